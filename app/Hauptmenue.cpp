@@ -8,6 +8,7 @@
 #include "records/VlGlobal.h"
 #include "records/ui/DrckScr.h"
 #include "render/ZeugnisDrucken.h"
+#include "lists/ui/Laufliste.h"
 #include "masterdata/ui/FTexteForm.h"
 #include "masterdata/ui/FspStForm.h"
 #include "masterdata/ui/Stammdaten.h"
@@ -158,22 +159,6 @@ void PdfListeZeigen(VlGlobal& g, QWidget* eltern, const QString& text, const std
     d.exec();
 }
 
-void NichtErstelltZeigen(VlGlobal& g, QWidget* eltern, const QString& titel, const QString& text,
-                         const std::function<void(QDialog&)>& gezeigt)
-{
-    // The screen pager: its text scrolls and can be selected and copied; long lines wrap.
-    DrckScr d(g, eltern);
-    d.setWindowTitle(titel);
-    d.Bild->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    d.Bild->setReadOnly(true);
-    d.Bild->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    d.Bild->setPlainText(text);
-    d.Command2->hide();
-    if (gezeigt)
-        QTimer::singleShot(0, &d, [&d, gezeigt] { gezeigt(d); });
-    d.exec();
-}
-
 void HauptmenueAufbauen(QMenuBar* leiste, const std::function<void(const QString&)>& ausfuehren)
 {
     QMenu* ebenen[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -269,8 +254,9 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
 
     // --- Batches and class lists ---
     const TextZeigen zeigen = [eltern](VlGlobal& gl, const QString& text) { PdfListeZeigen(gl, eltern, text); };
-    render::StapelListeFensterSetzen([eltern](VlGlobal& gl, const QString& titel, const QString& text) {
-        NichtErstelltZeigen(gl, eltern, titel, text);
+    // The end of a run of cards: its list, pupil by pupil.
+    render::StapelListeFensterSetzen([eltern](VlGlobal&, const QString& titel, const render::Laufbericht& bericht) {
+        LauflisteZeigen(titel, bericht, eltern);
     });
     const struct {
         const char* name;

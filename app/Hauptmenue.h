@@ -20,12 +20,10 @@ class QWidget;
 namespace velto {
 
 // The closing list of a PDF batch (the cards made) in the screen pager, with a button per
-// folder the cards went to; and the list of the cards a batch did not make, read-only, its
-// text wrapped and copyable. Both modal; `gezeigt` (tests) acts on the window once it shows.
+// folder the cards went to; modal; `gezeigt` (tests) acts on the window once it shows. (The
+// list at the end of each run of cards is lists/ui/Laufliste.h.)
 void PdfListeZeigen(VlGlobal& g, QWidget* eltern, const QString& text,
                     const std::function<void(QDialog&)>& gezeigt = {});
-void NichtErstelltZeigen(VlGlobal& g, QWidget* eltern, const QString& titel, const QString& text,
-                         const std::function<void(QDialog&)>& gezeigt = {});
 
 // Opens a folder in the desktop's file manager. Where it cannot be opened (no file manager,
 // no desktop), a message names the folder's path.

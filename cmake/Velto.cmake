@@ -216,6 +216,8 @@ function(velto_gtest name)
     set(_velto_test_argumente --gtest_filter=-${_ohne})
   endif()
   _velto_test(${name} "${A_LIBS};GTest::gtest;velto_gtest_main" ${A_SOURCES})
+  # Qt's strings print as text in every failure message of every source of the program.
+  target_compile_options(${name} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/common/GtestQt.h")
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
   get_test_property(${name} ENVIRONMENT _umgebung)
   foreach(fall IN LISTS A_EIGENE_FAELLE)

@@ -5,6 +5,7 @@
 #include "lists/Listenformat.h"
 #include "lists/Listenkopf.h"
 #include "render/Kartenordner.h"
+#include "render/Laufbericht.h"
 #include "render/ZeugnisDokument.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/OrdnerNamen.h"
@@ -96,6 +97,7 @@ public:
         a.nichtErstellt = &m_nichtErstellt;
         // The older cards of the run's pupils go into one folder of the run per class.
         a.kartenordner = &m_kartenordner;
+        a.laufbericht = &m_bericht;
         m_k.zeugnisDrucken(g, m_modus, druckPos, abbruch, a);
         if (m_modus == 0 && alle)
             m_k.neueSeite(g);
@@ -116,9 +118,26 @@ public:
     }
     void laufende(VlGlobal& g) override
     {
-        render::StapelMeldungenZeigen(g, m_nichtErstellt, m_hinweise);
+        // What the card folders have left to tell: cards moved aside for another's whose pupils
+        // the run did not reach, and cards that stay although they are no pupil's of the run.
+        for (const render::KartenNotiz& n : m_kartenordner.laufEnde()) {
+            render::LaufZeile* z = nullptr;
+            if (n.eindeutig) {
+                z = &m_bericht.zeileFuer(n.fuer);
+            } else {
+                m_bericht.zeilen << render::LaufZeile{};
+                z = &m_bericht.zeilen.last();
+                z->wer = n.fuer;
+                z->schueler = n.fuer ? render::KartenSchuelerName(*n.fuer) : QString();
+            }
+            z->aeltere << n.text;
+            z->verschoben += n.verschoben;
+            m_hinweise << z->schueler + QStringLiteral(": ") + n.text;
+        }
+        render::StapelMeldungenZeigen(g, m_nichtErstellt, m_hinweise, &m_bericht);
         m_nichtErstellt.clear();
         m_hinweise.clear();
+        m_bericht = render::Laufbericht{};
     }
 
 private:
@@ -127,6 +146,7 @@ private:
     AuftragQuelle m_auftrag;
     QStringList m_hinweise, m_nichtErstellt;
     render::KartenordnerLauf m_kartenordner;
+    render::Laufbericht m_bericht;
 };
 
 class EtikettenJob : public KlassenJob {

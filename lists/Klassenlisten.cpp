@@ -4,6 +4,7 @@
 #include "lists/Listenkopf.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Durchschnitt.h"
+#include "render/Kartenpruefung.h"
 
 #include <algorithm>
 
@@ -12,6 +13,9 @@ namespace velto {
 namespace {
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+
+// The name column and its ":" (notenSpalten).
+constexpr int kNamensBreite = 15;
 
 QChar zeichen(const QString& t, int i) { return i >= 1 && i <= t.size() ? t.at(i - 1) : QLatin1Char(' '); }
 
@@ -191,8 +195,15 @@ void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schni
     const QString schulart = schulartVon(g);
     const int n = NotenSpalten(schulart, g.ZeugnisTeile[1]);
     // Each pupil is measured against his own subject table: the weights and, for primary and
-    // special schools, the Sport slot. Without any table every subject counts.
-    const bool tabelle = ListenFaecherspiegel(g, MsgIcon::Warning);
+    // special schools, the Sport slot. A grade on a slot where his table names no subject (or
+    // with his table missing) stands on no card, which refuses it: it is not averaged either,
+    // and a line under his says so.
+    bool ersatz = false;
+    const bool tabelle = ListenFaecherspiegel(g, MsgIcon::Warning, &ersatz);
+    // The list's head may have put "000" in for his missing table already: his record keeps
+    // the code he has.
+    ersatz = ersatz
+             || g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG).trimmed() != g.ZeugnisTeile[2].trimmed();
     const bool ohneSport = schulart == QLatin1String("VS") || schulart == QLatin1String("SVS");
     const int sport = tabelle ? ListenSportSlot(g) : 0;
 
@@ -200,11 +211,16 @@ void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schni
     notenSpalten(zeile, g, n, false);
     const QString& noten = g.ZeugnisTeile[3];
     Notenschnitt s;
+    QList<int> ohneFach;
     for (int i = 1; i <= n; ++i) {
         const QChar c = zeichen(noten, i);
         if (!(i < n || schulart == QLatin1String("GY")) || !istNote(c))
             continue;
-        if (ohneSport ? i == sport : (tabelle && g.AktFsp.gewicht(i).trimmed() == QLatin1String("0")))
+        if (!tabelle || ersatz || render::FachPlatzLeer(g.AktFsp.fach(i))) {
+            ohneFach << i;
+            continue;
+        }
+        if (ohneSport ? i == sport : g.AktFsp.gewicht(i).trimmed() == QLatin1String("0"))
             continue;
         s.zaehle(c);
     }
@@ -225,7 +241,25 @@ void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schni
     } else {
         Setzen(zeile, 2 * n + kSchnittSpalte, QStringLiteral("---- "));
     }
-    ausgeben(g, zeile, abbruch);
+    if (!ausgeben(g, zeile, abbruch) || ohneFach.isEmpty())
+        return;
+    // The slots, runs of three or more as "from-to", so that the line keeps within the list's
+    // width for any slots.
+    QStringList plaetze;
+    for (qsizetype i = 0; i < ohneFach.size();) {
+        qsizetype j = i;
+        while (j + 1 < ohneFach.size() && ohneFach.at(j + 1) == ohneFach.at(j) + 1)
+            ++j;
+        if (j - i >= 2)
+            plaetze << QStringLiteral("%1-%2").arg(ohneFach.at(i)).arg(ohneFach.at(j));
+        else
+            for (qsizetype k = i; k <= j; ++k)
+                plaetze << QString::number(ohneFach.at(k));
+        i = j + 1;
+    }
+    QString hinweis = blanks(120);
+    Setzen(hinweis, kNamensBreite + 2, QString::fromUtf8("ohne Fach, nicht gezählt: Platz ") + plaetze.join(QLatin1Char(',')));
+    ausgeben(g, hinweis, abbruch);
 }
 
 } // namespace velto

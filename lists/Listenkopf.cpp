@@ -138,14 +138,21 @@ quint64 ListenTabellenGelesen() { return gelesen; }
 quint64 ListenTabellenEntschluesselt() { return entschluesselt; }
 quint64 ListenFormenGelesen() { return formen; }
 
-bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol)
+bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol, bool* ersatz)
 {
-    bool ersatz = false;
-    const bool ok = tabelleLesen(g, g.ZeugnisTeile[2], g.AktFsp, ersatz);
-    if (ersatz) {
-        msgBox(QString::fromUtf8("Schüler hat keinen Fächerspiegel!"), QStringLiteral("Zeugnis"), symbol);
+    bool statt = false;
+    const bool ok = tabelleLesen(g, g.ZeugnisTeile[2], g.AktFsp, statt);
+    if (statt) {
+        // In a list over a class the message is one of many: it says whose table is missing.
+        const SchuelerSatz& s = g.AktSchueler;
+        msgBox(QString::fromUtf8("Schüler hat keinen Fächerspiegel!\r\n%1 %2, %3: Fächerspiegel „%4“")
+                   .arg(s.text(SchuelerSatz::KLASSE).trimmed(), s.text(SchuelerSatz::FAMILIENNAME).trimmed(),
+                        s.text(SchuelerSatz::RUFNAME).trimmed(), g.ZeugnisTeile[2].trimmed()),
+               QStringLiteral("Zeugnis"), symbol);
         g.ZeugnisTeile[2] = QStringLiteral("000");
     }
+    if (ersatz)
+        *ersatz = statt;
     return ok;
 }
 

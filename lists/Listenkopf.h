@@ -15,9 +15,10 @@ enum class ListenJob : qint16 { Leistungsbilanz = 1, Notendurchschnitte = 2 };
 int NotenSpalten(const QString& schulart, const QString& zeugnisart);
 
 // The pupil's subject table (ZeugnisTeile(2)) into g.AktFsp. A key the index does not hold
-// gives "Schüler hat keinen Fächerspiegel!" (title "Zeugnis", with `symbol`) and "000" instead
-// (ZeugnisTeile(2) changed in memory). False, with AktFsp blank, when neither can be read.
-bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol);
+// gives "Schüler hat keinen Fächerspiegel!" (title "Zeugnis", with `symbol`), naming the pupil
+// and the key, and "000" instead (ZeugnisTeile(2) changed in memory; *ersatz true). False,
+// with AktFsp blank, when neither can be read.
+bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol, bool* ersatz = nullptr);
 
 // The subject table a list run read last, while a ListenTabellenLauf lives: the next pupil
 // whose subject-table code is the same takes it from here instead of the index, with its

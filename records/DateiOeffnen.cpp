@@ -1,6 +1,9 @@
 #include "records/DateiOeffnen.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Journal.h"
+
+#include <cerrno>
 
 namespace velto {
 
@@ -24,10 +27,27 @@ QString DateiFehlerText(int code, const QString& name)
     }
 }
 
+namespace {
+
+// A file of the data set this account may not read or write (another account's, made without
+// rights for the others): named with its owner and rights and what the coordinator can do, not
+// only the table's word for it. Empty for any other failure.
+QString zugriffText(const QString& name, const DateiFehlerInfo& fehler)
+{
+    if (fehler.code != FehlerZugriff || (fehler.systemFehler != EACCES && fehler.systemFehler != EPERM))
+        return QString();
+    const QString lesen = ZugriffVerweigertText(name, false);
+    return lesen.isEmpty() ? ZugriffVerweigertText(name, true) : lesen;
+}
+
+} // namespace
+
 qint16 DateiFehler(const QString& name, const DateiFehlerInfo& fehler)
 {
     const QString title = QStringLiteral("Disk Error");
-    const QString known = DateiFehlerText(fehler.code, name);
+    const QString zugriff = zugriffText(name, fehler);
+    const QString known = zugriff.isEmpty() ? DateiFehlerText(fehler.code, name)
+                                            : zugriff + QStringLiteral("\r\nWiederholen versucht es dann noch einmal.");
     if (!known.isEmpty()) {
         const int defaultButton = fehler.code == FehlerNichtBereit ? 1 : 2;
         const MsgAnswer a = msgBox(known, title, MsgIcon::None, MsgButtons::RetryCancel, defaultButton);

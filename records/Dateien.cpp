@@ -19,7 +19,14 @@ namespace velto {
 
 namespace {
 
-QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+// The system's words for a failure; a full disk in the program's own, so that it is named as
+// such wherever a write fails for it.
+QString systemText(int err)
+{
+    if (err == ENOSPC || err == EDQUOT)
+        return DateiFehlerGrund(err);
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
 DateiFehlerInfo layerError(int code, const QString& text)
 {
@@ -43,14 +50,15 @@ bool badName(const QString& path)
 
 // open(2) of a data file: only a plain file is kept (platform/journal/DateiLesen.h), so that a
 // pipe or a device at its name neither holds the open nor feeds the reads without end; the
-// refusal of one names what stands there. A folder keeps its classic error.
+// refusal of one names what stands there, a folder as well (its classic error would call the
+// file read-only).
 int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehler)
 {
     int err = 0;
     QString grund;
     const int fd = GewoehnlicheDateiOeffnen(path, flags, &err, &grund);
     if (fd < 0)
-        fehler = err != 0 ? DateiFehlerAusSystem(err, path, eingabe) : layerError(FehlerUnbekannt, grund);
+        fehler = err != 0 && err != EISDIR ? DateiFehlerAusSystem(err, path, eingabe) : layerError(FehlerUnbekannt, grund);
     return fd;
 }
 

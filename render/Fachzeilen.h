@@ -72,7 +72,9 @@ struct Wahlplatz {
 };
 // The pupil's places of report part 4 that hold a subject: on a card with branch lines in
 // the order the card prints them (the fourth place's code from WAHLPFLICHTF4 where the card
-// averages the branches), else the four places as stored; "G+S", which no line prints, left out.
+// averages the branches), else the four places; "G+S", which no line prints, left out. The
+// places read as the entry window reads them (WpflZeilenGelesen): a flag beside the fourth
+// code is never part of it.
 QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k);
 
 // The places of report part 4 (from 1) whose subjects the Gymnasium card prints on its two
@@ -88,7 +90,8 @@ struct ZweigPlatz {
 };
 // Below grade 10, and unless the pupil's fifth aptitude is 1, art or music comes first and the
 // fourth place is the pupil's fourth compulsory elective; otherwise the used places in their
-// order. Places beyond the template's branch lines do not reach the card.
+// order, the fourth code without the flags beside it. Places beyond the template's branch
+// lines do not reach the card.
 QList<ZweigPlatz> ZweigPlaetze(const ZeugnisKontext& k);
 
 // Whether the grade table of a per-field card (the marks N1 to N8) prints its grades as

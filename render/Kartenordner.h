@@ -3,15 +3,17 @@
 // over, it holds exactly the cards this run made. Any other card of those pupils (another
 // report kind, another list position, another family name) is moved into a folder of the run
 // beside them ("ältere_<date>_<time>"), never left beside the new ones (whoever collects the
-// folder would print it) and never lost. No link is followed in doing so.
+// folder would print it) and never lost; a card of another pupil that stands where a new card
+// goes is moved aside as well, never written over. No link is followed in doing so.
 //
-// Which pupil a file is a card of is read from its name alone, as the program names cards
-// ("<kind>_<class>_<pos>_<family name>.pdf", KartenDateiName), against the class's pupil list
-// as it stands: a file that names a pupil of the class at his position is his; else one that
-// names the family of exactly one pupil of the class is his (a card from before the class's
-// order changed); else one under a family no pupil of the class bears is the card of the pupil
-// now at its position (a card from before his name was corrected). A file of another class, of
-// another form, or whose family more than one pupil bears, is no one's and is left alone.
+// Which pupil a card is of is not read from its name: two pupils of a class may bear one
+// family name, the class's order changes between runs, and the administration suite's next
+// export may spell a name anew. Each card records whom it was made for, in its PDF's document
+// information (KartenVermerk): the pupil number the suite gives him, which stays his through
+// all of that, and his names and birth date, by which a pupil without a number (one added in
+// this program) is known and by which the messages name him. A card that records no one, or
+// whom several pupils of the class answer, is nobody's by guess: it is left where it is, unless
+// a new card needs its place, and said either way.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,7 @@
 
 namespace velto {
 struct VlGlobal;
+struct SchuelerSatz;
 }
 
 namespace velto::render {
@@ -31,15 +34,58 @@ namespace velto::render {
 // whole made safe (SicherName).
 QString KartenDateiName(const QString& art, const QString& klasse, int pos, const QString& familie);
 
-// A pupil of the class as the card names read him.
+// Whom a card was made for, as his record told it then.
+struct KartenSchueler {
+    qint32 nummer = 0; // SCHUELERNR: the suite's pupil number; 0 for a pupil without one
+    QString klasse, familie, vornamen, rufname, geburtsdatum; // trimmed
+};
+KartenSchueler KartenSchuelerAus(const SchuelerSatz& s);
+// Whether a card made for `karte` is a card of the pupil `schueler`: by the number when the
+// card records one (a name may change, the number does not); else by family name, first names,
+// call name and birth date, each alike as a person reads it.
+bool KarteVon(const KartenSchueler& karte, const KartenSchueler& schueler);
+// How the messages name him: class, family name, call name (as SchuelerBezeichnung does).
+QString KartenSchuelerName(const KartenSchueler& s);
+
+// The entry of a card's PDF document information that records its pupil: its name and value.
+inline constexpr char KartenVermerkName[] = "VeltoSchueler";
+QString KartenVermerk(const KartenSchueler& s);
+// The pupil the end of a card's PDF records (the document information is written last): the
+// last such entry; nullopt when there is none or it cannot be read whole.
+std::optional<KartenSchueler> KartenVermerkLesen(const QByteArray& pdfEnde);
+// How many bytes of a card's end are read for it.
+inline constexpr qint64 KartenVermerkBereich = 64 * 1024;
+
+// A pupil of the class as it stands, at his list position.
 struct KlassenPlatz {
     int pos = 0;
-    QString familie; // as it stands in his card's name
+    KartenSchueler schueler;
 };
 
-// The list position of the pupil in `klasse` (as KartenDateiName writes it) whose card the file
-// `datei` is, by the rules above; nullopt for a file that is no one's.
-std::optional<int> KartenBesitzer(const QString& datei, const QString& klasse, const std::vector<KlassenPlatz>& schueler);
+// Whose card, among the class as it stands, a card is.
+struct KartenBesitz {
+    enum Art {
+        Schueler,      // the pupil at `pos`
+        Unvermerkt,    // the card records no one (made before cards recorded their pupils, or not by this program)
+        NichtInKlasse, // no pupil of the class is the one it records
+        Mehrdeutig     // more than one pupil of the class answers its record
+    };
+    Art art = Unvermerkt;
+    int pos = 0;
+};
+KartenBesitz KartenBesitzer(const std::optional<KartenSchueler>& vermerk, const std::vector<KlassenPlatz>& klasse);
+
+// Whether a file name has the form of a card of `klasse` (KartenDateiName of any kind,
+// position and family).
+bool IstKartenName(const QString& datei, const QString& klasse);
+
+// What became of one older card, told under the pupil it was made for.
+struct KartenNotiz {
+    std::optional<KartenSchueler> fuer; // nullopt: the card records no one
+    QString text;                        // one sentence
+    bool verschoben = false;             // moved into the run's folder of older cards
+    bool eindeutig = true;               // `fuer` is one pupil (not several of the class at once)
+};
 
 // One run of cards into PDF files over one or more classes.
 class KartenordnerLauf {
@@ -50,16 +96,33 @@ public:
     KartenordnerLauf(const KartenordnerLauf&) = delete;
     KartenordnerLauf& operator=(const KartenordnerLauf&) = delete;
 
+    // Before the card of the current pupil (AktSchueler, AktKlasse) is written as `name` into
+    // his class's folder (which is there): an older card at that name that is not his (another
+    // pupil's, or one that records no one) is moved aside first and told under its own pupil.
+    // False, with *fehler, when it cannot be moved: the new card is then not to be written.
+    bool platzMachen(VlGlobal& g, const QString& name, QString* fehler);
+
     // After the card job of the pupil at list position druckPos (AktSchueler, AktKlasse and the
     // current pupil list are his): `gemacht` is the name of the card the job wrote, empty when
     // it made none. Moves his other cards out of the class's folder and tells, one sentence
-    // each, what became of every one of them (and of a folder the run cannot look into).
-    QStringList schuelerFertig(VlGlobal& g, qint16 druckPos, const QString& gemacht);
+    // each, what became of every one of them, and of his cards moved aside for another's
+    // (and of a folder the run cannot look into).
+    QList<KartenNotiz> schuelerFertig(VlGlobal& g, qint16 druckPos, const QString& gemacht);
+
+    // Once, when the run is over: what is left to tell, each under the pupil its card was made
+    // for: his cards moved aside for another's when the run did not reach him, and the cards
+    // that stay in a folder of the run although they record no one, or no pupil of the class,
+    // or several.
+    QList<KartenNotiz> laufEnde();
 
 private:
     struct Ordner;
+    Ordner& ordnerFuer(VlGlobal& g);
+    bool erfassen(VlGlobal& g, Ordner& o, QList<KartenNotiz>* texte);
+    bool beiseite(Ordner& o, const QString& datei, QString* fehler);
     QDateTime m_zeit;
     std::map<QString, std::unique_ptr<Ordner>> m_ordner;
+    std::vector<QString> m_folge; // the folders in the order the run met them
 };
 
 } // namespace velto::render

@@ -3,6 +3,7 @@
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Zeiger.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "render/Fachzeilen.h"
@@ -22,6 +23,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <algorithm>
 #include <optional>
 
 namespace velto::render {
@@ -382,7 +384,7 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
                  "auf dem Zeugnis")
                    .arg(code, wo);
     };
-    const QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    const QString t4 = WpflZeilenGelesen(k.teile[4]);
     if (ist(k.Schulart, "GY") || ist(k.Schulart, "RS")) {
         const QList<int> gedruckt = ist(k.Schulart, "GY") ? GymWahlPlaetze(k) : QList<int>{1};
         for (int p = 1; p <= 4; ++p) {
@@ -617,13 +619,12 @@ QString plaetzeText(const QList<int>& plaetze)
     return teile.join(QStringLiteral(", ")) + u(" und ") + letzter;
 }
 
-// A slot of a subject table that names no subject.
-bool leererPlatz(const QString& code)
+} // namespace
+
+bool FachPlatzLeer(const QString& code)
 {
     return code.trimmed().isEmpty() || code == QLatin1String("-  ") || code.at(0) == QChar(0);
 }
-
-} // namespace
 
 QString NotenOhneFach(ZeugnisKontext& k)
 {
@@ -656,7 +657,7 @@ QString NotenOhneFach(ZeugnisKontext& k)
     for (int i = 1; i <= FspSatz::Slots && i <= noten.size(); ++i) {
         if (!IstBenotet(noten.at(i - 1)) || (i > 23 && i > notenPlaetze()))
             continue;
-        if (pos < 1 || i > faecher.size() || leererPlatz(faecher.at(i - 1)))
+        if (pos < 1 || i > faecher.size() || FachPlatzLeer(faecher.at(i - 1)))
             ohne << i;
     }
     if (ohne.isEmpty())
@@ -664,12 +665,14 @@ QString NotenOhneFach(ZeugnisKontext& k)
     const bool eine = ohne.size() == 1;
     const QString noten1 = eine ? u("eine Note") : u("Noten");
     const QString folge = eine ? u(": sie stünde neben keinem Fach") : u(": sie stünden neben keinem Fach");
+    const QString wer = trim(k.g.AktSchueler.text(SchuelerSatz::GESCHLECHT)) == QLatin1String("M") ? u("der Schüler")
+                                                                                                  : u("die Schülerin");
     if (pos < 1)
-        return u("der Fächerspiegel „%1“ fehlt in FspSt.DAT, der Schüler hat aber %2 auf Platz %3")
-                   .arg(code, noten1, plaetzeText(ohne))
+        return u("der Fächerspiegel „%1“ fehlt in FspSt.DAT, %2 hat aber %3 auf Platz %4")
+                   .arg(code, wer, noten1, plaetzeText(ohne))
                + folge;
-    return u("der Fächerspiegel „%1“ hat auf Platz %2 kein Fach, der Schüler hat dort aber %3")
-               .arg(code, plaetzeText(ohne), noten1)
+    return u("der Fächerspiegel „%1“ hat auf Platz %2 kein Fach, %3 hat dort aber %4")
+               .arg(code, plaetzeText(ohne), wer, noten1)
            + folge;
 }
 
@@ -983,6 +986,46 @@ private:
     QStringList m_aus;
 };
 
+// A text as a refusal quotes it: its first words.
+QString anfang(const QString& text)
+{
+    constexpr int Zeichen = 60;
+    return text.size() <= Zeichen ? text : text.left(Zeichen) + u("…");
+}
+
+// The remarks on the finished card, read at the template's own remark places as they were
+// found when it was loaded, before any text went in: the first place of each name whose
+// remark the run put in holds that remark whole and nothing else, however it was filled and
+// whatever came after it.
+QStringList bemerkungsAbweichungen(const ZeugnisKontext& k)
+{
+    QStringList aus;
+    const richtext::TextFlow& f = k.dok.dokument().body();
+    for (int i = 0; i < int(k.BemerkTexte.size()); ++i) {
+        const auto& gesetzt = k.BemerkTexte[size_t(i)];
+        if (!gesetzt)
+            continue;
+        const QString& name = gesetzt->platz;
+        const auto platz = std::find_if(k.Bemerkplaetze().cbegin(), k.Bemerkplaetze().cend(),
+                                        [&](const TextZelle& p) { return p.text == name; });
+        const QString soll = Vergleichstext(gesetzt->text);
+        if (platz == k.Bemerkplaetze().cend()) {
+            aus << u("die Bemerkung für „%1“ steht auf dem Zeugnis, aber die Vorlage hat keinen solchen Platz").arg(name);
+            continue;
+        }
+        const int t = Tabellennummer(f, platz->ort);
+        if (t == 0) {
+            if (!soll.isEmpty())
+                aus << u("die Bemerkung für „%1“ fehlt auf dem Zeugnis: ihr Platz ist nicht mehr da").arg(name);
+            continue;
+        }
+        const QString ist = Vergleichstext(f.cellText(t, platz->ort.zeile, platz->ort.spalte));
+        if (ist != soll)
+            aus << u("an der Stelle „%1“ steht nicht ihre Bemerkung „%2“, sondern „%3“").arg(name, anfang(soll), anfang(ist));
+    }
+    return aus;
+}
+
 } // namespace
 
 QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v)
@@ -994,7 +1037,7 @@ QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v)
     l.wahlfaecher();
     if (mitNoten)
         l.plaetzeLesen();
-    return l.ergebnis();
+    return bemerkungsAbweichungen(k) + l.ergebnis();
 }
 
 } // namespace velto::render

@@ -6,7 +6,8 @@
 //    line or without a line, a graded elective or branch without its line, text modules beyond
 //    the upper remark's lines (VorabAbweichungen);
 //  - once it is filled, the finished card read by the template's own grade places does not
-//    show every graded subject with its grade, or shows a grade where it does not belong
+//    show every graded subject with its grade, or shows a grade where it does not belong, or,
+//    read by the template's own remark places, a remark not whole in its place
 //    (KartenInhaltAbweichungen).
 // A grade stands on a card only where the card prints grades: its subject's line, or, for an
 // elective lesson without a line of its own, the computed remark's sentence in the program's
@@ -53,6 +54,9 @@ QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage*
 // with a grade table, where they are letter marks). Empty when every grade has its subject, or
 // when the table is there but cannot be read (the start data tell that).
 QString NotenOhneFach(ZeugnisKontext& k);
+// Whether a slot's code of a subject table names no subject (empty, blank, "-  " or NUL), so
+// that a grade on it stands beside no subject.
+bool FachPlatzLeer(const QString& code);
 
 // The checks before the card is filled, on the start data and the chosen template (v: its
 // entry in the template table, nullptr for a template the table does not list). May set the
@@ -68,7 +72,9 @@ QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v);
 //  - every graded subject (subject table, compulsory electives and branches, additional
 //    electives) stands on exactly one place with its grade (as many as the pupil has subjects
 //    of its name), or, an elective lesson, in the computed remark's sentence word for word;
-//  - no sentence in the program's wording gives an elective another grade.
+//  - no sentence in the program's wording gives an elective another grade;
+//  - each remark the run put in stands whole at the template's first place of its name (as
+//    found when the template was loaded, ZeugnisKontext::Bemerkplaetze), and nothing else does.
 // One text per fault, naming subject, grade and place; empty for a sound card.
 QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v);
 

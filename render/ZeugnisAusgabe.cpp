@@ -11,6 +11,7 @@
 #include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 #include "render/Kartenordner.h"
+#include "render/Laufbericht.h"
 #include "render/ZeugnisBemerkungen.h"
 #include "reporttext/Leermarke.h"
 #include "reporttext/Textwerk.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 
 namespace velto::render {
 
@@ -127,7 +129,22 @@ std::pair<int, int> Seitenbereich(int seiten, int seitenWahl)
     return {1, std::max(1, seiten)};
 }
 
-bool PdfAusgeben(ZeugnisKontext& k)
+namespace {
+
+// What a card folder's run has to tell when no one collects it: in a message.
+void notizenZeigen(const QList<KartenNotiz>& notizen)
+{
+    QStringList zeilen;
+    for (const KartenNotiz& n : notizen)
+        zeilen << (n.fuer ? KartenSchuelerName(*n.fuer) : QString::fromUtf8("Schüler nicht vermerkt")) + QStringLiteral(": ")
+                      + n.text;
+    if (!zeilen.isEmpty())
+        msgBox(zeilen.join(QStringLiteral("\r\n")), QStringLiteral("Zeugnis"), MsgIcon::Information);
+}
+
+} // namespace
+
+bool PdfAusgeben(ZeugnisKontext& k, KartenordnerLauf* lauf)
 {
     VlGlobal& g = k.g;
     if (!ausgabeErlaubt(k))
@@ -148,8 +165,27 @@ bool PdfAusgeben(ZeugnisKontext& k)
             druckFehler(g, besetzt);
         return false;
     }
-    const QByteArray pdf = richtext::pdfOf(k.dok.dokument());
+    // The card records whom it is made for, which its name cannot tell for sure.
+    const QByteArray pdf = richtext::pdfOf(
+        k.dok.dokument(), {{QByteArray(KartenVermerkName), KartenVermerk(KartenSchuelerAus(g.AktSchueler))}});
     QString fehler;
+    if (!pdf.isEmpty()) {
+        // An older card of another pupil at its name goes aside first; one that cannot is
+        // never written over, and the card is not made.
+        std::optional<KartenordnerLauf> eigener;
+        KartenordnerLauf& l = lauf ? *lauf : eigener.emplace();
+        QString besetzt;
+        const bool frei = l.platzMachen(g, name, &besetzt);
+        if (eigener)
+            notizenZeigen(eigener->laufEnde());
+        if (!frei) {
+            if (k.imStapel)
+                k.abgelehnt = besetzt;
+            else
+                druckFehler(g, besetzt.left(1).toUpper() + besetzt.mid(1));
+            return false;
+        }
+    }
     if (pdf.isEmpty() || !ordner.schreiben(name, pdf, &fehler)) {
         druckFehler(g, pdf.isEmpty() ? QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(name) : fehler);
         return false;
@@ -194,18 +230,16 @@ bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberE
     const int letzter = std::min(k.LetzterZellIndex, int(k.Zellen.size()) - 1);
     for (int i = 0; i <= letzter; ++i) {
         const ZellOrt& z = k.Zellen[size_t(i)];
-        if (z.tabelle == 0)
+        if (!z.platziert())
             continue;
-        // Text modules and computed lines are rebuilt by every rendering: only own text goes
-        // back, and a cell that holds only the head of a longer remark would cut its file.
-        if (z.gekuerzt) {
-            k.hinweise << QStringLiteral("Die Bemerkung %1 war zu lang für ihr Feld und wird nicht zurückgeschrieben.").arg(i);
+        // The cell by its own table: tables the user put in or took out before it leave it
+        // where it is. Text modules and computed lines are rebuilt by every rendering: only own
+        // text goes back.
+        const Zellbereich zelle = ZellBereich(f, z);
+        if (!zelle.da())
             continue;
-        }
-        const int start = f.cellStart(z.tabelle, z.zeile, z.spalte) - 1;
-        const int laenge = f.cellLength(z.tabelle, z.zeile, z.spalte);
-        if (start < 0 || laenge < 0)
-            continue;
+        const int start = zelle.anfang;
+        const int laenge = zelle.laenge;
         if (rs && i == 0) {
             // Upper and lower remark share the cell; the mark set between them has moved
             // with the edits and splits the text again.
@@ -282,7 +316,7 @@ ZeugnisSchritte SchritteFuer(const DruckAuftrag& a)
         case 1:
             return VorschauZeigen(k, a);
         case 2:
-            return PdfAusgeben(k);
+            return PdfAusgeben(k, a.kartenordner);
         default:
             return FormularDrucken(k, a);
         }
@@ -295,22 +329,24 @@ namespace {
 // After a PDF job: the pupil's other cards and his older card under the name of one not made
 // go aside (KartenordnerLauf), for whoever collects the class's folder would print them with
 // outdated grades. What became of each is told beside his refusal if he has one, else among
-// the run's notes.
-void aeltereKartenBeiseite(VlGlobal& g, qint16 druckPos, const DruckAuftrag& a, qsizetype meldungenVorher, bool erledigt)
+// the run's notes; the sentences are given back for the run's list.
+QList<KartenNotiz> aeltereKartenBeiseite(VlGlobal& g, qint16 druckPos, KartenordnerLauf& lauf, const DruckAuftrag& a,
+                                         qsizetype meldungenVorher, bool erledigt)
 {
-    KartenordnerLauf eigener;
-    KartenordnerLauf& lauf = a.kartenordner ? *a.kartenordner : eigener;
     const QString gemacht = erledigt ? QFileInfo(PdfDatei(g, g.ZeugnisTeile[1], druckPos)).fileName() : QString();
     const bool eigeneZeile = !erledigt && a.nichtErstellt && a.nichtErstellt->size() > meldungenVorher;
     // A refusal that names the link at the card's own place has told it already.
     const QString platz = QDir::toNativeSeparators(PdfDatei(g, g.ZeugnisTeile[1], druckPos));
     const bool platzGenannt = eigeneZeile && a.nichtErstellt->last().contains(platz);
+    QList<KartenNotiz> notizen;
     QStringList texte;
-    for (const QString& t : lauf.schuelerFertig(g, druckPos, gemacht))
-        if (!platzGenannt || !t.contains(platz))
-            texte << t;
+    for (const KartenNotiz& n : lauf.schuelerFertig(g, druckPos, gemacht))
+        if (!platzGenannt || !n.text.contains(platz)) {
+            notizen << n;
+            texte << n.text;
+        }
     if (texte.isEmpty())
-        return;
+        return notizen;
     const QString hinweis = QLatin1Char(' ') + texte.join(QLatin1Char(' '));
     if (eigeneZeile) {
         a.nichtErstellt->last() += hinweis;
@@ -322,6 +358,22 @@ void aeltereKartenBeiseite(VlGlobal& g, qint16 druckPos, const DruckAuftrag& a, 
         msgBox(SchuelerBezeichnung(g) + QStringLiteral(":") + hinweis, QStringLiteral("Zeugnis"),
                erledigt ? MsgIcon::Information : MsgIcon::Warning);
     }
+    return notizen;
+}
+
+// The texts a list gained since `vorher`, each without the pupil's name in front.
+QStringList ohneName(const QStringList* liste, qsizetype vorher, const QString& wer)
+{
+    QStringList out;
+    if (!liste)
+        return out;
+    for (qsizetype i = vorher; i < liste->size(); ++i) {
+        QString t = liste->at(i);
+        if (t.startsWith(wer))
+            t = t.mid(wer.size()).trimmed();
+        out << t;
+    }
+    return out;
 }
 
 } // namespace
@@ -335,15 +387,57 @@ ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const Dru
         ordnerIndex.emplace();
     ZeugnisJobErgebnis e;
     SpeicherDokument dok;
-    const ZeugnisSchritte s = SchritteFuer(a);
+    // A job without a run's card folders is a run of its own.
+    KartenordnerLauf eigener;
+    DruckAuftrag auftrag = a;
+    if (!auftrag.kartenordner)
+        auftrag.kartenordner = &eigener;
+    const ZeugnisSchritte s = SchritteFuer(auftrag);
     bool ausgegeben = false;
     ZeugnisSchritte mit = s;
     mit.ausgabe = [&](ZeugnisKontext& k, qint16& abbruch) { return ausgegeben = s.ausgabe(k, abbruch); };
     const qsizetype meldungen = a.nichtErstellt ? a.nichtErstellt->size() : 0;
+    const qsizetype hinweise = a.hinweisSammlung ? a.hinweisSammlung->size() : 0;
     e.status = ZeugnisDrucken(g, modus, druckPos, e.abbruch, dok, mit);
     e.erledigt = e.status == ZeugnisStatus::Gefuellt && ausgegeben && modus != 1;
+    const QString wer = SchuelerBezeichnung(g) + QLatin1Char(':');
+    // Why his card was not made, before what became of his older cards is added to it.
+    const QStringList abgelehnt = ohneName(a.nichtErstellt, meldungen, wer);
+    QList<KartenNotiz> aeltere;
     if (modus == 2)
-        aeltereKartenBeiseite(g, druckPos, a, meldungen, e.erledigt);
+        aeltere = aeltereKartenBeiseite(g, druckPos, *auftrag.kartenordner, a, meldungen, e.erledigt);
+    if (!a.kartenordner)
+        notizenZeigen(eigener.laufEnde());
+    if (a.laufbericht) {
+        LaufZeile z;
+        z.schueler = SchuelerBezeichnung(g);
+        z.wer = KartenSchuelerAus(g.AktSchueler);
+        z.imLauf = true;
+        z.erstellt = e.erledigt;
+        if (e.erledigt)
+            z.zeugnis = modus == 2 ? QStringLiteral("Zeugnis %1 erstellt.")
+                                         .arg(QFileInfo(PdfDatei(g, g.ZeugnisTeile[1], druckPos)).fileName())
+                                   : QStringLiteral("Zeugnis gedruckt.");
+        else if (!abgelehnt.isEmpty())
+            z.zeugnis = abgelehnt.join(QLatin1Char(' '));
+        else if (e.status == ZeugnisStatus::Gefuellt && modus == 1)
+            z.zeugnis = QStringLiteral("Zeugnis angezeigt.");
+        else
+            z.zeugnis = QString::fromUtf8("kein Zeugnis erstellt.");
+        // The notes of his card, but for what became of his older cards, which has its column.
+        for (const QString& h : ohneName(a.hinweisSammlung, hinweise, wer)) {
+            QString rest = h;
+            for (const KartenNotiz& n : std::as_const(aeltere))
+                rest.replace(n.text, QString());
+            if (!rest.trimmed().isEmpty())
+                z.hinweise << rest.trimmed();
+        }
+        for (const KartenNotiz& n : std::as_const(aeltere)) {
+            z.aeltere << n.text;
+            z.verschoben += n.verschoben;
+        }
+        a.laufbericht->zeilen << z;
+    }
     return e;
 }
 

@@ -16,6 +16,7 @@ class Dateizugriff;
 namespace velto::render {
 
 class KartenordnerLauf;
+struct Laufbericht;
 
 // What the caller of a card job decides.
 struct DruckAuftrag {
@@ -39,6 +40,9 @@ struct DruckAuftrag {
     // The run's cards in the class folders (a class run keeps one over all its pupils);
     // empty: the PDF job is a run of its own pupil.
     KartenordnerLauf* kartenordner = nullptr;
+    // The run's list, pupil by pupil: each card job adds the row of its pupil (the caller
+    // adds, at the end, what the run's card folders have left to tell).
+    Laufbericht* laufbericht = nullptr;
 };
 
 // The folder and the file of a card's PDF: DatPfad "Zeugnisdokument_<class>/" and
@@ -58,8 +62,11 @@ std::pair<int, int> Seitenbereich(int seiten, int seitenWahl);
 // the batch flag stops the run. A fault of the disk or the printer, and a documents folder
 // that is a link (or behind one), stop the run as a failed print. The PDF is written as an
 // output file (platform/journal/Ausgabe.h): new beside its place, renamed in, never through a
-// link.
-bool PdfAusgeben(ZeugnisKontext& k);
+// link. Each card records in its PDF the pupil it is made for (KartenVermerk); an older card
+// of another pupil, or one that records no one, that stands at its name is moved aside first
+// by `lauf` (the card is refused when that fails), never written over. Without a `lauf` the
+// card is a run of its own, whose moves are told in a message.
+bool PdfAusgeben(ZeugnisKontext& k, KartenordnerLauf* lauf = nullptr);
 bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a);
 bool VorschauZeigen(ZeugnisKontext& k, const DruckAuftrag& a);
 
@@ -82,7 +89,7 @@ ZeugnisSchritte SchritteFuer(const DruckAuftrag& a);
 // in the class's folder, and his older card under the name of one the job did not make, are
 // moved aside (KartenordnerLauf); what became of each is told on his line of that list when
 // his card was not made, else among the batch notes (a.hinweisSammlung); without them in a
-// message.
+// message. With a.laufbericht, the pupil's row goes there as well.
 struct ZeugnisJobErgebnis {
     ZeugnisStatus status = ZeugnisStatus::Abgebrochen;
     qint16 abbruch = 0;

@@ -9,6 +9,7 @@
 #include "render/Zeugnistexte.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Bempers.h"
 #include "reporttext/Leermarke.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
@@ -16,11 +17,16 @@
 #include "platform/richtext/DocumentFiles.h"
 
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <algorithm>
+#include <optional>
 
 namespace velto::render {
 
@@ -36,13 +42,29 @@ void anhaengen(richtext::Document& d, const QString& text)
     f.replaceRange(f.length(), 0, text);
 }
 
-// Removes the last line feed of the text, wherever it stands.
+// Whether the line feed at `pos` of a composed text is a paragraph break of the text itself,
+// between two paragraphs outside its tables: taking it out joins them. The start and end of
+// a table and the breaks between and inside its cells read as line feeds too; taking one of
+// them out would break up the table.
+bool absatzumbruch(const richtext::TextFlow& f, int pos)
+{
+    return pos >= 0 && pos < f.length() && f.qt()->characterAt(pos) == QChar::ParagraphSeparator
+           && f.tableAt(pos) == 0 && f.tableAt(pos + 1) == 0;
+}
+
+// Removes the last paragraph break of the text, wherever it stands, but within a table.
 void letztenUmbruchEntfernen(richtext::Document& d)
 {
     richtext::TextFlow& f = d.body();
-    const int p = f.text().lastIndexOf(QLatin1Char('\n'));
-    if (p >= 0)
-        f.replaceRange(p, 1, QString());
+    const QString text = f.text();
+    for (qsizetype p = text.lastIndexOf(QLatin1Char('\n')); p >= 0; p = text.lastIndexOf(QLatin1Char('\n'), p - 1)) {
+        if (absatzumbruch(f, int(p))) {
+            f.replaceRange(int(p), 1, QString());
+            return;
+        }
+        if (p == 0)
+            return;
+    }
 }
 
 // A composed text (from ab, n characters) in the remark font of the print settings; with
@@ -120,13 +142,18 @@ void wahlfachSaetzeErgaenzen(const VlGlobal& g, richtext::Document& d, int ab, c
     if (fehlen.isEmpty())
         return;
     const QString neu = fehlen.join(QLatin1Char(' '));
+    // Blanks and paragraph breaks at the end are passed over, the end of a table is not: the
+    // sentences go after a table that closes the text, never into its last cell.
+    const auto leer = [&](int pos) {
+        return t.at(pos).isSpace() && (t.at(pos) != QLatin1Char('\n') || absatzumbruch(f, pos));
+    };
     int ende = int(t.size());
-    while (ende > ab && t.at(ende - 1).isSpace())
+    while (ende > ab && leer(ende - 1))
         --ende;
     int vor = ende;
     if (ende - ab >= int(Leermarke.size()) && QStringView(t).mid(ende - Leermarke.size(), Leermarke.size()) == Leermarke) {
         vor = ende - int(Leermarke.size());
-        while (vor > ab && t.at(vor - 1).isSpace())
+        while (vor > ab && leer(vor - 1))
             --vor;
     }
     const int pos = vor;
@@ -146,16 +173,75 @@ void wahlfachSaetzeErgaenzen(const VlGlobal& g, richtext::Document& d, int ab, c
         alsBemerkungFormatieren(g, d, pos, int(einfuegen.size()), false);
 }
 
-// Places a composed block into the cell found for it; a block without a cell is composed
-// and dropped.
-void platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, const QString& name, int index,
+// What a refusal calls the remark of block or field `index`.
+QString bemerkungBenannt(bool bloecke, const QString& schulart, int index)
+{
+    if (!bloecke)
+        return QStringLiteral("die Bemerkung im Feld %1").arg(index);
+    if (index == 0 && schulart == QLatin1String("RS"))
+        return QStringLiteral("die Bemerkung (obere und untere zusammen)");
+    return index == 1 ? QStringLiteral("die obere Bemerkung")
+           : index == 0 ? QStringLiteral("die untere Bemerkung")
+                        : QStringLiteral("die dritte Bemerkung");
+}
+
+// Puts the composed remark of block or field `index` into the cell found for its place, whole;
+// a remark without a place is composed and dropped. A remark longer than its place takes
+// refuses the card (k.abgelehnt, false), alone as in a batch: printed, it would be cut.
+bool platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, bool bloecke, int index,
                 richtext::Document& d)
 {
+    const QString name = BemerkPlatzName(bloecke, k.Schulart, index);
     if (!zellen.contains(name))
-        return;
-    ZellOrt ort = zellen.value(name);
-    if (ZelleFuellen(k.dok.dokument(), ort, d, BlockZeichenMax))
+        return true;
+    const int laenge = d.body().length();
+    const int hoechstens = bloecke ? BlockZeichenMax : FeldZeichenMax;
+    if (laenge > hoechstens) {
+        k.abgelehnt = QStringLiteral("%1 („%2“) hat %3 Zeichen, ihr Platz auf dem Zeugnis fasst %4; sie würde gekürzt "
+                                     "gedruckt.")
+                          .arg(bemerkungBenannt(bloecke, k.Schulart, index), name)
+                          .arg(laenge)
+                          .arg(hoechstens);
+        return false;
+    }
+    const ZellOrt ort = zellen.value(name);
+    const QString text = d.body().text();
+    if (ZelleFuellen(k.dok.dokument(), ort, d)) {
         k.Zellen[size_t(index)] = ort;
+        k.BemerkTexte[size_t(index)] = ZeugnisKontext::GesetzteBemerkung{name, text};
+    }
+    return true;
+}
+
+// The template's tables that caption a sub-area of German (the mark "DUP" & n) which the
+// pupil's subject table does not have: its sub-point section names no sub-area n (German as a
+// second language has four where German has five). The entry window shows no field for such a
+// sub-area; the card prints no line for it, rather than a line without a name. None where the
+// card has no sub-point section or no such caption in a table.
+QSet<const QTextTable*> tabellenOhneTeilbereich(ZeugnisKontext& k)
+{
+    static const QRegularExpression marke(QStringLiteral("^DUP([1-9][0-9]*)$"));
+    const richtext::TextFlow& f = k.dok.dokument().body();
+    QMap<int, QList<const QTextTable*>> tabellen; // sub-area n -> the tables of its captions
+    for (auto it = k.Markenfelder().cbegin(); it != k.Markenfelder().cend(); ++it) {
+        const QRegularExpressionMatch m = marke.match(it.key());
+        if (!m.hasMatch())
+            continue;
+        for (const int id : it.value())
+            if (const int t = f.tableAt(f.FeldAnfang(id) - 1); t > 0 && f.FeldText(id) == it.key())
+                tabellen[m.captured(1).toInt()] << f.table(t);
+    }
+    QSet<const QTextTable*> aus;
+    if (tabellen.isEmpty())
+        return aus;
+    const std::optional<QStringList> namen = Unterpunkte(k, k.Feldlayout);
+    if (!namen)
+        return aus;
+    for (auto it = tabellen.cbegin(); it != tabellen.cend(); ++it)
+        if (namen->value(it.key() - 1).trimmed().isEmpty())
+            for (const QTextTable* t : it.value())
+                aus.insert(t);
+    return aus;
 }
 
 } // namespace
@@ -217,6 +303,22 @@ QString Bemerkungsdatei(const ZeugnisKontext& k, int index)
     return k.bemerkungsdateien + QString::number(index) + QStringLiteral(".RTF");
 }
 
+QString BemerkPlatzName(bool bloecke, const QString& schulart, int index)
+{
+    if (!bloecke)
+        return index >= 0 ? QStringLiteral("B%1").arg(index) : QString();
+    switch (index) {
+    case 0:
+        return QStringLiteral("UntereBem");
+    case 1:
+        return schulart == QLatin1String("RS") ? QString() : QStringLiteral("ObereBem");
+    case 2:
+        return schulart == QLatin1String("SVS") ? QStringLiteral("DritteBem") : QString();
+    default:
+        return QString();
+    }
+}
+
 QList<TextZelle> ZellenMitText(const richtext::TextFlow& f, const std::function<bool(const QString&)>& passt)
 {
     QList<TextZelle> aus;
@@ -227,11 +329,10 @@ QList<TextZelle> ZellenMitText(const richtext::TextFlow& f, const std::function<
         const int t = f.tableAt(b.position());
         if (t == 0)
             continue;
-        const int r = f.rowAt(b.position()), c = f.columnAt(b.position());
+        const ZellOrt ort{f.table(t), f.rowAt(b.position()), f.columnAt(b.position())};
         // A cell of several paragraphs counts once, by its whole text.
-        if (f.cellText(t, r, c).trimmed() == text
-            && (aus.isEmpty() || aus.last().ort.tabelle != t || aus.last().ort.zeile != r || aus.last().ort.spalte != c))
-            aus << TextZelle{ZellOrt{t, r, c, false}, text};
+        if (f.cellText(t, ort.zeile, ort.spalte).trimmed() == text && (aus.isEmpty() || !(aus.last().ort == ort)))
+            aus << TextZelle{ort, text};
     }
     return aus;
 }
@@ -253,35 +354,57 @@ QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QSt
     return zellen;
 }
 
-bool ZelleFuellen(richtext::Document& karte, ZellOrt& ort, richtext::Document& quelle, int maxZeichen)
+int Tabellennummer(const richtext::TextFlow& f, const ZellOrt& ort)
+{
+    if (!ort.platziert())
+        return 0;
+    for (int t = 1; t <= f.tableCount(); ++t)
+        if (f.table(t) == ort.tabelle)
+            return t;
+    return 0;
+}
+
+Zellbereich ZellBereich(const richtext::TextFlow& f, const ZellOrt& ort)
+{
+    const int t = Tabellennummer(f, ort);
+    if (t == 0)
+        return {};
+    const int anfang = f.cellStart(t, ort.zeile, ort.spalte) - 1;
+    const int laenge = f.cellLength(t, ort.zeile, ort.spalte);
+    if (anfang < 0 || laenge < 0)
+        return {};
+    return {anfang, laenge};
+}
+
+bool ZelleFuellen(richtext::Document& karte, const ZellOrt& ort, richtext::Document& quelle)
 {
     richtext::TextFlow& ziel = karte.body();
-    const int start = ziel.cellStart(ort.tabelle, ort.zeile, ort.spalte) - 1;
-    const int laenge = ziel.cellLength(ort.tabelle, ort.zeile, ort.spalte);
-    if (start < 0 || laenge < 0)
+    const Zellbereich zelle = ZellBereich(ziel, ort);
+    if (!zelle.da())
         return false;
-    const int n = quelle.body().length();
-    ort.gekuerzt = n > maxZeichen;
     karte.adoptBody(quelle);
-    QTextCursor von(quelle.body().qt());
-    von.setPosition(std::min(n, maxZeichen), QTextCursor::KeepAnchor);
     QTextCursor c(ziel.qt());
-    c.setPosition(start);
-    c.setPosition(start + laenge, QTextCursor::KeepAnchor);
+    c.setPosition(zelle.anfang);
+    c.setPosition(zelle.anfang + zelle.laenge, QTextCursor::KeepAnchor);
     c.beginEditBlock();
-    if (von.hasSelection())
-        c.insertFragment(QTextDocumentFragment(von));
+    if (quelle.body().length() > 0)
+        c.insertFragment(richtext::wholeContent(quelle.body().qt()));
     else
         c.removeSelectedText();
     c.endEditBlock();
     return true;
 }
 
-bool BemerkungPasst(richtext::Document& text, double breiteCm, double hoeheCm)
+void FeldbreiteSetzen(richtext::Document& text, double breiteCm)
 {
     text.setRandLinks(0);
     text.setRandRechts(0);
     text.setPapierBreite(qRound(breiteCm * 567));
+}
+
+bool BemerkungPasst(richtext::Document& text, double breiteCm, double hoeheCm)
+{
+    FeldbreiteSetzen(text, breiteCm);
     const double hoehe = text.body().TextAusdehnung()[1] / 567.0;
     return hoehe < hoeheCm;
 }
@@ -292,13 +415,13 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
     const bool rs = ist(k.Schulart, "RS");
     const bool svs = ist(k.Schulart, "SVS");
     k.Zellen = {};
+    k.BemerkTexte = {};
     k.LetzterZellIndex = svs ? 3 : 2;
 
-    QStringList namen{QStringLiteral("UntereBem")};
-    if (!rs)
-        namen << QStringLiteral("ObereBem");
-    if (svs)
-        namen << QStringLiteral("DritteBem");
+    QStringList namen;
+    for (int i = 0; i < k.LetzterZellIndex; ++i)
+        if (const QString n = BemerkPlatzName(true, k.Schulart, i); !n.isEmpty())
+            namen << n;
     QStringList ausserhalb;
     const QHash<QString, ZellOrt> zellen = PlatzhalterZellen(k.dok.dokument().body(), namen, &ausserhalb);
     platzhalterMelden(k, ausserhalb);
@@ -333,9 +456,10 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
     } else if (BemerkungsdateiDa(Bemerkungsdatei(k, 1))) {
         if (!dateiLaden(k, oben, Bemerkungsdatei(k, 1), false, abbruch))
             return false;
-        // The mark closes the text: before its closing paragraph break, if it has one.
+        // The mark closes the text: before its closing paragraph break, if it has one; after a
+        // table that closes it, never in its last cell.
         richtext::TextFlow& f = oben.body();
-        const bool umbruch = f.text().endsWith(QLatin1Char('\n'));
+        const bool umbruch = absatzumbruch(f, f.length() - 1);
         if (rs && !untereVorhanden)
             f.replaceRange(f.length() - (umbruch ? 1 : 0), 0, LeermarkeAmEnde());
         // The lower remark follows in a paragraph of its own.
@@ -347,8 +471,8 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
     // On a Realschule card both remarks share the one cell; where the upper ends is kept as a
     // mark in the cell, so that the write-back can split the edited text there.
     const int obenLaenge = oben.body().length();
-    if (!rs)
-        platzieren(k, zellen, QStringLiteral("ObereBem"), 1, oben);
+    if (!rs && !platzieren(k, zellen, true, 1, oben))
+        return false;
 
     // Lower block
     richtext::Document untenNeu;
@@ -380,11 +504,11 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
             unten.body().setText(Leermarke);
         wahlfachSaetzeErgaenzen(g, unten, ab, wahlSaetze);
     }
-    platzieren(k, zellen, QStringLiteral("UntereBem"), 0, unten);
-    if (rs && k.Zellen[0].tabelle != 0) {
+    if (!platzieren(k, zellen, true, 0, unten))
+        return false;
+    if (rs && k.Zellen[0].platziert()) {
         richtext::TextFlow& f = k.dok.dokument().body();
-        const int start = f.cellStart(k.Zellen[0].tabelle, k.Zellen[0].zeile, k.Zellen[0].spalte) - 1;
-        k.RSGrenze = f.FeldEinfuegen(start + std::min(obenLaenge, BlockZeichenMax), 0, QString());
+        k.RSGrenze = f.FeldEinfuegen(ZellBereich(f, k.Zellen[0]).anfang + obenLaenge, 0, QString());
     }
 
     // Third block
@@ -397,7 +521,8 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         } else {
             dritte.body().setText(Leermarke);
         }
-        platzieren(k, zellen, QStringLiteral("DritteBem"), 2, dritte);
+        if (!platzieren(k, zellen, true, 2, dritte))
+            return false;
     }
     return true;
 }
@@ -406,6 +531,7 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
 {
     const F_Einst_Block& lay = k.Feldlayout;
     k.Zellen = {};
+    k.BemerkTexte = {};
     const int anzahl = int(std::min(lay.Breiten.size(), lay.Hoehen.size()));
     k.LetzterZellIndex = anzahl;
     int lo = 0, hi = std::min(anzahl, int(k.Zellen.size())) - 1;
@@ -419,20 +545,37 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
     }
     QStringList namen;
     for (int i = lo; i <= hi; ++i)
-        namen << QStringLiteral("B%1").arg(i);
+        namen << BemerkPlatzName(false, k.Schulart, i);
     QStringList ausserhalb;
     const QHash<QString, ZellOrt> zellen = PlatzhalterZellen(k.dok.dokument().body(), namen, &ausserhalb);
     platzhalterMelden(k, ausserhalb);
+    const QSet<const QTextTable*> ohneTeilbereich = tabellenOhneTeilbereich(k);
 
     for (int i = lo; i <= hi; ++i) {
-        const QString name = QStringLiteral("B%1").arg(i);
         richtext::Document text;
         const QString datei = Bemerkungsdatei(k, i);
+        if (const auto platz = zellen.constFind(BemerkPlatzName(false, k.Schulart, i));
+            platz != zellen.cend() && ohneTeilbereich.contains(platz->tabelle.data())) {
+            // No line for a sub-area the table does not have; its file stays as it is. A text in
+            // it (typed while the field was still shown) is told, not printed without a name.
+            if (BemerkungsdateiDa(datei)) {
+                const std::optional<QString> klartext = RtfDateiKlartext(DateiPfad(datei));
+                if (!klartext || !IstLeermarke(*klartext))
+                    k.hinweise << QString::fromUtf8("Die Bemerkung im Feld %1 gehört zu keinem Teilbereich im Fach Deutsch "
+                                                    "des Fächerspiegels „%2“ und wird nicht gedruckt.")
+                                      .arg(i)
+                                      .arg(trim(k.teil(2)));
+            }
+            continue;
+        }
         if (!BemerkungsdateiDa(datei)) {
             // What the entry window shows, and saves, in a field nobody filled.
             text.body().setText(LeermarkeAmEnde());
             alsBemerkungFormatieren(k.g, text, 0, text.body().length(), false);
         } else {
+            // Read at the field's width: the read's bounds of length and work hold for the
+            // layout that measures it there.
+            FeldbreiteSetzen(text, lay.Breiten[i]);
             if (!dateiLaden(k, text, datei, false, abbruch))
                 return false;
             const bool passt = BemerkungPasst(text, lay.Breiten[i], lay.Hoehen[i]);
@@ -440,15 +583,20 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
             if (!passt || gj3) {
                 // Where space is tight the closing paragraph break goes, so that it adds no line.
                 richtext::TextFlow& f = text.body();
-                if (f.length() > 1 && f.text().endsWith(QLatin1Char('\n')))
+                if (f.length() > 1 && absatzumbruch(f, f.length() - 1))
                     f.replaceRange(f.length() - 1, 1, QString());
             }
         }
-        if (!zellen.contains(name))
-            continue;
-        ZellOrt ort = zellen.value(name);
-        if (ZelleFuellen(k.dok.dokument(), ort, text, FeldZeichenMax))
-            k.Zellen[size_t(i)] = ort;
+        if (!platzieren(k, zellen, false, i, text))
+            return false;
+    }
+    // A line left out goes whole, its caption with it, unless a remark went into its table.
+    richtext::TextFlow& f = k.dok.dokument().body();
+    for (int t = f.tableCount(); t >= 1 && !ohneTeilbereich.isEmpty(); --t) {
+        const QTextTable* tabelle = f.table(t);
+        if (ohneTeilbereich.contains(tabelle)
+            && std::none_of(k.Zellen.cbegin(), k.Zellen.cend(), [&](const ZellOrt& z) { return z.tabelle.data() == tabelle; }))
+            f.removeTable(t);
     }
     return true;
 }

@@ -7,7 +7,8 @@
 //
 // A placeholder is the whole text of a cell: "B1" never takes the cell of "B10", and since
 // every cell is found before any text goes in, a remark that happens to contain "B1" or
-// "UntereBem" never takes the place of a later placeholder.
+// "UntereBem" never takes the place of a later placeholder. A cell is held by its table
+// itself (ZellOrt), so the tables a remark brings into the card move no later place.
 #include "render/ZeugnisDrucken.h"
 
 #include "platform/richtext/Document.h"
@@ -18,37 +19,52 @@
 
 namespace velto::render {
 
-using ZellOrt = ZeugnisKontext::ZellOrt;
-
 // The table cells whose whole text (blanks trimmed) `passt` takes, with that text, in document
 // order: found by their paragraphs' own text, so that a cell's text is read only where one of
-// its paragraphs is such a text; a nested table's cells count under their own table number.
-struct TextZelle {
-    ZellOrt ort;
-    QString text;
-};
+// its paragraphs is such a text; a nested table's cells are cells of their own table.
 QList<TextZelle> ZellenMitText(const richtext::TextFlow& f, const std::function<bool(const QString&)>& passt);
 
-// The cells whose whole text (blanks trimmed) is one of the names, the first in document
-// order for each. Names that stand as a paragraph of their own outside any table go to
-// *ausserhalb, so that the caller can report them instead of writing into another cell.
+// The cells whose whole text is one of the names, the first in document order for each. Names
+// that stand as a paragraph of their own outside any table go to *ausserhalb, so that the
+// caller can report them instead of writing into another cell.
 QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QStringList& namen,
                                           QStringList* ausserhalb = nullptr);
 
-// Replaces the cell's content in the card's body by the first maxZeichen characters of the
-// scratch document's body with their character and paragraph formats; ort.gekuerzt tells
-// whether the text was longer. The scratch document's fields (a remark's page numbers, merge
-// fields, links) become fields of the card with ids of their own, so that they never stand for
-// a mark or grade place of the template. False when the cell does not exist.
-bool ZelleFuellen(richtext::Document& ziel, ZellOrt& ort, richtext::Document& quelle, int maxZeichen);
+// Where a place's cell stands in the flow now: the number its table has among the flow's
+// tables (0: the table is not in the flow), and the cell's first position (from 0) and
+// length; anfang -1 when there is no such cell.
+int Tabellennummer(const richtext::TextFlow& f, const ZellOrt& ort);
+struct Zellbereich {
+    int anfang = -1, laenge = -1;
+    bool da() const { return anfang >= 0 && laenge >= 0; }
+};
+Zellbereich ZellBereich(const richtext::TextFlow& f, const ZellOrt& ort);
+
+// Replaces the cell's content in the card's body by the whole body of the scratch document
+// with its character and paragraph formats, its tables and pictures. The scratch document's
+// fields (a remark's page numbers, merge fields, links) become fields of the card with ids of
+// their own, so that they never stand for a mark or grade place of the template. False when
+// the cell does not exist.
+bool ZelleFuellen(richtext::Document& karte, const ZellOrt& ort, richtext::Document& quelle);
 
 // Whether a remark fits its field: laid out at the field's width, its height stays strictly
-// below the field's space limit (both in cm).
+// below the field's space limit (both in cm). The text has been read at the field's width
+// (FeldbreiteSetzen), where the read laid it out within the bounds of every document.
 bool BemerkungPasst(richtext::Document& text, double breiteCm, double hoeheCm);
+// Gives a scratch document the width of a remark field (cm) and no margins: a remark file read
+// into it is laid out, and refused for length or cost, at the width it is measured at.
+void FeldbreiteSetzen(richtext::Document& text, double breiteCm);
 
-// The longest text that reaches a remark block, and a remark field.
+// The longest text a remark block, and a remark field, takes whole. A longer one refuses the
+// card: printed, it would be cut.
 inline constexpr int BlockZeichenMax = 20001;
 inline constexpr int FeldZeichenMax = 8001;
+
+// The name of the place of remark block or field `index` on a card: with remark blocks
+// "UntereBem" (0), "ObereBem" (1, not on a Realschule card, whose lower place takes both) and
+// "DritteBem" (2, special schools only); with fields "B" and the index. Empty where the card
+// has no such place.
+QString BemerkPlatzName(bool bloecke, const QString& schulart, int index);
 
 // The remark blocks (upper, lower, third) by school type. Where the lower remark is the
 // teacher's own text, the graded electives without a line of their own

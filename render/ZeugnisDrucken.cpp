@@ -1,8 +1,10 @@
 #include "render/ZeugnisDrucken.h"
 #include "platform/journal/Ausgabe.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include "editor/EditorZustand.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
 #include "records/dienste/DruckEinst.h"
@@ -11,10 +13,13 @@
 #include "records/dienste/Zeiger.h"
 #include "platform/richtext/Formats.h"
 #include "render/Fachzeilen.h"
+#include "render/Laufbericht.h"
 #include "render/Vorlagen.h"
 #include "render/ZeugnisBemerkungen.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Leermarke.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
@@ -23,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -91,6 +97,7 @@ void ZeugnisKontext::MarkenMerken()
         m_marken.insert(s.id);
         m_markenNachName[f.textRange(s.start, s.length)].append(s.id);
     }
+    m_bemerkPlaetze = bemerkPlaetze(f);
 }
 
 void ZeugnisKontext::UnbesetzteLeeren()
@@ -107,12 +114,17 @@ void ZeugnisKontext::UnbesetzteLeeren()
         m_geleert << name;
         f.setFeldText(id, QString());
     }
-    // Remark places are the whole text of their cell.
-    const QList<TextZelle> plaetze = bemerkPlaetze(f);
-    for (const TextZelle& p : plaetze)
+    // The template's remark places that no remark took; a cell of a remark's own table is
+    // the remark's text, whatever it holds.
+    for (const TextZelle& p : std::as_const(m_bemerkPlaetze)) {
+        if (std::find(Zellen.cbegin(), Zellen.cend(), p.ort) != Zellen.cend())
+            continue;
+        const int t = Tabellennummer(f, p.ort);
+        if (t == 0 || f.cellText(t, p.ort.zeile, p.ort.spalte).trimmed() != p.text)
+            continue;
         m_geleert << p.text;
-    for (qsizetype i = plaetze.size() - 1; i >= 0; --i)
-        f.setCellText(plaetze.at(i).ort.tabelle, plaetze.at(i).ort.zeile, plaetze.at(i).ort.spalte, QString());
+        f.setCellText(t, p.ort.zeile, p.ort.spalte, QString());
+    }
 }
 
 void ZeugnisKontext::ListenTrennerBereinigen()
@@ -165,20 +177,21 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
         if (m_gesetzt.contains(s.id))
             ++n.second;
     }
-    // Places of the other kind of remark: fields on a block card, blocks on a per-field card.
-    QHash<int, int> fremdePlaetzeJeTabelle;
-    for (const TextZelle& p : bemerkPlaetze(f))
-        if (p.text.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
-            ++fremdePlaetzeJeTabelle[p.ort.tabelle];
+    // Places of the other kind of remark (fields on a block card, blocks on a per-field card)
+    // that the template has: a cell of a remark's own table is no place.
+    QHash<const QTextTable*, int> fremdePlaetzeJeTabelle;
+    for (const TextZelle& p : std::as_const(m_bemerkPlaetze))
+        if (p.ort.platziert() && p.text.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
+            ++fremdePlaetzeJeTabelle[p.ort.tabelle.data()];
     for (int t = f.tableCount(); t >= 1; --t) {
         QTextTable* tabelle = f.table(t);
         if (!tabelle)
             continue;
         const int marken = markenJeTabelle.value(t).first, gefuellt = markenJeTabelle.value(t).second;
-        const int fremdePlaetze = fremdePlaetzeJeTabelle.value(t);
+        const int fremdePlaetze = fremdePlaetzeJeTabelle.value(tabelle);
         bool bemerkung = false;
         for (const ZellOrt& z : Zellen)
-            if (z.tabelle == t && !f.cellText(t, z.zeile, z.spalte).trimmed().isEmpty())
+            if (z.tabelle == tabelle && !f.cellText(t, z.zeile, z.spalte).trimmed().isEmpty())
                 bemerkung = true;
         if ((marken == 0 && fremdePlaetze == 0) || gefuellt > 0 || bemerkung)
             continue;
@@ -206,6 +219,10 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
                     break;
                 }
         }
+        // The places in it go with it; those of other tables stay as they are.
+        for (ZellOrt& z : Zellen)
+            if (z.tabelle == tabelle)
+                z = ZellOrt{};
         if (von >= 0) {
             QTextCursor c(qt);
             c.setPosition(von);
@@ -213,12 +230,6 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
             c.removeSelectedText();
         } else {
             f.removeTable(t);
-        }
-        for (ZellOrt& z : Zellen) {
-            if (z.tabelle == t)
-                z = ZellOrt{};
-            else if (z.tabelle > t)
-                --z.tabelle;
         }
     }
 }
@@ -442,7 +453,10 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
     const QString datei = DateiPfad(pfad);
     const QFileInfo info(datei);
     if (!info.isFile() || info.isHidden()) {
-        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad + QStringLiteral(" nicht vorhanden! Abbruch!"),
+        // What stands there and is no plain file (a pipe, a device, a folder) is named so.
+        const QString art = KeineDateiGrund(datei);
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad
+                   + (art.isEmpty() ? QStringLiteral(" nicht vorhanden! Abbruch!") : QStringLiteral(" ist ") + art + QStringLiteral("! Abbruch!")),
                QStringLiteral("Velto"), MsgIcon::Critical);
         abbruch = -1;
         return false;
@@ -614,7 +628,8 @@ QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstel
     return text;
 }
 
-void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise)
+void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise,
+                           Laufbericht* bericht)
 {
     const QString datei = NichtErstelltDatei(g);
     const QDateTime lauf(g.Heute ? g.Heute() : QDate::currentDate(), QTime::currentTime());
@@ -649,6 +664,20 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
     } else {
         geschrieben = true;
     }
+    if (bericht && listeFenster()) {
+        bericht->lauf = lauf;
+        if (!nichtErstellt.isEmpty())
+            bericht->datei = (geschrieben ? QString::fromUtf8("Die nicht erstellten Zeugnisse stehen auch in der Datei %1, "
+                                                              "über den früheren Läufen des Tages.")
+                                          : QString::fromUtf8("Die nicht erstellten Zeugnisse konnten nicht in die Datei %1 "
+                                                              "geschrieben werden."))
+                                 .arg(QDir::toNativeSeparators(datei));
+        if (!grund.isEmpty())
+            bericht->datei = (bericht->datei + QLatin1Char(' ') + grund).trimmed();
+        if (bericht->mehrAlsErstellt() || !bericht->datei.isEmpty())
+            listeFenster()(g, TitelZeugnis, *bericht);
+        return;
+    }
     if (nichtErstellt.isEmpty()) {
         HinweiseZeigen(grund.isEmpty() ? hinweise : hinweise + QStringList{grund});
         return;
@@ -662,10 +691,7 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
         text += QLatin1Char(' ') + grund;
     if (!hinweise.isEmpty())
         text += QStringLiteral("\r\n\r\n") + hinweise.join(QStringLiteral("\r\n"));
-    if (listeFenster())
-        listeFenster()(g, TitelZeugnis, text);
-    else
-        msgBox(text, TitelZeugnis, MsgIcon::Warning);
+    msgBox(text, TitelZeugnis, MsgIcon::Warning);
 }
 
 namespace {
@@ -680,6 +706,80 @@ void meldeNichtErstellt(const ZeugnisSchritte& schritte, const QString& text)
 }
 
 } // namespace
+
+namespace {
+
+// The fields whose text the card takes from the pupil's remark files, by index: on a block
+// card the upper and the lower block where his record marks them as his own text, and a
+// special school's third block; on a per-field card every field of its section.
+QList<int> bemerkFelderAusDateien(const ZeugnisKontext& k)
+{
+    QList<int> felder;
+    if (k.wahl.dreiBemerkBloecke) {
+        if (k.teil(8) != QLatin1String("N"))
+            felder << 1;
+        if (k.teil(14) != QLatin1String("N"))
+            felder << 0;
+        if (k.Schulart == QLatin1String("SVS"))
+            felder << 2;
+    } else {
+        const int n = int(std::min({k.Feldlayout.Breiten.size(), k.Feldlayout.Hoehen.size(), qsizetype(k.Zellen.size())}));
+        for (int i = 0; i < n; ++i)
+            felder << i;
+    }
+    return felder;
+}
+
+// Whether a remark file holds a text of its own: not nothing, nor the empty-field mark alone.
+// One that cannot be read holds something (reading it will name it).
+bool bemerkungMitText(const QString& pfad)
+{
+    const BemerkungsdateiInhalt datei = BemerkungsdateiLaden(pfad);
+    if (datei.zustand != BemerkungsdateiInhalt::Geladen)
+        return datei.zustand == BemerkungsdateiInhalt::Fehler;
+    richtext::Document d;
+    if (!richtext::ladeRtf(d, datei.inhalt))
+        return true;
+    const QString text = d.body().text().trimmed();
+    return !text.isEmpty() && !IstLeermarke(text);
+}
+
+} // namespace
+
+QStringList BemerkungenUnterAnderemNamen(const ZeugnisKontext& k)
+{
+    const QList<int> felder = bemerkFelderAusDateien(k);
+    if (felder.isEmpty())
+        return {};
+    // The names of his report kind, class and list position, and his own among them.
+    const QString eigene = QFileInfo(k.bemerkungsdateien).fileName();
+    QString platz = BemerkungsdateiAnfang(k.teil(1), k.g.AktKlasse.text(KlassenSatz::K_NAME), k.druckPos, QString());
+    platz.chop(1);
+    const QString ordner = MitSchraegstrich(k.g.DatPfad);
+    QMap<int, QStringList> fremd;
+    // One pass over the folder's names, none of them looked at more than its beginning.
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, platz, false)) {
+        if (n.startsWith(eigene, Qt::CaseInsensitive) || !n.endsWith(QLatin1String(".RTF"), Qt::CaseInsensitive))
+            continue;
+        // "<family>_<index>.RTF" after the place: a family of its own and an index of the card.
+        const QString rest = n.mid(platz.size()).chopped(4);
+        const qsizetype strich = rest.lastIndexOf(QLatin1Char('_'));
+        bool ok = false;
+        const int feld = rest.mid(strich + 1).toInt(&ok);
+        if (strich < 1 || !ok || QString::number(feld) != rest.mid(strich + 1) || !felder.contains(feld))
+            continue;
+        fremd[feld] << n;
+    }
+    QStringList out;
+    for (auto it = fremd.cbegin(); it != fremd.cend(); ++it) {
+        const QString seine = Bemerkungsdatei(k, it.key());
+        if (BemerkungsdateiDa(seine) && bemerkungMitText(seine))
+            continue;
+        out << it.value();
+    }
+    out.sort();
+    return out;
+}
 
 QString SchuelerBezeichnung(const VlGlobal& g)
 {
@@ -755,6 +855,27 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         && !LiesEinstellungen(g, k.wahl.formularabschnitt, k.Feldlayout)) {
         abbruch = -1;
         return ZeugnisStatus::Abgebrochen;
+    }
+    // A card is not made without the remarks its pupil has: files at his place under another
+    // family name (the administration suite's next export spelt his name anew, or they are
+    // those of a pupil who stood there before) are his or not, which only a person can tell.
+    if (const QStringList fremd = BemerkungenUnterAnderemNamen(k); !fremd.isEmpty()) {
+        QStringList neu;
+        for (const QString& n : fremd) {
+            const QString rest = n.mid(n.lastIndexOf(QLatin1Char('_')));
+            neu << QFileInfo(k.bemerkungsdateien).fileName() + rest.mid(1, rest.size() - 1 - 4)
+                       + QStringLiteral(".RTF");
+        }
+        const bool eine = fremd.size() == 1;
+        return ablehnen(QString::fromUtf8("unter seinem Familiennamen „%1“ fehlen Bemerkungen, die an seinem "
+                                          "Listenplatz unter einem anderen Namen liegen: %2. %3")
+                            .arg(trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)), fremd.join(QStringLiteral(", ")),
+                                 eine ? QString::fromUtf8("Gehört die Datei ihm (sein Familienname wurde geändert), ist sie "
+                                                          "in %1 umzubenennen, sonst zu löschen.")
+                                            .arg(neu.join(QStringLiteral(", ")))
+                                      : QString::fromUtf8("Gehören die Dateien ihm (sein Familienname wurde geändert), sind "
+                                                          "sie in %1 umzubenennen, sonst zu löschen.")
+                                            .arg(neu.join(QStringLiteral(", ")))));
     }
     {
         // The marks and remarks go into dozens of places; the card is laid out once when they

@@ -12,11 +12,14 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTextTable>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace velto {
 struct VlGlobal;
@@ -26,6 +29,22 @@ struct ZFormSatz;
 namespace velto::render {
 
 struct Vorlage;
+
+// A remark place of the card: a table cell, known by its table itself and its row and column
+// there (counted as TextFlow counts them), never by how many tables stand before it: a remark
+// brings tables of its own into the card, and every table after it would take another number.
+struct ZellOrt {
+    QPointer<QTextTable> tabelle; // null: no place, or its table is no longer on the card
+    int zeile = 0, spalte = 0;
+    bool platziert() const { return !tabelle.isNull(); }
+    bool operator==(const ZellOrt& o) const { return tabelle == o.tabelle && zeile == o.zeile && spalte == o.spalte; }
+};
+
+// A cell whose whole text (blanks trimmed) is a name the caller looks for, with that text.
+struct TextZelle {
+    ZellOrt ort;
+    QString text;
+};
 
 // The working values of one run; they live until the renderer returns.
 struct ZeugnisKontext {
@@ -70,12 +89,16 @@ struct ZeugnisKontext {
     QList<Notenplatz> Notenplaetze;
 
     // Remark cells (filled by the remark steps, read by the preview's write-back): entry i is
-    // the cell of remark block or field i; tabelle 0: not placed.
-    struct ZellOrt {
-        int tabelle = 0, zeile = 0, spalte = 0;
-        bool gekuerzt = false; // only the head of a longer remark reached the cell
-    };
+    // the cell of remark block or field i; not placed where the template has no place for it.
     std::array<ZellOrt, 16> Zellen{};
+    // Each remark put into its cell (entry i as Zellen): the name of its place and its text,
+    // whole, as it was composed. The last check reads the card at the template's own place of
+    // that name against it.
+    struct GesetzteBemerkung {
+        QString platz;
+        QString text;
+    };
+    std::array<std::optional<GesetzteBemerkung>, 16> BemerkTexte{};
     int LetzterZellIndex = 0;
     // Realschule: the empty text field that marks where the upper remark ends in the shared
     // cell; it moves with the user's edits in the preview. 0: none.
@@ -94,8 +117,9 @@ struct ZeugnisKontext {
     // cannot be read or is refused, or his filled card is refused for the output. In a batch
     // the step puts the cause here, leaves Abbruch and the batch flag alone and returns false;
     // the run lists the card as not made and goes on with the next pupil. Alone the step shows
-    // its message and fails as before, but for the grades without a subject, which the run
-    // tells alone as one card not made (a message naming the pupil and the cause).
+    // its message and fails as before, but for the grades without a subject and a remark longer
+    // than its place, which the run tells alone as one card not made (a message naming the
+    // pupil and the cause).
     QString abgelehnt;
 
     // Fills the first of the template's fields, in field order, whose text is still the mark
@@ -105,8 +129,9 @@ struct ZeugnisKontext {
     // The text the run first gave a mark, whether or not the template carries it; empty for
     // a mark the run has not set.
     QString MarkenWert(const QString& name) const { return m_werte.value(name); }
-    // Empties every mark and remark place the run has left unfilled, so that no card prints
-    // a mark name; "Jahrgangsstufe" and "Eingangsstufe" are words of the card and stay.
+    // Empties every mark and remark place of the template the run has left unfilled, so that
+    // no card prints a mark name; "Jahrgangsstufe" and "Eingangsstufe" are words of the card
+    // and stay, and a cell of a remark's own table that reads "B1" is the remark's text.
     void UnbesetzteLeeren();
     // Takes out the tables of the template that this card leaves wholly unused, with the
     // caption line set right above them: a sample template serves cards of several rows (a
@@ -115,15 +140,19 @@ struct ZeugnisKontext {
     // remark places of the other kind of card (fields on a block card, blocks on a per-field
     // card), none of its marks was filled and none of the remarks placed in it has text. A
     // page head right above such a table (the other kind's page 2) goes along with it.
-    // Call before UnbesetzteLeeren; the remark cells are renumbered with the tables.
+    // A remark's own tables are its text, never the template's. Call before UnbesetzteLeeren;
+    // a remark cell in a table taken out is no longer placed.
     void UngenutzteTabellenEntfernen();
     // Marks that the template joins into a list by a separator of their own ("«Rel»;
     // «Deutsch_Zweit»", "«DUP1», «DUP2»"): a separator stays only between two marks that have
     // text, so that a card without one of them prints no list that ends, starts or stutters in
     // a separator. Call after UnbesetzteLeeren.
     void ListenTrennerBereinigen();
-    // Remembers the marks of the freshly loaded template, by name.
+    // Remembers the marks and the remark places of the freshly loaded template, by name.
     void MarkenMerken();
+    // The template's remark places as MarkenMerken found them, in document order: the cells
+    // whose whole text is "ObereBem", "UntereBem", "DritteBem" or "B" and a number.
+    const QList<TextZelle>& Bemerkplaetze() const { return m_bemerkPlaetze; }
     // The marks and remark places the last UnbesetzteLeeren emptied, in document order.
     QStringList geleert() const { return m_geleert; }
     // The template's fields by their mark names as MarkenMerken found them; a field leaves the
@@ -139,6 +168,7 @@ private:
     QHash<QString, QList<int>> m_markenNachName;
     QHash<QString, QString> m_werte;
     QStringList m_geleert;
+    QList<TextZelle> m_bemerkPlaetze;
 };
 
 // The steps that plug into the run: the remarks between the header
@@ -161,8 +191,10 @@ enum class ZeugnisStatus {
     FaecherUnpassend, // the card is refused for what is the pupil's: no template fits him,
                       // the fixed subject lines do not fit his subject table, the upper remark
                       // holds text modules beyond the form's lines, the finished card does not
-                      // show a graded subject with its grade, his record holds grades that his
-                      // subject table cannot place (NotenOhneFach); in a batch also (ZeugnisKontext::
+                      // show a graded subject with its grade or a remark whole at its place,
+                      // his record holds grades that his
+                      // subject table cannot place (NotenOhneFach), a remark is longer than
+                      // its place takes; in a batch also (ZeugnisKontext::
                       // abgelehnt) neither his subject table nor "000" is there, his remark
                       // file cannot be read or is refused, or his card is refused for the
                       // output: nothing handed on (nothing output), one message naming pupil
@@ -206,14 +238,21 @@ void ArtWortlautMarken(ZeugnisKontext& k, const Vorlage& v);
 // follows on the page the text reached, so that no page holds only the rest of a remark.
 // Call once the card is filled.
 void SeitenumbruchAnpassen(richtext::Document& d);
+// The sub-areas of German of the pupil's subject table, in order: the values of the keys D_1,
+// D_2, ... (DZ_1, ... for a table whose code ends in "RZ") of the sub-point section that the
+// block names (key "unterpunkteBlock"), up to the first number missing. nullopt when the block
+// names no section or it cannot be read.
+std::optional<QStringList> Unterpunkte(ZeugnisKontext& k, const F_Einst_Block& block);
 // Sets "DUP" & n from the sub-point section that the block names (key "unterpunkteBlock").
 void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block);
 
 // One message for the notes collected over a batch; nothing when there are none.
 void HinweiseZeigen(const QStringList& hinweise);
-// Where the program shows the list of the cards a batch did not make (title, text): a window
-// that fits the screen, scrolls and lets the text be copied. Without one, a message box.
-using StapelListeFenster = std::function<void(VlGlobal& g, const QString& titel, const QString& text)>;
+struct Laufbericht;
+// Where the program shows the list at the end of a run of cards (title, the run pupil by
+// pupil): a window that fits the screen, scrolls and lets the text be copied. Without one,
+// message boxes.
+using StapelListeFenster = std::function<void(VlGlobal& g, const QString& titel, const Laufbericht& bericht)>;
 void StapelListeFensterSetzen(StapelListeFenster fenster);
 // The text file of that list in the data folder, beside the folders of the cards' PDFs.
 QString NichtErstelltDatei(const VlGlobal& g);
@@ -225,13 +264,22 @@ QString NichtErstelltDatei(const VlGlobal& g);
 // may hold blanks); without them a refusal's first word is its class.
 QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstellt, const QDateTime& lauf,
                            const QStringList& klassen = {});
-// The end of a batch: the cards not made, put in front of NichtErstelltDatei (named in the
-// list) and shown in the list window, followed by the notes; or the notes alone in a
-// message (the day's earlier lists stay in the file, one of an earlier day is removed);
-// nothing when both are empty. The file is an output file (platform/journal/Ausgabe.h): a
-// link or anything but a file at its name is neither read, nor written through, nor removed,
-// and is named where the list would be named.
-void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise);
+// The end of a batch: the cards not made are put in front of NichtErstelltDatei (the day's
+// earlier lists stay in the file, one of an earlier day is removed). The file is an output
+// file (platform/journal/Ausgabe.h): a link or anything but a file at its name is neither read,
+// nor written through, nor removed, and is named where the list would be named.
+// With the run's list (`bericht`) and a list window, the window shows it, pupil by pupil, with
+// the file named, whenever there is more to tell than the cards made. Otherwise the cards not
+// made, named with the file, followed by the notes, go into the list window or a message; or
+// the notes alone into a message; nothing when both are empty.
+void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise,
+                           Laufbericht* bericht = nullptr);
+// The remark files of the pupil's report kind, class and list position under another family
+// name than his, for fields whose text the card takes from his remark files (the blocks his
+// record marks as his own text, every field of a per-field card) where his own file is missing
+// or holds no text of its own (nothing, or the empty-field mark): their names. Call once the
+// template is chosen and its field section read.
+QStringList BemerkungenUnterAnderemNamen(const ZeugnisKontext& k);
 // The pupil as messages name him: class, family name, call name. The list of cards not made
 // groups its lines by their first word, the class.
 QString SchuelerBezeichnung(const VlGlobal& g);

@@ -1,6 +1,7 @@
 // The mark-filling steps of the renderer: the card's head, the wording and signatures, and
 // the subject and grade lines.
 #include "records/Dateinamen.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/FEinstellung.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/ZeugnisDienste.h"
@@ -17,6 +18,7 @@
 #include <QDate>
 #include <QTextTable>
 #include <cmath>
+#include <optional>
 
 namespace velto::render {
 
@@ -450,7 +452,7 @@ bool mitZweigSchnitt(const ZeugnisKontext& k) { return val(feld(k, SchuelerSatz:
 
 QList<ZweigPlatz> ZweigPlaetze(const ZeugnisKontext& k)
 {
-    QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    QString t4 = WpflZeilenGelesen(k.teile[4]);
     QList<ZweigPlatz> aus;
     if (mitZweigSchnitt(k)) {
         t4.replace(12, 3, textwerk::aufBreite(feld(k, SchuelerSatz::WAHLPFLICHTF4), 3));
@@ -489,7 +491,7 @@ QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k)
                 hinzu(p.slot, p.text);
         return aus;
     }
-    const QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    const QString t4 = WpflZeilenGelesen(k.teile[4]);
     for (int p = 1; p <= 4; ++p)
         hinzu(p, t4.mid(4 * p - 4, 4));
     return aus;
@@ -577,17 +579,26 @@ void zusatzzeilen(ZeugnisKontext& k)
 
 } // namespace
 
-void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block)
+std::optional<QStringList> Unterpunkte(ZeugnisKontext& k, const F_Einst_Block& block)
 {
     const QString name = block.Werte.value(QStringLiteral("unterpunkteBlock"));
     if (!block.Werte.contains(QStringLiteral("unterpunkteBlock")))
-        return;
+        return std::nullopt;
     F_Einst_Block unter;
     if (!LiesEinstellungen(k.g, name, unter))
-        return;
+        return std::nullopt;
     const QString praefix = k.teil(2).right(2) == QLatin1String("RZ") ? u("DZ_") : u("D_");
+    QStringList namen;
     for (int n = 1; unter.Werte.contains(praefix + QString::number(n)); ++n)
-        k.TextMarkeSetzen(QStringLiteral("DUP%1").arg(n), unter.Werte.value(praefix + QString::number(n)));
+        namen << unter.Werte.value(praefix + QString::number(n));
+    return namen;
+}
+
+void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block)
+{
+    const std::optional<QStringList> namen = Unterpunkte(k, block);
+    for (int n = 1; namen && n <= namen->size(); ++n)
+        k.TextMarkeSetzen(QStringLiteral("DUP%1").arg(n), namen->at(n - 1));
 }
 
 void FaecherMarken(ZeugnisKontext& k)

@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/Texte.h"
@@ -158,14 +159,14 @@ bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Datei
 {
     const QString pfad = DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
     if (DateiVorhanden(pfad)) {
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly)) {
+        // Read only as a plain file, within the records an index can count.
+        GeleseneDatei gelesen = GewoehnlicheDateiLesen(pfad, qint64(Zeigerliste::Grenze) * SchuelerSatz::Laenge);
+        if (!gelesen.gelesen()) {
             if (fehler)
-                *fehler = QStringLiteral("%1: %2").arg(pfad, f.errorString());
+                *fehler = QStringLiteral("%1: %2").arg(pfad, gelesen.grund);
             return false;
         }
-        QByteArray daten = f.readAll();
-        f.close();
+        QByteArray daten = std::move(gelesen.inhalt);
         bool geaendert = false;
         const qsizetype n = daten.size() / SchuelerSatz::Laenge;
         SchuelerSatz s;

@@ -2,6 +2,15 @@
 
 #include "shell/Sicherung.h"
 
+#include "records/Pruefung.h"
+#include "records/Saetze.h"
+#include "records/Zeigerliste.h"
+#include "records/dienste/DruckEinst.h"
+#include "records/dienste/Zeiger.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Bempers.h"
+
+#include <QLocale>
 #include <QSet>
 #include <QStringList>
 #include <QStringView>
@@ -99,6 +108,63 @@ std::optional<BemerkungsdateiTeile> BemerkungsdateiZerlegen(const QString& datei
     if (f >= BemerkungsfelderJeArt)
         return std::nullopt;
     return BemerkungsdateiTeile{dateiName.at(0).toUpper(), dateiName.mid(1, u).toCaseFolded(), f};
+}
+
+qint64 AuszugStandHoechstGroesse(int schueler) { return qint64(std::max(schueler, 0)) * (AuszugStandHoechstZeile + 2); }
+
+ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, quint64>& indexGroessen, int schueler)
+{
+    const QString name = dateiName.toCaseFolded();
+    const auto ist = [&name](const QString& n) { return name == n.toCaseFolded(); };
+    const auto zahl = [](quint64 n) { return QLocale(QLocale::German).toString(n); };
+    const auto saetze = [&zahl](quint64 anzahl, int laenge, const QString& was) {
+        return ZipGrenze{anzahl * quint64(laenge), QStringLiteral("%1 %2 zu %3 Bytes").arg(zahl(anzahl), was, zahl(quint64(laenge)))};
+    };
+    if (IstBemerkungsdateiForm(dateiName))
+        return {quint64(BemerkungsdateiHoechstens()), QStringLiteral("eine längere Bemerkung liest das Programm nicht")};
+    // The key file lies in the program folder; Bemerk.DAT is counted by its first index.
+    static const ZeigerArt arten[] = {ZeigerArt::DZSN,  ZeigerArt::Faecher, ZeigerArt::FspSt,   ZeigerArt::FTexte,
+                                      ZeigerArt::Trenn, ZeigerArt::ZForm,   ZeigerArt::Bemerk,  ZeigerArt::BemerkSl};
+    for (const ZeigerArt art : arten) {
+        if (ist(ZeigerDateiName(art)))
+            return saetze(Zeigerliste::Grenze, 2, QStringLiteral("Einträge eines Index"));
+        if (art == ZeigerArt::BemerkSl || !ist(ZeigerDatenName(art)))
+            continue;
+        const QString index = ZeigerDateiName(art);
+        const auto it = indexGroessen.constFind(index.toCaseFolded());
+        if (it == indexGroessen.constEnd())
+            return {0, QStringLiteral("ihr Index %1 fehlt im Archiv; wie viele Sätze sie hat, ist nicht zu lesen").arg(index)};
+        ZipGrenze g = saetze(std::min<quint64>(*it / 2, Zeigerliste::Grenze), ZeigerSatzLaenge(art), QStringLiteral("Sätze"));
+        g.wie += QStringLiteral(", so viele zählt ihr Index ") + index;
+        return g;
+    }
+    if (ist(QStringLiteral("KLAVERN.PNT")))
+        return saetze(MaxKlassen, KlVerzEintrag::Laenge, QStringLiteral("Klassen"));
+    if (ist(QStringLiteral("KLALISTN.PNT")))
+        return saetze(MaxKlassen, KlassenSatz::Laenge, QStringLiteral("Klassensätze"));
+    if (ist(QStringLiteral("ALDATZ.DAT")))
+        return saetze(1, SchulSatz::Laenge, QStringLiteral("Schulsatz"));
+    // A pupil's record refers to his lines by record numbers of two characters.
+    if (ist(QString::fromLatin1(BempersDateiName)))
+        return saetze(BempersHoechsteNr, BempersSatz::Laenge, QStringLiteral("Bemerkungszeilen"));
+    if (ist(QStringLiteral("PCLASS")))
+        return {quint64(PclassHoechstens), QStringLiteral("16 Zeilen Druckeinstellungen")};
+    if (ist(QStringLiteral("RUECKSPL.TXT")))
+        return {quint64(RueckspielHoechstGroesse), QStringLiteral("die Liste der eingelesenen Archive")};
+    if (ist(QStringLiteral("AUSZUG.SUM")))
+        return {quint64(AuszugStandHoechstGroesse(schueler)),
+                QStringLiteral("eine Prüfsummenzeile für jeden der %1 Schüler").arg(schueler)};
+    return {0, QStringLiteral("keine Datei von Zeugnisdaten")};
+}
+
+QHash<QString, quint64> IndexGroessen(const QList<ZipEintrag>& eintraege)
+{
+    QHash<QString, quint64> groessen;
+    // An archive may hold tens of thousands of other names.
+    for (const ZipEintrag& e : eintraege)
+        if (!e.ordner && e.dateiName.endsWith(QLatin1String(".PNT"), Qt::CaseInsensitive) && bloss(e.dateiName))
+            groessen.insert(e.dateiName.toCaseFolded(), e.groesse);
+    return groessen;
 }
 
 } // namespace velto

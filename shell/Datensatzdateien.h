@@ -2,7 +2,11 @@
 // The files a data set holds, by name: what an unpack of a data set writes (the teacher's
 // unpack, the coordinator's read-back, a backup taken back). An archive's other entries stay
 // in the archive.
+#include "platform/zip/ZipArchiv.h"
+
 #include <QChar>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -34,5 +38,30 @@ struct BemerkungsdateiTeile {
 // Nothing for a name of another form, of another kind, or with a field no window has (an
 // index above 13, or written with leading zeros).
 std::optional<BemerkungsdateiTeile> BemerkungsdateiZerlegen(const QString& dateiName);
+
+// The longest list of the archives read back (RUECKSPL.TXT in the data folder) the program
+// reads: a longer file is not the program's.
+inline constexpr qint64 RueckspielHoechstGroesse = 1 << 20;
+// The longest line of the export's checksums (AUSZUG.SUM) a pupil can need (the parts of his
+// record, 84 remark files), with room to spare, and what a file of `schueler` pupils can need
+// at most.
+inline constexpr qint64 AuszugStandHoechstZeile = 8192;
+qint64 AuszugStandHoechstGroesse(int schueler);
+
+// The most bytes the file `dateiName` (a bare name) of a data set can hold, by its kind, and
+// what that bound is made of: an index by the index format; a record file by the records its
+// index counts (`indexGroessen`: the sizes of the indexes that come with it, by case-folded
+// name; one whose index is not among them has bound 0, as how many records it holds cannot be
+// read); the class directory and class records by the classes a data set has, the school file
+// by its one record, the personal remark lines by the record numbers a pupil's record can refer
+// to, the print settings by their sixteen lines, a remark file by what the program reads as a
+// remark, the list of archives read back by its bound, the export's checksums by a line for
+// each of `schueler` pupils. 0 for a name no data set holds. Whatever takes a data set's files
+// from outside (an unpack, a read-back, a backup taken back) bounds each by this before a
+// byte of it is written or held.
+ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, quint64>& indexGroessen, int schueler);
+// The sizes of the indexes among an archive's entries (its top-level ".PNT" files), by
+// case-folded name, as DatensatzDateiGrenze counts records by them.
+QHash<QString, quint64> IndexGroessen(const QList<ZipEintrag>& eintraege);
 
 } // namespace velto

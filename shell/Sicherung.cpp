@@ -1,7 +1,9 @@
 #include "shell/Sicherung.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Ausgabe.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
@@ -11,16 +13,19 @@
 #include "records/dienste/Pfade.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "records/VlGlobal.h"
+#include "records/Zeigerliste.h"
 #include "shell/Datensatzdateien.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -29,6 +34,7 @@ namespace velto {
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
+const QString SicherungenOrdnerName = QStringLiteral("sicherungen");
 const QString TitelTransport = QStringLiteral("Datentransport");
 const QString TitelSicherung = QStringLiteral("Datensicherung");
 
@@ -65,7 +71,8 @@ void dateienSchliessen(VlGlobal& g)
 
 namespace {
 
-const QString kVermerkt = QStringLiteral("sicherungen/Gesicherte_Archive.txt");
+const QString kVermerktName = QStringLiteral("Gesicherte_Archive.txt");
+const QString kVermerkt = SicherungenOrdnerName + QLatin1Char('/') + kVermerktName;
 
 struct VermerktesArchiv {
     QString pfad;
@@ -75,10 +82,12 @@ struct VermerktesArchiv {
 QList<VermerktesArchiv> vermerkteArchive(const QString& ordner)
 {
     QList<VermerktesArchiv> out;
-    QFile f(QDir(ordner).filePath(kVermerkt));
-    if (QFileInfo(f.fileName()).isSymLink() || !f.open(QIODevice::ReadOnly))
+    const QString pfad = QDir(ordner).filePath(kVermerkt);
+    if (QFileInfo(pfad).isSymLink())
         return out;
-    for (const QByteArray& z : f.read(1 << 20).split('\n')) {
+    // A few dozen lines; a pipe or a device at the name is never waited on.
+    const GeleseneDatei vermerkt = GewoehnlicheDateiLesen(pfad, 1 << 20);
+    for (const QByteArray& z : vermerkt.inhalt.split('\n')) {
         const QStringList teile = QString::fromUtf8(z).split(QLatin1Char('\t'));
         bool zahl = false;
         if (teile.size() != 3)
@@ -143,10 +152,10 @@ void SicherungVermerken(const QString& ordner, const QString& archiv)
         if (a.pfad != pfad && nochDasArchiv(a))
             zeilen << QStringLiteral("%1\t%2\t%3").arg(QString::fromLatin1(a.summe.summe)).arg(a.summe.groesse).arg(a.pfad);
     }
-    if (!QDir(ordner).mkpath(QStringLiteral("sicherungen")))
-        return;
+    // Never through a link planted at the backups' folder or at the list's name.
+    const AusgabeOrdner sicherungen = AusgabeOrdner::oeffnen(ordner, SicherungenOrdnerName, true);
     // UTF-8: a path may hold any character.
-    DateiErsetzen(QDir(ordner).filePath(kVermerkt), zeilen.join(QLatin1Char('\n')).toUtf8() + '\n');
+    sicherungen.schreiben(kVermerktName, zeilen.join(QLatin1Char('\n')).toUtf8() + '\n', nullptr);
 }
 
 namespace {
@@ -173,11 +182,19 @@ Abgelehntes abgelehntesLesen(const QString& ordner, const QString& journal)
     const QDir d(ordner);
     const QString kennung = JournalNamensKennung(journal);
     Abgelehntes a;
-    {
-        QFile f(d.filePath(journal));
+    if (!QFileInfo(d.filePath(journal)).isSymLink()) {
+        // Only a plain file is read: a pipe at the journal's name is never waited on.
+        StueckweiseDatei f(d.filePath(journal), std::numeric_limits<qint64>::max() / 2);
+        QByteArray anfang(qsizetype(std::min<qint64>(f.groesse(), qint64(64) << 20)), Qt::Uninitialized);
+        qsizetype gelesen = 0;
+        while (gelesen < anfang.size())
+            if (const qsizetype n = f.lesen(anfang.data() + gelesen, anfang.size() - gelesen); n > 0)
+                gelesen += n;
+            else
+                break;
+        anfang.resize(gelesen);
         QList<QByteArray> unlesbar;
-        if (!QFileInfo(f.fileName()).isSymLink() && f.open(QIODevice::ReadOnly))
-            JournalLesenTeilweise(f.read(qint64(64) << 20), a.plan, unlesbar);
+        JournalLesenTeilweise(anfang, a.plan, unlesbar);
     }
     a.nebendateien = kennung.isEmpty() ? QStringList() : JournalNebendateien(ordner, kennung);
     for (const JournalEintrag& e : std::as_const(a.plan.eintraege))
@@ -223,15 +240,70 @@ bool frueheresZurueckholenZuruecknehmen(Dateizugriff& fs, const QString& ordner,
     for (const QString& name : VerwaisteJournale(ordner)) {
         if (name == journal || QFileInfo(QDir(ordner).filePath(name)).isSymLink())
             continue;
-        QFile f(QDir(ordner).filePath(name));
+        // A journal is read only as a plain file (a pipe at its name is never waited on).
+        const GeleseneDatei gelesen = GewoehnlicheDateiLesen(QDir(ordner).filePath(name), qint64(64) << 20);
         JournalPlan plan;
-        if (!f.open(QIODevice::ReadOnly) || !JournalLesen(f.readAll(), plan) || plan.beschreibung != kZurueckholen)
+        if (!gelesen.gelesen() || !JournalLesen(gelesen.inhalt, plan) || plan.beschreibung != kZurueckholen)
             continue;
         if (!JournalPruefen(ordner, plan, true, fehler) || !JournalZurueck(fs, ordner, plan, fehler)
             || !JournalAbschliessen(fs, ordner, plan, name, fehler))
             return false;
     }
     return true;
+}
+
+// Which files of the backup open in z are taken back (their lower-case names into *namen):
+// the files a data set holds, each within what a file of its kind can hold, the whole within
+// what a data set can hold; checked before a byte of them is written or held. ZipOk, or the
+// refusal, z.Ablehnung() telling why.
+int sicherungPruefen(ZipArchiv& z, QSet<QString>& namen)
+{
+    const QList<ZipEintrag> eintraege = z.Eintraege();
+    const auto nimmt = [](const QString& name) {
+        return !name.isEmpty() && !IstVerwaltungsdatei(name) && IstDatensatzDatei(name);
+    };
+    for (const ZipEintrag& e : eintraege)
+        if (!e.ordner && nimmt(e.dateiName))
+            namen.insert(e.dateiName.toLower());
+    // The checksums of an export count a line for each pupil the pupils' index can hold.
+    const QHash<QString, quint64> indexe = IndexGroessen(eintraege);
+    const int schueler = int(std::min<quint64>(indexe.value(QStringLiteral("dzsn.pnt")) / 2, Zeigerliste::Grenze));
+    z.dateiFilter = nimmt;
+    z.eintragsGrenze = [indexe, schueler](const QString& name) { return DatensatzDateiGrenze(name, indexe, schueler); };
+    return z.EntpackenPruefen();
+}
+
+// Why the backup in z was not taken back, naming the entry.
+QString entpackGrund(const ZipArchiv& z, int fehler, const QString& archiv, const QString& ordner)
+{
+    const ZipAblehnung& ab = z.Ablehnung();
+    const QString eintraege = ab.eintraege.join(QStringLiteral(", "));
+    const QLocale de(QLocale::German);
+    switch (ab.grund) {
+    case ZipAblehnung::UeberGrenze:
+        return QStringLiteral("Die Datei %1 der Sicherung %2 hat %3 Bytes; so groß kann eine Datei ihrer Art nicht sein "
+                              "(höchstens %4 Bytes: %5).")
+            .arg(eintraege, archiv, de.toString(ab.anzahl), de.toString(ab.grenze), ab.grenzeWie);
+    case ZipAblehnung::ZuGross:
+    case ZipAblehnung::ZuDicht:
+        return QStringLiteral("Die Sicherung %1 wäre ausgepackt größer, als Zeugnisdaten sein können (Eintrag %2).")
+            .arg(archiv, eintraege);
+    case ZipAblehnung::ZielBesetzt:
+    case ZipAblehnung::ZielVerknuepfung:
+        return QStringLiteral("Im Ordner %1 steht an der Stelle von %2 eine Verknüpfung, ein Ordner oder etwas anderes, "
+                              "das nicht ersetzt wird.")
+            .arg(QDir::toNativeSeparators(ordner), eintraege.isEmpty() ? QStringLiteral("Dateien der Sicherung") : eintraege);
+    case ZipAblehnung::Keine:
+        break;
+    default:
+        return QStringLiteral("Die Sicherung %1 enthält einen Eintrag, der so nicht zurückgeholt wird: %2.").arg(archiv, eintraege);
+    }
+    if (fehler == ZipFehlerZiel)
+        return !z.ZielFehlerText().isEmpty() ? z.ZielFehlerText() : OrdnerFehlerText(ordner, z.ZielFehlerNr());
+    // Data running past the size the directory declares, or damaged.
+    if (!z.ProcessingFile().isEmpty())
+        return QStringLiteral("Die Datei %1 der Sicherung %2 ist beschädigt.").arg(z.ProcessingFile(), archiv);
+    return QStringLiteral("Die Sicherung %1 ist beschädigt.").arg(archiv);
 }
 
 } // namespace
@@ -257,20 +329,10 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     ZipArchiv z;
     if (z.ArchivOeffnen(archiv) != ZipOk)
         return nein(QStringLiteral("Die Sicherung %1 kann nicht geöffnet werden.").arg(archiv));
-    QList<std::pair<QString, QByteArray>> dateien;
     QSet<QString> namen;
-    for (const ZipEintrag& e : z.Eintraege()) {
-        // Only the files a data set holds: anything else in the archive stays there.
-        if (e.ordner || e.dateiName.isEmpty() || IstVerwaltungsdatei(e.dateiName) || !IstDatensatzDatei(e.dateiName))
-            continue;
-        QByteArray inhalt;
-        if (z.EintragLesen(e.dateiName, inhalt, z.maxGesamtGroesse) != ZipOk)
-            return nein(QStringLiteral("Die Datei %1 der Sicherung %2 ist beschädigt.").arg(e.dateiName, archiv));
-        dateien.append({e.dateiName, inhalt});
-        namen.insert(e.dateiName.toLower());
-    }
-    z.ArchivSchliessen();
-    if (dateien.isEmpty())
+    if (const int r = sicherungPruefen(z, namen); r != ZipOk)
+        return nein(entpackGrund(z, r, archiv, ordner));
+    if (namen.isEmpty())
         return nein(QStringLiteral("Die Sicherung %1 enthält keine Dateien.").arg(archiv));
 
     QString frueher;
@@ -303,27 +365,29 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
                                          : fehler);
         seither << d.ziel;
     }
-    DateiAustausch a(&fs, kZurueckholen);
-    a.setOrdner(ordner);
-    for (const auto& [name, inhalt] : std::as_const(dateien))
-        a.ersetzen(QDir(ordner).filePath(name), inhalt);
-    // A data file the backup does not hold would mix two states of the data set; a file of
-    // another kind is none of the backup's business.
-    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (!namen.contains(fi.fileName().toLower()) && !IstVerwaltungsdatei(fi.fileName())
-            && IstDatensatzDatei(fi.fileName()))
-            a.entfernen(fi.absoluteFilePath());
-    }
-    a.ersetztAbgelehntes(journal,
-                         [&](QString* f) { return abgelehntesBeiseite(fs, ordner, journal, abgelehntes, beiseite, f); });
-    QString fehler;
-    if (!a.ausfuehren(&fehler))
-        return nein(fehler);
-    a.abschliessen();
+    // The backup's files are unpacked beside the data, piece by piece, and go in place as one
+    // change with the removals and the refused change set aside.
+    z.ArchivOrdner = ordner;
+    z.dateizugriff = &fs;
+    z.austauschErgaenzen = [&](DateiAustausch& a) {
+        a.setBeschreibung(kZurueckholen);
+        // A data file the backup does not hold would mix two states of the data set; a file of
+        // another kind is none of the backup's business.
+        for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (!namen.contains(fi.fileName().toLower()) && !IstVerwaltungsdatei(fi.fileName())
+                && IstDatensatzDatei(fi.fileName()))
+                a.entfernen(fi.absoluteFilePath());
+        }
+        a.ersetztAbgelehntes(journal,
+                             [&](QString* f) { return abgelehntesBeiseite(fs, ordner, journal, abgelehntes, beiseite, f); });
+    };
+    if (const int r = z.AllesEntpacken(); r != ZipOk)
+        return nein(entpackGrund(z, r, archiv, ordner));
+    z.ArchivSchliessen();
     if (meldung)
         *meldung = QStringLiteral("Die Sicherung %1 wurde in den Ordner %2 zurückgeholt (%3 Dateien).")
                        .arg(archiv, QDir::toNativeSeparators(ordner))
-                       .arg(dateien.size())
+                       .arg(namen.size())
             + Crlf
             + QStringLiteral("Das Protokoll der abgelehnten Änderung und ihre aufbewahrten Fassungen liegen im Ordner %1.")
                   .arg(QDir::toNativeSeparators(beiseite));
@@ -399,20 +463,29 @@ const QStringList& LeereDateienNamen()
 bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 {
     const QString datOrdner = MitSchraegstrich(g.DatPfad);
-    PfadAnlegen(g.PrgPfad + QStringLiteral("sicherungen"));
-    PfadAnlegen(datOrdner + QStringLiteral("sicherungen"));
+    // The backups' folders are made where missing, and opened without following a link on the
+    // way: a link planted at "sicherungen" never takes the archive of all pupils' data outside.
+    if (const AusgabeOrdner prg = AusgabeOrdner::oeffnen(g.PrgPfad, SicherungenOrdnerName, true); !prg && !g.PrgPfad.isEmpty())
+        msgBox(QStringLiteral("Fehler bei Erstellen des Verzeichnisses auf dem Ziellaufwerk.") + Crlf + prg.fehler(),
+               QStringLiteral("SETUP"), MsgIcon::Warning);
+    const AusgabeOrdner ordner = AusgabeOrdner::oeffnen(datOrdner, SicherungenOrdnerName, true);
+    if (!ordner) {
+        msgBox(ordner.fehler(), TitelTransport, MsgIcon::Critical);
+        return false;
+    }
 
     const QString archiv = SicherungsPfad(g, heute);
+    const QString name = QFileInfo(archiv).fileName();
     // Written beside the archive under a name no one can guess, and renamed over it only when
-    // complete: a link planted in the backup folder is never written through.
-    const QFileInfo archivInfo(archiv);
-    const QString teil =
-        QDir(archivInfo.absolutePath()).filePath(NebenDateiName(archivInfo.fileName() + QStringLiteral(".part")));
+    // complete: a link planted in the backup folder is never written through. Everything goes
+    // through the folder as it was opened.
+    const QString teilName = NebenDateiName(name + QStringLiteral(".part"));
+    const QString teil = ordner.durchOrdner(teilName);
     // The part lies under this program's lock until it takes its name, so that no other
     // program's load takes it for left over; what killed backups left there goes first.
-    const JournalSperre schutz(archivInfo.absolutePath());
+    const JournalSperre schutz(ordner.durchOrdner());
     if (schutz.gehalten())
-        JournalVerwaisteHilfsdateienEntfernen(archivInfo.absolutePath());
+        JournalVerwaisteHilfsdateienEntfernen(ordner.durchOrdner());
 
     QStringList liste;
     for (const QFileInfo& fi : QDir(datOrdner).entryInfoList(QDir::Files, QDir::Name))
@@ -421,7 +494,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 
     ZipArchiv zip;
     if (zip.ArchivAnlegen(teil) > 0) {
-        msgBox(!zip.AnlegenFehler().isEmpty() ? zip.AnlegenFehler()
+        msgBox(!zip.AnlegenFehler().isEmpty() ? ordner.lesbar(zip.AnlegenFehler())
                                               : QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf
                                                     + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
                TitelTransport, MsgIcon::Critical);
@@ -436,9 +509,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     };
     for (const QString& pfad : std::as_const(liste)) {
         if (zip.DateiHinzufuegen(pfad) > 0) {
-            msgBox(QStringLiteral("Datei ") + pfad + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
-                       + QStringLiteral("Nochmal versuchen!"),
-                   TitelTransport, MsgIcon::Critical);
+            msgBox(NichtGepacktText(pfad), TitelTransport, MsgIcon::Critical);
             return aufgeben();
         }
     }
@@ -448,8 +519,8 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         return aufgeben();
     }
     int fehler = zip.ArchivSchliessen();
-    if (fehler <= 0
-        && std::rename(QFile::encodeName(teil).constData(), QFile::encodeName(archiv).constData()) != 0)
+    QString platz;
+    if (fehler <= 0 && !ordner.einsetzenAls(teilName, name, &platz))
         fehler = ZipFehlerSchreiben;
     if (fehler <= 0) {
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung nach") + Crlf + archiv + QStringLiteral(" kopiert."),
@@ -457,6 +528,11 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         return true;
     }
     QFile::remove(teil);
+    // A link at the archive's name is named; it is neither followed nor replaced.
+    if (ordner.art(name) == AusgabeArt::Verknuepfung) {
+        msgBox(platz, TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
     // The number with the blank its sign would take.
     msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ")
                + QLatin1Char(' ') + QString::number(fehler),
@@ -472,6 +548,14 @@ void LeereDateienLoeschen(VlGlobal& g)
         if (fi.isFile() && !fi.isSymLink() && fi.size() == 0)
             QFile::remove(fi.filePath());
     }
+}
+
+QString NichtGepacktText(const QString& datei)
+{
+    const QString art = KeineDateiGrund(DateiPfad(datei));
+    return QStringLiteral("Datei ") + datei + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
+           + (art.isEmpty() ? QString() : QStringLiteral("Sie ist ") + art + QStringLiteral(".") + Crlf)
+           + QStringLiteral("Nochmal versuchen!");
 }
 
 QString MediumFehltText(const QString& datPfad)

@@ -70,6 +70,10 @@ bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QStri
 // Installs those ways out (backup, setting aside) for the data-set load (records/dienste/LadeDaten.h).
 void SicherungsAuswegEinrichten();
 
+// The message for a file that could not be added to an archive; what stands at its name when
+// it is no plain file (a pipe, a device, a folder) is named.
+QString NichtGepacktText(const QString& datei);
+
 // The medium message of the closing steps.
 QString MediumFehltText(const QString& datPfad);
 

@@ -2,6 +2,7 @@
 #include "shell/Sicherung.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/DruckEinst.h"
@@ -104,11 +105,19 @@ bool datensatzSichern(VlGlobal& g)
 }
 
 // DatPfad + name exists and is not empty; a missing text-module or hyphenation file is
-// reported.
+// reported. Something other than a plain file at the name (a pipe, a device, a folder) is
+// named and taken as there: a rebuild cannot replace it, and none is started.
 bool datenDateiPruefen(const VlGlobal& g, const QString& name)
 {
-    if (DateiGroesse(g.DatPfad + name) > 0)
+    const QString pfad = DateiPfad(g.DatPfad + name);
+    if (DateiGroesse(pfad) > 0)
         return true;
+    if (const QString art = KeineDateiGrund(pfad); !art.isEmpty()) {
+        msgBox(QStringLiteral("Die Datei %1 im Datenpfad %2 ist %3; sie wird weder gelesen noch neu aufgebaut.")
+                   .arg(QFileInfo(pfad).fileName(), g.DatPfad, art),
+               TitelExtern, MsgIcon::Critical);
+        return true;
+    }
     if (name == QLatin1String("BEMERK.DAT"))
         msgBox(QStringLiteral("Es wurden keine Bemerkungsbausteine (Datei Bemerk.dat) im angegeben Datenpfad ") + g.DatPfad
                    + QStringLiteral(" gefunden.") + Crlf + QStringLiteral("Bemerkungen können daher nur frei formuliert werden."),
@@ -204,6 +213,9 @@ QString KeinDatensatzText(const QString& datPfad)
     const QString zweite = QStringLiteral("Bitte wählen Sie die Datei ALDATZ.DAT eines Datensatzes aus.");
     if (datPfad.isEmpty())
         return QStringLiteral("Es wurden keine Zeugnisdaten gefunden.") + Crlf + zweite;
+    if (const QString art = KeineDateiGrund(DateiImOrdner(datPfad, QStringLiteral("ALDATZ.DAT"))); !art.isEmpty())
+        return QStringLiteral("Im Ordner ") + datPfad + QStringLiteral(" ist die Datei der Zeugnisdaten (ALDATZ.DAT) ")
+               + art + QStringLiteral(".") + Crlf + zweite;
     return QStringLiteral("Im Ordner ") + datPfad + QStringLiteral(" wurden keine Zeugnisdaten (Datei ALDATZ.DAT) gefunden.")
            + Crlf + zweite;
 }
@@ -216,6 +228,33 @@ QString KeinDruckerText()
            + QStringLiteral("Sonst kann nicht mit Velto fehlerfrei gearbeitet werden.");
 }
 
+void PclassUebernehmen(const VlGlobal& g)
+{
+    const QString ziel = DateiPfad(g.DatPfad + QStringLiteral("PCLASS"));
+    const QFileInfo da(ziel);
+    if (g.DatPfad.isEmpty() || da.exists() || da.isSymLink())
+        return;
+    QString vorlage = PclassVorlageLesen(g);
+    if (vorlage.isEmpty() && !g.PrgPfad.isEmpty()) {
+        // No master copy to take: what stands at the name of one and is no plain file is named.
+        for (const QString& pfad : {PclassVorlageSchreiben(g), DateiPfad(g.PrgPfad + QStringLiteral("PCLASS"))}) {
+            if (const QString art = KeineDateiGrund(pfad); !art.isEmpty()) {
+                msgBox(QStringLiteral("Die Druckeinstellungen %1 sind %2; der Datenordner erhält sie nicht.").arg(pfad, art),
+                       TitelExtern, MsgIcon::Warning);
+                return;
+            }
+        }
+        return;
+    }
+    const GeleseneDatei gelesen = GewoehnlicheDateiLesen(vorlage, PclassHoechstens);
+    if (gelesen.gelesen())
+        DateiErsetzen(ziel, gelesen.inhalt);
+    else if (gelesen.zustand != GeleseneDatei::Fehlt)
+        msgBox(QStringLiteral("Die Druckeinstellungen %1 können nicht gelesen werden: %2; der Datenordner erhält sie nicht.")
+                   .arg(vorlage, gelesen.grund),
+               TitelExtern, MsgIcon::Warning);
+}
+
 namespace {
 struct DruckerHinweis {
     bool gezeigt = false;
@@ -226,10 +265,7 @@ void StartAbschluss(VlGlobal& g, const StartFenster& f)
 {
     const BefehlsRegister& befehl = f.befehle ? *f.befehle : befehle();
 
-    // The print settings of a data set that has none yet come from the program folder.
-    const QString vorlage = PclassVorlageLesen(g);
-    if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && !vorlage.isEmpty())
-        QFile::copy(vorlage, g.DatPfad + QStringLiteral("PCLASS"));
+    PclassUebernehmen(g);
 
     // The missing printer is told once a program run, not again with every data set opened.
     if (!std::exchange(g.zustand<DruckerHinweis>().gezeigt, true)) {
@@ -259,6 +295,11 @@ StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
     SicherungsAuswegEinrichten();
     const FensterRegister& fenster = f.fenster ? *f.fenster : fensterRegister();
 
+    // What stands at a start file's name and is no plain file is named, and taken as missing.
+    for (const QString name : {QStringLiteral("TCNetz.TXT"), QStringLiteral("TCLASSZ")})
+        if (const QString art = KeineDateiGrund(DateiPfad(g.BasisPfad + name)); !art.isEmpty())
+            msgBox(QStringLiteral("Die Datei %1 im Startordner %2 ist %3; sie wird nicht gelesen.").arg(name, g.BasisPfad, art),
+                   TitelExtern, MsgIcon::Warning);
     if (StartmodusVon(g.BasisPfad) == Startmodus::Lokal) {
         if (!DateiVorhanden(g.BasisPfad + QStringLiteral("TCLASSZ"))) {
             // The dialog leaves DatPfad (and TCLASSZ in the start folder) naming the data set.

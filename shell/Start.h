@@ -107,8 +107,14 @@ StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& fenster);
 // hyphenation indexes rebuilt, an old subject-table file converted.
 void StartAbschluss(VlGlobal& g, const StartFenster& fenster);
 
-// The message when no data set is found; datPfad may be empty.
+// The message when no data set is found; datPfad may be empty. Something other than a plain
+// file at the school file's name (a pipe, a device, a folder) is named for what it is.
 QString KeinDatensatzText(const QString& datPfad);
+
+// A data folder without print settings of its own gets the master copy's
+// (PclassVorlageLesen): read only as a plain file of the size print settings have, and
+// written only where nothing stands at the name.
+void PclassUebernehmen(const VlGlobal& g);
 // The printer message of the start-up.
 QString KeinDruckerText();
 

@@ -27,6 +27,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -957,7 +958,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         return ablehnen(QStringLiteral("Die Zentraldatei kann nicht gelesen werden!"));
     const int pos = klassenPlatz(g, klasse);
     if (pos == 0 || klasse.isEmpty()) {
-        msgBox(QStringLiteral("Zentraldatei enhält nicht die Klasse ") + klasse + QStringLiteral(" !") + Crlf
+        msgBox(QStringLiteral("Zentraldatei enthält nicht die Klasse ") + klasse + QStringLiteral(" !") + Crlf
                    + QStringLiteral("Abbruch"),
                TitelSicherung, MsgIcon::Warning);
         return false;
@@ -1181,6 +1182,10 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
             return ordner.isEmpty()
                 ? QStringLiteral("Die entpackten Dateien können nicht geschrieben werden: ") + DateiFehlerGrund(nr)
                 : OrdnerFehlerText(ordner, nr);
+        // The swap of the unpacked files into place met a full disk that the medium's free room,
+        // as the rest of the files need it, does not show.
+        if (z.ZielFehlerText().contains(DateiFehlerGrund(ENOSPC)))
+            return z.ZielFehlerText();
         quint64 groesse = 0;
         for (const ZipEintrag& e : z.Eintraege())
             groesse += e.ausgelassen ? 0 : e.groesse;

@@ -13,6 +13,7 @@
 // sorted again when names changed. The replaced records and remark files are copied into a
 // dated folder of the data folder first, and the pupil file, its index and the remark files
 // change together through the folder's journal: either all of it stands or nothing.
+#include "shell/Datensatzdateien.h"
 #include "transport/Transport.h"
 
 #include <QByteArray>
@@ -84,9 +85,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 QByteArray ArchivAbdruck(const QString& archivPfad);
 // The same from the entries of an open archive.
 QByteArray ArchivAbdruck(const QList<ZipEintrag>& eintraege);
-// The longest list of the archives read back (RUECKSPL.TXT in the data folder) the program
-// reads: a longer file is not the program's.
-inline constexpr qint64 RueckspielHoechstGroesse = 1 << 20;
+// RueckspielHoechstGroesse, the longest list of the archives read back: shell/Datensatzdateien.h.
 // When and into which class an archive of that checksum was read back into g's data folder,
 // by any program: the latest time. The read-back asks before it reads it again.
 struct Rueckspielung {

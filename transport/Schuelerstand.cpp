@@ -263,8 +263,6 @@ bool IstBemerkungsdateiSchluessel(const QString& schluessel)
     return schluessel.size() >= 3 && schluessel.at(0) == QLatin1Char('B') && schluessel.at(1).isLetter();
 }
 
-qint64 AuszugStandHoechstGroesse(int schueler) { return qint64(std::max(schueler, 0)) * (AuszugStandHoechstZeile + 2); }
-
 QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& familienname)
 {
     return BemerkungsdateiAnfang(QStringLiteral("J"), klasse, listenPos, familienname).mid(1).toCaseFolded();

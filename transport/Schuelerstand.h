@@ -19,6 +19,7 @@
 // stored bytes; a line that ends after the whole's checksum tells only that a side changed
 // the pupil, not what.
 #include "reporttext/BausteinRemap.h"
+#include "shell/Datensatzdateien.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -36,10 +37,8 @@ struct FspFaecher;
 struct SchuelerSatz;
 
 inline constexpr const char* AuszugStandDatei = "AUSZUG.SUM";
-// The longest line a pupil can need (the parts of his record, 84 remark files), with room to
-// spare, and what a file of `schueler` pupils can need at most.
-inline constexpr qint64 AuszugStandHoechstZeile = 8192;
-qint64 AuszugStandHoechstGroesse(int schueler);
+// The longest line a pupil can need and what a file of `schueler` pupils can need at most
+// (AuszugStandHoechstZeile, AuszugStandHoechstGroesse): shell/Datensatzdateien.h.
 
 // The part of a remark file's name that names its pupil (as BemerkungsdateiZerlegen gives it).
 QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& familienname);

@@ -2,6 +2,8 @@
 #include "records/dienste/Mehrplatz.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Ausgabe.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
@@ -16,6 +18,7 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
+#include "shell/wartung/Reorganisation.h"
 #include "shell/Start.h"
 #include "shell/Datensatzdateien.h"
 #include "shell/Sicherung.h"
@@ -33,7 +36,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace velto {
 
@@ -74,11 +76,13 @@ bool gleicheDatei(const QString& a, const QString& b)
     return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseSensitive) == 0;
 }
 
+// A file of a data folder, when it is a plain file (a pipe or a device at its name is never
+// waited on) of at most what a data set can hold.
 QByteArray lesen(const QString& pfad, bool* ok)
 {
-    QFile f(pfad);
-    *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.readAll() : QByteArray();
+    GeleseneDatei d = GewoehnlicheDateiLesen(pfad, qint64(ZipArchiv().maxGesamtGroesse));
+    *ok = d.gelesen();
+    return std::move(d.inhalt);
 }
 
 } // namespace
@@ -184,19 +188,37 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
                           const TransportUmgebung& u, QString* fehlerDatei)
 {
     const QFileInfo ziel(archivPfad);
+    return ArchivSicherSchreiben(ziel.absolutePath(), ziel.fileName(), ordner, dateien, u, fehlerDatei);
+}
+
+int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
+                          const TransportUmgebung& u, QString* fehlerDatei)
+{
+    const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
+    const QString name = unten.mid(schnitt + 1);
+    // The archive's folder, opened once without following a link on the way down from the
+    // basis; everything below goes through it, never through a path again.
+    const AusgabeOrdner ziel = AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), true);
+    const auto abgelehnt = [fehlerDatei](const QString& grund) {
+        if (fehlerDatei)
+            *fehlerDatei = grund;
+        return int(ZipFehlerAnlegen);
+    };
+    if (!ziel)
+        return abgelehnt(ziel.fehler());
+    if (const QString besetzt = ziel.platzBesetzt(name, QStringLiteral("geschrieben")); !besetzt.isEmpty())
+        return abgelehnt(besetzt);
+    const QString zielOrdner = ziel.durchOrdner();
     // The archive lies beside its place under this program's lock until it takes its name, so
     // that no other program's load takes it for left over. What runs killed before left there
     // of their archives goes first.
-    const JournalSperre sperre(ziel.absolutePath());
-    if (!sperre.gehalten()) {
-        if (fehlerDatei)
-            *fehlerDatei = sperre.fehler();
-        return ZipFehlerAnlegen;
-    }
-    JournalVerwaisteHilfsdateienEntfernen(ziel.absolutePath());
+    const JournalSperre sperre(zielOrdner);
+    if (!sperre.gehalten())
+        return abgelehnt(ziel.lesbar(sperre.fehler()));
+    JournalVerwaisteHilfsdateienEntfernen(zielOrdner);
     // A name no one can guess, with nothing there yet: a link planted beside the target is
     // never written through.
-    const QString neben = QDir(ziel.absolutePath()).filePath(NebenDateiName(ziel.fileName()));
+    const QString neben = ziel.durchOrdner(NebenDateiName(name));
     Dateizugriff& fs = zugriff(u);
     auto weg = [&] { QFile::remove(neben); };
 
@@ -204,11 +226,8 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
     z.gepacktAm = jetzt(u);
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
-    if (z.ArchivAnlegen(neben) != ZipOk) {
-        if (fehlerDatei)
-            *fehlerDatei = z.AnlegenFehler();
-        return ZipFehlerAnlegen;
-    }
+    if (z.ArchivAnlegen(neben) != ZipOk)
+        return abgelehnt(ziel.lesbar(z.AnlegenFehler()));
     z.PackOption = 0;
     z.ArchivOrdner = ordner;
     for (const QString& d : dateien) {
@@ -242,11 +261,12 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
         }
     }
     pruef.ArchivSchliessen();
-    if (!ok || !fs.umbenennen(neben, archivPfad, nullptr)) {
+    // The rename replaces what stands at the name, a link put there meanwhile as the link.
+    if (!ok || !fs.umbenennen(neben, ziel.durchOrdner(name), nullptr)) {
         weg();
         return ZipFehlerSchreiben;
     }
-    fs.ordnerSichern(ziel.absolutePath());
+    fs.ordnerSichern(zielOrdner);
     return ZipOk;
 }
 
@@ -411,8 +431,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
             schreibgeschuetzt(grund);
         return false;
     case ZipFehlerDatei:
-        msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
-                   + QStringLiteral("Nochmal versuchen!"),
+        msgBox(NichtGepacktText(fehlerDatei),
                TitelTransport, MsgIcon::Critical);
         return false;
     case ZipFehlerAbbruch:
@@ -506,7 +525,7 @@ static QStringList ueberschreibenText(const ArchivNamensTeile& teile, bool neuer
     QStringList text;
     if (teile.art == ArchivNamensTeile::Klasse && !neuerOrdner)
         text = QStringList{
-            QStringLiteral("Ihr gewählter Ordner enhält Daten der Klasse ") + teile.klasse + QStringLiteral("!"),
+            QStringLiteral("Ihr gewählter Ordner enthält Daten der Klasse ") + teile.klasse + QStringLiteral("!"),
             QString(),
             QStringLiteral("Die Programmfunktion Zeugnisdaten auf dem eigenen Computer speichern wird in der Regel nur "
                            "einmal je Zeugnistermin zum erstmaligen Einspielen der Grunddaten auf Ihrem Computer gebraucht."),
@@ -516,11 +535,11 @@ static QStringList ueberschreibenText(const ArchivNamensTeile& teile, bool neuer
                            "die Schule mitnehmen“."),
             QString(), QStringLiteral("Wollen Sie wirklich Ihre bereits erfassten Zeugnisdaten überschreiben?")};
     else if (neuerOrdner)
-        text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält nicht Daten der Klasse ") + teile.klasse
+        text = QStringList{QStringLiteral("Ihr gewählter Ordner enthält nicht Daten der Klasse ") + teile.klasse
                                + QStringLiteral("!"),
                            QStringLiteral("Es wird ein neuer Ordner angelegt!")};
     else
-        text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält bereits Daten!"),
+        text = QStringList{QStringLiteral("Ihr gewählter Ordner enthält bereits Daten!"),
                            QStringLiteral("Sie werden überschrieben!")};
     return text;
 }
@@ -746,10 +765,11 @@ namespace {
 QStringList schuelerOhneBaustein(const VlGlobal& g, const PositionsAbbildung& abb)
 {
     QStringList namen;
-    QFile f(DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT")));
-    if (!f.open(QIODevice::ReadOnly))
+    const GeleseneDatei gelesen =
+        GewoehnlicheDateiLesen(DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT")), SatzdateiHoechstens(SchuelerSatz::Laenge));
+    if (!gelesen.gelesen())
         return namen;
-    const QByteArray daten = f.readAll();
+    const QByteArray& daten = gelesen.inhalt;
     const int n = int(daten.size() / SchuelerSatz::Laenge);
     SchuelerSatz s;
     for (int i = 0; i < n; ++i) {
@@ -765,20 +785,29 @@ QStringList schuelerOhneBaustein(const VlGlobal& g, const PositionsAbbildung& ab
 
 } // namespace
 
-QString SicherungenOrdner(const VlGlobal& g)
+namespace {
+
+// The folder the backups' folder lies in, taken as it is.
+QString sicherungenBasis(const VlGlobal& g)
 {
     const QFileInfo prg(g.PrgPfad);
     if (!g.PrgPfad.isEmpty() && prg.isDir() && prg.isWritable())
-        return MitSchraegstrich(ohneSchraegstrich(g.PrgPfad)) + QStringLiteral("sicherungen/");
-    return EigenerZeugnisOrdner() + QStringLiteral("sicherungen/");
+        return MitSchraegstrich(ohneSchraegstrich(g.PrgPfad));
+    return EigenerZeugnisOrdner();
 }
+
+const QString SicherungenName = QStringLiteral("sicherungen");
+
+} // namespace
+
+QString SicherungenOrdner(const VlGlobal& g) { return sicherungenBasis(g) + SicherungenName + QLatin1Char('/'); }
 
 bool DateienSichern(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u)
 {
     const SicherungsArt a = artVon(art);
     const QString ordner = SicherungenOrdner(g);
-    PfadAnlegen(ordner);
-    const QString archiv = ordner + a.praefix + jetzt(u).date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".zip");
+    const QString name = a.praefix + jetzt(u).date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".zip");
+    const QString archiv = ordner + name;
     QStringList dateien;
     quint64 groesse = 0;
     for (const QString& m : a.mitglieder) {
@@ -786,7 +815,9 @@ bool DateienSichern(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u)
         groesse += quint64(qMax<qint64>(0, DateiGroesse(g.DatPfad + m)));
     }
     QString fehlerDatei;
-    const int r = ArchivSicherSchreiben(archiv, g.DatPfad, dateien, u, &fehlerDatei);
+    // Made where missing, never through a link planted at the backups' folder.
+    const int r = ArchivSicherSchreiben(sicherungenBasis(g), SicherungenName + QLatin1Char('/') + name, g.DatPfad, dateien, u,
+                                        &fehlerDatei);
     const QString grund = Crlf + SchreibFehlerGrund(ordner, groesse);
     if (r == ZipFehlerAnlegen) {
         if (!fehlerDatei.isEmpty())
@@ -796,8 +827,7 @@ bool DateienSichern(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u)
         return false;
     }
     if (r == ZipFehlerDatei) {
-        msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
-                   + QStringLiteral("Nochmal versuchen!"),
+        msgBox(NichtGepacktText(fehlerDatei),
                TitelTransport, MsgIcon::Critical);
         return false;
     }
@@ -849,23 +879,35 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
         return melden(QStringLiteral("Die Sicherung ") + archiv + QStringLiteral(" enthält nicht die Dateien: ")
                       + fehlen.join(QStringLiteral(", ")));
     }
-    QTemporaryDir tmp;
-    if (u.fortschritt)
-        z.Fortschritt = [&z, &u] { u.fortschritt(z); };
-    z.ArchivOrdner = tmp.path();
+    // Each member within what a file of its kind can hold (the record file by the records the
+    // backup's own index counts), the whole within what the files it replaces can hold: checked
+    // by the archive's directory before a byte is read, and each member read no further.
+    const QHash<QString, quint64> indexe = IndexGroessen(z.Eintraege());
+    const auto grenze = [&indexe](const QString& name) { return DatensatzDateiGrenze(name, indexe, 0); };
+    quint64 zusammen = 0;
+    for (const QString& m : a.mitglieder)
+        zusammen += grenze(m).bytes;
+    z.maxGesamtGroesse = std::min(z.maxGesamtGroesse, zusammen);
     z.dateiFilter = [&a](const QString& name) { return a.mitglieder.contains(name, Qt::CaseInsensitive); };
-    const int r = tmp.isValid() ? z.AllesEntpacken() : int(ZipFehlerZiel);
-    const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archiv, QString());
-    z.ArchivSchliessen();
-    if (r != ZipOk)
+    z.eintragsGrenze = grenze;
+    if (const int r = z.EntpackenPruefen(); r != ZipOk) {
+        const QString grund = EntpackFehlerGrund(z, r, archiv, QString());
+        z.ArchivSchliessen();
         return melden(QStringLiteral("Die Sicherung ") + archiv + QStringLiteral(" konnte nicht entpackt werden:") + Crlf + grund);
+    }
     QList<QByteArray> inhalte;
     for (const QString& m : a.mitglieder) {
-        bool ok = false;
-        inhalte << lesen(tmp.path() + QLatin1Char('/') + eintraege.value(m.toLower()), &ok);
-        if (!ok)
-            return melden(QStringLiteral("Die Datei ") + m + QStringLiteral(" der Sicherung konnte nicht gelesen werden."));
+        const QString name = eintraege.value(m.toLower());
+        QByteArray inhalt;
+        if (z.EintragLesen(name, inhalt, grenze(name).bytes) != ZipOk) {
+            z.ArchivSchliessen();
+            // More data than the directory declares, or a damaged entry.
+            return melden(QStringLiteral("Die Datei ") + name + QStringLiteral(" der Sicherung ") + archiv
+                          + QStringLiteral(" ist beschädigt."));
+        }
+        inhalte << inhalt;
     }
+    z.ArchivSchliessen();
 
     Dateizugriff& fs = zugriff(u);
     const bool bausteine = art == DateiSicherung::Bausteine;
@@ -991,7 +1033,8 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
                TitelTransport, MsgIcon::Critical);
         return false;
     }
-    if (!LWBereit(LaufwerkVon(ziel)))
+    // The medium must be there; the folders of the target below it are the copy's to make.
+    if (!LWBereit(u.medium.isEmpty() ? LaufwerkVon(ziel) : u.medium))
         return false;
     if (!QDir().mkpath(ziel) && !QFileInfo(ziel).isDir()) {
         schreibgeschuetzt();

@@ -34,6 +34,9 @@ struct TransportUmgebung {
     // The document copy's progress: the file and the percentage; false cancels the copy.
     std::function<bool(const QString& datei, int prozent)> kopierFortschritt;
     std::function<QDateTime()> jetzt; // empty: the system clock
+    // The medium or folder the user chose for the document copy, which must be there; the
+    // folders below it are made by the copy. Empty: the target's own folder.
+    QString medium;
 };
 
 // --- Names of the loaded data set ---
@@ -72,7 +75,15 @@ inline constexpr qint64 DatensatzHoechstEintraege = (DatensatzHoechstDateien + 2
 // of that name. Result as ZipArchiv's (0 success; ZipFehlerDatei with *fehlerDatei;
 // ZipFehlerAbbruch when cancelled; ZipFehlerAnlegen, with *fehlerDatei the reason when a link
 // stood at the side file's name and empty when the medium refused).
+// archivPfad is a place the user chose (or one below a folder taken as it is): its folder is
+// the basis. Every archive the program writes is written so, through its output folder
+// (platform/journal/Ausgabe.h): a link at the archive's name, or a linked folder on the way
+// down from the basis, refuses it (ZipFehlerAnlegen, *fehlerDatei naming it), and nothing is
+// written where it leads.
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
+                          const TransportUmgebung& u, QString* fehlerDatei = nullptr);
+// The archive `unten` below `basis`, its missing folders made.
+int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr);
 
 // What a data set holds, read from the data set itself (an archive's entries or a folder's

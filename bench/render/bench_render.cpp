@@ -2,7 +2,8 @@
 // remarks, a class of 30 through the card job, the same class through the class selection's
 // run ("Zeugnisse (in PDF-Dateien)": the class run, its card job and the renderer's card
 // service) and through the class selection window as the main menu opens it, beside the
-// single card in the same run, and every pupil of the large data set.
+// single card in the same run, and every pupil of the large data set; a remark file made to
+// keep a layout busy, in a class run and as a document.
 //
 // A large school's data folder: the class of 30 through the class run to PDF, and exported as
 // a class archive, with 0, 5,000 and 20,000 remark files of other classes beside its own (the
@@ -38,6 +39,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -352,6 +354,8 @@ void klasseVon30Pdf(benchmark::State& state, bool fenster)
         }
     }
     state.counters["Karten"] = karten;
+    state.counters["je_Karte"] = benchmark::Counter(double(karten) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 void BM_KlassenlaufPdfKlasseVon30(benchmark::State& state) { klasseVon30Pdf(state, false); }
 void BM_KlassenauswahlPdfKlasseVon30(benchmark::State& state) { klasseVon30Pdf(state, true); }
@@ -385,6 +389,59 @@ void BM_KlassenauswahlOhneKartenKlasseVon30(benchmark::State& state)
     state.counters["Schueler"] = 30;
 }
 BENCHMARK(BM_KlassenauswahlOhneKartenKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A remark file made to keep a layout busy: one paragraph of 150,000 short words (900 KB)
+// between wide indents, on a page 2,000 twips high (read on A4). As a document it is laid out
+// (some 400 pages); in a remark field, whose width leaves the words a line or two each, it is
+// refused as too long when it is read at that width, before any layout. The class run's card
+// beside the document path: the run may spend no more on it.
+QByteArray feindlicheBemerkung()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperh2000\\pard\\li4200\\ri4200\\f0\\fs20 ";
+    rtf.reserve(rtf.size() + 150000 * 6 + 2);
+    for (int i = 0; i < 150000; ++i)
+        rtf += "abcde ";
+    return rtf + "}";
+}
+
+void BM_FeindlicheBemerkungImKlassenlauf(benchmark::State& state)
+{
+    Klasse k(1, true);
+    {
+        QFile f(k.g.DatPfad + BemerkungsdateiName(u("J"), k.klasse, 1, u("Name1"), 1));
+        f.open(QIODevice::WriteOnly);
+        f.write(feindlicheBemerkung());
+    }
+    int karten = -1;
+    for (auto _ : state)
+        karten = klassenlaufPdf(k.g, {k.klassenNr()});
+    if (karten != 0)
+        state.SkipWithError("the card was made");
+    state.SetLabel("the card refused: the remark too long at its field's width");
+}
+BENCHMARK(BM_FeindlicheBemerkungImKlassenlauf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FeindlicheBemerkungAlsDokument(benchmark::State& state)
+{
+    anwendung();
+    QTemporaryDir dir;
+    const QString pfad = dir.path() + u("/bemerkung.rtf");
+    {
+        QFile f(pfad);
+        f.open(QIODevice::WriteOnly);
+        f.write(feindlicheBemerkung());
+    }
+    richtext::Result r;
+    int seiten = 0;
+    for (auto _ : state) {
+        richtext::Document d;
+        r = DateiLaden(d, pfad, richtext::FormatRtf, -1, richtext::PageGeometry::Stored);
+        seiten = r ? d.SeitenZahl() : 0;
+    }
+    state.counters["Seiten"] = seiten;
+    state.SetLabel(r ? "laid out" : r.error.toStdString());
+}
+BENCHMARK(BM_FeindlicheBemerkungAlsDokument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // All pupils of the large generated data set (2,000 pupils in 80 classes) to PDF, through
 // the class run or through the class selection window with every class chosen.

@@ -2,14 +2,20 @@
 // 300,000 characters and 1 MB, a file of 5 MB (one unbroken word, and remark sentences),
 // tables of 5,000 and 20,000 rows, square tables of 400 x 400 and 1,000 x 1,000 cells, a table
 // of 60 x 60 cells holding 100 paragraphs each, 300,000 paragraphs of a tiny font, and, just
-// within the bounds, a table of 3,990 rows of three cells. Each must be laid out or refused before the user waits
-// long; the label says which it was.
+// within the bounds, a table of 3,990 rows of three cells; documents of 24,000, 30,400 and 40,000
+// one-word paragraphs, around the 475 pages of the bound. Each must be laid out or refused
+// before the user waits long; the label says which it was. The same for the PDF output of
+// documents the program makes, which are laid out without an estimate first: 40,000 lines,
+// 60,000 lines at 1 pt, 11,000 cells in a table's cell, and table rows spanning many pages.
 #include "bench/common/BenchAnwendung.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 #include <algorithm>
 
@@ -86,6 +92,91 @@ void laden(benchmark::State& state, const QByteArray& rtf)
     state.SetLabel(was.toStdString());
 }
 
+void a4(Document& doc)
+{
+    doc.setRandLinks(1134);
+    doc.setRandRechts(1134);
+    doc.setRandOben(1134);
+    doc.setRandUnten(1134);
+}
+
+// `count` paragraphs of one word in Times 12 pt, on A4 with margins of 2 cm.
+void wortAbsaetze(benchmark::State& state, int count)
+{
+    ensureApplication();
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 ";
+    for (int i = 0; i < count; ++i)
+        rtf += "Wort\\par\n";
+    rtf += '}';
+    QString was;
+    int seiten = 0;
+    for (auto _ : state) {
+        Document doc;
+        a4(doc);
+        const Result r = ladeRtf(doc, rtf);
+        seiten = r ? doc.SeitenZahl() : 0;
+        was = r ? QStringLiteral("laid out") : QStringLiteral("refused");
+    }
+    state.counters["pages"] = seiten;
+    state.SetLabel(was.toStdString());
+}
+
+// A document the program made, filled by `fuellen`, written as PDF.
+void alsPdf(benchmark::State& state, const std::function<void(Document&)>& fuellen)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    QString was;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc;
+        a4(doc);
+        fuellen(doc);
+        state.ResumeTiming();
+        const Result r = speicherePdf(doc, dir.filePath(QStringLiteral("aus.pdf")));
+        was = r ? QStringLiteral("written") : QStringLiteral("refused: ") + r.error.left(40);
+    }
+    state.SetLabel(was.toStdString());
+}
+
+// `zeilen` lines of one character in a table of `reihen` rows of one cell.
+void zeilenInReihen(Document& d, int zeilen, int reihen)
+{
+    TextFlow& t = d.body();
+    t.setText(QStringLiteral("Liste\n"));
+    const int tabelle = t.insertTable(t.length(), reihen, 1, 9000);
+    for (int r = 1; r <= reihen; ++r)
+        t.setCellText(tabelle, r, 1, QStringLiteral("x\n").repeated(zeilen / reihen));
+}
+
+void BM_WortAbsaetze24000(benchmark::State& s) { wortAbsaetze(s, 24000); }
+void BM_WortAbsaetze30400(benchmark::State& s) { wortAbsaetze(s, 30400); }
+void BM_WortAbsaetze40000(benchmark::State& s) { wortAbsaetze(s, 40000); }
+void BM_Pdf40000Zeilen(benchmark::State& s)
+{
+    alsPdf(s, [](Document& d) { d.body().setText(QStringLiteral("Zeile\n").repeated(40000)); });
+}
+void BM_Pdf60000ZeilenIn1pt(benchmark::State& s)
+{
+    alsPdf(s, [](Document& d) {
+        d.body().setText(QStringLiteral("x\n").repeated(60000));
+        CharAttributes winzig;
+        winzig.pointSize = 1;
+        d.body().setCharAttributes(0, d.body().length(), winzig);
+    });
+}
+void BM_Pdf11000ZellenInEinerZelle(benchmark::State& s)
+{
+    alsPdf(s, [](Document& d) {
+        TextFlow& t = d.body();
+        const int aussen = t.insertTable(0, 1, 1, 9000);
+        t.insertTable(t.cellStart(aussen, 1, 1) - 1, 200, 55, 8000);
+    });
+}
+void BM_PdfZelleVon8000Zeilen(benchmark::State& s) { alsPdf(s, [](Document& d) { zeilenInReihen(d, 8000, 1); }); }
+void BM_PdfZelleVon24000Zeilen(benchmark::State& s) { alsPdf(s, [](Document& d) { zeilenInReihen(d, 24000, 1); }); }
+void BM_Pdf24000ZeilenIn100Reihen(benchmark::State& s) { alsPdf(s, [](Document& d) { zeilenInReihen(d, 24000, 100); }); }
+
 void BM_UngebrochenesWort1MB(benchmark::State& s) { laden(s, wort(1'000'000)); }
 void BM_UngebrochenesWort20k(benchmark::State& s) { laden(s, wort(20'000)); }
 void BM_UngebrochenesWort300k(benchmark::State& s) { laden(s, wort(300'000)); }
@@ -110,5 +201,14 @@ BENCHMARK(BM_Tabelle1000x1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Tabelle60x60Absaetze)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_KleineAbsaetze300k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Tabelle3990x3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WortAbsaetze24000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WortAbsaetze30400)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WortAbsaetze40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Pdf40000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Pdf60000ZeilenIn1pt)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Pdf11000ZellenInEinerZelle)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PdfZelleVon8000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PdfZelleVon24000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Pdf24000ZeilenIn100Reihen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

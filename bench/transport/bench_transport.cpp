@@ -6,6 +6,9 @@
 // 60,000 entries named like remark files of pupils it does not hold. Each is read back into
 // the central data set and unpacked by the teacher's command; CPU time per run, and a run that
 // writes anything of the central data set but its memory of the archives read is an error.
+// Archives refused: a class archive whose DZSN.DAT is 500 MB of zeros (an honest zip bomb),
+// and one whose directory points 60,000 remark entries at the bytes of one entry; each
+// refused by the read-back and the teacher's unpack, the goal well within a second of CPU.
 //
 // A class of 35 pupils read back from its folder as a coordinator meets it: the teacher wrote
 // grades and a remark for 30 pupils, each with the program's first save of the pupil, the centre
@@ -26,6 +29,7 @@
 #include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
+#include "tests/common/RohArchiv.h"
 
 #include <QDirIterator>
 #include <functional>
@@ -182,15 +186,16 @@ double cpuMs()
 }
 
 // Reads the archive back and unpacks it for the teacher, each once per iteration; the counters
-// are each one's CPU time.
-void lesenUndEntpacken(benchmark::State& state, Zentrale& z, const QString& archiv)
+// are each one's CPU time. An archive to be refused (`abgelehnt`) that either takes, or that
+// makes either write anything, is an error.
+void lesenUndEntpacken(benchmark::State& state, Zentrale& z, const QString& archiv, bool abgelehnt)
 {
     const QMap<QString, QByteArray> vorher = stand(z.daten);
     double einlesenMs = 0, entpackenMs = 0;
     int lauf = 0;
     for (auto _ : state) {
         double t = cpuMs();
-        velto::KlassenArchivEinlesen(z.g, archiv, {});
+        const bool eingelesen = velto::KlassenArchivEinlesen(z.g, archiv, {});
         einlesenMs += cpuMs() - t;
         state.PauseTiming();
         const bool unveraendert = stand(z.daten) == vorher;
@@ -209,10 +214,13 @@ void lesenUndEntpacken(benchmark::State& state, Zentrale& z, const QString& arch
             state.SkipWithError("the read-back wrote into the central data set");
             return;
         }
-        if (r != velto::EntpackErgebnis::Entpackt || QDir(ordner).entryList({QStringLiteral("*_Fremd_*")}).size() > 0) {
-            state.SkipWithError("the teacher's unpack failed or wrote remark files of no pupil");
+        if (abgelehnt ? eingelesen || r != velto::EntpackErgebnis::Fehler || !stand(ordner).isEmpty()
+                      : r != velto::EntpackErgebnis::Entpackt || QDir(ordner).entryList({QStringLiteral("*_Fremd_*")}).size() > 0) {
+            state.SkipWithError(abgelehnt ? "the archive was taken, or the teacher's unpack wrote something"
+                                          : "the teacher's unpack failed or wrote remark files of no pupil");
             return;
         }
+        z.dialoge->clear();
         state.ResumeTiming();
     }
     state.counters["einlesen_cpu_ms"] = einlesenMs / double(state.iterations());
@@ -221,7 +229,7 @@ void lesenUndEntpacken(benchmark::State& state, Zentrale& z, const QString& arch
 }
 
 // Reads back and unpacks the archive `name` that `machen` builds once on the central data set.
-void einlesenBench(benchmark::State& state, Zentrale& z, QString& archiv, const QString& name,
+void einlesenBench(benchmark::State& state, Zentrale& z, QString& archiv, const QString& name, bool abgelehnt,
                    const std::function<bool(Zentrale&, const QString&)>& machen)
 {
     if (archiv.isEmpty() && z.ok) {
@@ -233,14 +241,14 @@ void einlesenBench(benchmark::State& state, Zentrale& z, QString& archiv, const 
         state.SkipWithError("the archive could not be made");
         return;
     }
-    lesenUndEntpacken(state, z, archiv);
+    lesenUndEntpacken(state, z, archiv, abgelehnt);
 }
 
 void BM_EinlesenRiesigePruefsummen(benchmark::State& state)
 {
     static Zentrale z;
     static QString archiv;
-    einlesenBench(state, z, archiv, QStringLiteral("Pruefsummen.zip"), [](Zentrale& z, const QString& pfad) {
+    einlesenBench(state, z, archiv, QStringLiteral("Pruefsummen.zip"), false, [](Zentrale& z, const QString& pfad) {
         // 443 MB of lines of the checksums' form.
         QByteArray text;
         text.reserve(qsizetype(443) << 20);
@@ -258,10 +266,47 @@ void BM_EinlesenSechzigtausendEintraege(benchmark::State& state)
 {
     static Zentrale z;
     static QString archiv;
-    einlesenBench(state, z, archiv, QStringLiteral("Eintraege.zip"),
+    einlesenBench(state, z, archiv, QStringLiteral("Eintraege.zip"), false,
                   [](Zentrale& z, const QString& pfad) { return z.archiv(pfad, {}, 60000); });
 }
 BENCHMARK(BM_EinlesenSechzigtausendEintraege)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The class's files packed as they are, `dazu` beside them and `verweise` (central records
+// pointing at the local entry of another) after them, as raw archive bytes.
+bool rohesArchiv(Zentrale& z, const QString& pfad, const QMap<QByteArray, velto::test::GepackterEintrag>& ersetzt,
+                 const QList<QPair<QByteArray, int>>& verweise = {})
+{
+    QList<velto::test::GepackterEintrag> eintraege;
+    for (const QFileInfo& fi : QDir(z.klasse).entryInfoList(QDir::Files)) {
+        const QByteArray name = QFile::encodeName(fi.fileName());
+        eintraege << (ersetzt.contains(name) ? ersetzt.value(name) : velto::test::gepackterEintrag(name, lesen(fi.absoluteFilePath())));
+    }
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(velto::test::rohZip(eintraege, verweise)) > 0;
+}
+
+void BM_AblehnenSchuelerdatei500MBNullen(benchmark::State& state)
+{
+    static Zentrale z;
+    static QString archiv;
+    einlesenBench(state, z, archiv, QStringLiteral("Nullen.zip"), true, [](Zentrale& z, const QString& pfad) {
+        return rohesArchiv(z, pfad, {{"DZSN.DAT", velto::test::nullenEintrag("DZSN.DAT", quint64(500) << 20, Z_FIXED)}});
+    });
+}
+BENCHMARK(BM_AblehnenSchuelerdatei500MBNullen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AblehnenUeberlappendeEintraege(benchmark::State& state)
+{
+    static Zentrale z;
+    static QString archiv;
+    einlesenBench(state, z, archiv, QStringLiteral("Ueberlappend.zip"), true, [](Zentrale& z, const QString& pfad) {
+        QList<QPair<QByteArray, int>> verweise;
+        for (int i = 0; i < 60000; ++i)
+            verweise << qMakePair(QStringLiteral("J_5a_%1_Fremd_1.RTF").arg(1000 + i).toUtf8(), 0);
+        return rohesArchiv(z, pfad, {}, verweise);
+    });
+}
+BENCHMARK(BM_AblehnenUeberlappendeEintraege)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The class of 35 pupils, its teacher's folder and the central data folder as they were before
 // the read-back, which each round puts back first.

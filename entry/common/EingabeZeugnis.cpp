@@ -250,8 +250,10 @@ bool EingabeZeugnis::speichernMit(const QList<QByteArray>& rtf, const QList<bool
     const Schreibsperre sperre(m_g);
     if (!sperre) {
         if (fehler)
-            *fehler = QStringLiteral("Der Datenbestand ist von einem anderen Programm gesperrt. Bitte speichern Sie "
-                                     "gleich noch einmal.");
+            *fehler = !sperre.haengtText().isEmpty()
+                ? sperre.haengtText()
+                : QStringLiteral("Der Datenbestand ist von einem anderen Programm gesperrt. Bitte speichern Sie "
+                                 "gleich noch einmal.");
         return false;
     }
     ZeugnisSpeicherung s;

@@ -205,7 +205,6 @@ struct FensterBeschreibung {
 
     // --- Shared commands that differ between windows ---
     bool alleTrennenMitFeld0 = true;   // "hyphenate all" includes field 0
-    bool einfuegenFlach = false;       // paste turns tables into plain paragraphs
     // A top-level "&Trennen" menu hyphenates the current field, in place of the "&Format"
     // entries that work on all fields (hyphenate all, formats from field 0).
     bool trennenMenue = false;

@@ -136,8 +136,6 @@ FensterBeschreibung gu4()
 {
     FensterBeschreibung b = gj3();
     b.name = QStringLiteral("ZeugnGU4");
-    // Its paste turns a pasted table into plain text, as ZeugnGJ1's does.
-    b.einfuegenFlach = true;
     b.felder = vierzehnFelder(true);
     b.mitUebertritt = true;
     // The class-goal box is editable here as in the other grade-4 window; a class-goal key

@@ -61,9 +61,8 @@ ZeugnJLayout LayoutBerechnen(const ZFormWerte& form, const QString& schulart, in
     // The key list holds one line more than the block's space, and the stored list has 36
     // slots; a form asking for more is held to what can be stored.
     l.zeilenObereBem = std::clamp(l.zeilenObereBem, 0, ObereBemHoechstZeilen);
-    // The fourth compulsory-elective row would share positions 48 and 49 with the two flags;
-    // the window offers three, so the stored layout stays intact.
-    l.wpflAnzahl = std::clamp(l.wpflAnzahl, 0, 3);
+    // The report data hold four compulsory-elective rows; a form asking for more gets those.
+    l.wpflAnzahl = std::clamp(l.wpflAnzahl, 0, WpflZeilenHoechstens);
     return l;
 }
 
@@ -101,7 +100,7 @@ ZeugnJAnsicht ZeugnJAnsichtBerechnen(const ZeugnJFall& f, const QString& fachKue
     const bool pk = f.klassenArt == QLatin1String("PK");
     const bool bgj = f.klassenArt == QLatin1String("BVJ") || f.klassenArt == QLatin1String("BGJ");
     a.titel = ZeugnJTitel(f.art);
-    a.wpflZeilen = std::clamp(f.wpflAnzahl, 0, 3);
+    a.wpflZeilen = std::clamp(f.wpflAnzahl, 0, WpflZeilenHoechstens);
 
     // What the opening does before the display.
     if (s.startsWith(QLatin1String("BF")) || bs || s == QLatin1String("RS"))

@@ -3,6 +3,8 @@
 // remark blocks in card lines and the number of course rows, from the pupil's report form
 // and the school-type rules; the arrangement of its panels and fields for a pupil; and its
 // keyboard order. All pure tables, so the window only applies what they answer.
+#include "records/Wahlpflichtzeilen.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -4,6 +4,7 @@
 // normalisation, the report-kind change with the form code it brings, and the move of the
 // grades to a new subject table by subject code.
 #include "entry/common/Eingaberegeln.h"
+#include "entry/secondary/ZeugnJLayout.h"
 #include "reporttext/Durchschnitt.h"
 
 #include <QList>
@@ -73,5 +74,23 @@ struct NotenUmzug {
 NotenUmzug NotenUmziehen(const NotenGitter& alt, const NotenGitter& altWpfl, const QStringList& neueKuerzel,
                          const QStringList& neueWpflKuerzel);
 QString NotenEntfallenText(const QStringList& faecher);
+
+// --- Compulsory-elective rows of the report data ---
+//
+// The window shows the rows as records/Wahlpflichtzeilen.h reads them (WpflZeileGelesen): the
+// fourth row's code lies on the two flags, a "0" or "1" there is a flag, never part of the
+// code, and a set flag is never overwritten by a code.
+
+// The 16 characters a save stores: `gespeichert` as the record holds them, `gehalten` the rows
+// as the window holds them. A code or grade that shows what the stored one shows keeps its
+// stored bytes, whatever they are; only what differs is written. The fourth row's code goes
+// onto positions 48 and 49 only when a person typed it (`viertesGetippt`; a code the window
+// took from the pupil's course data leaves them to the flags), and never over a set flag.
+QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten,
+                            bool viertesGetippt);
+
+// Why `code` cannot be the fourth row's subject beside the flags `gespeichert` holds (a set
+// flag under its second or third character, or a "0" or "1" there); empty when it can.
+QString WpflViertesKuerzelFehler(const QString& code, const QString& gespeichert);
 
 } // namespace velto

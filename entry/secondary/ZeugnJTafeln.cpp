@@ -104,7 +104,7 @@ TafelBeschreibung weitereFelder()
         }
     };
     t.elemente << beschriftung(QStringLiteral("Label6"), QString::fromUtf8("Wahlpflichtfächer"), 0, 0);
-    kursZeile(0, 3, QStringLiteral("WPflFName_"), QStringLiteral("WPflf_"));
+    kursZeile(0, WpflZeilenHoechstens, QStringLiteral("WPflFName_"), QStringLiteral("WPflf_"));
     t.elemente << beschriftung(QStringLiteral("Label5"), QString::fromUtf8("Wahlfächer"), 1, 0);
     kursZeile(1, 4, QStringLiteral("WFachName_"), QStringLiteral("WFachN_"));
     const struct {

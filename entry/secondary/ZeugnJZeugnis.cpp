@@ -89,7 +89,6 @@ const FensterBeschreibung& ZeugnJBeschreibung()
         d.seitenGroesse = QSize(12000, 9000);
         d.seiteMerken = false;
         d.satzFeld = 0;
-        d.einfuegenFlach = true;
         d.trennenMenue = true;
         d.rechtschreibungAktuellesFeld = true;
         d.tafeln = ZeugnJTafeln(false);
@@ -249,6 +248,9 @@ bool ZeugnJZeugnis::datensatzLaden(QStringList* meldungen)
     if (!gitterBauen())
         return false;
     NotenTeile(m_g, zj::ErsteWpfl - 1, J);
+    // The fourth row's box holds its code as a person reads it, without the flags.
+    const int vierte = WpflZeilenHoechstens - 1;
+    mw(m_g, zj::ErsteWpfl + 2 * vierte) = WpflZeileGelesen(t[4], vierte).code.leftJustified(3, QLatin1Char(' '));
     mw(m_g, zj::Klassenziel) = t[6];
     mw(m_g, zj::Art32) = t[13];
     NotenFeld(m_g, zj::SportBefr);
@@ -388,6 +390,33 @@ bool ZeugnJZeugnis::faecherspiegelWechseln(QString* fehler)
     return true;
 }
 
+std::array<WpflZeile, WpflZeilenHoechstens> ZeugnJZeugnis::wpflZeilen() const
+{
+    std::array<WpflZeile, WpflZeilenHoechstens> z;
+    for (int r = 0; r < WpflZeilenHoechstens; ++r) {
+        // A form that keeps the rows (first form flag) saves them as the report data hold them.
+        if (m_flags.erstes)
+            z[size_t(r)] = WpflZeileGelesen(m_g.ZeugnisTeile[4], r);
+        else
+            z[size_t(r)] = {m_g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r)].left(3).trimmed(),
+                            m_g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r + 1)].trimmed()};
+    }
+    return z;
+}
+
+QString ZeugnJZeugnis::wpflZeilenGespeichert() const
+{
+    return WpflZeilenSpeichern(m_g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL), wpflZeilen(),
+                               m_viertesKuerzelGetippt);
+}
+
+QString ZeugnJZeugnis::wpflKuerzelFehler(int zeile, const QString& code) const
+{
+    if (zeile != WpflZeilenHoechstens - 1)
+        return QString();
+    return WpflViertesKuerzelFehler(code, m_g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL));
+}
+
 QString ZeugnJZeugnis::eigenerTextAusListe() const
 {
     return m_liste.verbundenerText().trimmed() + leerText(1);
@@ -446,15 +475,6 @@ QList<bool> ZeugnJZeugnis::blockTeileSetzen(const Eingaben& e, std::array<QStrin
     // 3: grades, course rows, decisions and the lower block, unless the form keeps them.
     if (!m_flags.erstes) {
         t[3] = notenTeil();
-        // Each code three characters and each grade one, so an emptied box never moves the
-        // rows after it.
-        QString wpfl;
-        for (int r = 0; r < 4; ++r) {
-            const QString note = mw(m_g, zj::ErsteWpfl + 2 * r + 1);
-            wpfl += mw(m_g, zj::ErsteWpfl + 2 * r).leftJustified(3, QLatin1Char(' '), true)
-                + (note.isEmpty() ? QStringLiteral(" ") : note.left(1));
-        }
-        t[4] = wpfl;
         t[6] = mw(m_g, zj::Klassenziel);
         t[7] = mw(m_g, zj::SportBefr);
         t[13] = mw(m_g, zj::Art32);
@@ -540,6 +560,9 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     }
     std::array<QString, 31> t = m_g.ZeugnisTeile;
     const QList<bool> ohneDatei = blockTeileSetzen(e, t);
+    // 4: the compulsory-elective rows, each code and grade that shows what the record holds
+    // with its stored bytes, the flags inside the fourth row included.
+    t[4] = wpflZeilenGespeichert();
 
     // 8: a transfer report keeps the average of its core subjects.
     if (art == QLatin1String("U")) {
@@ -600,6 +623,9 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
 
     const bool bgj = eigeneFelder && (klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ"));
     auto felder = [&](SchuelerSatz& satz) {
+        // The rows last, over the flags the join wrote at 48 and 49: they hold what the
+        // record held there unless a code was written beside an unset flag.
+        satz.setZeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL, t[4]);
         berichtsfelderSetzen(satz, vorher, wahlfach, t);
         // 9-11: the vocational fields.
         if (eigeneFelder && e.vermerk && *e.vermerk >= 0 && *e.vermerk <= 2)

@@ -140,6 +140,21 @@ public:
     QString notenTeil() const;
     void notenTeilErneuern() { m_g.ZeugnisTeile[3] = notenTeil(); }
 
+    // The compulsory-elective rows as the window holds them, and the 16 characters a save
+    // stores for them (each code and grade that shows what the record holds keeps its bytes).
+    std::array<WpflZeile, WpflZeilenHoechstens> wpflZeilen() const;
+    QString wpflZeilenGespeichert() const;
+    // Why `code` cannot be the subject of compulsory-elective row `zeile` (0-3): the fourth
+    // row's code lies on the flags of the record; empty when it can.
+    QString wpflKuerzelFehler(int zeile, const QString& code) const;
+    // A person typed or chose the code of row `zeile`: only then may the fourth row's code take
+    // the bytes of the unset flags.
+    void wpflKuerzelGetippt(int zeile)
+    {
+        if (zeile == WpflZeilenHoechstens - 1)
+            m_viertesKuerzelGetippt = true;
+    }
+
     // The text of the upper block when it turns into own text: the module texts joined, and
     // " -/-" after them except at a Realschule.
     QString eigenerTextAusListe() const;
@@ -207,6 +222,7 @@ private:
     QString m_kuerzel;
     QStringList m_gewichte;
     QString m_fspGeladen; // the subject table the grid was built for
+    bool m_viertesKuerzelGetippt = false;
     // Personal-remark lines whose text was taken into a remark file at loading: freed by the
     // next save (count and slot list as stored).
     struct AlteZeilen {

@@ -30,8 +30,6 @@ GenBBeschreibung gj1()
     GenBBeschreibung d;
     d.fenster = ZeugnisFenster::ZeugnGJ1;
     d.beschreibung.name = QStringLiteral("ZeugnGJ1");
-    // Its paste turns a pasted table into plain text (the other verbal windows paste as is).
-    d.beschreibung.einfuegenFlach = true;
     auto& f = d.beschreibung.felder;
     f << GenBFeld(0, 0, {0, 840, 8235, 1215},
                   "Sozialverhalten (Soziale Verantwortung, Kooperation, Konfliktverhalten, Kommunikation)",

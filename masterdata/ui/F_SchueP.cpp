@@ -5,6 +5,7 @@
 #include "masterdata/ui/KlLstZ.h"
 #include "records/Maske.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -17,6 +18,15 @@
 namespace velto {
 
 namespace {
+
+// A box that takes no typing looks so: the window's background instead of an entry box's.
+void nurLesen(QLineEdit* box, bool an)
+{
+    box->setReadOnly(an);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, (an ? box->palette() : QApplication::palette(box)).color(an ? QPalette::Window : QPalette::Base));
+    box->setPalette(p);
+}
 
 StammEditor::Beschriftung beschriftung()
 {
@@ -87,9 +97,9 @@ F_SchueP::F_SchueP(VlGlobal& g, QWidget* parent) : StammEditor(g, beschriftung()
     for (int k = 0; k < 4; ++k)
         EntSchlLbl[size_t(k)]->setMinimumWidth(fenster::schlTextBreite(m_g, schlFeld[k], EntSchlLbl[size_t(k)]));
     // Box 0 never takes the focus; box 1 is editable only while a new pupil is entered.
-    cFieldData[0]->setReadOnly(true);
+    nurLesen(cFieldData[0], true);
     cFieldData[0]->setFocusPolicy(Qt::NoFocus);
-    cFieldData[1]->setReadOnly(true);
+    nurLesen(cFieldData[1], true);
     cFieldData[2]->setToolTip(
         QStringLiteral("Änderungen des Familiennamens dürfen nicht zentral in Tarvo vorgenommen werden."));
 
@@ -195,7 +205,6 @@ F_SchueP::F_SchueP(VlGlobal& g, QWidget* parent) : StammEditor(g, beschriftung()
     m_g.HilfeDatei = QStringLiteral("HMSKP.DAT");
     satzAnzeigen();
     bearbeitenModus();
-    cFieldData[1]->setReadOnly(true);
     fenster::zentrieren(this);
 }
 
@@ -275,14 +284,14 @@ void F_SchueP::neu()
 {
     satzSpeichern();
     neuModus();
-    cFieldData[1]->setReadOnly(false);
+    nurLesen(cFieldData[1], false);
     QStringList t = boxenTexte();
     for (int i = 1; i <= 24; ++i)
         if (i <= 9 || i >= 13)
             t[i].clear();
     // A new pupil starts without a report date of his own: the box shows what will be stored.
     t[25].clear();
-    cFieldData[25]->setReadOnly(true);
+    nurLesen(cFieldData[25], true);
     boxenZeigen(t);
     pflichtFarben(true);
     Txt_Austritt->setChecked(false);
@@ -304,8 +313,8 @@ void F_SchueP::speicherBefehl()
         satzAnzeigen();
     }
     pflichtFarben(false);
-    cFieldData[1]->setReadOnly(true);
-    cFieldData[25]->setReadOnly(false);
+    nurLesen(cFieldData[1], true);
+    nurLesen(cFieldData[25], false);
     bearbeitenModus();
 }
 
@@ -314,8 +323,8 @@ void F_SchueP::speichern() { speicherBefehl(); }
 void F_SchueP::abbrechen()
 {
     pflichtFarben(false);
-    cFieldData[1]->setReadOnly(true);
-    cFieldData[25]->setReadOnly(false);
+    nurLesen(cFieldData[1], true);
+    nurLesen(cFieldData[25], false);
     bearbeitenModus();
     satzAnzeigen();
 }

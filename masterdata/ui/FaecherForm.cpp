@@ -45,6 +45,11 @@ NavEditor::Muster muster()
     m.fehlerUebergehen = true;
     m.neuGeaendert = false;
     m.abbruchFokus = false;
+    m.verwendung = [](VlGlobal& g, const QByteArray& satz) {
+        FachSatz s;
+        s.setRoh(satz);
+        return FachVerwendung(g, s);
+    };
     return m;
 }
 

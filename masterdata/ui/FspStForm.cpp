@@ -29,6 +29,11 @@ NavEditor::Muster muster()
     NavEditor::Muster m;
     m.code = FspStCode;
     m.doppeltMeldung = QStringLiteral("Schlüssel existiert schon!");
+    m.verwendung = [](VlGlobal& g, const QByteArray& satz) {
+        FspSatz s;
+        s.setRoh(satz);
+        return FaecherspiegelVerwendung(g, s);
+    };
     return m;
 }
 

@@ -156,10 +156,23 @@ void NavEditor::abbrechen()
         ersteBoxFokus();
 }
 
+bool NavEditor::loeschenBestaetigt()
+{
+    if (!m_muster.verwendung || m_nav.satzNr() <= 0)
+        return DatensatzLoeschenBestaetigt();
+    // The record as stored, whatever the boxes hold: it is what the others look up.
+    if (!m_nav.lesen() && !m_muster.fehlerUebergehen)
+        return false;
+    const Verwendung v = m_muster.verwendung(m_g, m_puffer.roh());
+    if (v.leer())
+        return DatensatzLoeschenBestaetigt();
+    return msgBox(VerwendungFrage(v), m_b.titel, MsgIcon::Warning, MsgButtons::YesNo, 2) == MsgAnswer::Yes;
+}
+
 void NavEditor::loeschen()
 {
     QApplication::beep();
-    if (DatensatzLoeschenBestaetigt() &&
+    if (loeschenBestaetigt() &&
         (m_nav.loeschen() || m_muster.fehlerUebergehen)) {
         if (m_nav.leer()) {
             leerZustand();

@@ -21,8 +21,11 @@
 //   empty boxes in the new-entry state instead of reading an index slot that holds no
 //   record; what is typed there can be saved as the first record;
 // - a record that cannot be read again or written stops the move, so the boxes keep the
-//   edits (unless the window's Muster says to go on).
+//   edits (unless the window's Muster says to go on);
+// - a record others still refer to (a subject table pupils use) is deleted only after a
+//   question that names them and defaults to keeping it.
 #include "masterdata/Satznavigator.h"
+#include "masterdata/Verwendung.h"
 #include "masterdata/ui/StammEditor.h"
 
 #include <functional>
@@ -52,6 +55,9 @@ public:
         bool nachSpeichernZeigen = true;
         // Cancel puts the focus on the first box also when a record is shown again.
         bool abbruchFokus = true;
+        // Who refers to the stored record (pupils, other records): a record in use is deleted
+        // only after a question that names them, whose default keeps it.
+        std::function<Verwendung(VlGlobal& g, const QByteArray& satz)> verwendung;
     };
 
     ~NavEditor() override;
@@ -105,6 +111,8 @@ protected:
 
 private:
     bool doppelt(int ausserSatzNr);
+    // The question before a deletion: the plain one, or the one naming who uses the record.
+    bool loeschenBestaetigt();
     void leerZustand();
     void entladen();
 

@@ -36,6 +36,11 @@ NavEditor::Muster muster()
     NavEditor::Muster m;
     m.code = ZFormCode;
     m.doppeltMeldung = QStringLiteral("Formularname existiert schon!");
+    m.verwendung = [](VlGlobal& g, const QByteArray& satz) {
+        ZFormSatz s;
+        s.setRoh(satz);
+        return FormularVerwendung(g, s);
+    };
     return m;
 }
 

@@ -275,6 +275,35 @@ bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, QString
     return true;
 }
 
+QString AusgabeOrdner::durchOrdner(const QString& name) const
+{
+    if (m_fd < 0)
+        return QString();
+    const QString ordner = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+    return name.isEmpty() ? ordner : ordner + QLatin1Char('/') + name;
+}
+
+QString AusgabeOrdner::lesbar(QString text) const
+{
+    if (m_fd < 0)
+        return text;
+    return text.replace(zeigen(durchOrdner() + QLatin1Char('/')), zeigen(m_pfad)).replace(durchOrdner(), zeigen(QDir::cleanPath(m_pfad)));
+}
+
+bool AusgabeOrdner::einsetzenAls(const QString& neben, const QString& name, QString* fehler) const
+{
+    if (m_fd < 0) {
+        if (fehler)
+            *fehler = m_fehler;
+        return false;
+    }
+    if (!platzFrei(name, QStringLiteral("geschrieben"), fehler)) {
+        ::unlinkat(m_fd, roh(neben).constData(), 0);
+        return false;
+    }
+    return einsetzen(neben, name, fehler);
+}
+
 namespace {
 
 // Writes a new side file for `name` in the folder open at fd (from inhalt, or from the open
@@ -339,6 +368,11 @@ bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString
 
 bool AusgabeOrdner::lesen(const QString& name, QByteArray* inhalt, QString* fehler) const
 {
+    return lesenEnde(name, -1, inhalt, fehler);
+}
+
+bool AusgabeOrdner::lesenEnde(const QString& name, qint64 hoechstens, QByteArray* inhalt, QString* fehler) const
+{
     inhalt->clear();
     if (m_fd < 0) {
         if (fehler)
@@ -365,6 +399,11 @@ bool AusgabeOrdner::lesen(const QString& name, QByteArray* inhalt, QString* fehl
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(zeigen(m_pfad + name));
+        return false;
+    }
+    if (hoechstens >= 0 && st.st_size > hoechstens && !f.seek(st.st_size - hoechstens)) {
         if (fehler)
             *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(zeigen(m_pfad + name));
         return false;

@@ -61,6 +61,9 @@ public:
     // waited for). True with *inhalt empty when nothing stands there; false with *fehler when
     // something other than a file stands there or it cannot be read.
     bool lesen(const QString& name, QByteArray* inhalt, QString* fehler) const;
+    // The same for the last `hoechstens` bytes of the file only (all of a shorter one): what a
+    // file keeps at its end is read without holding a large file whole.
+    bool lesenEnde(const QString& name, qint64 hoechstens, QByteArray* inhalt, QString* fehler) const;
     // Removes the file `name`; a link there is not removed through, and refused, as is anything
     // but a file. True when nothing stands there.
     bool entfernen(const QString& name, QString* fehler) const;
@@ -73,6 +76,19 @@ public:
     // Why nothing is written (or read, removed, moved: `was`) at `name`: the link, folder or
     // other thing that stands there; empty for a file or nothing.
     QString platzBesetzt(const QString& name, const QString& was) const;
+
+    // For a writer that opens what it writes by a path (the zip packer, a lock beside it): a
+    // path to `name` in this very folder that leads through the folder as it was opened (its
+    // descriptor, "/proc/self/fd/<n>/<name>"), so that nothing put on the way since, a link
+    // among it, is followed. An empty name gives the folder itself. Valid while this object
+    // lives; empty when it is not open.
+    QString durchOrdner(const QString& name = QString()) const;
+    // A message of such a writer with that path put back as the user knows the folder.
+    QString lesbar(QString text) const;
+    // Puts the complete file `neben`, which a writer made in this folder, at `name` as schreiben
+    // does: refused (and `neben` removed), *fehler naming it, when a link, a folder or anything
+    // but a file stands at `name`.
+    bool einsetzenAls(const QString& neben, const QString& name, QString* fehler) const;
 
     // The message for a link at `pfad` that leads to `ziel` (`was`: what would have been done:
     // "geschrieben", "gelesen", "entfernt", "verschoben").

@@ -254,7 +254,7 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
         // A folder where a file belongs is the user's, never moved aside or deleted.
         if (j.hatteAlt && QFileInfo(e.ziel).isDir() && !QFileInfo(e.ziel).isSymLink()) {
             if (fehler)
-                *fehler = QStringLiteral("%1 ist ein Ordner.").arg(e.ziel);
+                *fehler = QStringLiteral("%1: keine gewöhnliche Datei, sondern ein Ordner").arg(QDir::toNativeSeparators(e.ziel));
             return false;
         }
         const QString schluessel = j.ziel.toCaseFolded();
@@ -337,6 +337,17 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         aufraeumen();
         staginWeg();
         return false;
+    }
+    // A new file waits in the change's folder: one for a file of a subfolder takes that file's
+    // rights, which its name cannot tell.
+    for (const Eintrag& e : std::as_const(m_eintraege)) {
+        if (!e.schreiben || QDir::cleanPath(QFileInfo(e.ziel).absolutePath()) == QDir::cleanPath(QFileInfo(e.neu).absolutePath()))
+            continue;
+        const int fd = ::open(QFile::encodeName(e.neu).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            NeueDateiRechteGeben(fd, e.neu, e.ziel);
+            ::close(fd);
+        }
     }
     // 2. The plan, before the first rename.
     if (!journalSchreiben(m_fs, m_ordner, JournalName(false), m_plan, fehler)) {
@@ -498,10 +509,19 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             zweitnamen.append({alt, ziel});
             m_bereit.insert(j.ziel.toCaseFolded(), neu);
         } else if (j.hatteAlt) {
-            QFile f(ziel);
-            if (!f.open(QIODevice::ReadOnly)) {
+            // Only a plain file is kept: a pipe at the name would hold the change for ever, a
+            // device feed it without end. What stands there instead is named.
+            int nr = 0;
+            QString grund;
+            const int fd = GewoehnlicheDateiOeffnen(ziel, O_RDONLY, &nr, &grund);
+            QFile f;
+            if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                if (fd >= 0)
+                    ::close(fd);
                 if (fehler)
-                    *fehler = DateiLesenFehlerText(ziel);
+                    *fehler = fd < 0 && (nr == 0 || nr == EISDIR)
+                        ? QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), grund)
+                        : DateiLesenFehlerText(ziel);
                 weg();
                 return false;
             }

@@ -1,4 +1,5 @@
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/NeueDatei.h"
 
 #include <QFile>
 
@@ -50,10 +51,36 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund)
 {
     const QByteArray name = QFile::encodeName(pfad);
-    int fd;
-    do {
-        fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const auto oeffnen = [&name](int f) {
+        int r;
+        do {
+            r = ::open(name.constData(), f | O_NONBLOCK | O_CLOEXEC, 0666);
+        } while (r < 0 && errno == EINTR);
+        return r;
+    };
+    // A file this open creates gets the rights of the files beside it (NeueDateiRechteGeben): it
+    // is told from one that was there by creating it exclusively first.
+    int fd = -1;
+    bool angelegt = false;
+    if ((flags & O_CREAT) && !(flags & O_EXCL)) {
+        for (int versuch = 0; versuch < 2; ++versuch) {
+            fd = oeffnen(flags | O_EXCL);
+            if (fd >= 0) {
+                angelegt = true;
+                break;
+            }
+            if (errno != EEXIST)
+                break;
+            fd = oeffnen(flags & ~O_CREAT);
+            if (fd >= 0 || errno != ENOENT)
+                break;
+            // Removed in between, or a link that leads nowhere: looked at once more.
+        }
+        if (fd < 0 && errno == ENOENT)
+            fd = oeffnen(flags);
+    } else {
+        fd = oeffnen(flags);
+    }
     if (fd < 0) {
         const int e = errno;
         // A pipe without a reader refuses a write-only open, a socket every open: what stands
@@ -77,12 +104,22 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
         setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
         return -1;
     }
+    if (angelegt)
+        NeueDateiRechteGeben(fd, pfad);
     // A plain file never waits; the descriptor is handed on as an ordinary one.
     const int fl = ::fcntl(fd, F_GETFL);
     if (fl >= 0)
         ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     setzen(err, grund, 0, QString());
     return fd;
+}
+
+QString KeineDateiGrund(const QString& pfad)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    return keineDatei(st.st_mode);
 }
 
 StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens)

@@ -20,6 +20,12 @@ namespace velto {
 // a socket).
 int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr);
 
+// For a message where a file was looked for and not taken: what stands at `pfad` when it is
+// something other than a plain file (a link followed), in the words GewoehnlicheDateiOeffnen
+// gives ("keine gewöhnliche Datei, sondern ein Ordner"); empty for a plain file, for nothing
+// there and for a link that leads nowhere. Only looked at, never opened.
+QString KeineDateiGrund(const QString& pfad);
+
 // What reading a whole data file found.
 struct GeleseneDatei {
     enum Zustand {

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <map>
@@ -337,6 +338,93 @@ QString BenutzerName(uint uid)
     return QString::number(uid);
 }
 
+QString GruppenName(uint gid)
+{
+    struct group gr {};
+    struct group* gefunden = nullptr;
+    char puffer[4096];
+    if (::getgrgid_r(gid_t(gid), &gr, puffer, sizeof puffer, &gefunden) == 0 && gefunden && gefunden->gr_name)
+        return QString::fromLocal8Bit(gefunden->gr_name);
+    return QString::number(gid);
+}
+
+namespace {
+
+// The rights of a file or folder as "ls -l" shows them ("rw-r-----"), and in words.
+QString rechteZeichen(mode_t m)
+{
+    QString z;
+    for (const int teil : {6, 3, 0}) {
+        z += (m >> teil) & 4 ? QLatin1Char('r') : QLatin1Char('-');
+        z += (m >> teil) & 2 ? QLatin1Char('w') : QLatin1Char('-');
+        z += (m >> teil) & 1 ? QLatin1Char('x') : QLatin1Char('-');
+    }
+    return z;
+}
+
+QString rechteWorte(mode_t bits)
+{
+    const bool r = bits & 4, w = bits & 2;
+    return r && w ? QStringLiteral("lesen und schreiben")
+        : r       ? QStringLiteral("nur lesen")
+        : w       ? QStringLiteral("nur schreiben")
+                  : QStringLiteral("nichts");
+}
+
+// Whether this process belongs to the group `gid`.
+bool inGruppe(gid_t gid)
+{
+    if (::getegid() == gid)
+        return true;
+    gid_t gruppen[256];
+    const int n = ::getgroups(256, gruppen);
+    return std::find(gruppen, gruppen + std::max(n, 0), gid) != gruppen + std::max(n, 0);
+}
+
+} // namespace
+
+QString ZugriffVerweigertText(const QString& pfad, bool schreiben)
+{
+    const QByteArray p = QFile::encodeName(pfad);
+    struct stat st {};
+    const bool da = ::stat(p.constData(), &st) == 0;
+    if (da && ::faccessat(AT_FDCWD, p.constData(), schreiben ? (R_OK | W_OK) : R_OK, AT_EACCESS) == 0)
+        return QString();
+    const QString ich = BenutzerName(::geteuid());
+    const auto rechte = [](const struct stat& s) {
+        return QStringLiteral("%1: Besitzer %2, Gruppe %3, alle anderen %4")
+            .arg(rechteZeichen(s.st_mode), rechteWorte((s.st_mode >> 6) & 7), rechteWorte((s.st_mode >> 3) & 7),
+                 rechteWorte(s.st_mode & 7));
+    };
+    if (!da) {
+        // Nothing there: its folder decides whether this account may make it.
+        const QString ordner = QFileInfo(pfad).absolutePath();
+        struct stat o {};
+        if (::stat(QFile::encodeName(ordner).constData(), &o) != 0
+            || ::faccessat(AT_FDCWD, QFile::encodeName(ordner).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+            return QString();
+        return QStringLiteral("Die Datei %1 kann nicht angelegt werden: im Ordner %2 darf Ihr Benutzer %3 keine "
+                              "Dateien anlegen. Der Ordner gehört dem Benutzer %4 und der Gruppe %5 und hat die Rechte "
+                              "%6.")
+                   .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(ordner), ich, BenutzerName(o.st_uid),
+                        GruppenName(o.st_gid), rechte(o))
+            + QStringLiteral(" Der Koordinator kann allen Benutzern des Datenordners Schreibrecht für den Ordner geben "
+                             "(etwa über eine gemeinsame Gruppe %1).")
+                  .arg(GruppenName(o.st_gid));
+    }
+    const bool eigene = st.st_uid == ::geteuid();
+    const bool gruppe = inGruppe(st.st_gid);
+    QString wie = eigene ? QStringLiteral("Sie sind ihr Besitzer")
+        : gruppe         ? QStringLiteral("Sie (Benutzer %1) gehören zur Gruppe %2").arg(ich, GruppenName(st.st_gid))
+                         : QStringLiteral("Sie (Benutzer %1) sind weder ihr Besitzer noch in ihrer Gruppe").arg(ich);
+    return QStringLiteral("Die Datei %1 kann von Ihnen nicht %2 werden: sie gehört dem Benutzer %3 und der Gruppe %4 "
+                          "und hat die Rechte %5; %6.")
+               .arg(QDir::toNativeSeparators(pfad), schreiben ? QStringLiteral("geschrieben") : QStringLiteral("gelesen"),
+                    BenutzerName(st.st_uid), GruppenName(st.st_gid), rechte(st), wie)
+        + QStringLiteral(" Der Koordinator kann der Datei Lese- und Schreibrecht für alle Benutzer des Datenordners "
+                         "geben (etwa für die gemeinsame Gruppe des Ordners).");
+}
+
 QString DateiLesenFehlerText(const QString& pfad)
 {
     const QString name = QDir::toNativeSeparators(pfad);
@@ -347,14 +435,13 @@ QString DateiLesenFehlerText(const QString& pfad)
         ::close(fd);
     else
         nr = errno;
-    struct stat st {};
-    if ((nr == EACCES || nr == EPERM) && ::stat(QFile::encodeName(pfad).constData(), &st) == 0)
-        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: sie gehört dem Benutzer %2, der sie nur für "
-                              "sich lesbar angelegt hat, und Sie (Benutzer %3) haben keine Berechtigung, sie zu lesen. "
-                              "Der Koordinator kann ihr Leserecht für alle Benutzer des Datenordners geben.")
-            .arg(name, BenutzerName(st.st_uid), BenutzerName(::geteuid()));
-    if (nr == EACCES || nr == EPERM)
+    if (nr == EACCES || nr == EPERM) {
+        // Another user's file that only he may read is named with its owner and rights.
+        const QString text = ZugriffVerweigertText(pfad, false);
+        if (!text.isEmpty())
+            return text;
         return QStringLiteral("Die Datei %1 kann nicht gelesen werden: Sie haben keine Berechtigung dazu.").arg(name);
+    }
     if (nr == ENOENT)
         return QStringLiteral("Die Datei %1 ist nicht mehr vorhanden.").arg(name);
     if (nr == EIO)
@@ -601,14 +688,23 @@ JournalPruefsumme JournalPruefsummeVon(const QByteArray& inhalt)
 
 std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, qint64 ab, qint64 laenge, QString* fehler)
 {
-    QFile f(pfad);
     const auto fehlt = [&](const QString& grund) -> std::optional<JournalPruefsumme> {
         if (fehler)
             *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pfad), grund);
         return std::nullopt;
     };
     const QString zuKurz = QStringLiteral("Die Datei ist kürzer als erwartet.");
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Only a plain file is read: a pipe at the name would hold the open, a device feed the
+    // reads without end. What stands there instead is named.
+    int nr = 0;
+    QString grund;
+    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, &nr, &grund);
+    if (fd < 0 && (nr == 0 || nr == EISDIR))
+        return fehlt(grund);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         // Why, in words: another user's file that only he may read is named with its owner.
         if (fehler)
             *fehler = DateiLesenFehlerText(pfad);
@@ -1070,7 +1166,7 @@ QString seitherGeaendert(const QString& ordner, const QString& datei)
 } // namespace
 
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert, QStringList* beiseite)
+                    QStringList* geaendert, QStringList* beiseite, QStringList* stehenLassen)
 {
     const auto nein = [grund](const QString& text) {
         if (grund)
@@ -1160,7 +1256,11 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                                 .arg(e.ziel, e.art == JournalEintrag::Entfernen ? QStringLiteral("gelöscht")
                                                                                : QStringLiteral("ersetzt")));
             if (!passt(ziel, e.altSumme)) {
-                seither(e.ziel);
+                // A file written at a removed name since is not the change's to remove: it stays.
+                if (e.art == JournalEintrag::Entfernen && stehenLassen)
+                    *stehenLassen << e.ziel;
+                else
+                    seither(e.ziel);
                 continue;
             }
         }
@@ -1196,20 +1296,6 @@ namespace {
 
 const QString kVorher = QStringLiteral("Stand_vor_der_Aenderung");
 const QString kNeu = QStringLiteral("Neuer_Stand");
-
-// A side file's name without prefix, token and the part that makes it unique:
-// "<token>-<part>-J_3a.RTF.alt" gives "J_3a.RTF.alt" (NebenDateiName).
-QString nebenRest(const QString& name)
-{
-    QString rest = name.mid(AustauschNebenPraefix.size());
-    for (int teil = 0; teil < 2; ++teil) {
-        const qsizetype strich = rest.indexOf(QLatin1Char('-'));
-        if (strich <= 0 || strich + 1 >= rest.size())
-            return rest;
-        rest = rest.mid(strich + 1);
-    }
-    return rest;
-}
 
 // The part of a file a kept copy holds, as its name carries it ("DZSN.DAT@4096"), readable.
 QString teilName(const QString& datei)
@@ -1253,7 +1339,7 @@ QString JournalAblageName(const QString& name, const QString& journal, const Jou
     }
     if (!name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
         return QString();
-    const QString rest = nebenRest(name);
+    const QString rest = NebenDateiRest(name);
     if (rest.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
         return kVorher + QLatin1Char('/') + teilName(rest.chopped(4));
     if (rest.endsWith(QLatin1String(".neu"), Qt::CaseInsensitive))
@@ -1594,6 +1680,23 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
     sperrdateienUebernehmen(ordner, bleiben, uebernommen);
 }
 
+// Finishes the change of `plan` forward without the removals of `stehenLassen` (files written at
+// their names since, which are not the change's to remove). A file at a name the change removed
+// that is not the one it removed (that one kept aside already, or never moved) was made there
+// since and stays as it is: named in `stehenGeblieben`.
+bool vorwaertsOhneSeitherGeschriebene(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan,
+                                      const QStringList& stehenLassen, QStringList& stehenGeblieben, QString* fehler)
+{
+    JournalPlan vorwaerts = plan;
+    vorwaerts.eintraege.removeIf([&stehenLassen](const JournalEintrag& x) { return stehenLassen.contains(x.ziel); });
+    if (!JournalVorwaerts(fs, ordner, vorwaerts, fehler))
+        return false;
+    for (const JournalEintrag& x : std::as_const(plan.eintraege))
+        if (x.art == JournalEintrag::Entfernen && da(voll(ordner, x.ziel)))
+            stehenGeblieben << seitherGeaendert(ordner, x.ziel);
+    return true;
+}
+
 JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
                                QStringList& gesehen, const QStringList* namen)
 {
@@ -1610,6 +1713,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         GefundenesJournal journal;
         JournalPlan plan;
         QStringList beiseite; // files that hold neither state, set aside before the taking back
+        QStringList stehenLassen; // files at removed names written since, left by the finishing
     };
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
@@ -1651,18 +1755,22 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             bleiben.insert(j.besitzer.kennung);
             continue;
         }
-        Vorhaben v{j, {}, {}};
+        Vorhaben v{j, {}, {}, {}};
         QString grund;
         const QByteArray text = journalInhalt(f);
         const bool gelesen = JournalLesen(text, v.plan);
         v.plan.geschrieben = QFileInfo(pfad).lastModified();
         if (!gelesen) {
-            grund = QStringLiteral("Die Datei ist beschädigt.");
+            // Which file is damaged: the journal, not a data file (the list of the change's
+            // files in "sicherungen" names its path for the coordinator).
+            grund = QStringLiteral("Das Protokoll dieser Änderung ist beschädigt: es endet nicht so, wie das Programm es "
+                                   "schreibt (es bricht ab, oder es wurde nachträglich verändert).");
             // What it names as far as it can be read, so that the user knows which change it was.
             const JournalNamen namen = journalNamen(text, false);
             e.beschreibung = namen.beschreibung;
             e.dateien = namen.dateien;
-        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit, &v.beiseite)) {
+        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit, &v.beiseite,
+                                  &v.stehenLassen)) {
             vorhaben << v;
             continue;
         } else {
@@ -1693,7 +1801,9 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
                 e.beiseite << seitherGeaendert(ordner, d);
             ok = JournalSeitherGeaenderteAblegen(fs, ordner, v.plan, v.beiseite, e.ablage, &fehler);
         }
-        ok = ok && (j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, v.plan, &fehler));
+        ok = ok
+            && (j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler)
+                          : vorwaertsOhneSeitherGeschriebene(fs, ordner, v.plan, v.stehenLassen, e.stehenGeblieben, &fehler));
         if (!ok || !JournalAbschliessen(fs, ordner, v.plan, j.name, &fehler)) {
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;
@@ -2072,6 +2182,10 @@ QList<JournalDateiStand> JournalDateiStaende(const QString& ordner, const QStrin
         const QString ziel = voll(ordner, e.ziel);
         if (linkImWeg(ordner, e.ziel, true))
             d.stand = JournalDateiStand::Weder;
+        else if (e.ab < 0 && QFileInfo(ziel).isFile() && !QFileInfo(ziel).isSymLink() && QFileInfo(ziel).size() == 0)
+            // What it holds now: nothing, even where the journal took that for what the change
+            // was to write (a file it made empty first).
+            d.stand = JournalDateiStand::Leer;
         else if (e.ab < 0 && !da(ziel))
             // Not there: removed as the change meant to, not yet created, or missing.
             d.stand = e.art == JournalEintrag::Entfernen ? JournalDateiStand::Nachher
@@ -2119,6 +2233,19 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
     case JournalBericht::Nichts:
         return QString();
     case JournalBericht::Vollendet:
+        if (!b.stehenGeblieben.isEmpty())
+            return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zu Ende geführt.")
+                       .arg(was, ordner)
+                + kCrLf
+                + (b.stehenGeblieben.size() == 1
+                       ? QStringLiteral("Sie hat %1 entfernt; an diesem Namen steht seither wieder eine Datei, die sie "
+                                        "nicht geschrieben hat. Sie bleibt, wie sie ist: prüfen Sie, ob sie zu den Daten "
+                                        "gehört.")
+                       : QStringLiteral("Sie hat %1 entfernt; an diesen Namen stehen seither wieder Dateien, die sie "
+                                        "nicht geschrieben hat. Sie bleiben, wie sie sind: prüfen Sie, ob sie zu den "
+                                        "Daten gehören."))
+                      .arg(JournalDateienText(b.stehenGeblieben))
+                + kCrLf + QStringLiteral("Alle anderen Dateien der Änderung sind vollständig geändert.");
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zu Ende geführt.").arg(was, ordner)
             + kCrLf + QStringLiteral("Die Daten sind vollständig geändert.");
     case JournalBericht::Zurueckgenommen: {

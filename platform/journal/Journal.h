@@ -144,6 +144,13 @@ QString OrdnerFehlerText(const QString& ordner, int fehlerNr);
 QString DateiLesenFehlerText(const QString& pfad);
 // The name of the user with the id `uid` (its number where the system knows no name).
 QString BenutzerName(uint uid);
+// The same of the group with the id `gid`.
+QString GruppenName(uint gid);
+// Why this account may not read (schreiben false) or write the file `pfad`, in the user's words:
+// the file, its owner, group and rights, this account, and what the coordinator can do. A file
+// that is not there is told by its folder: who may make files in it. Empty when nothing there
+// refuses this account (the file or its folder can be read and written).
+QString ZugriffVerweigertText(const QString& pfad, bool schreiben);
 
 // True for the journal and for the side files and staging folders of a change (a bare name,
 // matched whatever its case).
@@ -286,6 +293,9 @@ struct JournalBericht {
     QStringList beiseite;      // Zurueckgenommen: files that held neither state, set aside into
                                // `ablage` before their old content was put back ("name" or
                                // "name (von wem)")
+    QStringList stehenGeblieben; // Vollendet: files at names the change removed that it did
+                                 // not write there (made since), left as they are ("name" or
+                                 // "name (von wem)")
     QString ablage;       // Verworfen: the folder the side files were set aside into;
                           // Zurueckgenommen: the folder `beiseite` went to
     bool abgeschlossen = false; // Verworfen: the change had ended (its journal was removed as its
@@ -319,8 +329,12 @@ JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugr
 // left there is not known) or of a removal (a file now stands at its name) that holds neither
 // state is no refusal where the caller gives `beiseite`: such files are listed there, and the
 // caller sets them aside (JournalSeitherGeaenderteAblegen) before anything is put back.
+// Finishing a change, a file that stands at a name the change removes and is not the file the
+// change found there (written there since) is no refusal where the caller gives `stehenLassen`:
+// such files are listed there, and the caller finishes the change without them, naming them.
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert = nullptr, QStringList* beiseite = nullptr);
+                    QStringList* geaendert = nullptr, QStringList* beiseite = nullptr,
+                    QStringList* stehenLassen = nullptr);
 
 // Where the files of a refused or taken-back change are set aside: the folder
 // "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>" of `ordner`, named by when the journal
@@ -380,6 +394,8 @@ struct JournalDateiStand {
         Nachher, // what the change wrote (a file it removed: gone)
         Weder,   // neither: changed since, or written in part, or what the change wrote is not known
         Fehlt,   // gone, though it was there before and the change did not remove it
+        Leer,    // a whole file there without a byte (whatever either state was): a file the
+                 // change made empty first, before what it was to hold was written
     };
     QString ziel;     // its name in the folder
     qint64 ab = -1;   // >= 0: only `laenge` bytes from here on are the change's (a record)

@@ -77,9 +77,120 @@ int NeueDateiOeffnen(const QString& pfad, QString* fehler)
     // system would take the one without the other.
     const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0666);
-    if (fd < 0 && fehler)
-        *fehler = anlegenFehler(pfad, errno);
+    if (fd < 0) {
+        if (fehler)
+            *fehler = anlegenFehler(pfad, errno);
+        return fd;
+    }
+    NeueDateiRechteGeben(fd, pfad);
     return fd;
+}
+
+QString NebenDateiRest(const QString& name)
+{
+    QString rest = name.mid(AustauschNebenPraefix.size());
+    for (int teil = 0; teil < 2; ++teil) {
+        const qsizetype strich = rest.indexOf(QLatin1Char('-'));
+        if (strich <= 0 || strich + 1 >= rest.size())
+            return rest;
+        rest = rest.mid(strich + 1);
+    }
+    return rest;
+}
+
+QString NebenDateiVorbild(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    const QString name = fi.fileName();
+    if (name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)) {
+        QString rest = NebenDateiRest(name);
+        if (!rest.endsWith(QLatin1String(".neu"), Qt::CaseInsensitive)
+            && !rest.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
+            return QString();
+        rest.chop(4);
+        // A part's copy names the byte it starts at.
+        const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
+        if (at > 0) {
+            bool zahl = false;
+            rest.mid(at + 1).toLongLong(&zahl);
+            if (zahl)
+                rest.truncate(at);
+        }
+        return rest.isEmpty() ? QString() : fi.path() + QLatin1Char('/') + rest;
+    }
+    // A file unpacked into a staging folder stands for the file at its place in the folder the
+    // staging folder lies in.
+    const QStringList teile = QDir::cleanPath(pfad).split(QLatin1Char('/'));
+    for (qsizetype i = teile.size() - 2; i > 0; --i) {
+        if (teile.at(i).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)) {
+            QStringList ohne = teile;
+            ohne.removeAt(i);
+            return ohne.join(QLatin1Char('/'));
+        }
+    }
+    return QString();
+}
+
+namespace {
+
+// The rights of the data file `v` for the new file `fd` (now as `neu`).
+void rechteWie(int fd, const struct stat& neu, const struct stat& v)
+{
+    mode_t modus = v.st_mode & 0777;
+    // The administrator's file would lock out the account the data file belonged to: it keeps
+    // its owner as a database engine's journal does.
+    const uid_t besitzer = ::geteuid() == 0 ? v.st_uid : uid_t(-1);
+    gid_t gruppe = neu.st_gid;
+    if (neu.st_gid != v.st_gid || (besitzer != uid_t(-1) && neu.st_uid != besitzer)) {
+        if (::fchown(fd, besitzer, v.st_gid) == 0)
+            gruppe = v.st_gid;
+    }
+    // In a group the data file did not have, the group's rights would reach others than before.
+    if (gruppe != v.st_gid)
+        modus = (modus & ~mode_t(S_IRWXG)) | ((modus & S_IRWXO) << 3);
+    if (modus != (neu.st_mode & 07777))
+        ::fchmod(fd, modus);
+}
+
+// The rights of a file with no predecessor in `ordner` for the new file `fd` (now as `neu`).
+void rechteImOrdner(int fd, const struct stat& neu, const QString& ordner)
+{
+    struct stat o {};
+    if (::stat(QFile::encodeName(ordner).constData(), &o) != 0 || !S_ISDIR(o.st_mode) || !(o.st_mode & S_IWGRP))
+        return;
+    gid_t gruppe = neu.st_gid;
+    if (gruppe != o.st_gid && ::fchown(fd, uid_t(-1), o.st_gid) == 0)
+        gruppe = o.st_gid;
+    if (gruppe != o.st_gid)
+        return;
+    const mode_t modus = (neu.st_mode & 0777) | (o.st_mode & (S_IRGRP | S_IWGRP));
+    if (modus != (neu.st_mode & 07777))
+        ::fchmod(fd, modus);
+}
+
+// The folder nearest to `pfad` that exists (a data file's subfolder may not be made yet).
+QString bestehenderOrdner(const QString& pfad)
+{
+    QString o = QFileInfo(pfad).absolutePath();
+    while (!o.isEmpty() && o != QLatin1String("/") && !QFileInfo(o).isDir())
+        o = QFileInfo(o).absolutePath();
+    return o;
+}
+
+} // namespace
+
+void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVorgabe)
+{
+    struct stat neu {};
+    if (::fstat(fd, &neu) != 0 || !S_ISREG(neu.st_mode))
+        return;
+    const QString vorbild = vorbildVorgabe.isEmpty() ? NebenDateiVorbild(pfad) : vorbildVorgabe;
+    struct stat v {};
+    if (!vorbild.isEmpty() && ::lstat(QFile::encodeName(vorbild).constData(), &v) == 0 && S_ISREG(v.st_mode)) {
+        rechteWie(fd, neu, v);
+        return;
+    }
+    rechteImOrdner(fd, neu, bestehenderOrdner(vorbild.isEmpty() ? pfad : vorbild));
 }
 
 QString NeueDateiAnlegen(const QString& ordner, const QString& name, QString* fehler)

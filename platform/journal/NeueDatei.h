@@ -23,10 +23,32 @@ QString NebenDateiName(const QString& name);
 
 // Creates the file `pfad` and opens it for writing, only when nothing stands at that name: a
 // file, a folder or a link there (even one that leads nowhere) refuses it, and a link is never
-// followed. The file gets the rights the umask leaves of 0666. The open descriptor
+// followed. The file gets its rights as NeueDateiRechteGeben gives them. The open descriptor
 // (close-on-exec) is the caller's to close; -1 with *fehler when the file was not created: a
 // link or file at the name is named with the path, any other failure by its folder and reason.
 int NeueDateiOeffnen(const QString& pfad, QString* fehler = nullptr);
+
+// The rights of a file just created as `fd` at `pfad`, so that a folder that several accounts
+// share stays usable by all of them whatever the umask of the account that writes:
+// - a file that stands for a data file (the new content or the kept copy of a change,
+//   NebenDateiVorbild) takes that file's rights: its mode and, where this process may set it,
+//   its group (its owner too where the process runs as the system's administrator); a group
+//   that cannot be set gets no more than everybody;
+// - any other file (one with no predecessor) has what the umask leaves of 0666, and in a
+//   group-writable folder of whose group it is (or can be made) the folder's group rights
+//   besides, as the files beside it have them.
+// Nothing is made wider than the file or the folder it comes from. `vorbild`: the data file the
+// file stands for where its name does not tell it.
+void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbild = QString());
+
+// The data file a file of the program stands for, by its name: the side file of a change
+// (NebenDateiName, "<name>.neu" or "<name>.alt", a part's copy "<name>@<byte>.alt") stands for
+// <name> in its folder, a file in a staging folder of a change (a folder named with
+// AustauschNebenPraefix) for the file at its place without that folder; empty for any other.
+QString NebenDateiVorbild(const QString& pfad);
+// The name of the file a side file's name carries, without prefix, token and the part that
+// makes it unique: ".velto-tmp-<token>-<part>-J_3a.RTF.alt" gives "J_3a.RTF.alt".
+QString NebenDateiRest(const QString& name);
 
 // Why nothing new is created at `pfad`: the link (with where it leads) or the file or folder
 // that stands there, named with the path; empty when nothing stands there.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QThread>
 #include <cerrno>
@@ -22,9 +23,12 @@ constexpr int WarteGrenzeMs = 60000;
 struct Gehalten {
     int fd = -1;
     int anzahl = 0;
+    QString datei; // the path the file was taken by, which removes it
 };
 
-// The locks this program holds, by the path of their file.
+// The locks this program holds, by the folder their file lies in as the system resolves it
+// (registerSchluessel): one folder reached by two spellings (its path, and the path through a
+// descriptor of it that a writer passing no link on its way uses) is one lock, shared.
 std::mutex& registerMutex()
 {
     static std::mutex m;
@@ -39,6 +43,12 @@ QHash<QString, Gehalten>& gehaltene()
 QString sperrPfad(const QString& ordner, const QString& kennung)
 {
     return QDir::cleanPath(ordner) + QLatin1Char('/') + JournalSperrName(kennung);
+}
+
+QString registerSchluessel(const QString& ordner, const QString& kennung)
+{
+    const QString echt = QFileInfo(ordner).canonicalFilePath();
+    return sperrPfad(echt.isEmpty() ? ordner : echt, kennung);
 }
 
 struct flock ganzeDatei(short art)
@@ -145,22 +155,23 @@ QString JournalSperrKennung(const QString& name)
 JournalSperre::JournalSperre(const QString& ordner, const QString& kennung, Art art)
 {
     const QString pfad = sperrPfad(ordner, kennung);
+    const QString schluessel = registerSchluessel(ordner, kennung);
     std::lock_guard<std::mutex> schutz(registerMutex());
-    auto it = gehaltene().find(pfad);
+    auto it = gehaltene().find(schluessel);
     if (it != gehaltene().end()) {
         // This program's own lock: shared by its nested changes, never taken over.
         if (art == Versuchen)
             return;
         ++it->anzahl;
-        m_pfad = pfad;
+        m_pfad = schluessel;
         return;
     }
     int fd = -1;
     int nr = 0;
     switch (nehmen(ordner, pfad, art == Warten, fd, nr)) {
     case Ergebnis::Gehalten:
-        gehaltene().insert(pfad, Gehalten{fd, 1});
-        m_pfad = pfad;
+        gehaltene().insert(schluessel, Gehalten{fd, 1, pfad});
+        m_pfad = schluessel;
         return;
     case Ergebnis::Besetzt:
         if (art == Warten)
@@ -191,8 +202,8 @@ JournalSperre::~JournalSperre()
         return;
     // Removed while still held, so that nobody takes a lock on a file about to go; one who
     // opened it before finds, once it has the lock, that its name leads nowhere.
-    if (NochUnterDemNamen(it->fd, m_pfad))
-        ::unlink(QFile::encodeName(m_pfad).constData());
+    if (NochUnterDemNamen(it->fd, it->datei))
+        ::unlink(QFile::encodeName(it->datei).constData());
     ::close(it->fd);
     gehaltene().erase(it);
 }
@@ -215,7 +226,7 @@ JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& k
     const QString pfad = sperrPfad(ordner, kennung);
     {
         std::lock_guard<std::mutex> schutz(registerMutex());
-        if (gehaltene().contains(pfad))
+        if (gehaltene().contains(registerSchluessel(ordner, kennung)))
             return {JournalSperrZustand::Gehalten, QString(), false};
     }
     const auto unpruefbar = [&pfad](int nr) {
@@ -247,7 +258,7 @@ JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& k
 bool JournalSperreHierGehalten(const QString& ordner, const QString& kennung)
 {
     std::lock_guard<std::mutex> schutz(registerMutex());
-    return gehaltene().contains(sperrPfad(ordner, kennung));
+    return gehaltene().contains(registerSchluessel(ordner, kennung));
 }
 
 void SperrDateiRechteSetzen(int fd, const QString& ordner)

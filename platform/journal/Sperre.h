@@ -48,7 +48,7 @@ public:
     const QString& fehler() const { return m_fehler; }
 
 private:
-    QString m_pfad; // the lock file held
+    QString m_pfad; // the lock held, by its folder as the system resolves it
     QString m_fehler;
 };
 

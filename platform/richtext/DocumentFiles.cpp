@@ -122,12 +122,13 @@ Result DateiSpeichern(const Document& doc, const QString& path, int format, int 
     return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht gespeichert werden."));
 }
 
-static void writePdf(const Document& doc, QIODevice* device)
+static void writePdf(const Document& doc, QIODevice* device, const QList<std::pair<QByteArray, QString>>& info = {})
 {
     // Our own PDF device: its fonts are prepared once per process, where Qt's writer embeds
     // them anew for every document.
     PdfDevice writer(device, QSizeF(doc.PapierBreite() / 20.0, doc.PapierHoehe() / 20.0), LayoutDpi);
     writer.setCreator(QStringLiteral("Velto"));
+    writer.setInfo(info);
     QPainter painter(&writer);
     const int pages = doc.SeitenZahl();
     for (int p = 1; p <= pages; ++p) {
@@ -140,11 +141,16 @@ static void writePdf(const Document& doc, QIODevice* device)
 
 QByteArray pdfOf(const Document& doc)
 {
+    return pdfOf(doc, {});
+}
+
+QByteArray pdfOf(const Document& doc, const QList<std::pair<QByteArray, QString>>& info)
+{
     if (!doc.pruefeAusgabe())
         return {};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    writePdf(doc, &buffer);
+    writePdf(doc, &buffer, info);
     return buffer.data();
 }
 

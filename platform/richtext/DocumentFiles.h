@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
+#include <utility>
 
 namespace velto::richtext {
 
@@ -25,6 +27,8 @@ Result DateiSpeichern(const Document& doc, const QString& path, int format, int 
 // every page, table rows spanning many pages; see Document::pruefeAusgabe) is not written:
 // pdfOf gives no bytes then, speicherePdf the refusal.
 QByteArray pdfOf(const Document& doc);
+// The same with further entries of the PDF's document information (see PdfDevice::setInfo).
+QByteArray pdfOf(const Document& doc, const QList<std::pair<QByteArray, QString>>& info);
 Result speicherePdf(const Document& doc, const QString& path);
 
 } // namespace velto::richtext

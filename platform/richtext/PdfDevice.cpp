@@ -245,6 +245,7 @@ public:
     }
 
     QString creator = QStringLiteral("Velto");
+    QList<std::pair<QByteArray, QString>> weitereInfo; // further entries of the document information
 
     bool begin(QPaintDevice*) override
     {
@@ -275,7 +276,10 @@ public:
         endObject();
         const int info = reserve();
         beginObject(info);
-        m_file.append("<< /Creator " + pdfString(creator) + " /Producer " + pdfString(creator) + " >>\n");
+        m_file.append("<< /Creator " + pdfString(creator) + " /Producer " + pdfString(creator));
+        for (const auto& [name, wert] : std::as_const(weitereInfo))
+            m_file.append(" /" + name + " " + pdfString(wert));
+        m_file.append(" >>\n");
         endObject();
         const int catalog = reserve();
         beginObject(catalog);
@@ -872,6 +876,18 @@ bool PdfDevice::newPage()
 void PdfDevice::setCreator(const QString& creator)
 {
     m_engine->creator = creator;
+}
+
+void PdfDevice::setInfo(const QList<std::pair<QByteArray, QString>>& info)
+{
+    m_engine->weitereInfo.clear();
+    for (const auto& e : info) {
+        const bool name = !e.first.isEmpty() && std::all_of(e.first.begin(), e.first.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        });
+        if (name)
+            m_engine->weitereInfo << e;
+    }
 }
 
 QPaintEngine* PdfDevice::paintEngine() const

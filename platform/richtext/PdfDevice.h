@@ -3,9 +3,13 @@
 // images. Fonts are embedded as subsets of faces prepared once per process (see PdfFonts.h);
 // a character the font's face lacks is drawn in the face Qt's fallback chose for it. Streams
 // are packed with zlib at its fastest level.
+#include <QByteArray>
+#include <QList>
 #include <QPaintDevice>
 #include <QSizeF>
+#include <QString>
 #include <memory>
+#include <utility>
 
 class QIODevice;
 
@@ -23,6 +27,9 @@ public:
     // Finishes the current page and starts a new one.
     bool newPage();
     void setCreator(const QString& creator);
+    // Further entries of the document information (name without "/", letters and digits
+    // only; others are left out), written with the creator.
+    void setInfo(const QList<std::pair<QByteArray, QString>>& info);
 
     QPaintEngine* paintEngine() const override;
 

@@ -41,6 +41,8 @@ bool layoutStarted(const QTextDocument* doc)
 }
 
 std::atomic<quint64> wholeLayoutCount{0};
+std::atomic<quint64> estimateFontCount{0};
+std::atomic<quint64> estimateMeasuredCount{0};
 
 } // namespace
 
@@ -52,6 +54,16 @@ quint64 wholeLayouts()
 void countWholeLayout()
 {
     wholeLayoutCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+quint64 estimateFontsLoaded()
+{
+    return estimateFontCount.load(std::memory_order_relaxed);
+}
+
+quint64 estimateCharactersMeasured()
+{
+    return estimateMeasuredCount.load(std::memory_order_relaxed);
 }
 
 void ensureLaidOut(QTextDocument* doc)
@@ -404,6 +416,7 @@ private:
             if (!fm)
                 break;
             const QString text = f.text();
+            estimateMeasuredCount.fetch_add(quint64(text.size()), std::memory_order_relaxed);
             for (qsizetype at = 0; at < text.size(); at += MeasurePiece)
                 w += fm->horizontalAdvance(QStringView(text).mid(at, MeasurePiece).toString());
         }
@@ -458,6 +471,7 @@ private:
             work(FontWork + (newSize ? FontSizeWork : 0));
             if (beyondLayout_)
                 return nullptr;
+            estimateFontCount.fetch_add(1, std::memory_order_relaxed);
             it = fonts_.emplace(key, QFontMetricsF(font, layoutDevice())).first;
         }
         return &it->second;

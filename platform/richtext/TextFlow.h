@@ -91,6 +91,10 @@ void ensureLaidOut(QTextDocument* doc);
 // again at a new width, a document's pages laid out. Loading a document is held to these.
 quint64 wholeLayouts();
 void countWholeLayout();
+// Fonts the estimate of a text's layout loaded, and characters it measured, in this process: a
+// text refused on what it counts is refused before either.
+quint64 estimateFontsLoaded();
+quint64 estimateCharactersMeasured();
 // Draws a laid-out Qt document and its paragraph frames (painter unit: one twip);
 // pageHeight 0 for a document without pages.
 void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight);

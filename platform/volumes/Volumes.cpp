@@ -1,10 +1,11 @@
 #include "platform/volumes/Volumes.h"
+#include "platform/journal/NeueDatei.h"
+#include "platform/journal/Sperre.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -152,9 +153,15 @@ bool isWriteProtected(const QString& folder)
     if (const auto v = volumeOf(dir); v && v->readOnly)
         return true;
     // Asking the medium itself catches what flags do not tell (a locked card, a full
-    // or unwritable folder).
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".velto-probe-XXXXXX")));
-    return !probe.open();
+    // or unwritable folder). The probe is a side file of this program, made under the lock of
+    // its changes in that folder: a program killed while it stands leaves nothing that the next
+    // export into the folder or load of it does not take away once that lock is free.
+    const JournalSperre sperre(dir);
+    const QString probe = NeueDateiAnlegen(dir, QStringLiteral("probe"));
+    if (probe.isEmpty())
+        return true;
+    QFile::remove(probe);
+    return false;
 }
 
 VolumeProvider setVolumeProvider(VolumeProvider provider)

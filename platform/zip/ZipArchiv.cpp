@@ -1,6 +1,7 @@
 #include "platform/zip/ZipArchiv.h"
 
 #include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
@@ -15,12 +16,14 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -370,10 +373,16 @@ zip_int64_t ZipArchiv::Impl::quelleCallback(void* state, void* data, zip_uint64_
             zip_error_set(&q->fehler, ZIP_ER_CANCELLED, 0);
             return -1;
         }
-        q->datei.setFileName(q->pfad);
-        if (!q->datei.open(QIODevice::ReadOnly)) {
-            zip_error_set(&q->fehler, ZIP_ER_OPEN, EACCES);
-            return -1;
+        {
+            // Only a plain file, never waited on: what was put at its name since it was added
+            // (a pipe, a device) is not packed.
+            const int fd = GewoehnlicheDateiOeffnen(q->pfad, O_RDONLY);
+            if (fd < 0 || !q->datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                if (fd >= 0)
+                    ::close(fd);
+                zip_error_set(&q->fehler, ZIP_ER_OPEN, EACCES);
+                return -1;
+            }
         }
         return 0;
     case ZIP_SOURCE_READ: {
@@ -643,6 +652,15 @@ int ZipArchiv::ArchivSchreiben()
     return result;
 }
 
+namespace {
+std::atomic<quint64> libzipLesungen{0};
+}
+
+quint64 ZipArchiv::libzipGelesen()
+{
+    return libzipLesungen.load(std::memory_order_relaxed);
+}
+
 int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
 {
     if (m_busy)
@@ -675,6 +693,7 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
         return ZipFehlerUnsicher;
     }
     int err = 0;
+    libzipLesungen.fetch_add(1, std::memory_order_relaxed);
     d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_RDONLY, &err);
     if (!d->za) {
         // libzip does not open an archive with an entry marked as UTF-8 whose name holds a
@@ -948,6 +967,7 @@ int ZipArchiv::AllesEntpacken()
     m_cancel = false;
     m_ablehnung = {};
     m_zielFehlerNr = 0;
+    m_zielFehlerText.clear();
 
     Entpacken e;
     if (const int geprueft = entpackenPlanen(e); geprueft != ZipOk)
@@ -1257,35 +1277,8 @@ bool ZipArchiv::entpacktesSichern(const Entpacken& e)
     quellen.reserve(e.bereit.size());
     for (const Entpacken::Bereit& b : e.bereit)
         quellen << b.quelle;
-    return (dateizugriff ? *dateizugriff : StandardDateizugriff()).sichernAlle(quellen, nullptr);
+    return (dateizugriff ? *dateizugriff : StandardDateizugriff()).sichernAlle(quellen, &m_zielFehlerText);
 }
-
-namespace {
-
-// The rights of a file (0 when it cannot be read), by its mode bits.
-mode_t rechte(const QString& pfad)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
-
-// The most open rights among the files a folder already holds: every right when it holds
-// none (the umask alone decides then).
-mode_t eigeneRechte(const QString& ordner)
-{
-    mode_t r = 0;
-    bool welche = false;
-    // The program's own files there (the lock this unpack holds in the folder) are no data.
-    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (IstAustauschDatei(fi.fileName()))
-            continue;
-        r |= rechte(fi.filePath());
-        welche = true;
-    }
-    return welche ? r : 0777;
-}
-
-} // namespace
 
 // Swaps the unpacked files in, as one journalled change.
 int ZipArchiv::entpacktesAustauschen(Entpacken& e)
@@ -1308,14 +1301,11 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
             result = ZipFehlerZiel;
             break;
         }
-        // The unpacked file was made with the umask's rights; it is never more open than the
-        // file it replaces or, for a new one, than the folder's own files.
-        const QFileInfo alt(zielPfad);
-        const mode_t grenze = alt.exists() && alt.isFile() && !alt.isSymLink() ? rechte(zielPfad) : eigeneRechte(e.basis);
-        ::chmod(QFile::encodeName(b.quelle).constData(), rechte(b.quelle) & grenze);
         austausch.uebernehmen(zielPfad, b.quelle);
     }
-    if (result == ZipOk && !e.bereit.isEmpty() && !austausch.ausfuehren())
+    if (result == ZipOk && austauschErgaenzen)
+        austauschErgaenzen(austausch);
+    if (result == ZipOk && !e.bereit.isEmpty() && !austausch.ausfuehren(&m_zielFehlerText))
         result = ZipFehlerZiel;
     if (result != ZipOk) {
         // Folders made for the entries go again, the deepest first.

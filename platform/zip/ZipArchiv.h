@@ -45,6 +45,7 @@
 
 namespace velto {
 
+class DateiAustausch;
 class Dateizugriff;
 struct ZipZiel;
 
@@ -119,6 +120,9 @@ class ZipArchiv {
 public:
     ZipArchiv();
     ~ZipArchiv();
+    // Archives handed to libzip to read, in this process: an archive refused on its central
+    // directory's bytes is refused before libzip reads its entries.
+    static quint64 libzipGelesen();
     ZipArchiv(const ZipArchiv&) = delete;
     ZipArchiv& operator=(const ZipArchiv&) = delete;
 
@@ -144,6 +148,10 @@ public:
     std::function<ZipGrenze(const QString& dateiName)> eintragsGrenze;
     // The file operations of the swap; nullptr: the file system (tests stop it half-way).
     Dateizugriff* dateizugriff = nullptr;
+    // Called by AllesEntpacken with the change that puts the unpacked files in place, before it
+    // runs: a caller adds what goes with them (files to remove, a refused change it takes the
+    // place of, its description). Empty: nothing more.
+    std::function<void(DateiAustausch& austausch)> austauschErgaenzen;
 
     // When the archive is made, kept in its comment (empty: the time ArchivSchreiben runs).
     QDateTime gepacktAm;
@@ -195,6 +203,9 @@ public:
     // The system's reason (errno) when the last AllesEntpacken could not write into
     // ArchivOrdner (ZipFehlerZiel), e.g. ENOSPC for a full disk; 0 when none was told.
     int ZielFehlerNr() const { return m_zielFehlerNr; }
+    // The same in words where the swap of the unpacked files into place failed (its journal
+    // or a rename, a full disk named as such); empty otherwise.
+    const QString& ZielFehlerText() const { return m_zielFehlerText; }
 
     // Progress event and what its handler reads.
     std::function<void()> Fortschritt;
@@ -223,6 +234,7 @@ private:
     QDateTime m_gepackt;
     int m_percentDone = 0;
     int m_zielFehlerNr = 0;
+    QString m_zielFehlerText;
     bool m_cancel = false;
     bool m_busy = false;
 };

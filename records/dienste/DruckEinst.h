@@ -68,6 +68,10 @@ void DruckEinstLaden(VlGlobal& g);
 QString PclassVorlageLesen(const VlGlobal& g);
 QString PclassVorlageSchreiben(const VlGlobal& g);
 
+// The most a print-settings file holds: the sixteen lines the program reads of it, none longer
+// than a path.
+inline constexpr qint64 PclassHoechstens = 16 * (4096 + 2);
+
 // Writes the print settings of g to DatPfad + "PCLASS" and copies the file over the master
 // (PclassVorlageSchreiben), each replaced only when complete. A write-protected file
 // or folder gives "Datei Pclass ist schreibgeschützt. Änderungen nicht möglich.", another

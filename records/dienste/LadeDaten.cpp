@@ -2,6 +2,7 @@
 #include "records/dienste/Zeilenausgabe.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
@@ -124,6 +125,7 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
     z << QStringLiteral("Unterbrochene Änderung der Daten im Ordner %1").arg(QDir::toNativeSeparators(ordner))
       << QStringLiteral("Änderung: %1")
              .arg(b.beschreibung.isEmpty() ? QStringLiteral("(im Protokoll nicht genannt)") : b.beschreibung)
+      << QStringLiteral("Protokoll: %1").arg(QDir::toNativeSeparators(journal.absoluteFilePath()))
       << QStringLiteral("Protokoll zuletzt geschrieben: %1").arg(zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")))
       << QStringLiteral("Abgelehnt, weil:") << b.fehler.split(QStringLiteral("\r\n")) << QString();
     if (b.dateien.isEmpty())
@@ -166,7 +168,41 @@ QString StandWort(JournalDateiStand::Stand s)
     case JournalDateiStand::Nachher: return QStringLiteral("wie von der Änderung geschrieben");
     case JournalDateiStand::Weder: return QStringLiteral("weder wie vor noch wie nach der Änderung (halb geschrieben oder seither geändert)");
     case JournalDateiStand::Fehlt: return QStringLiteral("fehlt");
+    case JournalDateiStand::Leer: return QStringLiteral("leer");
     }
+    return QString();
+}
+
+// What the remark file `pfad` holds, where that is not a text the window shows whole, from
+// what is on disk: it cannot be read ("nicht zu laden" and why), holds no rich text, or breaks off
+// before its end (written in part). Empty when nothing of that is found.
+QString BemerkungBefund(const QString& pfad)
+{
+    const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, GeteilteDateiHoechstens * 64);
+    if (d.zustand == GeleseneDatei::Fehlt)
+        return QString();
+    if (d.zustand == GeleseneDatei::Fehler)
+        return QStringLiteral("nicht zu laden: %1").arg(DateiLesenFehlerText(pfad));
+    if (!d.gelesen())
+        return QStringLiteral("nicht zu laden: %1").arg(d.grund);
+    const QByteArray& t = d.inhalt;
+    if (t.isEmpty())
+        return QString();
+    if (!t.trimmed().startsWith("{\\rtf"))
+        return QStringLiteral("nicht zu laden: sie ist kein RTF-Dokument");
+    // Its groups must close where the text ends: one written in part breaks off inside them.
+    int tiefe = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char c = t.at(i);
+        if (c == '\\')
+            ++i; // an escaped brace or backslash
+        else if (c == '{')
+            ++tiefe;
+        else if (c == '}')
+            --tiefe;
+    }
+    if (tiefe > 0)
+        return QStringLiteral("unvollständig: sie bricht mitten im Text ab (nur zum Teil geschrieben)");
     return QString();
 }
 
@@ -177,14 +213,24 @@ QString StandWort(JournalDateiStand::Stand s)
 // the one pupil of a change of one, and stand on a line of their own otherwise.
 QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand>& staende)
 {
+    // A part of a pupil's data and what it holds now, in words; `pruefen`: the user must look at it.
+    struct Teil {
+        QString name;
+        QString wort;
+        bool pruefen = false;
+    };
+    const auto teil = [](const QString& name, JournalDateiStand::Stand stand) {
+        // Neither state, or empty (a file made for what was never written): to be looked at.
+        return Teil{name, StandWort(stand), stand == JournalDateiStand::Weder || stand == JournalDateiStand::Leer};
+    };
     struct Schueler {
         QString name;
         QString familienname; // as remark file names carry it
         QString klasse;
-        QList<std::pair<QString, JournalDateiStand::Stand>> teile;
+        QList<Teil> teile;
     };
     QList<Schueler> schueler;
-    QList<std::pair<QString, JournalDateiStand::Stand>> gemeinsam;
+    QList<Teil> gemeinsam;
     const auto finden = [&schueler](const QString& familienname, const QString& klasse) -> Schueler* {
         for (Schueler& x : schueler)
             if (x.familienname.compare(familienname, Qt::CaseInsensitive) == 0
@@ -212,7 +258,7 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
         } else {
             x.name = QStringLiteral("Schüler im Satz %1").arg(nr);
         }
-        x.teile.append({TeilName(d.ziel, false), d.stand});
+        x.teile.append(teil(TeilName(d.ziel, false), d.stand));
         schueler << x;
     }
     for (const JournalDateiStand& d : staende) {
@@ -231,10 +277,16 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
                                      teile.at(1), {}};
                 x = &schueler.last();
             }
-            x->teile.append({TeilName(d.ziel, true), d.stand});
+            // A remark file that the window cannot show whole is named with why.
+            Teil t = teil(TeilName(d.ziel, true), d.stand);
+            if (d.stand != JournalDateiStand::Leer && d.stand != JournalDateiStand::Fehlt) {
+                if (const QString befund = BemerkungBefund(QDir(ordner).filePath(d.ziel)); !befund.isEmpty())
+                    t = Teil{t.name, befund, true};
+            }
+            x->teile.append(t);
             continue;
         }
-        gemeinsam.append({TeilName(d.ziel, false), d.stand});
+        gemeinsam.append(teil(TeilName(d.ziel, false), d.stand));
     }
     if (schueler.size() == 1) {
         schueler.first().teile += gemeinsam;
@@ -243,19 +295,19 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
     QStringList zeilen;
     for (const Schueler& x : std::as_const(schueler)) {
         bool einheitlich = true;
-        for (const auto& [teil, stand] : x.teile)
-            einheitlich = einheitlich && stand == x.teile.first().second;
-        if (einheitlich && x.teile.first().second != JournalDateiStand::Weder) {
-            zeilen << QStringLiteral("%1: ganz %2.").arg(x.name, StandWort(x.teile.first().second));
+        for (const Teil& t : x.teile)
+            einheitlich = einheitlich && t.wort == x.teile.first().wort && !t.pruefen;
+        if (einheitlich) {
+            zeilen << QStringLiteral("%1: ganz %2.").arg(x.name, x.teile.first().wort);
             continue;
         }
         QStringList was;
-        for (const auto& [teil, stand] : x.teile)
-            was << QStringLiteral("%1 %2").arg(teil, StandWort(stand));
+        for (const Teil& t : x.teile)
+            was << QStringLiteral("%1 %2").arg(t.name, t.wort);
         zeilen << QStringLiteral("%1: %2. Prüfen Sie diese Daten.").arg(x.name, was.join(QStringLiteral("; ")));
     }
-    for (const auto& [teil, stand] : gemeinsam)
-        zeilen << QStringLiteral("%1 (aller Schüler der Änderung): %2.").arg(teil, StandWort(stand));
+    for (const Teil& t : gemeinsam)
+        zeilen << QStringLiteral("%1 (aller Schüler der Änderung): %2.").arg(t.name, t.wort);
     if (zeilen.size() > JournalDateienGezeigt) {
         const qsizetype weitere = zeilen.size() - JournalDateienGezeigt;
         zeilen = zeilen.mid(0, JournalDateienGezeigt);

@@ -922,6 +922,100 @@ SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Te
     return SperrBefund::Warten;
 }
 
+// The journal of the change of the program with `token` in `ordner` as it stands ("name size
+// time"); empty when it has none.
+QString holderJournalStand(const QString& ordner, const QString& token)
+{
+    if (token.isEmpty())
+        return QString();
+    for (const bool zurueck : {false, true}) {
+        const QFileInfo j(QDir(ordner).filePath(JournalName(zurueck, token)));
+        if (j.exists())
+            return QStringLiteral("%1 %2 %3")
+                .arg(j.fileName())
+                .arg(j.size())
+                .arg(j.lastModified().toMSecsSinceEpoch());
+    }
+    return QString();
+}
+
+// Whether the holder `t` is a process of this computer that the system has stopped (it keeps
+// its locks, and does nothing until it is continued or ended).
+bool angehaltenHier(const Teilnehmer& t)
+{
+#ifdef Q_OS_LINUX
+    if (t.pid <= 0 || t.rechner != JournalRechnerName())
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(t.pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray z = stat.readAll();
+    const qsizetype klammer = z.lastIndexOf(')');
+    // Field 3, after the name in brackets: "T" stopped, "t" stopped by a debugger.
+    return klammer > 0 && (z.mid(klammer + 2, 1) == "T" || z.mid(klammer + 2, 1) == "t");
+#else
+    Q_UNUSED(t);
+    return false;
+#endif
+}
+
+// What the user is told of a holder `t` of the write lock that hangs (stopped, or its change
+// has not moved for `stillMs`): waiting does not help, and who can end it.
+QString haengtMeldung(const QString& ordner, const Teilnehmer& t, qint64 stillMs, bool angehalten)
+{
+    QString was;
+    for (const bool zurueck : {false, true}) {
+        const QString name = JournalName(zurueck, t.token);
+        if (was.isEmpty() && QFileInfo::exists(QDir(ordner).filePath(name)))
+            was = JournalBeschreibung(ordner, name);
+    }
+    const QString wo = t.rechner.isEmpty() ? QString()
+                                           : QStringLiteral(" (auf dem Rechner %1, Prozess %2)").arg(t.rechner).arg(t.pid);
+    const QString warum = angehalten
+        ? QStringLiteral("Der Datenbestand ist von %1 gesperrt%2, doch dieses Programm ist angehalten: es tut nichts, "
+                         "bis es fortgesetzt oder beendet wird, und Warten hilft nicht.")
+              .arg(t.beschreibung(), was.isEmpty() ? QString() : QStringLiteral(" (mitten in: %1)").arg(was))
+        : QStringLiteral("Der Datenbestand wird von %1 geändert%2, doch diese Änderung ist seit %3 Sekunden nicht "
+                         "vorangekommen: das Programm hängt, und Warten hilft nicht.")
+              .arg(t.beschreibung(), was.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(was))
+              .arg(stillMs / 1000);
+    return warum + kCrLf
+        + QStringLiteral("Beenden Sie dieses Programm%1 oder bitten Sie den Koordinator darum; seine Änderung wird "
+                         "danach zurückgenommen, sobald ein Programm den Datenbestand wieder ändert oder öffnet. Wählen "
+                         "Sie dann Wiederholen. Bis dahin wird hier nichts geändert.")
+              .arg(wo);
+}
+
+// Whether the holder of the write lock hangs, as a program waiting for it sees it: stopped on this
+// computer, or the journal of its change not moving for a while (a change that does not move
+// while its program holds the lock has stopped).
+class Stillstand {
+public:
+    // The journal of the holder with `token` looked at (empty: the lock is free).
+    void sehen(const QString& ordner, const QString& token)
+    {
+        const QString jetzt = token.isEmpty() ? QString() : holderJournalStand(ordner, token);
+        if (jetzt != m_stand || !m_seit.isValid()) {
+            m_stand = jetzt;
+            m_seit.start();
+        }
+    }
+    bool haengt(const Teilnehmer& t, int stillstandMs)
+    {
+        m_angehalten = angehaltenHier(t);
+        return m_angehalten || (!m_stand.isEmpty() && m_seit.elapsed() >= stillstandMs);
+    }
+    QString meldung(const QString& ordner, const Teilnehmer& t) const
+    {
+        return haengtMeldung(ordner, t, m_seit.elapsed(), m_angehalten);
+    }
+
+private:
+    QString m_stand; // "name size time" of the holder's journal as last seen; empty: none
+    QElapsedTimer m_seit;
+    bool m_angehalten = false;
+};
+
 } // namespace
 
 Schreibsperre::Schreibsperre(VlGlobal& g)
@@ -955,6 +1049,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
     QString zuletzt;
     QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
+    Stillstand still;
     for (;;) {
         // A program that does not wait in line takes a free lock first and looks at the line
         // once it holds it, in the one look at the folder that also finds the journals left
@@ -1026,6 +1121,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
                 return;
             }
         }
+        still.sehen(g.DatPfad, belegt ? t.token : QString());
         // The lock changing hands, or the first waiter changing, is progress: the wait
         // starts again, so that a save in a busy data set is never given up on.
         const QString stand = (belegt ? t.token + QLatin1Char(' ') + QString::number(sperrInfo.lastModified().toMSecsSinceEpoch())
@@ -1053,10 +1149,16 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
         if (!belegt && !eintragLesen(schlange.erster(), t))
             t = Teilnehmer();
         schlange.verlassen();
-        if (msgBox(QStringLiteral("Der Datenbestand wird gerade von %1 geändert.").arg(t.beschreibung()) + kCrLf +
-                       QStringLiteral("Bitte versuchen Sie es gleich noch einmal."),
-                   kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 1) != MsgAnswer::Retry) {
+        const bool haengt = belegt && still.haengt(t, s.einstellung.stillstandMs);
+        const QString text = haengt ? still.meldung(g.DatPfad, t)
+                                    : QStringLiteral("Der Datenbestand wird gerade von %1 geändert.").arg(t.beschreibung())
+                + kCrLf + QStringLiteral("Bitte versuchen Sie es gleich noch einmal.");
+        if (msgBox(text, kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 1) != MsgAnswer::Retry) {
             m_halter = t;
+            if (haengt) {
+                m_haengt = text;
+                m_gemeldet = true;
+            }
             return;
         }
         uhr.restart();

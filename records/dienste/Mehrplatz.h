@@ -135,7 +135,9 @@ void AndereTeilnehmerMelden(VlGlobal& g);
 // Takes the write lock of g.DatPfad for its lifetime. Nested locks of one program share the
 // file. While other programs hold it or wait for it, this one waits for its turn; when the
 // lock has not changed hands for a few seconds the user is asked (Retry, the default, or
-// Cancel). A lock left by a program that is no longer running is shown with
+// Cancel). A holder in the middle of a change whose journal has not moved for
+// `stillstandMs` hangs (a program stopped, not dead, whose locks the system keeps): waiting
+// does not help, and the box says so and what to do; Cancel then refuses as gemeldet(). A lock left by a program that is no longer running is shown with
 // who left it, and removed after a question. When it was refused, gehalten() is false and the
 // change must not be made. Taking it, the program first finishes or takes back the changes
 // other programs left over in the data folder and tells its user in a box.
@@ -158,11 +160,16 @@ public:
     // that is gone that cannot be removed, an unreadable lock file or something else at its
     // name); a box has said so, naming the folder, the cause and what the coordinator can do.
     bool gemeldet() const { return m_gemeldet; }
+    // Refused because its holder hangs: it holds the lock in the middle of a change whose
+    // journal has not moved for a while (stopped, not dead). The box has said what to do; this
+    // says it again for a caller that reports the refusal (empty otherwise).
+    const QString& haengtText() const { return m_haengt; }
 
 private:
     VlGlobal& m_g;
     bool m_gehalten = false;
     bool m_gemeldet = false;
+    QString m_haengt;
     Teilnehmer m_halter;
     bool m_ohneDatei = false; // no lock file could be made (read-only folder)
 };
@@ -226,6 +233,7 @@ void MeldeFremdeAenderung(const QString& dateiName);
 
 struct MehrplatzEinstellung {
     int wartezeitMs = 5000;               // how long a write lock that does not change hands is waited for
+    int stillstandMs = 15000;             // a holder whose change's journal has not moved this long hangs
     int platzStillMs = 10000;             // a waiting place of another computer not refreshed this long is left behind
     double sperreVerwaistStunden = 0.5;   // write lock of another computer without sign of life
     double anwesenheitVerwaistStunden = 24; // presence of another computer without sign of life

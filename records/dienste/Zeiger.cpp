@@ -10,6 +10,8 @@
 #include "records/Texte.h"
 #include "records/dienste/intern/ZeigerIntern.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace velto {
@@ -300,6 +302,10 @@ QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L)
     // Without its data file an index cannot be compared with it; the searches create the
     // file empty, and the next load compares.
     const QString datPfad = ZeigerDatenPfad(g, art);
+    // What stands at the data file's name and is no plain file (a pipe, a device, a folder)
+    // can be neither compared nor read: the index is of no use with it.
+    if (const QString was = KeineDateiGrund(DateiPfad(datPfad)); !was.isEmpty())
+        return QStringLiteral("die Datei %1 ist %2").arg(QFileInfo(DateiPfad(datPfad)).fileName(), was);
     const qint64 groesse = DateiGroesse(datPfad);
     if (groesse < 0)
         return QString();

@@ -10,6 +10,7 @@
 #include "records/dienste/Pfade.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Stapeldruck.h"
+#include "shell/Start.h"
 #include "shell/wartung/BausteinListe.h"
 #include "shell/wartung/Bausteintextdatei.h"
 #include "shell/wartung/FspUmstellung.h"
@@ -307,8 +308,7 @@ WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(Vl
     if (LadeDaten(g) == LadeErgebnis::Beenden)
         return WechselErgebnis::Beenden;
     AndereTeilnehmerMelden(g);
-    if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && DateiVorhanden(g.PrgPfad + QStringLiteral("PCLASS")))
-        QFile::copy(DateiPfad(g.PrgPfad + QStringLiteral("PCLASS")), g.DatPfad + QStringLiteral("PCLASS"));
+    PclassUebernehmen(g);
 
     if (passwort && !passwort(g)) {
         alleSchliessen(g);

@@ -7,7 +7,9 @@
 #include "records/dienste/Mehrplatz.h"
 #include "records/Texte.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace velto {
@@ -194,20 +196,18 @@ bool TextdateiAusBausteinen(VlGlobal& g, const WartungsUmgebung& u)
         return false;
 
     zeige(u, QStringLiteral("Erstelle Sicherungsdatei"));
-    QByteArray bemerk;
     const QString bemerkPfad = ZeigerDatenPfad(g, ZeigerArt::Bemerk);
-    if (QFile::exists(bemerkPfad)) {
-        QFile f(bemerkPfad);
-        if (!f.open(QIODevice::ReadOnly)) {
-            zeige(u, QString());
-            msgBox(QStringLiteral("Die Datei %1 konnte nicht gelesen werden.").arg(bemerkPfad) + kCrLf + f.errorString(),
-                   kTitel, MsgIcon::Critical);
-            return false;
-        }
-        bemerk = f.readAll();
+    // A missing module file gives an empty text file; what stands there and is no plain file
+    // (a pipe, a device) is named, never waited on.
+    const GeleseneDatei bemerk = GewoehnlicheDateiLesen(bemerkPfad, SatzdateiHoechstens(BemerkSatz::Laenge));
+    if (!bemerk.gelesen() && bemerk.zustand != GeleseneDatei::Fehlt) {
+        zeige(u, QString());
+        msgBox(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2.").arg(QDir::toNativeSeparators(bemerkPfad), bemerk.grund),
+               kTitel, MsgIcon::Critical);
+        return false;
     }
     zeige(u, QStringLiteral("Erstelle Textdatei. Bitte warten....."));
-    const QByteArray text = BausteinTextErzeugen(bemerk);
+    const QByteArray text = BausteinTextErzeugen(bemerk.inhalt);
 
     DateiAustausch a(u.dateien);
     a.ersetzen(pfad, text);
@@ -238,14 +238,15 @@ bool BausteineAusTextdatei(VlGlobal& g, const WartungsUmgebung& u)
     if (!allein)
         return false;
 
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        msgBox(QStringLiteral("Die Textdatei %1 konnte nicht gelesen werden.").arg(pfad) + kCrLf + f.errorString(),
+    const GeleseneDatei gelesen = GewoehnlicheDateiLesen(pfad, EingabeHoechstens);
+    if (!gelesen.gelesen()) {
+        msgBox(QStringLiteral("Die Textdatei %1 konnte nicht gelesen werden: %2.")
+                   .arg(QDir::toNativeSeparators(pfad),
+                        gelesen.zustand == GeleseneDatei::Fehlt ? QStringLiteral("sie ist nicht vorhanden") : gelesen.grund),
                kTitel, MsgIcon::Critical);
         return false;
     }
-    const QByteArray text = f.readAll();
-    f.close();
+    const QByteArray& text = gelesen.inhalt;
 
     zeige(u, QStringLiteral("Erstelle Sicherungsdatei"));
     BausteinTextInhalt inhalt;

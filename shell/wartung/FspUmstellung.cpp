@@ -1,12 +1,13 @@
 #include "shell/wartung/FspUmstellung.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/Dateinamen.h"
 #include "records/Maske.h"
 #include "platform/journal/Austausch.h"
 #include "records/dienste/Mehrplatz.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 namespace velto {
@@ -31,6 +32,8 @@ bool istStatus(char c) { return c == ' ' || c == '*'; }
 } // namespace
 
 QString FspSicherungName() { return QStringLiteral("FspSt.DAT.bak"); }
+
+QString FspArbeitsdateiName() { return QStringLiteral("ReorgSav.DAT"); }
 
 QByteArray FspSatzUmstellen(const QByteArray& alt)
 {
@@ -80,13 +83,18 @@ Neuaufbau FspDateiUmstellen(const QByteArray& alt)
 UmstellErgebnis FspStUmstellung(VlGlobal& g, const WartungsUmgebung& u)
 {
     const QString pfad = ZeigerDatenPfad(g, ZeigerArt::FspSt);
-    if (!QFile::exists(pfad))
+    // Read only as a plain file and within what the file can hold: the load does not read this
+    // file, and a pipe or a device at its name would hold the start-up for ever.
+    const GeleseneDatei gelesen = GewoehnlicheDateiLesen(pfad, SatzdateiHoechstens(FspSatz::Laenge));
+    if (gelesen.zustand == GeleseneDatei::Fehlt)
         return UmstellErgebnis::NichtNoetig;
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return UmstellErgebnis::NichtNoetig; // the data-set load reports files it cannot open
-    const QByteArray alt = f.readAll();
-    f.close();
+    if (!gelesen.gelesen()) {
+        msgBox(QStringLiteral("Die Fächerspiegeldatei %1 kann nicht gelesen werden: %2. Sie wird nicht umgestellt.")
+                   .arg(QDir::toNativeSeparators(pfad), gelesen.grund),
+               AnwendungsTitel, MsgIcon::Warning);
+        return UmstellErgebnis::Abgelehnt;
+    }
+    const QByteArray& alt = gelesen.inhalt;
 
     switch (FspDateiPruefen(alt)) {
     case FspDateiArt::Neu:
@@ -114,6 +122,11 @@ UmstellErgebnis FspStUmstellung(VlGlobal& g, const WartungsUmgebung& u)
     DateiAustausch a(u.dateien, QStringLiteral("Umstellung der Fächerspiegeldatei"));
     a.ersetzen(pfad, nb.daten, DateiImOrdner(MitSchraegstrich(QFileInfo(pfad).path()), FspSicherungName()));
     a.ersetzen(ZeigerDateiPfad(g, ZeigerArt::FspSt), ZeigerBytes(nb.ordnung));
+    // The work file of an earlier program's conversion holds nothing this one needs; it goes
+    // with the change (what else stands at its name is not this program's to remove).
+    const QString arbeitsdatei = DateiImOrdner(MitSchraegstrich(QFileInfo(pfad).path()), FspArbeitsdateiName());
+    if (QFileInfo(arbeitsdatei).isFile() && !QFileInfo(arbeitsdatei).isSymLink())
+        a.entfernen(arbeitsdatei);
     QString fehler;
     const bool ok = a.ausfuehren(&fehler);
     if (ok) {

@@ -42,5 +42,10 @@ UmstellErgebnis FspStUmstellung(VlGlobal& g, const WartungsUmgebung& u = {});
 
 // The name of the copy of the old file.
 QString FspSicherungName();
+// The work file the conversion of earlier program versions left in the data folder; a plain
+// file of that name is removed with the conversion.
+QString FspArbeitsdateiName();
+
+
 
 } // namespace velto

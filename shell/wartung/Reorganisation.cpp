@@ -7,8 +7,9 @@
 #include "records/dienste/Mehrplatz.h"
 #include "records/Texte.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QHash>
@@ -33,34 +34,27 @@ void zeige(const WartungsUmgebung& u, const QString& text)
         u.status(text);
 }
 
-// The whole file; a missing file is empty. False when it exists and cannot be read.
-bool dateiLesen(const QString& pfad, QByteArray& inhalt, QString* fehler)
+// The whole file, when it is a plain file of at most `hoechstens` bytes (a pipe or a device
+// at its name is never waited on); a missing file is empty. False with *fehler saying why,
+// without the file's name, when something stands there that cannot be read so.
+bool dateiLesen(const QString& pfad, qint64 hoechstens, QByteArray& inhalt, QString* fehler)
 {
-    inhalt.clear();
-    if (!QFile::exists(pfad))
+    GeleseneDatei d = GewoehnlicheDateiLesen(pfad, hoechstens);
+    inhalt = std::move(d.inhalt);
+    if (d.gelesen() || d.zustand == GeleseneDatei::Fehlt)
         return true;
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = f.errorString();
-        return false;
-    }
-    inhalt = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (fehler)
-            *fehler = f.errorString();
-        return false;
-    }
-    return true;
+    if (fehler)
+        *fehler = d.grund;
+    return false;
 }
 
-bool lesenOderMelden(const QString& pfad, QByteArray& inhalt)
+bool lesenOderMelden(const QString& pfad, qint64 hoechstens, QByteArray& inhalt)
 {
     QString fehler;
-    if (dateiLesen(pfad, inhalt, &fehler))
+    if (dateiLesen(pfad, hoechstens, inhalt, &fehler))
         return true;
-    msgBox(QStringLiteral("Die Datei %1 konnte nicht gelesen werden.").arg(pfad) + kCrLf + fehler + kCrLf
-               + QStringLiteral("Es wurde nichts geändert."),
+    msgBox(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2.").arg(QDir::toNativeSeparators(pfad), fehler)
+               + kCrLf + QStringLiteral("Es wurde nichts geändert."),
            kTitel, MsgIcon::Critical);
     return false;
 }
@@ -123,7 +117,7 @@ bool umzuegeEinplanen(DateiAustausch& a, const QString& datPfad, const QList<Bem
     for (const BemerkungsVerschiebung& v : plan) {
         if (!v.neu.isEmpty()) {
             QByteArray inhalt;
-            if (!dateiLesen(v.alt, inhalt, fehler)) {
+            if (!dateiLesen(v.alt, BemerkungsdateiHoechstens(), inhalt, fehler)) {
                 if (fehler)
                     *fehler = v.alt + QStringLiteral(": ") + *fehler;
                 return false;
@@ -212,7 +206,7 @@ ReorgErgebnis DateiReorganisieren(VlGlobal& g, ZeigerArt art, const WartungsUmge
 
     zeige(u, kSicherung);
     QByteArray alt;
-    if (!lesenOderMelden(datei, alt)) {
+    if (!lesenOderMelden(datei, SatzdateiHoechstens(laenge), alt)) {
         zeige(u, QString());
         return ReorgErgebnis::Fehler;
     }
@@ -288,8 +282,11 @@ bool BausteinBibliothekErsetzen(VlGlobal& g, const BausteinBibliothek& bib, cons
     if (umstellen) {
         const QString pfad = ZeigerDatenPfad(g, ZeigerArt::DZSN);
         QByteArray schueler;
-        if (!dateiLesen(pfad, schueler, fehler))
+        if (!dateiLesen(pfad, SatzdateiHoechstens(SchuelerSatz::Laenge), schueler, fehler)) {
+            if (fehler)
+                *fehler = QDir::toNativeSeparators(pfad) + QStringLiteral(": ") + *fehler;
             return false;
+        }
         bool geaendert = false;
         const int n = int(schueler.size() / SchuelerSatz::Laenge);
         SchuelerSatz s;
@@ -331,7 +328,7 @@ ReorgErgebnis TextbausteineReorganisieren(VlGlobal& g, const WartungsUmgebung& u
     const QString datei = ZeigerDatenPfad(g, ZeigerArt::Bemerk);
     zeige(u, kSicherung);
     QByteArray alt;
-    if (!lesenOderMelden(datei, alt)) {
+    if (!lesenOderMelden(datei, SatzdateiHoechstens(BemerkSatz::Laenge), alt)) {
         zeige(u, QString());
         return ReorgErgebnis::Fehler;
     }
@@ -477,7 +474,8 @@ ReorgErgebnis KlassenReorganisieren(VlGlobal& g, const WartungsUmgebung& u)
 
     zeige(u, kSicherung);
     QByteArray klassenAlt, schuelerAlt;
-    if (!lesenOderMelden(klassenDatei, klassenAlt) || !lesenOderMelden(schuelerDatei, schuelerAlt)) {
+    if (!lesenOderMelden(klassenDatei, SatzdateiHoechstens(KlassenSatz::Laenge, kMaxKlassen), klassenAlt)
+        || !lesenOderMelden(schuelerDatei, SatzdateiHoechstens(SchuelerSatz::Laenge), schuelerAlt)) {
         zeige(u, QString());
         return ReorgErgebnis::Fehler;
     }

@@ -67,6 +67,14 @@ QVector<int> SchluesselOrdnung(const QByteArray& daten, int satzLaenge, const Sc
 Neuaufbau SatzdateiNeuAufbauen(const QByteArray& alt, int satzLaenge, const SchluesselFn& schluessel,
                                const std::function<void(QByteArray& satz)>& aendern = {}, bool mitStatus = true);
 
+// The most bytes maintenance reads of a record file of `satzLaenge`: twice the records its
+// index can count (`saetze`), so that a file of too many records is still counted for its
+// message; a larger one is no file of its kind and is not read.
+inline qint64 SatzdateiHoechstens(int satzLaenge, int saetze = Zeigerliste::Grenze)
+{
+    return 2 * qint64(saetze) * satzLaenge;
+}
+
 // The .PNT file of the slots: signed 16-bit numbers, low byte first (at most
 // Zeigerliste::Grenze of them, each at most that number).
 QByteArray ZeigerBytes(const QVector<int>& zeiger);

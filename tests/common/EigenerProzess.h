@@ -2,6 +2,8 @@
 // A case of the running test program in a process of its own (a DISABLED_ case among them), so
 // that it finds nothing another case prepared (fonts, pictures, templates) and a case that
 // hangs can be ended.
+#include "common/Zeitgrenze.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,8 +19,10 @@ struct Prozessende {
 };
 
 // Runs the cases `filter` of this program with the environment and `mehr`; the lines it writes
-// beside GoogleTest's own go to the output. A process that has not ended after `ms` is killed.
-inline Prozessende ImEigenenProzess(const QString& filter, const QProcessEnvironment& mehr = {}, int ms = 600'000)
+// beside GoogleTest's own go to the output. A process that has not ended after `ms` (a backstop
+// far beyond a case of some seconds, well before the suite's timeout) is killed.
+inline Prozessende ImEigenenProzess(const QString& filter, const QProcessEnvironment& mehr = {},
+                                    int ms = int(6 * kNotbremseMs))
 {
     QProcess einer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace velto::test {
 
 // The photo: colour gradients with the grain of a camera, so that JPEG packs it as it packs a
@@ -39,6 +41,18 @@ inline QByteArray FotoRtf(int breite)
 {
     return "{\\pict\\jpegblip\\picw4000\\pich3000\\picwgoal" + QByteArray::number(breite) + "\\pichgoal"
         + QByteArray::number(breite * 3 / 4) + " " + FotoJpeg().toHex() + "}";
+}
+
+// A card template with the photo as a school's logo `breite` twips wide, at the right of the
+// first paragraph of its body (before its first table or paragraph).
+inline QByteArray MitFotoLogo(const QByteArray& vorlage, int breite)
+{
+    const qsizetype tabelle = vorlage.indexOf("\n\\trowd");
+    const qsizetype absatz = vorlage.indexOf("\n\\pard");
+    const qsizetype an = tabelle < 0 ? absatz : absatz < 0 ? tabelle : std::min(tabelle, absatz);
+    if (an < 0)
+        return vorlage;
+    return vorlage.left(an + 1) + "\\pard\\plain\\qr " + FotoRtf(breite) + "\\par\n" + vorlage.mid(an + 1);
 }
 
 } // namespace velto::test

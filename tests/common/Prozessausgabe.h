@@ -19,6 +19,17 @@ inline QByteArray AusgabeBis(QProcess& p, const QByteArray& bis)
     return aus + p.readAllStandardOutput();
 }
 
+// Whether the process `pid` is stopped (by SIGSTOP), as /proc says.
+inline bool Angehalten(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray z = stat.readAll();
+    const qsizetype klammer = z.lastIndexOf(')');
+    return klammer > 0 && z.mid(klammer + 2, 1) == "T";
+}
+
 // The id of a process that has ended (its number free for the system to give again); 0 when
 // none could be started.
 inline qint64 BeendeterProzess()

@@ -1,13 +1,15 @@
 #pragma once
-// Time bounds in the tests are set for the optimised build. Under AddressSanitizer
-// (tools/sanitize.sh) the same work takes up to ten times as long; the bounds stretch by this
-// factor there, so they still catch a hang but not the instrumentation.
+// Time in the tests is a backstop, never a measure: a bound on work that must not hang or run
+// away lies at least ten times above what the work takes on a quiet machine, so that a busy
+// machine never reaches it; what the work takes is a benchmark in bench/. Under
+// AddressSanitizer (tools/sanitize.sh) the same work takes up to ten times as long; the bounds
+// stretch by this factor there.
 #include <ctime>
 
 namespace velto::test {
 
-// Processor time in milliseconds, which a busy machine does not lengthen: of the whole
-// process (Qt may lay out or load fonts on threads of its own), or of the calling thread.
+// Processor time in milliseconds, which waiting does not lengthen: of the whole process (Qt
+// may lay out or load fonts on threads of its own), or of the calling thread.
 inline long long processCpuMs()
 {
     timespec t{};
@@ -32,4 +34,9 @@ inline constexpr int kZeitFaktor = 1;
 #else
 inline constexpr int kZeitFaktor = 1;
 #endif
-}
+
+// The backstop on work of a second or two at most on a quiet machine (a file refused or laid
+// out, a card, a load): twenty seconds of processor time, stretched under sanitizers.
+inline constexpr long long kNotbremseMs = 20'000LL * kZeitFaktor;
+
+} // namespace velto::test

@@ -27,6 +27,7 @@
 //       "fertig <saved> <refused> <longest refusal ms> <longest gap between saves ms>" and every
 //       box it was shown ("box <text>").
 #include "ZweiFelder.h"
+#include "common/Helferprogramm.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/dienste/Klassen.h"
@@ -54,30 +55,13 @@ using namespace velto::testing;
 
 namespace {
 
-void sag(const QByteArray& zeile)
-{
-    std::printf("%s\n", zeile.constData());
-    std::fflush(stdout);
-}
+using velto::test::sag;
 
-// Shows pupil pos as a window does: record read, loaded state remembered.
-void zeigen(VlGlobal& g, EingabeZeugnis& z, int pos)
-{
-    SchuelerLesen(g, qint16(pos));
-    g.KlSchuelerPos = qint16(pos);
-    z.standMerken();
-    for (int i = 0; i < 2; ++i)
-        z.feldStart(i);
-}
+void zeigen(VlGlobal& g, EingabeZeugnis& z, int pos) { WieEinFensterZeigen(g, z, pos); }
 
-// The pupil's grades and both remarks set to `text`, then saved.
 bool speichern(VlGlobal& g, EingabeZeugnis& z, const QString& text, QString* fehler)
 {
-    g.ZeugnisTeile[3] = text.right(1).repeated(30);
-    QList<QByteArray> rtf;
-    for (int i = 0; i < 2; ++i)
-        rtf << QByteArray("{\\rtf1 ") + text.toUtf8() + ' ' + QByteArray::number(i) + '}';
-    return z.speichern(rtf, {false, false}, {}, fehler);
+    return WieEinFensterSpeichern(g, z, text, fehler);
 }
 
 } // namespace

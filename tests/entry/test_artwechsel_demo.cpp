@@ -16,6 +16,7 @@
 #include "shell/menue/Menuebefehle.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QApplication>
@@ -36,6 +37,58 @@ class TestArtwechselDemo : public QObject {
 
 private slots:
     void initTestCase() { QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest")); }
+
+    // A pupil of German as a second language (4RZ, four sub-areas of German) changed from the
+    // grade information to the annual report: the window shows the four sub-areas, each under
+    // its name, and no field without one. With VELTO_BILDSCHIRMFOTOS naming a folder, its first
+    // page is saved there as a picture.
+    void zweitspracheNachArtwechsel()
+    {
+        Umgebung u(QStringLiteral("Demodaten_VS_2013"));
+        QVERIFY(u.bereit);
+        VlGlobal& g = u.g;
+        velto::testing::EinmalAuswahl auswahl(2, 3); // 4a Engel, "Z" with 4RZ
+        MenueUmgebung menue;
+        menue.fenster = &auswahl.fenster;
+        QString erstes, zweites;
+        QStringList gezeigt;
+        bool ohneNamen = false;
+        std::shared_ptr<velto::test::modal::Erwartung> danach;
+        auto wache = velto::test::imDialog<EingabeFenster>([&](EingabeFenster* f) {
+            erstes = f->objectName();
+            QCOMPARE(g.ZeugnisTeile[2], QStringLiteral("4RZ"));
+            f->zeugnisartFeld()->setText("J");
+            emit f->zeugnisartFeld()->editingFinished();
+            danach = velto::test::imDialog<EingabeFenster>([&](EingabeFenster* neu) {
+                zweites = neu->objectName();
+                neu->ZeigeSeite(0);
+                QApplication::processEvents();
+                for (int i = 0; i < 5; ++i) {
+                    auto* titel = neu->findChild<QLabel*>(QStringLiteral("lblDuP%1").arg(i));
+                    Bemerkungsfeld* b = neu->feld(3 + i);
+                    QVERIFY(titel && b);
+                    if (b->control()->isVisible())
+                        gezeigt << titel->text();
+                    ohneNamen = ohneNamen || (b->control()->isVisible() && titel->text().trimmed().isEmpty());
+                }
+                const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+                if (!fotos.isEmpty())
+                    neu->grab().save(QDir(fotos).filePath(QStringLiteral("ZeugnGJ3_DaZ.png")));
+                neu->beenden();
+            });
+        });
+        ZeugnisseErfassen(g, menue, [](VlGlobal& gl, const QString& fsp, const QString& a, qint16& seite) {
+            ZeigeZeugnis(gl, fsp, a, seite);
+        });
+        velto::test::abbestellen(wache);
+        if (danach)
+            velto::test::abbestellen(danach);
+        QCOMPARE(erstes, QStringLiteral("Info_4"));
+        QCOMPARE(zweites, QStringLiteral("ZeugnGJ3"));
+        QVERIFY(!ohneNamen);
+        QCOMPARE(gezeigt, (QStringList{QString::fromUtf8("Hörverstehen und Sprechen"), QStringLiteral("Lesen"),
+                                       QStringLiteral("Schreiben"), QStringLiteral("Sprache untersuchen")}));
+    }
 
     void jederWechsel_data()
     {

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
@@ -342,18 +343,19 @@ TEST_F(EingabeFensterTest, DictionaryWordsOfTheFieldAndOneSpaceCheckAfterwards)
     EXPECT_EQ(f->focusWidget(), f->feld(0)->control());
 }
 
-TEST_F(EingabeFensterTest, PasteFlattensTablesWhereTheWindowSaysSo)
+// A remark takes plain text only: a copied table comes in as its text in every window.
+TEST_F(EingabeFensterTest, PasteTakesATableAsPlainText)
 {
     laden(1);
-    for (bool flach : {true, false}) {
-        SCOPED_TRACE(flach);
-        m_b.einfuegenFlach = flach;
+    for (bool klassisch : {true, false}) {
+        SCOPED_TRACE(klassisch);
+        m_b.bearbeitenKlassisch = klassisch;
         auto f = fenster();
         f->show();
         QApplication::setActiveWindow(f.get());
         TextControl* tc = f->feld(1)->control();
         const velto::testing::TabellenEinfuegung e = velto::testing::TabelleEinfuegen(*f, tc);
-        EXPECT_EQ(e.tabelle, !flach);
+        EXPECT_FALSE(e.tabelle);
         EXPECT_TRUE(tc->text().contains("Vorher"));
         // The user's clipboard keeps what was copied.
         EXPECT_EQ(QApplication::clipboard()->text(), e.ablageVorher);
@@ -458,6 +460,113 @@ TEST_F(EingabeFensterTest, RemoveCutsTheSelectionAndCopyIsPlainText)
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasHtml());
 }
 
+// The clipboard keys of a remark field, with other modifiers held or not, and the menu's
+// commands: one way, plain text only. Formatted text pasted takes the formatting of its place.
+TEST_F(EingabeFensterTest, ClipboardKeysAndMenuMovePlainTextOnly)
+{
+    laden(1);
+    enum Wirkung { Ausschneiden, Kopieren, Einfuegen, Nichts };
+    struct Taste {
+        const char* was;
+        Qt::Key taste;
+        Qt::KeyboardModifiers umschalt;
+        Wirkung wirkung;
+    };
+    const Qt::KeyboardModifiers strg = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const Taste tasten[] = {
+        {"Ctrl+X", Qt::Key_X, strg, Ausschneiden},
+        {"Ctrl+Shift+X", Qt::Key_X, strg | shift, Ausschneiden},
+        {"Shift+Del", Qt::Key_Delete, shift, Ausschneiden},
+        {"Ctrl+Shift+Del", Qt::Key_Delete, strg | shift, Ausschneiden},
+        {"Ctrl+C", Qt::Key_C, strg, Kopieren},
+        {"Ctrl+Shift+C", Qt::Key_C, strg | shift, Kopieren},
+        {"Ctrl+Ins", Qt::Key_Insert, strg, Kopieren},
+        {"Ctrl+Shift+Ins", Qt::Key_Insert, strg | shift, Kopieren},
+        {"Ctrl+V", Qt::Key_V, strg, Einfuegen},
+        {"Ctrl+Shift+V", Qt::Key_V, strg | shift, Einfuegen},
+        {"Shift+Ins", Qt::Key_Insert, shift, Einfuegen},
+        {"Alt+Ins", Qt::Key_Insert, Qt::AltModifier, Nichts},
+    };
+    // Formatted text from another program: "Welt" bold at 20 pt as RTF, and as plain text.
+    const auto formatiertAufDieAblage = [] {
+        richtext::TextControl quelle;
+        quelle.setText("Welt");
+        quelle.setSelStart(0);
+        quelle.setSelLength(-1);
+        quelle.setAuswahlFormatieren(true);
+        quelle.setSchriftFett(1);
+        quelle.setSchriftGroesse(20);
+        quelle.Clip(richtext::clip::Kopieren);
+        ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("text/rtf"));
+    };
+    for (bool klassisch : {true, false}) {
+        m_b.bearbeitenKlassisch = klassisch;
+        auto f = fenster();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        TextControl* tc = f->feld(0)->control();
+        // "Kim liest gern." with "liest" bold at 20 pt.
+        const auto pruefen = [&](Wirkung w, const std::function<void()>& tun) {
+            tc->setText("Kim liest gern.");
+            tc->setAuswahlFormatieren(true);
+            tc->setSelStart(4);
+            tc->setSelLength(5);
+            tc->setSchriftFett(1);
+            tc->setSchriftGroesse(20);
+            tc->setSelStart(10);
+            tc->setSelLength(4);
+            const double groesse = tc->SchriftGroesse(); // of "gern", the place of a paste
+            tc->setFocus();
+            QApplication::clipboard()->setText("alt");
+            if (w == Einfuegen) {
+                ASSERT_NO_FATAL_FAILURE(formatiertAufDieAblage());
+                tc->setSelStart(14); // before the full stop
+            } else {
+                tc->setSelStart(4);
+                tc->setSelLength(5);
+            }
+            tun();
+            const QMimeData* m = QApplication::clipboard()->mimeData();
+            switch (w) {
+            case Ausschneiden:
+            case Kopieren:
+                EXPECT_EQ(tc->text(), w == Ausschneiden ? "Kim  gern." : "Kim liest gern.");
+                EXPECT_EQ(QApplication::clipboard()->text(), "liest");
+                EXPECT_FALSE(m->hasFormat("text/rtf"));
+                EXPECT_FALSE(m->hasHtml());
+                break;
+            case Einfuegen:
+                EXPECT_EQ(tc->text(), "Kim liest gernWelt.");
+                tc->setSelStart(14);
+                tc->setSelLength(4);
+                EXPECT_EQ(tc->SchriftFett(), 0);
+                EXPECT_EQ(tc->SchriftGroesse(), groesse);
+                // The clipboard keeps what was copied.
+                EXPECT_TRUE(m->hasFormat("text/rtf"));
+                break;
+            case Nichts:
+                EXPECT_EQ(tc->text(), "Kim liest gern.");
+                EXPECT_EQ(QApplication::clipboard()->text(), "alt");
+                break;
+            }
+        };
+        for (const Taste& t : tasten) {
+            SCOPED_TRACE(std::string(t.was) + (klassisch ? " (older menu)" : ""));
+            pruefen(t.wirkung, [&] { QTest::keyClick(tc, t.taste, t.umschalt); });
+        }
+        // The menu's commands do the same.
+        const std::pair<const char*, Wirkung> befehle[] = {
+            {"mbearbAus", Ausschneiden}, {"bearbKop", Kopieren}, {"mbearbEin", Einfuegen}, {"mbearbEntf", Ausschneiden}};
+        for (const auto& [name, w] : befehle) {
+            QAction* a = f->findChild<QAction*>(name);
+            if (!a)
+                continue; // "Ent&fernen" belongs to the older menu
+            SCOPED_TRACE(std::string(name) + (klassisch ? " (older menu)" : ""));
+            pruefen(w, [a] { a->trigger(); });
+        }
+    }
+}
+
 TEST_F(EingabeFensterTest, AWindowSizedAsAShareOfTheScreenIsCentredAndNotMaximised)
 {
     laden(1);
@@ -537,4 +646,47 @@ TEST_F(EingabeFensterTest, APupilSavedMeanwhileByAnotherProgramIsNotWrittenOver)
     EXPECT_TRUE(f->beenden());
     EXPECT_TRUE(BemerkungsdateiLaden(datei).inhalt.contains("Meine Eingabe."));
     QFile::remove(daten + QStringLiteral("VELTO-FREMD.ANW"));
+}
+
+// Remark files a window cannot show (a save killed after it made them empty, a file that holds no
+// rich text) are named in one box with why, and every field stays editable: a field whose file
+// is empty begins anew and is written with the pupil; one whose file cannot be loaded begins anew
+// too, but its file stays as it is until the field is changed.
+TEST_F(EingabeFensterTest, RemarkFilesThatCannotBeShownAreNamedInOneBoxAndTheirFieldsBeginAnew)
+{
+    laden(2);
+    const QString leer = BemerkungsdateiPfad(g, 2, 0);
+    const QString kaputt = BemerkungsdateiPfad(g, 2, 1);
+    for (const auto& [pfad, inhalt] : {std::pair{leer, QByteArray()}, std::pair{kaputt, QByteArray("kein Text")}}) {
+        QFile d(pfad);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(inhalt);
+    }
+    auto f = fenster();
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    const QString text = dialoge->lastMessage().text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(leer) + QStringLiteral(" ist leer"))
+                && text.contains(QDir::toNativeSeparators(kaputt) + QStringLiteral(" kann nicht geladen werden: "))
+                && text.contains(QStringLiteral("Bemerkungstext 1")) && text.contains(QStringLiteral("Bemerkungstext 2")))
+        << qPrintable(text);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(f->feld(i)->gesperrt()) << i;
+        EXPECT_EQ(f->feld(i)->control()->text(), " -/-") << i;
+    }
+    f->show();
+    f->feld(2)->control()->setText("Anders.");
+    EXPECT_TRUE(f->beenden());
+    EXPECT_TRUE(BemerkungsdateiLaden(leer).inhalt.contains("-/-")) << BemerkungsdateiLaden(leer).inhalt.constData();
+    EXPECT_EQ(BemerkungsdateiLaden(kaputt).inhalt, "kein Text");
+
+    // Shown again: only the file that still cannot be loaded is named, and typed into, its field
+    // replaces it.
+    dialoge->clear();
+    auto wieder = fenster();
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_FALSE(dialoge->lastMessage().text.contains(QDir::toNativeSeparators(leer))) << qPrintable(dialoge->lastMessage().text);
+    wieder->show();
+    wieder->feld(1)->control()->setText("Neu begonnen.");
+    EXPECT_TRUE(wieder->beenden());
+    EXPECT_TRUE(BemerkungsdateiLaden(kaputt).inhalt.contains("Neu begonnen."));
 }

@@ -268,8 +268,12 @@ TEST_F(EinstellungsFensterTest, UnreadableRemarkFileIsReportedAndNeverWritten)
     // A folder stands where field 4's file belongs: it exists but cannot be read as a file.
     ASSERT_TRUE(QDir(daten).mkdir("J_3-a_1_Adler_4.RTF"));
     auto f = fenster();
-    ASSERT_FALSE(dialoge->messages().isEmpty());
-    EXPECT_TRUE(dialoge->messages().last().text.startsWith("Fehler"));
+    // Reported once, naming the file and that its field stays read-only.
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    const QString text = dialoge->messages().last().text;
+    EXPECT_TRUE(text.contains("J_3-a_1_Adler_4.RTF") && text.contains("Bemerkungstext 5")
+                && text.contains("bleiben gesperrt"))
+        << qPrintable(text);
     EXPECT_TRUE(f->feld(4)->gesperrt());
     EXPECT_TRUE(f->feld(4)->control()->Sperre());
     f->show();
@@ -434,7 +438,8 @@ TEST_F(EinstellungsFensterTest, OverfullStoredRemarkIsLeftUnchangedWithoutWritin
     const auto vorher = inhalt();
     auto f = fenster();
     f->show();
-    QTest::qWait(20); // the notice comes once the window shows
+    // The notice comes once the window shows: waited for, a backstop far beyond.
+    (void)QTest::qWaitFor([&] { return !dialoge->messages().isEmpty(); }, 10000);
     ASSERT_FALSE(dialoge->messages().isEmpty());
     EXPECT_TRUE(dialoge->messages().last().text.contains(QStringLiteral("schon beim Öffnen zu lang")));
     EXPECT_FALSE(f->geaendert());

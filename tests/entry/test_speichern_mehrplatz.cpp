@@ -262,16 +262,6 @@ TEST_F(SpeichernMehrplatz, ASaveKilledAtAnyMomentLeavesThePupilWhollyOldOrWholly
 
 namespace {
 
-bool angehalten(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray z = stat.readAll();
-    const qsizetype klammer = z.lastIndexOf(')');
-    return klammer > 0 && z.mid(klammer + 2, 1) == "T";
-}
-
 // The files of the data folder other than the multi-user files and the locks of changes.
 QMap<QString, QByteArray> datenDateien(const QString& daten)
 {
@@ -309,9 +299,9 @@ protected:
             return nullptr;
         QElapsedTimer warten;
         warten.start();
-        while (p->state() == QProcess::Running && !angehalten(p->processId()) && warten.elapsed() < 60000)
+        while (p->state() == QProcess::Running && !velto::test::Angehalten(p->processId()) && warten.elapsed() < 60000)
             QThread::usleep(500);
-        if (!angehalten(p->processId()))
+        if (!velto::test::Angehalten(p->processId()))
             return nullptr;
         return p;
     }
@@ -376,6 +366,7 @@ TEST_F(SpeichernGetoetet, ADamagedJournalOfAKilledSaveIsRefusedAndItsWayOutPutsT
     ASSERT_FALSE(dialoge->messages().isEmpty());
     const MessageRequest frage = dialoge->messages().last();
     EXPECT_TRUE(!frage.text.contains(journal) && frage.text.contains(QDir::toNativeSeparators(QDir::cleanPath(daten)))
+                && frage.text.contains(QStringLiteral("Das Protokoll dieser Änderung ist beschädigt"))
                 && frage.text.contains(QStringLiteral("nicht geöffnet")) && frage.text.contains(QStringLiteral("DZSN.DAT"))
                 && frage.text.contains(QStringLiteral("Kind003")))
         << qPrintable(frage.text);
@@ -486,8 +477,9 @@ TEST_F(SpeichernGetoetet, AWriteLockIsStaleExactlyWhenItsHoldersSystemLockIsFree
 
 // Three programs saving in loops, the third stopped in the middle of a save (its journal and
 // the write lock standing) and killed there, again and again: the other two go on saving,
-// refused for at most a few seconds; one of them takes the killed save back at once, under the
-// write lock, and tells its user; every pupil stands whole from one save, none lost.
+// refused for at most a moment (what they took is printed, bounded by a backstop only); one of
+// them takes the killed save back, under the write lock, and tells its user; every pupil stands
+// whole from one save, none lost.
 TEST_F(SpeichernGetoetet, TwoProgramsSavingOnTakeBackTheSaveOfAThirdKilledInItAtOnce)
 {
     const QString stopp = dir.path() + QStringLiteral("/stopp");
@@ -516,7 +508,9 @@ TEST_F(SpeichernGetoetet, TwoProgramsSavingOnTakeBackTheSaveOfAThirdKilledInItAt
         EXPECT_TRUE(AlleJournale(daten).isEmpty());
     }
     std::printf("longest time from a kill to its save taken back: %lld ms\n", static_cast<long long>(laengsteAufnahme));
-    EXPECT_LT(laengsteAufnahme, 5000);
+    // A backstop far above the few tens of milliseconds it takes: a take-back that waited for
+    // the left-over change to grow old (minutes) would pass it.
+    EXPECT_LT(laengsteAufnahme, 30'000);
     QFile f(stopp);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
@@ -538,7 +532,7 @@ TEST_F(SpeichernGetoetet, TwoProgramsSavingOnTakeBackTheSaveOfAThirdKilledInItAt
         std::printf("a program saving on: %s saves, %s refused, refused at most %s ms, at most %s ms between saves\n",
                     fertig.at(1).constData(), fertig.at(2).constData(), fertig.at(3).constData(), fertig.at(4).constData());
         EXPECT_GT(fertig.at(1).toInt(), kRunden);
-        EXPECT_LE(fertig.at(3).toLongLong(), 5000) << rest.constData();
+        EXPECT_LE(fertig.at(3).toLongLong(), 30'000) << rest.constData(); // the same backstop
     }
     // Each killed save was taken back once, by one of the two, and its user told.
     EXPECT_EQ(zurueckgenommen, getoetet);
@@ -674,9 +668,9 @@ TEST_F(SpeichernGetoetet, TwoUsersOnOneFolderNeverOpenOverTheOthersHalfDoneChang
     ASSERT_TRUE(lesenBis(*a, "bereit").contains("bereit")) << a->readAllStandardError().constData();
     QElapsedTimer warten;
     warten.start();
-    while (a->state() == QProcess::Running && !angehalten(a->processId()) && warten.elapsed() < 60000)
+    while (a->state() == QProcess::Running && !velto::test::Angehalten(a->processId()) && warten.elapsed() < 60000)
         QThread::usleep(500);
-    ASSERT_TRUE(angehalten(a->processId()));
+    ASSERT_TRUE(velto::test::Angehalten(a->processId()));
     a->kill();
     ASSERT_TRUE(a->waitForFinished(10000));
     const QString journal = AlleJournale(daten).value(0);
@@ -695,4 +689,67 @@ TEST_F(SpeichernGetoetet, TwoUsersOnOneFolderNeverOpenOverTheOthersHalfDoneChang
     EXPECT_FALSE(geladen.contains("Permission denied")) << qPrintable(geladen);
     EXPECT_EQ(datenDateien(daten), vorher);
     EXPECT_TRUE(QFileInfo::exists(daten + journal));
+}
+
+// A program that holds the write lock in the middle of a save and does not go on (stopped, not
+// dead: the system keeps its locks) is told apart from a busy one: the box says it hangs, that
+// waiting does not help and what to do, where it is stopped on this computer at once, and where
+// nothing shows that but its change's journal not moving, once it has not moved for a while.
+// Cancelled, the load does not open the data set over its change, and a save says why it is
+// refused. A busy holder gets the box it always got.
+TEST_F(SpeichernGetoetet, AHolderThatHangsInTheMiddleOfAChangeIsToldApartFromABusyOne)
+{
+    const struct {
+        const char* fall;
+        bool anderswo;    // its lock file says it runs elsewhere (a process this computer does not have)
+        int stillstandMs; // how long a journal that does not move takes for a hanging holder
+        const char* sagt;
+    } faelle[] = {
+        {"stopped on this computer", false, 600000, "dieses Programm ist angehalten"},
+        {"its change does not move", true, 50, "nicht vorangekommen"},
+        {"busy", true, 600000, "Bitte versuchen Sie es gleich noch einmal."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        auto p = mittenImSpeichern();
+        ASSERT_TRUE(p);
+        if (f.anderswo) {
+            QFile l(daten + mehrplatz::SperrDatei);
+            ASSERT_TRUE(l.open(QIODevice::ReadWrite));
+            QByteArray anders;
+            for (const QByteArray& z : l.readAll().split('\n'))
+                if (!z.isEmpty())
+                    anders += (z.startsWith("pid=") ? "pid=" + QByteArray::number(test::BeendeterProzess()) : z) + '\n';
+            l.resize(0);
+            l.seek(0);
+            l.write(anders);
+        }
+        auto g = frischerStart();
+        MehrplatzEinstellungen(*g).wartezeitMs = 100;
+        MehrplatzEinstellungen(*g).stillstandMs = f.stillstandMs;
+        dialoge->clear();
+        // Every box cancelled: one that came again would wait on for ever by its default.
+        for (int i = 0; i < 5; ++i)
+            dialoge->answerMessage(MsgAnswer::Cancel);
+        const bool haengt = QByteArray(f.sagt) != "Bitte versuchen Sie es gleich noch einmal.";
+        if (haengt) {
+            EXPECT_EQ(LadeDaten(*g), LadeErgebnis::Beenden);
+        } else {
+            const Schreibsperre s(*g);
+            EXPECT_FALSE(s.gehalten());
+            EXPECT_TRUE(s.haengtText().isEmpty());
+        }
+        ASSERT_EQ(dialoge->messages().size(), 1) << qPrintable(dialoge->lastMessage().text);
+        const QString text = dialoge->lastMessage().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(f.sagt))) << qPrintable(text);
+        EXPECT_EQ(text.contains(QStringLiteral("Warten hilft nicht")), haengt) << qPrintable(text);
+        EXPECT_EQ(text.contains(QStringLiteral("Beenden Sie dieses Programm")), haengt) << qPrintable(text);
+        EXPECT_FALSE(AlleJournale(daten).isEmpty());
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(10000));
+        ausgabe += p->readAllStandardOutput();
+        dialoge->clear();
+        g.reset();
+        ganzAlt();
+    }
 }

@@ -7,9 +7,12 @@
 #include "MenueErfassen.h"
 #include "app/Programm.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/secondary/ZeugnJRegeln.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
+#include "records/Dateien.h"
 #include "platform/richtext/ui/TextControl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
@@ -18,6 +21,27 @@
 #include <QTest>
 
 using namespace velto;
+
+namespace {
+
+// A record of a file of the demo copy changed in place: the first whose `passt` holds.
+template <class R>
+bool aendern(const QString& pfad, const std::function<bool(const R&)>& passt, const std::function<void(R&)>& tun)
+{
+    SatzDatei d;
+    if (!d.oeffnen(pfad, R::Laenge))
+        return false;
+    for (qint64 n = 1; n <= d.anzahl(); ++n) {
+        R s;
+        if (d.lesen(n, s) && passt(s)) {
+            tun(s);
+            return d.schreiben(n, s);
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 class TestZeugnJHauptmenue : public QObject {
     Q_OBJECT
@@ -161,6 +185,92 @@ private slots:
         });
     }
 
+    // The leaving form VSNA_ has four compulsory-elective rows: the window shows all four with
+    // what their bytes hold, and a grade edited in the first row changes that grade alone, the
+    // odd bytes of the others staying (a leading blank, an empty row, "NT" with a blank flag).
+    // A code that would overwrite a set flag under the fourth row is refused with the reason.
+    void vierWahlpflichtzeilen()
+    {
+        Umgebung u("Demodaten");
+        QVERIFY(u.bereit);
+        const auto schueler = [](const char* rufname) {
+            return [rufname](const SchuelerSatz& s) {
+                return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Meier")
+                    && s.text(SchuelerSatz::RUFNAME).trimmed() == QLatin1String(rufname);
+            };
+        };
+        const auto zeilenSetzen = [](const char* zeilen) {
+            return [zeilen](SchuelerSatz& s) {
+                s.setText(SchuelerSatz::FORMULAR, QStringLiteral("VSNA_"));
+                s.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("1"));
+                QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
+                zd.replace(34, 16, QString::fromLatin1(zeilen));
+                s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+            };
+        };
+        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), schueler("Anna"), zeilenSetzen("Ku 2 AB.    NT 5"))));
+        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), schueler("Otto"), zeilenSetzen("             1  "))));
+        // "NT" a compulsory elective of the subject file, so that the mask takes it.
+        QVERIFY((aendern<FachSatz>(
+            DateiPfad(u.g.DatPfad + QStringLiteral("Faecher.DAT")),
+            [](const FachSatz& f) { return f.text(FachSatz::F_KURZBEZ).trimmed() == QLatin1String("NT"); },
+            [](FachSatz& f) { f.setZahl(FachSatz::F_WAHLPFLICHT, 1); })));
+        const auto zeilenBytes = [&](const char* rufname) {
+            SatzDatei d;
+            QString aus;
+            if (d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true))
+                for (qint64 n = 1; n <= d.anzahl(); ++n) {
+                    SchuelerSatz s;
+                    if (d.lesen(n, s) && schueler(rufname)(s))
+                        aus = s.text(SchuelerSatz::ZEUGNISDATEN).mid(34, 16);
+                }
+            return aus;
+        };
+
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster* f) {
+            const char* namen[] = {"Ku", "AB", "", "NT"};
+            const char* noten[] = {"2", ".", "", "5"};
+            for (int r = 0; r < 4; ++r) {
+                auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_%1").arg(r));
+                auto* note = f->findChild<QLineEdit*>(QStringLiteral("WPflf_%1").arg(r));
+                QVERIFY(name && note);
+                QVERIFY2(name->isVisible() && note->isVisible(), qPrintable(name->objectName()));
+                QCOMPARE(name->text(), QString::fromLatin1(namen[r]));
+                QCOMPARE(note->text(), QString::fromLatin1(noten[r]));
+            }
+            QApplication::processEvents();
+            for (const QString& fehler : velto::test::Layoutfehler(f))
+                QVERIFY2(!fehler.contains(QStringLiteral("WPfl")), qPrintable(fehler));
+            const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+            if (!fotos.isEmpty())
+                f->grab().save(QDir(fotos).filePath(QStringLiteral("ZeugnJ_vier_Wahlpflichtzeilen.png")));
+            auto* note = f->findChild<QLineEdit*>(QStringLiteral("WPflf_0"));
+            f->activateWindow();
+            note->setFocus();
+            note->selectAll();
+            QTest::keyClicks(note, "3");
+        });
+        QVERIFY(u.dialoge->messages().isEmpty());
+        QCOMPARE(zeilenBytes("Anna"), QStringLiteral("Ku 3 AB.    NT 5"));
+
+        // Otto's dyslexia flag is set: "NT" in the fourth row would overwrite it.
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 2, [&](ZeugnJFenster* f) {
+            auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+            QCOMPARE(name->text(), QString());
+            f->activateWindow();
+            name->setFocus();
+            QTest::keyClicks(name, "NT");
+            QTest::keyClick(name, Qt::Key_Tab);
+            QCOMPARE(name->text(), QString());
+        });
+        const MessageRequest m = u.dialoge->lastMessage();
+        QCOMPARE(m.icon, MsgIcon::Warning);
+        QVERIFY2(m.text.startsWith(QString::fromUtf8("Das Kürzel „NT“ kann nicht als viertes Wahlpflichtfach "
+                                                     "gespeichert werden")),
+                 qPrintable(m.text));
+        QCOMPARE(zeilenBytes("Otto"), QStringLiteral("             1  "));
+    }
+
     // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the
     // rule explained), any other refused kind an error; the kind stays.
     void abgelehnteZeugnisartMitIhremSymbol()
@@ -187,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestZeugnJHauptmenue)
+VELTO_QTEST_MAIN_BILDSCHIRM(TestZeugnJHauptmenue, 1366, 768)
 #include "test_zeugnj_hauptmenue.moc"

@@ -28,17 +28,20 @@ TEST(ZeugnJLayout, FormValuesDefaultsAndSchoolTypeRules)
         {"VS_J3", 4, 0, 74, 0, "VS", 3, "", 8, 4, 0},
         // Counts given: no default.
         {"RS_J_", 3, 2, 74, 0, "RS", 7, "", 6, 4, 0},
-        // Compulsory electives: VS from grade 5 three rows; the fourth row is never offered
-        // (its code would share positions 48 and 49 with the flags).
+        // Compulsory electives: VS from grade 5 three rows, the forms of grades 8 and 9 four;
+        // the report data hold four, so a form asking for more gets four.
         {"VS_J5", 3, 3, 74, 0, "VS", 5, "", 6, 6, 3},
-        {"VSNA_", 3, 3, 74, 0, "VS", 9, "", 6, 6, 3},
-        {"VSNJ8", 3, 3, 74, 2, "VS", 8, "", 6, 6, 3},
+        {"VSNA_", 3, 3, 74, 0, "VS", 9, "", 6, 6, 4},
+        {"VSNJ8", 3, 3, 74, 2, "VS", 8, "", 6, 6, 4},
+        {"GY_J_", 3, 3, 74, 4, "GY", 8, "", 6, 6, 4},
+        {"GY_J_", 3, 3, 74, 7, "GY", 8, "", 6, 6, 4},
         {"SV_A_", 3, 3, 74, 0, "SVS", 9, "", 6, 6, 3},
         {"XX", 3, 3, 74, 0, "VS", 4, "", 6, 6, 0},
         {"WS_J_", 3, 3, 74, 0, "WS", 8, "", 6, 6, 1},
         // GY grade 10 outside "WSS": three rows whatever the form says.
         {"GY_J_", 3, 3, 74, 5, "GY", 10, "SG", 6, 6, 3},
         {"GY_J_", 3, 3, 74, 2, "GY", 10, "WSS", 6, 6, 2},
+        {"GY_J_", 3, 3, 74, 5, "GY", 10, "WSS", 6, 6, 4},
         {"GY_J_", 3, 3, 74, 0, "GY", 10, "WSS", 6, 6, 0},
         // The lower block has at most 16 lines, the upper one what its 36 slots can hold.
         {"GY_J_", 3, 9, 74, 0, "GY", 9, "", 6, 16, 0},
@@ -138,9 +141,11 @@ TEST(ZeugnJLayout, ArrangementDetails)
     EXPECT_FALSE(a.bloeckeSichtbar);
     EXPECT_EQ(a.verborgeneNoten, (QList<int>{0, 4}));
     EXPECT_FALSE(a.fokusWeiter);
-    // The compulsory-elective rows follow the layout, never more than three.
+    // The compulsory-elective rows follow the layout, never more than the four stored.
     EXPECT_EQ(ZeugnJAnsichtBerechnen({"VS", "J", 8, "", 0}).wpflZeilen, 0);
-    EXPECT_EQ(ZeugnJAnsichtBerechnen({"VS", "J", 8, "", 4}).wpflZeilen, 3);
+    EXPECT_EQ(ZeugnJAnsichtBerechnen({"VS", "J", 8, "", 3}).wpflZeilen, 3);
+    EXPECT_EQ(ZeugnJAnsichtBerechnen({"VS", "J", 8, "", 4}).wpflZeilen, 4);
+    EXPECT_EQ(ZeugnJAnsichtBerechnen({"VS", "J", 8, "", 5}).wpflZeilen, 4);
     EXPECT_EQ(ZeugnJAnsichtBerechnen({"BS", "J", 11, "BGJ", 0}).klassenzielText, QString::fromUtf8("Abschluß des BGJ/BVJ"));
 }
 

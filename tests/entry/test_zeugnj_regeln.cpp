@@ -160,3 +160,102 @@ TEST(ZeugnJRegeln, LanguageGradesOfUpperGymnasiumRenewThePrefill)
         EXPECT_EQ(SprachnoteErneuertVorbelegung(f.schulart, f.stufe, f.fach), f.erneuert)
             << f.schulart << f.stufe << f.fach;
 }
+
+// The compulsory-elective rows of the report data (positions 35-50) as the window reads them:
+// the fourth row's code lies on the flags of positions 48 and 49, which are never part of it.
+TEST(ZeugnJRegeln, ElectiveRowsAsTheyAreRead)
+{
+    struct Fall {
+        const char* sechzehn;
+        std::array<WpflZeile, 4> zeilen;
+    };
+    const Fall faelle[] = {
+        {"Ku 2NT 3E  4    ", {{{"Ku", "2"}, {"NT", "3"}, {"E", "4"}, {"", ""}}}},
+        // Fourth row: "NT" beside an unset flag, "E" beside blanks and beside "0" flags.
+        {"            NT 5", {{{"", ""}, {"", ""}, {"", ""}, {"NT", "5"}}}},
+        {"            E  5", {{{"", ""}, {"", ""}, {"", ""}, {"E", "5"}}}},
+        {"            E005", {{{"", ""}, {"", ""}, {"", ""}, {"E", "5"}}}},
+        {"            N115", {{{"", ""}, {"", ""}, {"", ""}, {"N", "5"}}}},
+        // No code at position 47: the flags alone.
+        {"             01 ", {{{"", ""}, {"", ""}, {"", ""}, {"", ""}}}},
+        {"             T  ", {{{"", ""}, {"", ""}, {"", ""}, {"", ""}}}},
+        // The other rows show what they hold, digits and leading blanks as they are.
+        {" AB.X01-        ", {{{"AB", "."}, {"X01", "-"}, {"", ""}, {"", ""}}}},
+        // Short or missing: blanks.
+        {"Ku", {{{"Ku", ""}, {"", ""}, {"", ""}, {"", ""}}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sechzehn);
+        for (int r = 0; r < 4; ++r) {
+            const WpflZeile z = WpflZeileGelesen(QString::fromLatin1(f.sechzehn), r);
+            EXPECT_EQ(z.code, f.zeilen[size_t(r)].code) << r;
+            EXPECT_EQ(z.note, f.zeilen[size_t(r)].note) << r;
+        }
+    }
+}
+
+// A save writes only the codes and grades that differ from what the stored bytes show; every
+// other byte stays, whatever it holds, and a flag under the fourth row is never overwritten.
+TEST(ZeugnJRegeln, ElectiveRowsSavedOnlyWhereChanged)
+{
+    struct Fall {
+        const char* was;
+        const char* gespeichert;
+        int zeile;        // the row set, -1 none
+        const char* code; // its code and grade as the window holds them
+        const char* note;
+        const char* danach;
+        bool getippt = true;
+    };
+    const Fall faelle[] = {
+        {"nothing changed", "Ku 2 AB.NT 5", -1, "", "", "Ku 2 AB.NT 5    "},
+        {"odd bytes kept", "Ku 2 AB.    NT 5", -1, "", "", "Ku 2 AB.    NT 5"},
+        {"flags kept as stored", "            E  5", -1, "", "", "            E  5"},
+        {"blank flags kept", "                ", -1, "", "", "                "},
+        {"row 1 grade", "Ku 2 AB.    NT 5", 0, "Ku", "3", "Ku 3 AB.    NT 5"},
+        {"row 1 code", "Ku 2 AB.    E  5", 0, "Mu", "2", "Mu 2 AB.    E  5"},
+        {"row 2 emptied", "Ku 2 AB.Sp 1E005", 1, "", "", "Ku 2    Sp 1E005"},
+        {"row 3 new", "Ku 2        NT 5", 2, "Inf", "1", "Ku 2    Inf1NT 5"},
+        // The fourth row: its code beside unset flags ...
+        {"row 4 code, blank flags", "                ", 3, "NT", "2", "            NT 2"},
+        {"row 4 code, 0 flags", "             00 ", 3, "NT", "2", "            NT02"},
+        {"row 4 shorter code", "            NT 5", 3, "E", "5", "            E  5"},
+        {"row 4 grade only", "            E005", 3, "E", "3", "            E003"},
+        {"row 4 emptied", "            NT15", 3, "", "", "              1 "},
+        // ... but never over a set flag, nor a 0 or 1 of its own there.
+        {"row 4 beside a set flag", "             1  ", 3, "NT", "2", "            N1 2"},
+        {"row 4 digit", "                ", 3, "X1", "2", "            X  2"},
+        // A code the window took from the course data (no person typed it): the flag bytes stay.
+        {"row 4 not typed", "            N005", 3, "NT", "5", "            N005", false},
+        {"row 4 not typed, blanks", "                ", 3, "NT", "2", "            N  2", false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString alt = QString::fromLatin1(f.gespeichert);
+        std::array<WpflZeile, 4> gehalten;
+        for (int r = 0; r < 4; ++r)
+            gehalten[size_t(r)] = WpflZeileGelesen(alt, r);
+        if (f.zeile >= 0)
+            gehalten[size_t(f.zeile)] = {QString::fromLatin1(f.code), QString::fromLatin1(f.note)};
+        EXPECT_EQ(WpflZeilenSpeichern(alt, gehalten, f.getippt), QString::fromLatin1(f.danach));
+    }
+}
+
+TEST(ZeugnJRegeln, FourthElectiveCodeBesideTheFlags)
+{
+    // Codes that leave the flags as they read are taken.
+    for (const char* code : {"NT", "E", "Inf", "", "Ku"})
+        EXPECT_EQ(WpflViertesKuerzelFehler(QString::fromLatin1(code), "            E  5"), "") << code;
+    EXPECT_EQ(WpflViertesKuerzelFehler("NT", "             00 "), "");
+    // A set flag under a character of the code, or a 0 or 1 in it, is refused with the reason.
+    EXPECT_EQ(WpflViertesKuerzelFehler("N", "             1  "), "");
+    EXPECT_EQ(WpflViertesKuerzelFehler("NT", "              1 "), "");
+    EXPECT_EQ(WpflViertesKuerzelFehler("NT", "             1  "),
+              QString::fromUtf8("Das Kürzel „NT“ kann nicht als viertes Wahlpflichtfach gespeichert werden: die zweite "
+                                "und dritte Stelle dieses Kürzels liegen im Datensatz auf den Kennzeichen für Legasthenie "
+                                "und LRS, und das Kennzeichen für Legasthenie ist gesetzt."));
+    EXPECT_TRUE(WpflViertesKuerzelFehler("Inf", "              1 ").endsWith(QString::fromUtf8("für LRS ist gesetzt.")));
+    EXPECT_TRUE(WpflViertesKuerzelFehler("F1", "                ").endsWith(
+        QString::fromUtf8(", wo eine 0 oder 1 als Kennzeichen gelesen würde.")));
+    EXPECT_FALSE(WpflViertesKuerzelFehler("X0Y", "                ").isEmpty());
+}

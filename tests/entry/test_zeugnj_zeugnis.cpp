@@ -340,6 +340,89 @@ TEST_F(ZeugnJFixture, HiddenElectiveRowsTakeOnlySubjectsOfTheTable)
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::ZEUGNISDATEN).mid(34, 12), "M  1SP 4    ");
 }
 
+// Forms of three, four and five compulsory-elective rows: the window shows every row the form
+// has that the report data hold (four at most), and a save after one row was edited leaves
+// every byte of the other rows as stored, odd ones and the flags inside the fourth row included.
+TEST_F(ZeugnJFixture, ElectiveRowsShownAndOnlyTheEditedOneSaved)
+{
+    struct Form {
+        const char* was;
+        const char* schulart;
+        int stufe;
+        const char* ausbildung;
+        const char* code;
+        int weitere;
+        int zeilen; // rows shown
+    };
+    const Form formen[] = {
+        {"three by default", "VS", 7, "", "VS_J5", 0, 3},
+        {"four by the form code", "VS", 9, "", "VSNA_", 0, 4},
+        {"a form of five", "GY", 10, "WSS", "GY_J_", 5, 4},
+    };
+    // Positions 35-50 as stored: a leading blank, empty rows, "NT" and "E" beside unset flags
+    // of blanks, of "0" and a set reading-weakness flag.
+    const char* const gespeichert[] = {"Ku 2 AB.    NT 5", "            E  5", "Mu 1Sp 2Inf3E005", "        Ch.3E 1 "};
+    const int anfang = SchuelerSatz::feldTabelle().at(SchuelerSatz::ZEUGNISDATEN).offset + 34;
+    for (const Form& form : formen) {
+        ZFormSatz& z = b.formular(form.code, form.was);
+        z.setText(ZFormSatz::ZF_STATUS, " ");
+        z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, 74);
+        z.setZahl(ZFormSatz::ZF_BEM_OBEN, 3);
+        z.setZahl(ZFormSatz::ZF_BEM_UNTEN, 4);
+        z.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 13);
+        z.setZahl(ZFormSatz::ZF_WEITERE_FAECHER, form.weitere);
+    }
+    for (const Form& form : formen) {
+        for (const char* zeilen : gespeichert) {
+            for (int r = 0; r < form.zeilen; ++r) {
+                SCOPED_TRACE(std::string(form.was) + " | " + zeilen + " | row " + std::to_string(r + 1));
+                b.schule().setText(SchulSatz::S_SCHULART, QString::fromLatin1(form.schulart));
+                SchuelerSatz& s = *schueler[0];
+                s.setText(SchuelerSatz::FORMULAR, QString::fromLatin1(form.code));
+                s.setZahl(SchuelerSatz::JAHRGANGSSTUFE, form.stufe);
+                s.setText(SchuelerSatz::AUSBILDUNGSR, QString::fromLatin1(form.ausbildung));
+                QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
+                zd.replace(34, 16, QString::fromLatin1(zeilen));
+                // An empty module list as a save writes it, so that only the rows are at stake.
+                zd.replace(58, 108, (QString(2, QChar(0)) + QLatin1Char('0')).repeated(36));
+                s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+                laden();
+                const QByteArray vorher = satzVon(1);
+
+                ZeugnJZeugnis zj(g);
+                ASSERT_TRUE(zj.oeffnen());
+                ASSERT_TRUE(zj.datensatzLaden());
+                EXPECT_EQ(zj.ansicht().wpflZeilen, form.zeilen);
+                // Each row shows what its bytes hold.
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ((WpflZeile{g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * k)].trimmed(),
+                                         g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * k + 1)].trimmed()}),
+                              WpflZeileGelesen(QString::fromLatin1(zeilen), k))
+                        << "row " << k + 1;
+                // Row r edited as the window stores it: a code and a grade.
+                g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r)] = QStringLiteral("Ch ");
+                g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r + 1)] = QStringLiteral("4");
+                zj.wpflKuerzelGetippt(r);
+                ZeugnJZeugnis::Eingaben e;
+                e.editBemrkg2 = false;
+                QString fehler;
+                ASSERT_TRUE(zj.speichern(e, &fehler)) << fehler.toStdString();
+
+                const QByteArray nachher = satzVon(1);
+                ASSERT_EQ(nachher.size(), vorher.size());
+                for (int i = 0; i < vorher.size(); ++i)
+                    if (i < anfang + 4 * r || i >= anfang + 4 * r + 4)
+                        EXPECT_EQ(vorher.at(i), nachher.at(i)) << "byte " << i - anfang + 35 << " of the report data";
+                const QString neu = QString::fromLatin1(nachher.mid(anfang, 16));
+                EXPECT_EQ(WpflZeileGelesen(neu, r), (WpflZeile{"Ch", "4"}));
+                // A set flag stays set.
+                for (int f = 13; f <= 14; ++f)
+                    EXPECT_EQ(neu.at(f) == QLatin1Char('1'), zeilen[f] == '1') << "position " << f + 35;
+            }
+        }
+    }
+}
+
 TEST_F(ZeugnJFixture, TransferReportStoresItsCoreAverage)
 {
     for (SchuelerSatz* s : schueler) {

@@ -259,8 +259,10 @@ TEST_F(Einordnen, IndexBytesAfterInsertsAndDeletes)
 
 TEST_F(Einordnen, AFailedWriteTakesTheAllocationBack)
 {
-    QDir(g.DatPfad).mkdir("Trenn.DAT"); // a folder where the data file should be
     ASSERT_TRUE(LadePntTrenn(g));
+    // A folder where the data file should be, put there after the index was loaded (a load
+    // refuses an index whose data file is no plain file).
+    QDir(g.DatPfad).mkdir("Trenn.DAT");
     ASSERT_TRUE(TrennNeuerSatz(g));
     g.AktTrenn = word("Haus");
     EXPECT_FALSE(TrennEinordnen(g));

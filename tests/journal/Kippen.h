@@ -52,6 +52,20 @@ inline OrdnerInhalt Datendateien(const OrdnerInhalt& m)
     return d;
 }
 
+// The journal at `pfad` damaged in its checksum (its last digit changed), so that a load refuses
+// it whatever the files of its change hold; false when it could not be written.
+inline bool JournalPruefsummeKippen(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray text = f.readAll();
+    if (text.size() < 2)
+        return false;
+    text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
+    return f.seek(0) && f.write(text) == text.size();
+}
+
 // `liegen`: the folder as a kill left it, with the journal `journal`. Each flipped byte is
 // refused: Abgelehnt, the folder byte for byte as it lay, a message naming the folder (never the
 // journal's file name, whose token tells the user nothing).

@@ -96,6 +96,35 @@ TEST(Ausgabe, WasAnEinemNamenStehtEntscheidet)
 
 // A link on the way down is not passed, with folders to make or without; nothing is made
 // where it leads.
+// The end of a file is read without the rest: all of a file as short as the bound or shorter,
+// its last bytes of a longer one; what is no file is refused as a whole read refuses it.
+TEST(Ausgabe, NurDasEndeEinerDateiGelesen)
+{
+    QTemporaryDir tmp;
+    const QString basis = tmp.path();
+    datei(basis + QStringLiteral("/karte.pdf"), "0123456789");
+    ASSERT_TRUE(QFile::link(basis + QStringLiteral("/karte.pdf"), basis + QStringLiteral("/link.pdf")));
+    const AusgabeOrdner o = AusgabeOrdner::oeffnen(basis, QString(), false);
+    ASSERT_TRUE(o);
+    struct Fall {
+        qint64 hoechstens;
+        QByteArray ende;
+    };
+    for (const Fall& f : {Fall{4, "6789"}, Fall{9, "123456789"}, Fall{10, "0123456789"}, Fall{11, "0123456789"},
+                          Fall{0, ""}, Fall{-1, "0123456789"}}) {
+        QByteArray inhalt;
+        EXPECT_TRUE(o.lesenEnde(QStringLiteral("karte.pdf"), f.hoechstens, &inhalt, nullptr)) << f.hoechstens;
+        EXPECT_EQ(inhalt, f.ende) << f.hoechstens;
+    }
+    QByteArray inhalt = "alt";
+    QString fehler;
+    EXPECT_FALSE(o.lesenEnde(QStringLiteral("link.pdf"), 4, &inhalt, &fehler));
+    EXPECT_TRUE(inhalt.isEmpty());
+    EXPECT_TRUE(fehler.contains(QStringLiteral("link.pdf"))) << fehler.toStdString();
+    EXPECT_TRUE(o.lesenEnde(QStringLiteral("fehlt.pdf"), 4, &inhalt, &fehler));
+    EXPECT_TRUE(inhalt.isEmpty());
+}
+
 TEST(Ausgabe, EineVerknuepfungAufDemWegHaeltIhnAuf)
 {
     QTemporaryDir tmp;
@@ -138,4 +167,45 @@ TEST(Ausgabe, ArbeitsdateiOhneInhaltLaesstDenPlatzLeer)
     datei(a.arbeitsPfad(), "%PDF");
     EXPECT_TRUE(a.einsetzen()) << a.fehler().toStdString();
     EXPECT_EQ(lesen(ziel), QByteArray("%PDF"));
+}
+
+// A path below the folder an output belongs to stays below it: a part ".." (which the system
+// would follow up and out, past every check of the folders on the way) or "." is refused and
+// named, with folders to make or without, and nothing is made or written outside.
+TEST(Ausgabe, PunktTeileImPfadWerdenAbgelehnt)
+{
+    QTemporaryDir tmp;
+    const QString basis = tmp.path() + QStringLiteral("/daten");
+    QDir().mkpath(basis + QStringLiteral("/a"));
+    const QStringList vorher = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    struct Fall {
+        const char* unten;
+        const char* genannt; // the folder the refusal names, below the basis
+    };
+    const Fall faelle[] = {
+        {"..", ".."},
+        {"../aussen", ".."},
+        {"a/../../aussen", "a/.."},
+        {"a/..", "a/.."},
+        {".", "."},
+        {"a/./b", "a/."},
+    };
+    for (const Fall& f : faelle) {
+        for (const bool anlegen : {false, true}) {
+            SCOPED_TRACE(std::string(f.unten) + (anlegen ? ", folders made" : ""));
+            const AusgabeOrdner o = AusgabeOrdner::oeffnen(basis, QString::fromLatin1(f.unten), anlegen);
+            EXPECT_FALSE(o);
+            EXPECT_FALSE(o.fehlt());
+            EXPECT_EQ(o.fehler(), QStringLiteral("Der Ordner %1 liegt nicht in seinem Ordner %2.")
+                                      .arg(QDir::toNativeSeparators(basis + QLatin1Char('/') + QLatin1String(f.genannt)),
+                                           QDir::toNativeSeparators(QFileInfo(basis + QLatin1Char('/') + QLatin1String(f.genannt))
+                                                                        .path())));
+            QString fehler;
+            EXPECT_FALSE(AusgabeSchreiben(basis, QString::fromLatin1(f.unten) + QStringLiteral("/karte.pdf"), "karte", &fehler));
+            EXPECT_TRUE(fehler.contains(QStringLiteral("liegt nicht in seinem Ordner"))) << fehler.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
+    EXPECT_EQ(QDir(basis).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("a")});
+    EXPECT_TRUE(QDir(basis + QStringLiteral("/a")).isEmpty());
 }

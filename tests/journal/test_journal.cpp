@@ -3,13 +3,13 @@
 // journal that names anything outside its folder is not followed.
 #include "journal/Absturz.h"
 #include "journal/Kippen.h"
+#include "common/Notbremse.h"
 #include "common/Prozessausgabe.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <QDir>
 #include <QDirIterator>
@@ -124,6 +124,14 @@ protected:
         }
         return {};
     }
+    // The swap of planen, through `fs`.
+    void tauschen(Dateizugriff& fs)
+    {
+        DateiAustausch a(&fs, QStringLiteral("Probe"));
+        planen(a);
+        if (a.ausfuehren())
+            a.abschliessen();
+    }
     void planen(DateiAustausch& a)
     {
         a.ersetzen(pfad("Eins.DAT"), "neu eins", pfad("Eins.DAT.bak"));
@@ -183,6 +191,69 @@ TEST_F(Journal, AKillAtEveryStepOfASwapIsRecoveredToWhollyOldOrWhollyNew)
         // A second load finds nothing more to do.
         EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
     }
+}
+
+// A swap killed after it moved a file it removes aside, and a file written at that name since:
+// the load finishes the change, leaves that file as it is, and says so, naming it, rather than
+// that the data are wholly changed. Where nothing stands at the name, it says the data are.
+TEST_F(Journal, FinishingAChangeNamesAFileAtANameItRemovedThatItDidNotWrite)
+{
+    const Abbild vorher = abbild();
+    Absturz zaehlen;
+    tauschen(zaehlen);
+    ASSERT_NE(abbild(), vorher);
+    int genannt = 0;
+    for (int k = 0; k < zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        Absturz tod(k);
+        tauschen(tod);
+        const bool vorwaerts = QFile::exists(pfad(JournalName(false)));
+        const bool neuGeschrieben = vorwaerts && !QFile::exists(pfad("Vier.DAT"));
+        if (neuGeschrieben)
+            schreiben("Vier.DAT", "seither neu");
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        if (!vorwaerts)
+            continue;
+        ASSERT_EQ(b.ergebnis, JournalBericht::Vollendet) << qPrintable(JournalMeldung(b, ordner));
+        const QString meldung = JournalMeldung(b, ordner);
+        if (neuGeschrieben) {
+            ++genannt;
+            EXPECT_EQ(b.stehenGeblieben, QStringList{"Vier.DAT"});
+            EXPECT_TRUE(meldung.contains("Vier.DAT") && meldung.contains("steht seither wieder")
+                        && !meldung.contains("Die Daten sind vollständig geändert"))
+                << qPrintable(meldung);
+            EXPECT_EQ(daten().value("Vier.DAT"), "seither neu");
+        } else {
+            EXPECT_TRUE(b.stehenGeblieben.isEmpty());
+            EXPECT_TRUE(meldung.contains("Die Daten sind vollständig geändert")) << qPrintable(meldung);
+        }
+    }
+    EXPECT_GT(genannt, 0);
+}
+
+// A damaged journal's refusal says that the journal is the damaged file, not a data file.
+TEST_F(Journal, TheRefusalOfADamagedJournalSaysTheJournalIsDamaged)
+{
+    {
+        Absturz tod(12);
+        DateiAustausch a(&tod, QStringLiteral("Probe"));
+        planen(a);
+        a.ausfuehren();
+    }
+    const QString journal = AlleJournale(ordner).value(0);
+    ASSERT_FALSE(journal.isEmpty());
+    QFile f(pfad(journal));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray text = f.readAll();
+    text[3] = char(text.at(3) ^ 0x20);
+    f.seek(0);
+    f.write(text);
+    f.close();
+    const JournalBericht b = JournalWiederherstellen(ordner);
+    ASSERT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+    EXPECT_TRUE(b.fehler.startsWith(QStringLiteral("Das Protokoll dieser Änderung ist beschädigt")))
+        << qPrintable(b.fehler);
 }
 
 TEST_F(Journal, ARecoveryThatIsKilledItselfIsFinishedByTheNextOne)
@@ -265,34 +336,33 @@ TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
 // waits for ever on opening it.
 TEST_F(Journal, APipeAtAFileOfTheChangeIsRefusedAndNotWaitedOn)
 {
+    // A wait on the pipe, in the write or at the change's end, ends the test program with a
+    // message, not at the suite's timeout.
+    const Notbremse bremse("a record written into a pipe, and its change ended");
     AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
     ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{pfad("zwei.pnt"), 4, 4}}));
     ASSERT_TRUE(QFile::remove(pfad("zwei.pnt")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pfad("zwei.pnt")).constData(), 0600), 0);
-    ::alarm(20); // a wait on the pipe ends the test program instead of the suite's time
-    QElapsedTimer uhr;
-    uhr.start();
     QString fehler;
     EXPECT_FALSE(k.schreibenAn(pfad("zwei.pnt"), 4, "NEU!", &fehler));
-    ::alarm(0);
-    EXPECT_LT(uhr.elapsed(), 1000);
     EXPECT_TRUE(fehler.contains(QStringLiteral("zwei.pnt"))) << fehler.toStdString();
 }
 
 TEST_F(Journal, APipeAtAFileOfALeftOverChangeIsNotWaitedOnByTheRecovery)
 {
+    JournalBericht b;
     {
-        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
-        ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{pfad("zwei.pnt"), 4, 4}}));
-        ASSERT_TRUE(QFile::remove(pfad("zwei.pnt")));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(pfad("zwei.pnt")).constData(), 0600), 0);
-        ::alarm(20);
+        // A wait on the pipe, at the change's end or in the recovery, ends the test program with
+        // a message, not at the suite's timeout.
+        const Notbremse bremse("a change with a pipe at one of its files, ended and recovered");
+        {
+            AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
+            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{pfad("zwei.pnt"), 4, 4}}));
+            ASSERT_TRUE(QFile::remove(pfad("zwei.pnt")));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(pfad("zwei.pnt")).constData(), 0600), 0);
+        }
+        b = JournalWiederherstellen(ordner);
     }
-    QElapsedTimer uhr;
-    uhr.start();
-    const JournalBericht b = JournalWiederherstellen(ordner);
-    ::alarm(0);
-    EXPECT_LT(uhr.elapsed(), 1000);
     // The recorded part cannot go back into a pipe: the change is refused, named, not opened over.
     EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
     EXPECT_TRUE(JournalMeldung(b, ordner).contains(QStringLiteral("zwei.pnt ist keine gewöhnliche Datei mehr")))

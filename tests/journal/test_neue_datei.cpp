@@ -1,10 +1,12 @@
 // The program's own temporary files are made as new files only: whatever someone planted at the
 // name (a link to a file elsewhere, a link to nothing, a file, a folder) refuses the create with
-// nothing written through it; a created file gets the umask's rights; the names cannot be
+// nothing written through it; a created file gets the umask's rights (and in a folder several
+// accounts share, the rights of the file it stands for or of the folder); the names cannot be
 // foretold from the ones before. The side files and the journal of a change are made so.
 #include "journal/FesteNamen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
 
 #include <QCryptographicHash>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -262,5 +265,137 @@ TEST(NeueDatei, EineVerknuepfungAmNamenEinerNebendateiHaeltDieAenderungAuf)
         EXPECT_EQ(summe(ordner + "/B.DAT"), QCryptographicHash::hash("alt B", QCryptographicHash::Sha256).toHex());
         EXPECT_FALSE(QFileInfo::exists(ordner + "/NEU.DAT"));
         EXPECT_TRUE(AlleJournale(ordner).isEmpty());
+    }
+}
+
+namespace {
+
+mode_t modus(const QString& pfad)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+// The file system without second names for a file (a share that has none): a change in place
+// then copies the file it keeps.
+class OhneZweitnamen : public Dateizugriff {
+public:
+    bool verknuepfen(const QString&, const QString&, QString* fehler) override
+    {
+        if (fehler)
+            *fehler = QStringLiteral("keine Verknüpfungen");
+        return false;
+    }
+};
+
+// The umask of the process for as long as it lives.
+struct Umask {
+    explicit Umask(mode_t m) : vorher(::umask(m)) {}
+    ~Umask() { ::umask(vorher); }
+    mode_t vorher;
+};
+
+} // namespace
+
+// Several accounts on one data folder: a file a change writes takes the rights of the file it
+// replaces, whatever the umask of the account that writes, in every way a change writes one (a
+// swap, a whole file written in place, a file put back from the copy that kept it); a file with
+// no predecessor has the umask's rights, and in a group-writable folder the group's rights
+// besides, as the journal of the change has them, so that every account of the group can take a
+// killed change back.
+TEST(NeueDatei, EineDateiDerAenderungHatDieRechteDerErsetztenUndDesOrdners)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    enum class Weg { Austausch, KlammerGanz, ZurueckAusKopie, ZurueckAusZweitnamen, Neu, Journal, Satzdatei };
+    const struct Fall {
+        const char* was;
+        Weg weg;
+        mode_t maske;
+        mode_t ordner;  // the folder's rights
+        mode_t vorher;  // the file's rights before the change; 0: none there
+        mode_t erwartet;
+    } faelle[] = {
+        {"swap, umask 077, replacing a group's file", Weg::Austausch, 077, 0755, 0664, 0664},
+        {"swap, umask 022, replacing a file only its owner reads", Weg::Austausch, 022, 0755, 0600, 0600},
+        {"swap, umask 002, replacing a read-only file", Weg::Austausch, 002, 0755, 0444, 0444},
+        {"written whole in place, umask 077", Weg::KlammerGanz, 077, 0755, 0664, 0664},
+        {"written whole in place, umask 022", Weg::KlammerGanz, 022, 02775, 0640, 0640},
+        {"taken back from its copy, umask 077", Weg::ZurueckAusKopie, 077, 0755, 0664, 0664},
+        {"taken back from its copy, umask 022", Weg::ZurueckAusKopie, 022, 0755, 0660, 0660},
+        {"taken back from its second name, umask 077", Weg::ZurueckAusZweitnamen, 077, 0755, 0664, 0664},
+        {"new, umask 077, group-writable folder", Weg::Neu, 077, 02775, 0, 0660},
+        {"new, umask 022, group-writable folder", Weg::Neu, 022, 02770, 0, 0664},
+        {"new, umask 077, a folder of its owner", Weg::Neu, 077, 0755, 0, 0600},
+        {"new, umask 022, a folder of its owner", Weg::Neu, 022, 0700, 0, 0644},
+        {"journal, umask 077, group-writable folder", Weg::Journal, 077, 02775, 0, 0660},
+        {"journal, umask 077, a folder of its owner", Weg::Journal, 077, 0700, 0, 0600},
+        {"record file made by its open, umask 077, group-writable folder", Weg::Satzdatei, 077, 02775, 0, 0660},
+        {"record file opened, umask 077", Weg::Satzdatei, 077, 02775, 0644, 0644},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString ordner = tmp.filePath(QString::number(n++));
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        ASSERT_EQ(::chmod(QFile::encodeName(ordner).constData(), f.ordner), 0);
+        const QString ziel = ordner + "/DZSN.DAT";
+        if (f.vorher) {
+            datei(ziel, "alt");
+            ASSERT_EQ(::chmod(QFile::encodeName(ziel).constData(), f.vorher), 0);
+        }
+        const Umask maske(f.maske);
+        mode_t gesehen = mode_t(-1);
+        switch (f.weg) {
+        case Weg::Austausch: {
+            DateiAustausch a;
+            a.ersetzen(ziel, "neu");
+            a.ersetzen(ordner + "/DZSN.PNT", "neu"); // two files: with a journal
+            ASSERT_TRUE(a.ausfuehren());
+            a.abschliessen();
+            break;
+        }
+        case Weg::KlammerGanz: {
+            AenderungsKlammer k(ordner, "ganz");
+            ASSERT_TRUE(k.beginnen(QStringList{ziel}));
+            ASSERT_TRUE(k.schreiben(ziel, "neu"));
+            ASSERT_TRUE(k.abschliessen());
+            break;
+        }
+        case Weg::ZurueckAusKopie:
+        case Weg::ZurueckAusZweitnamen: {
+            OhneZweitnamen ohne;
+            AenderungsKlammer k(ordner, "zurück", f.weg == Weg::ZurueckAusKopie ? &ohne : nullptr);
+            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{ziel, -1, 0, QByteArray("neu")}}));
+            ASSERT_TRUE(k.schreiben(ziel, "neu"));
+            ASSERT_TRUE(k.zuruecknehmen());
+            ASSERT_EQ(summe(ziel), QCryptographicHash::hash("alt", QCryptographicHash::Sha256).toHex());
+            break;
+        }
+        case Weg::Neu: {
+            AenderungsKlammer k(ordner, "neu");
+            ASSERT_TRUE(k.beginnen(QStringList{ziel}));
+            ASSERT_TRUE(k.schreiben(ziel, "neu"));
+            ASSERT_TRUE(k.abschliessen());
+            break;
+        }
+        case Weg::Journal: {
+            AenderungsKlammer k(ordner, "journal");
+            ASSERT_TRUE(k.beginnen(QStringList{ziel}));
+            gesehen = modus(ordner + "/" + JournalName(true));
+            ASSERT_TRUE(k.zuruecknehmen());
+            break;
+        }
+        case Weg::Satzdatei: {
+            const int fd = GewoehnlicheDateiOeffnen(ziel, O_RDWR | O_CREAT);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            break;
+        }
+        }
+        EXPECT_EQ(f.weg == Weg::Journal ? gesehen : modus(ziel), f.erwartet)
+            << std::oct << (f.weg == Weg::Journal ? gesehen : modus(ziel));
+        for (const QString& rest : QDir(ordner).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(IstAustauschDatei(rest)) << qPrintable(rest);
     }
 }

@@ -229,6 +229,55 @@ TEST_F(Listen, GymnasiumClassMatchesTheGoldenLists)
     EXPECT_EQ(ohneDateihinweis().size(), 2);
 }
 
+// A grade on a slot where the pupil's subject table names no subject (blank, "-  ", past its
+// subjects), or with his table missing, stands on no card: the card refuses it, and the
+// averages leave it out and say so on a line under the pupil's. The message about a missing
+// table names whose it is.
+TEST_F(Listen, NotenOhneFachZaehlenNichtImSchnitt)
+{
+    DatensatzBauer b;
+    schule(b, "VS");
+    FspSatz& fsp = b.faecherspiegel("V07", "Mittelschule 7", {"R", "D", "M", "HSU", "S", "Mu", "Ku", "We", "E", "Gr", "-", "Ch"});
+    fsp.setFach(10, "   ");
+    fsp.setFach(11, "-  ");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("07A", 7)->setText(KlassenSatz::K_LEITUNG, "Maier");
+    // Slots 10 (blank), 11 ("-  "), 13 and 15 (past the table's subjects) hold grades no card
+    // shows; 12 (Ch) is a subject's.
+    b.schueler("07A", "Kurz", "Eva", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('Z', "V07", "2222123226636.6"));
+    // The same grades where the table has subjects: the average Eva's must be.
+    b.schueler("07A", "Mitte", "Max", "M")->setText(SchuelerSatz::ZEUGNISDATEN, zd('Z', "V07", "222212322..3"));
+    // A table the index does not hold: no grade of his stands on a card.
+    b.schueler("07A", "Lang", "Jonas", "M")->setText(SchuelerSatz::ZEUGNISDATEN, zd('Z', "XYZ", "2222"));
+    laden(b);
+    int breiteste = 0;
+    const QStringList zeilen = alsText(KlassenJobNr::Notendurchschnitte, breiteste);
+    const auto zeileVon = [&](const QString& name) {
+        for (qsizetype i = 0; i < zeilen.size(); ++i)
+            if (zeilen.at(i).startsWith(name))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype eva = zeileVon("Kurz Eva"), max = zeileVon("Mitte Max"), jonas = zeileVon("Lang Jonas");
+    ASSERT_GE(eva, 0);
+    ASSERT_GE(max, 0);
+    ASSERT_GE(jonas, 0);
+    const auto schnitt = [&](qsizetype i) { return zeilen.at(i).split(' ', Qt::SkipEmptyParts).last(); };
+    EXPECT_EQ(schnitt(eva), schnitt(max)) << zeilen.join("\n").toStdString();
+    EXPECT_EQ(zeilen.value(eva + 1).trimmed(), QString::fromUtf8("ohne Fach, nicht gezählt: Platz 10,11,13,15"));
+    EXPECT_FALSE(zeilen.value(max + 1).contains("ohne Fach"));
+    EXPECT_TRUE(zeilen.at(jonas).endsWith("----")) << zeilen.at(jonas).toStdString();
+    EXPECT_EQ(zeilen.value(jonas + 1).trimmed(), QString::fromUtf8("ohne Fach, nicht gezählt: Platz 1-4"));
+    EXPECT_LE(breiteste, ListenBreite("VS", ListenJob::Notendurchschnitte));
+    QStringList fehlt;
+    for (const QString& m : ohneDateihinweis())
+        if (m.startsWith(QString::fromUtf8("Schüler hat keinen Fächerspiegel!")))
+            fehlt << m;
+    ASSERT_FALSE(fehlt.isEmpty());
+    for (const QString& m : fehlt)
+        EXPECT_EQ(m, QString::fromUtf8("Schüler hat keinen Fächerspiegel!\r\n07A Lang, Jonas: Fächerspiegel „XYZ“"));
+}
+
 TEST_F(Listen, PrimaryClassLeavesOutEachPupilsOwnSportColumn)
 {
     DatensatzBauer b;

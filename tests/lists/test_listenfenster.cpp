@@ -6,6 +6,7 @@
 // goes through each class list.
 #include "../common/Heimordner.h"
 #include "../common/ModalFenster.h"
+#include "../common/Layoutpruefung.h"
 #include "entry/DemoUmgebung.h"
 #include "lists/BemerkDokument.h"
 #include "lists/Listenkopf.h"
@@ -18,6 +19,7 @@
 #include "platform/richtext/ui/TextControl.h"
 #include "lists/ui/DrckEstg.h"
 #include "lists/ui/KlLstA.h"
+#include "lists/ui/Laufliste.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/dienste/DruckEinst.h"
@@ -46,6 +48,10 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QRadioButton>
 #include <QPainter>
 #include <QScopeGuard>
@@ -106,7 +112,8 @@ class TestListenfenster : public QObject {
     };
     static StapelLauf stapelLaufen(Umgebung& u, const char* befehl, const QString& name,
                                    const std::function<void(KlLstA*)>& einrichten = {},
-                                   const std::function<void(QWidget*)>& amEnde = {})
+                                   const std::function<void(QWidget*)>& amEnde = {},
+                                   const std::function<void(Laufliste*)>& amLaufende = {})
     {
         StapelLauf lauf;
         const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
@@ -142,9 +149,11 @@ class TestListenfenster : public QObject {
         QTimer wieder;
         QObject::connect(&wieder, &QTimer::timeout, [&] {
             QWidget* m = QApplication::activeModalWidget();
-            // The list of the cards not made, at the end of the class run.
-            if (auto* d = qobject_cast<DrckScr*>(m); d && d->isVisible() && d->windowTitle() == "Zeugnis") {
-                lauf.meldungen << d->Bild->toPlainText();
+            // The list at the end of the class run.
+            if (auto* d = qobject_cast<Laufliste*>(m); d && d->isVisible()) {
+                lauf.meldungen << d->text();
+                if (amLaufende)
+                    amLaufende(d);
                 // VELTO_BILDER=<folder> keeps the screen with the list there.
                 if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
                     QPixmap bild(QGuiApplication::primaryScreen()->size());
@@ -156,7 +165,7 @@ class TestListenfenster : public QObject {
                     maler.drawPixmap(d->geometry().topLeft(), d->grab());
                     maler.end();
                     static int nr = 0;
-                    bild.save(bilder + QString("/Liste_nicht_erstellt_%1.png").arg(++nr));
+                    bild.save(bilder + QString("/Laufliste_%1.png").arg(++nr));
                 }
                 d->close();
                 return;
@@ -537,8 +546,8 @@ private slots:
             if (m.contains("Zander"))
                 ueberZander << m;
         QCOMPARE(ueberZander.size(), 1);
-        QVERIFY2(ueberZander[0].startsWith("Diese Zeugnisse wurden nicht erstellt:"), qPrintable(ueberZander[0]));
-        QVERIFY2(ueberZander[0].contains("5/1 Zander, Ida"), qPrintable(ueberZander[0]));
+        QVERIFY2(ueberZander[0].contains("Zeugnisse erstellt, 1 Zeugnis nicht erstellt."), qPrintable(ueberZander[0]));
+        QVERIFY2(ueberZander[0].contains("\r\n5/1 Zander, Ida: kein Zeugnis"), qPrintable(ueberZander[0]));
         QVERIFY2(ueberZander[0].contains("Z_VSNJ5B.rtf"), qPrintable(ueberZander[0]));
         QVERIFY2(ueberZander[0].contains("„Deutsch“ (D)"), qPrintable(ueberZander[0]));
         // The list names its text file, which holds it beside the folders of the PDFs.
@@ -547,6 +556,85 @@ private slots:
         QVERIFY(datei.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(datei.readAll()).contains("5/1 Zander, Ida: kein Zeugnis mit der Vorlage Z_VSNJ5B.rtf"));
         QVERIFY(!u.g.zustand<Stapeldruck>().PdfListe.contains("Zander"));
+    }
+
+    // Through the main menu, twice over a class of 35: February's cards (kind Z), then July's
+    // (kind J), each card under a new name. Every card of the first run goes aside in the
+    // second, and the list at the end of that run names each on the row of its pupil, in a
+    // window that fits a small laptop's screen (1366 x 768) with every control in view and
+    // whose rows scroll. VELTO_BILDER=<folder> keeps the screen with the list there.
+    void laufListeMitFuenfunddreissigVerschobenenKarten()
+    {
+        Umgebung u;
+        const auto bauen = [&u](char art) {
+            DatensatzBauer b;
+            DemoDatensatzFuellen(b);
+            KlassenSatz* k = b.klasse("6m", 6);
+            k->setText(KlassenSatz::K_ART, "M");
+            k->setText(KlassenSatz::K_LEITUNG, "Paula Roth");
+            k->setText(KlassenSatz::K_LEITUNG_TITEL, "Lehrerin");
+            k->setText(KlassenSatz::K_LEITER_GESCHL, "W");
+            k->setText(KlassenSatz::K_UNTERZEICHNER, "0");
+            for (int i = 0; i < 35; ++i) {
+                const QString name = QString("Schüler%1").arg(QChar(u'A' + i % 26)) + (i >= 26 ? "z" : "");
+                SchuelerSatz* s = b.schueler("6m", name, i % 2 ? "Ida" : "Jan", i % 2 ? "W" : "M");
+                QVERIFY(s);
+                s->setZahl(SchuelerSatz::SCHUELERNR, 700000 + i);
+                s->setText(SchuelerSatz::GEBURTSDATUM, "01022013");
+                s->setText(SchuelerSatz::RELIGION_ETHIK, "RK");
+                s->setText(SchuelerSatz::BEKENNTNIS, "RK");
+                s->setText(SchuelerSatz::FORMULAR, QString("MS_") + art + "_");
+                QString z = DatensatzBauer::leereZeugnisdaten(QChar::fromLatin1(art), "M05");
+                z.replace(4, 11, "2-323222322");
+                s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+            }
+            QVERIFY(b.schreiben(u.g.DatPfad));
+        };
+        bauen('Z');
+        StapelLauf lauf = stapelLaufen(u, "menuZeugnDruckenPDF_A", "6m");
+        QVERIFY(lauf.gelaufen);
+        const QString ordner = u.g.DatPfad + "Zeugnisdokument_6m/";
+        const QStringList februar = QDir(ordner).entryList(QDir::Files);
+        QVERIFY2(februar.size() == 35, qPrintable(februar.join(", ") + " / " + lauf.meldungen.join(" | ")));
+        // Nothing to tell beyond the cards made: no list at the run's end.
+        QVERIFY2(lauf.meldungen.isEmpty(), qPrintable(lauf.meldungen.join(" | ")));
+
+        bauen('J');
+        Laufliste* gesehen = nullptr;
+        QStringList fehler;
+        int zeilen = 0, scrollbar = 0;
+        QString kopf;
+        QStringList zeilenTexte;
+        lauf = stapelLaufen(u, "menuZeugnDruckenPDF_A", "6m", {}, {}, [&](Laufliste* w) {
+            gesehen = w;
+            fehler = velto::test::Layoutfehler(gesehen);
+            zeilen = gesehen->Liste->rowCount();
+            scrollbar = gesehen->Liste->verticalScrollBar()->maximum();
+            kopf = gesehen->Kopf->text();
+            for (int r = 0; r < zeilen; ++r)
+                zeilenTexte << gesehen->Liste->item(r, 0)->text() + " | " + gesehen->Liste->item(r, 1)->text() + " | "
+                                   + gesehen->Liste->item(r, 2)->text();
+        });
+        QVERIFY(lauf.gelaufen);
+        QVERIFY(gesehen);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join("\n")));
+        QCOMPARE(zeilen, 35);
+        QVERIFY(scrollbar > 0);
+        QVERIFY2(kopf.endsWith(": 35 Zeugnisse erstellt, 35 frühere Zeugnisse beiseitegelegt."), qPrintable(kopf));
+        const QStringList aeltere = QDir(ordner).entryList({"ältere_*"}, QDir::Dirs);
+        QCOMPARE(aeltere.size(), 1);
+        QCOMPARE(QDir(ordner + aeltere[0]).entryList(QDir::Files), februar);
+        QCOMPARE(QDir(ordner).entryList(QDir::Files).size(), 35);
+        // Each row: its pupil, his July card, his February card moved aside.
+        for (int i = 0; i < 35; ++i) {
+            const QString name = QString("Schüler%1").arg(QChar(u'A' + i % 26)) + (i >= 26 ? "z" : "");
+            const QString erwartet = QString("6m %1, %2 | Zeugnis J_6m_%3_%1.pdf erstellt. | Das frühere Zeugnis "
+                                             "Zeugnisdokument_6m/Z_6m_%3_%1.pdf wurde in den Ordner Zeugnisdokument_6m/%4 verschoben.")
+                                         .arg(name, i % 2 ? "Ida" : "Jan")
+                                         .arg(i + 1)
+                                         .arg(aeltere[0]);
+            QVERIFY2(zeilenTexte.contains(erwartet), qPrintable(erwartet + "\n" + zeilenTexte.join("\n")));
+        }
     }
 
     // Through the menu, twice: Zander's report kind changes from J to E between the runs and no
@@ -597,9 +685,9 @@ private slots:
         QCOMPARE(beiseite.readAll(), alt);
         QString liste;
         for (const QString& m : lauf.meldungen)
-            if (m.startsWith("Diese Zeugnisse wurden nicht erstellt:"))
+            if (m.startsWith("Lauf vom "))
                 liste = m;
-        const QString zeile = liste.section("5/1 Zander, Ida: ", 1).section("\n", 0, 0);
+        const QString zeile = liste.section("5/1 Zander, Ida: ", 1).section("\r\n", 0, 0);
         QVERIFY2(zeile.startsWith("kein Zeugnis"), qPrintable(liste));
         QVERIFY2(zeile.endsWith(" Das frühere Zeugnis Zeugnisdokument_5-1/J_5-1_4_Zander.pdf wurde in den Ordner "
                                 "Zeugnisdokument_5-1/" + aeltere[0] + " verschoben."),
@@ -901,5 +989,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListenfenster)
+int main(int argc, char** argv)
+{
+    // The screen of a small laptop, on which the windows are judged.
+    velto::test::OffscreenBildschirm(1366, 768);
+    QApplication app(argc, argv);
+    TestListenfenster t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_listenfenster.moc"

@@ -11,14 +11,6 @@
 #include <optional>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace velto::test {
 
 struct Programmordner {

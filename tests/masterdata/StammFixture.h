@@ -16,10 +16,6 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace velto::test {
 
 struct StammDaten {

@@ -166,6 +166,12 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         const QByteArray vorher = a.t.bytes("DZSN.DAT");
+        // The class and the family name take no typing while a pupil is edited, and look so.
+        for (int i : {0, 1}) {
+            QVERIFY(f.cFieldData[i]->isReadOnly());
+            QCOMPARE(f.cFieldData[i]->palette().color(QPalette::Base), f.palette().color(QPalette::Window));
+        }
+        QVERIFY(f.palette().color(QPalette::Window) != QPalette().color(QPalette::Base));
         QTest::mouseClick(f.NewButton, Qt::LeftButton);
         QVERIFY(f.Neuanlage());
         QVERIFY(f.NewPicture->isVisible());
@@ -197,7 +203,9 @@ private slots:
         QVERIFY(f.VScroll1->isVisible());
         QCOMPARE(f.cFieldData[1]->text().trimmed(), QStringLiteral("Zander"));
         QVERIFY(f.cFieldData[1]->isReadOnly());
-        QCOMPARE(f.cFieldData[1]->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+        // A box that takes no typing looks so: the window's background, not an entry box's.
+        QCOMPARE(f.cFieldData[1]->palette().color(QPalette::Base), f.palette().color(QPalette::Window));
+        QCOMPARE(f.cFieldData[2]->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
         QCOMPARE(a.t.bytes("DZSN.DAT"), vorher);
     }
 

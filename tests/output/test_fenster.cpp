@@ -1,14 +1,13 @@
 // The choice window Drckwahl and the screen pager DrckScr on screen.
 #include "common/Heimordner.h"
 #include "common/ModalFenster.h"
-#include "common/Zeitgrenze.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/ui/DrckScr.h"
 #include "records/ui/Drckwahl.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,21 +103,33 @@ private slots:
         QVERIFY(!AusgabeZustand(g).DrckScr);
     }
 
-    // Lines are appended, never the whole page rebuilt: a long page stays fast.
+    // Lines are appended, never the whole page rebuilt, so that a long page stays fast: each
+    // line adds to the page's end and takes nothing away.
     void pagerAppendsLines()
     {
         VlGlobal g;
         DrckScrEinrichten(g);
         AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < 5000; ++i) {
+        QString erste = QStringLiteral("Zeile 0").leftJustified(150);
+        QCOMPARE(ListenZeileAusgeben(g, erste), qint16(0));
+        auto* scr = dynamic_cast<DrckScr*>(AusgabeZustand(g).DrckScr.get());
+        QVERIFY(scr);
+        int entfernt = 0;
+        int davor = 0; // changes that did not start at the page's end
+        QTextDocument* seite = scr->Bild->document();
+        int ende = seite->characterCount() - 1;
+        QObject::connect(seite, &QTextDocument::contentsChange, [&](int an, int weg, int dazu) {
+            entfernt += weg;
+            davor += an < ende ? 1 : 0;
+            ende += dazu - weg;
+        });
+        for (int i = 1; i < 5000; ++i) {
             QString z = QStringLiteral("Zeile %1").arg(i).leftJustified(150);
             QCOMPARE(ListenZeileAusgeben(g, z), qint16(0));
         }
-        auto* scr = dynamic_cast<DrckScr*>(AusgabeZustand(g).DrckScr.get());
         QCOMPARE(scr->Bild->blockCount(), 5000);
-        QVERIFY2(t.elapsed() < 5000 * velto::test::kZeitFaktor, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(entfernt, 0);
+        QCOMPARE(davor, 0);
     }
 };
 

@@ -94,8 +94,10 @@ TEST(SatzDatei, OpenFailures)
     EXPECT_EQ(f.fehler().code, FehlerPfad);
     EXPECT_FALSE(f.oeffnen(dir.filePath("B.DAT"), 10, true));
     EXPECT_EQ(f.fehler().code, FehlerNichtGefunden);
+    // A folder is named for what it is, never called a read-only file.
     EXPECT_FALSE(f.oeffnen(dir.path(), 10));
-    EXPECT_EQ(f.fehler().code, FehlerZugriff);
+    EXPECT_EQ(f.fehler().code, FehlerUnbekannt);
+    EXPECT_EQ(f.fehler().text, QString::fromUtf8("keine gewöhnliche Datei, sondern ein Ordner"));
     EXPECT_FALSE(f.oeffnen(dir.filePath("C.DAT"), 0));
     EXPECT_EQ(f.fehler().code, FehlerDatensatzLaenge);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace velto;
 
@@ -281,4 +282,31 @@ TEST(Pruefung, AtMost255Classes)
     ASSERT_EQ(d->messages().size(), 1);
     EXPECT_EQ(d->lastMessage().text, QString::fromUtf8("Es können höchstens 255 Klassen angelegt werden."));
     EXPECT_EQ(d->lastMessage().title, "Externes Zeugnisprogramm");
+}
+
+// A file this account may not open is named with its owner, group and rights and what the
+// coordinator can do (a file of another account, or one its owner closed to everybody), not
+// only with the table's "Pfad/Datei-Zugriffsfehler". The administrator may open any file: there
+// the test is skipped (the test of two accounts shows it).
+TEST(DateiOeffnen, AFileTheAccountMayNotOpenIsNamedWithItsOwnerAndRights)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the administrator opens every file";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BEMPERS.DAT");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    ScriptedDialogsGuard d;
+    VlGlobal g;
+    EXPECT_EQ(DateiOeffnen(g, path, ModusWahlfreiGeteilt, 80), -1);
+    ASSERT_EQ(d->messages().size(), 1);
+    const QString text = d->lastMessage().text;
+    EXPECT_TRUE(text.contains(path) && text.contains("---------") && text.contains("Sie sind ihr Besitzer")
+                && text.contains("Koordinator"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Nur zum Lesen gesetzt")) << text.toStdString();
+    EXPECT_EQ(d->lastMessage().buttons, MsgButtons::RetryCancel);
 }

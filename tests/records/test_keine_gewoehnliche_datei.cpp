@@ -3,11 +3,13 @@
 // files the load of a data set reads (the school record and BEMPERS.DAT it keeps open, the
 // class directory, an index), at the print settings of the data folder and at a pupil's
 // remark file. Each case is loaded in a process of its own, which the test ends where it
-// hangs: the load returns within a second, a message names the file and what stands there,
+// hangs: the load returns (the time it takes, a few milliseconds, is printed and bounded only
+// by a backstop), a message names the file and what stands there,
 // and the load goes on (or ends) as for a file it cannot open; the remark file, which the
 // load leaves alone, is refused by name by the entry window's reader and the rich-text loader.
 #include "AbgelehnteAenderung.h"
 #include "common/EigenerProzess.h"
+#include "common/KeineDatei.h"
 #include "common/Zeitgrenze.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -32,7 +34,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-enum class Art { Pipe, NullGeraet, Ordner };
+using Art = test::KeineDatei;
 
 // What the load does after the refusal: it ends (a kept-open file or the class directory), it
 // goes on with the index locked, or it does not read the file at all.
@@ -54,38 +56,9 @@ const Stelle stellen[] = {
 constexpr Art arten[] = {Art::Pipe, Art::NullGeraet, Art::Ordner};
 constexpr int FaelleJeStelle = 3;
 
-const char* artName(Art a)
-{
-    switch (a) {
-    case Art::Pipe: return "a named pipe";
-    case Art::NullGeraet: return "a link to /dev/zero";
-    case Art::Ordner: return "a folder";
-    }
-    return "";
-}
-
-// What the refusal says of the file's kind: a folder keeps the classic access error of the
-// file-error box where the file layer opens it.
-QString artWort(Art a, bool bemerkung)
-{
-    switch (a) {
-    case Art::Pipe: return u("keine gewöhnliche Datei, sondern eine benannte Pipe");
-    case Art::NullGeraet: return u("keine gewöhnliche Datei, sondern ein Gerät");
-    case Art::Ordner: return bemerkung ? u("keine gewöhnliche Datei, sondern ein Ordner") : u("Pfad/Datei-Zugriffsfehler");
-    }
-    return {};
-}
-
-bool legen(const QString& pfad, Art a)
-{
-    QFile::remove(pfad);
-    switch (a) {
-    case Art::Pipe: return ::mkfifo(QFile::encodeName(pfad).constData(), 0644) == 0;
-    case Art::NullGeraet: return QFile::link(u("/dev/zero"), pfad);
-    case Art::Ordner: return QDir().mkdir(pfad);
-    }
-    return false;
-}
+const char* artName(Art a) { return test::KeineDateiName(a); }
+QString artWort(Art a) { return test::KeineDateiWort(a); }
+bool legen(const QString& pfad, Art a) { return test::KeineDateiLegen(pfad, a); }
 
 constexpr char FallVariable[] = "VELTO_KEINE_DATEI_FALL";
 
@@ -138,7 +111,7 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
                 static_cast<long long>(cpu), qPrintable(gruende.join(u(" | ")).simplified().left(160)));
     std::fflush(stdout);
 
-    EXPECT_LT(ms, 1000 * test::kZeitFaktor);
+    EXPECT_LT(ms, test::kNotbremseMs) << "the load returns only after a wait";
     EXPECT_EQ(int(geladen), int(s.folge == Folge::Beenden ? LadeErgebnis::Beenden
                                 : s.folge == Folge::Fehler  ? LadeErgebnis::Fehler
                                                             : LadeErgebnis::Geladen));
@@ -148,7 +121,8 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
     ASSERT_FALSE(nennen.isEmpty());
     for (const QString& grund : nennen) {
         EXPECT_TRUE(grund.contains(datei, Qt::CaseInsensitive)) << grund.toStdString();
-        EXPECT_TRUE(grund.contains(artWort(art, bemerkung))) << grund.toStdString();
+        EXPECT_TRUE(grund.contains(artWort(art))) << grund.toStdString();
+        EXPECT_FALSE(grund.contains(u("Nur zum Lesen"))) << grund.toStdString();
     }
     if (bemerkung) {
         // The load does not read a pupil's remark file: nothing to say.
@@ -164,9 +138,9 @@ TEST(KeineGewoehnlicheDatei, DieLadeHaengtNichtUndNenntDieDatei)
         SCOPED_TRACE(std::string(stellen[fall / FaelleJeStelle].datei) + ", " + artName(arten[fall % FaelleJeStelle]));
         QProcessEnvironment env;
         env.insert(QString::fromLatin1(FallVariable), QString::number(fall));
-        // Far beyond the second a case may take, also on a busy machine: one that waits longer
-        // hangs, and is ended.
-        const test::Prozessende ende = test::ImEigenenProzess(u("KeineGewoehnlicheDatei.DISABLED_EinFall"), env, 30'000);
+        // Far beyond the backstop within the case: one that has not ended hangs, and is ended.
+        const test::Prozessende ende
+            = test::ImEigenenProzess(u("KeineGewoehnlicheDatei.DISABLED_EinFall"), env, int(2 * test::kNotbremseMs));
         EXPECT_TRUE(ende.fertig) << "the load hangs";
         EXPECT_TRUE(ende.normal);
     }

@@ -3,6 +3,7 @@
 // recovery that fails keeps the data set closed; and a load that cannot finish always says why
 // (a lock the user chose to keep, a writer that died while the load waited for it).
 #include "AbgelehnteAenderung.h"
+#include "common/Notbremse.h"
 #include "common/Prozessausgabe.h"
 #include "journal/Absturz.h"
 #include "journal/FremdeAenderung.h"
@@ -18,7 +19,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -277,6 +277,9 @@ TEST_F(Laden, TheRefusalNamesAtMostTwentyFilesAndLaysTheWholeListAside)
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(liste))) << qPrintable(text.left(3000));
         const QStringList zeilen = TextZeilenLesen(lesen(liste));
         EXPECT_TRUE(zeilen.contains("Änderung: " + kAenderung)) << qPrintable(zeilen.mid(0, 8).join('\n'));
+        // The journal's own file, for the coordinator, which the box never names.
+        EXPECT_TRUE(zeilen.contains("Protokoll: " + QDir::toNativeSeparators(dat + journal)))
+            << qPrintable(zeilen.mid(0, 8).join('\n'));
         int gelistet = 0;
         for (int i = 1; i <= anzahl; ++i)
             gelistet += zeilen.contains(QStringLiteral("Datei_%1.rtf").arg(i, 4, 10, QLatin1Char('0')));
@@ -737,7 +740,8 @@ TEST_F(Laden, AChangeMetAfterTheLoadWhoseLockCannotBeToldKeepsEveryChangeOffItsF
 
 // A write lock left by a program that is gone, in a folder where this user cannot remove it (a
 // folder that cannot be written, a sticky folder whose lock file belongs to another user): the
-// load ends within a second with a box naming the folder and the cause, and the lock stays. A
+// load ends at once, without waiting for the lock, with a box naming the folder and the cause,
+// and the lock stays. A
 // lock of this version (its holder's system lock free), one of an earlier version whose process
 // is gone (after the question, answered "Ja") and an empty one alike.
 TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndTheCause)
@@ -787,7 +791,6 @@ TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndThe
             dialoge.clear();
             for (const MsgAnswer a : s.antworten)
                 dialoge.answerMessage(a);
-            QElapsedTimer uhr;
             LadeErgebnis e;
             {
                 const AlsAndererBenutzer anderer;
@@ -795,14 +798,17 @@ TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndThe
                 h.DatPfad = dat;
                 h.PrgPfad = prg;
                 h.BasisPfad = prg;
-                uhr.start();
+                // The load does not wait for a lock it can never take: one that does ends the
+                // test program with a message.
+                const test::Notbremse bremse("the load over a lock it cannot lift");
                 e = LadeDaten(h);
             }
-            const qint64 dauer = uhr.elapsed();
             ::chmod(QFile::encodeName(dat).constData(), 0777);
             EXPECT_EQ(e, LadeErgebnis::Beenden);
-            EXPECT_LT(dauer, 1000);
             ASSERT_FALSE(dialoge.messages().isEmpty());
+            // Not waited for: no box offers to try again.
+            for (const MessageRequest& w : dialoge.messages())
+                EXPECT_NE(int(w.buttons), int(MsgButtons::RetryCancel)) << qPrintable(w.text);
             const MessageRequest m = dialoge.messages().last();
             EXPECT_EQ(m.icon, MsgIcon::Critical);
             EXPECT_TRUE(m.text.contains(ordnerName) && m.text.contains(QString::fromUtf8(o.grund))
@@ -815,9 +821,10 @@ TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndThe
 }
 
 // After "Änderung beiseitelegen und Daten öffnen" the box says per pupil of the change which
-// state he now holds, by what the journal recorded of each file (not as a list of files): a save
-// of Abel Eva (her record, her remark file) killed before it wrote, after it wrote all, between
-// the two, and with her remark file changed since.
+// state he now holds, by what the journal recorded of each file and what is on disk (not as a
+// list of files): a save of Abel Eva (her record, her remark file) killed before it wrote, after
+// it wrote all, between the two, with her remark file changed since, cut short or no rich text,
+// and a first save killed after it made her new remark file empty and before it wrote it.
 TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
 {
     auswegeEinrichten(QString(), true);
@@ -842,20 +849,30 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         QDir(dat + "sicherungen").removeRecursively();
     };
     const QMap<QString, QByteArray> anfang = dateien();
+    const QString neu = dat + "J_4a_01_Abel_2.rtf"; // her third field, without a file before
     const struct {
         const char* fall;
-        int schreiben;     // how many of the two writes the save made before it was killed
-        bool spaeter;      // her remark file changed since
-        const char* stand; // what the box says of her
+        int schreiben;       // how many of the two writes the save made before it was killed
+        const char* spaeter; // what her remark file holds since (nullptr: as the save left it)
+        bool neueDatei;      // the save makes her third field's file too (empty until written)
+        const char* stand;   // what the box says of her
     } faelle[] = {
-        {"killed before it wrote", 0, false, "Abel Eva, Klasse 4a: ganz wie vor der Änderung."},
-        {"killed after it wrote all", 2, false, "Abel Eva, Klasse 4a: ganz wie von der Änderung geschrieben."},
-        {"killed between its writes", 1, false,
+        {"killed before it wrote", 0, nullptr, false, "Abel Eva, Klasse 4a: ganz wie vor der Änderung."},
+        {"killed after it wrote all", 2, nullptr, false, "Abel Eva, Klasse 4a: ganz wie von der Änderung geschrieben."},
+        {"killed between its writes", 1, nullptr, false,
          "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 2 wie vor "
          "der Änderung. Prüfen Sie diese Daten."},
-        {"her remark file changed since", 2, true,
+        {"her remark file changed since", 2, "{\\rtf1 später}", false,
          "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 2 weder wie "
          "vor noch wie nach der Änderung"},
+        {"her remark file cut short", 2, "{\\rtf1 {\\b halb", false,
+         "Bemerkungstext 2 unvollständig: sie bricht mitten im Text ab (nur zum Teil geschrieben). Prüfen Sie diese "
+         "Daten."},
+        {"her remark file no rich text", 2, "halb", false,
+         "Bemerkungstext 2 nicht zu laden: sie ist kein RTF-Dokument. Prüfen Sie diese Daten."},
+        {"a new remark file made empty, killed before it was written", 0, nullptr, true,
+         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie vor der Änderung; Bemerkungstext 2 wie vor der Änderung; "
+         "Bemerkungstext 3 leer. Prüfen Sie diese Daten."},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
@@ -863,7 +880,12 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         {
             test::Absturz fs;
             AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
-            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}, {rtf, -1, 0}}));
+            QList<KlammerTeil> teile{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}, {rtf, -1, 0}};
+            if (f.neueDatei)
+                teile << KlammerTeil{neu, -1, 0};
+            ASSERT_TRUE(k.beginnen(teile));
+            if (f.neueDatei)
+                ASSERT_EQ(QFileInfo(neu).size(), 0);
             if (f.schreiben >= 1)
                 ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, neuerSatz));
             if (f.schreiben >= 2)
@@ -871,7 +893,7 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
             fs.bei = fs.operationen;
         }
         if (f.spaeter)
-            ASSERT_TRUE(schreiben(rtf, "{\\rtf1 später}"));
+            ASSERT_TRUE(schreiben(rtf, f.spaeter));
         // Its journal damaged in its checksum: refused, whatever its files hold.
         const QString journal = AlleJournale(dat).value(0);
         QByteArray text = lesen(dat + journal);

@@ -18,6 +18,7 @@
 #include "records/dienste/ZeugnisDienste.h"
 #include "records/Texte.h"
 #include "render/Vorlagen.h"
+#include "render/ZeugnisAusgabe.h"
 #include "render/ZeugnisBemerkungen.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/Nachschlagen.h"
@@ -86,27 +87,40 @@ struct Ergebnis {
     render::ZeugnisStatus status = render::ZeugnisStatus::Abgebrochen;
     render::VorlagenWahlErgebnis wahl;
     QList<QPair<QString, QString>> paare;
+    // The remark lines of a per-field card: each table of caption, remark and spacer, its
+    // caption and its remark, blanks made single.
+    QList<QPair<QString, QString>> bemerkZeilen;
     QString text; // the filled card's text
     int seiten = 0;
     QStringList nichtErstellt;
+    QStringList hinweise; // the card's notes, each after the pupil's name
 };
 
 // One rendering of the current pupil; `mitBemerkungen`: with the remark step, so that the
-// card's remark texts are on it.
-inline Ergebnis rendern(VlGlobal& g, qint16 pos, bool mitBemerkungen = false)
+// card's remark texts are on it. `pdfName`: with VELTO_BILDER=<folder> set, the card made is
+// kept there as a PDF of that name, to look at.
+inline Ergebnis rendern(VlGlobal& g, qint16 pos, bool mitBemerkungen = false, const QString& pdfName = QString())
 {
     Ergebnis e;
     render::SpeicherDokument dok;
     render::ZeugnisSchritte s;
     s.nichtErstellt = &e.nichtErstellt;
-    QStringList hinweise;
-    s.hinweisSammlung = &hinweise;
+    s.hinweisSammlung = &e.hinweise;
     if (mitBemerkungen)
         s.bemerkungen = render::Bemerkungen;
     s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
-        e.paare = kartenPaare(k.dok.dokument().body());
-        e.text = k.dok.dokument().body().text();
+        const richtext::TextFlow& f = k.dok.dokument().body();
+        e.paare = kartenPaare(f);
+        for (int t = 1; t <= f.tableCount(); ++t)
+            if (f.tableColumns(t) == 3 && f.tableRows(t) == 1)
+                e.bemerkZeilen << qMakePair(f.cellText(t, 1, 1).simplified(), f.cellText(t, 1, 2).simplified());
+        e.text = f.text();
         e.seiten = k.dok.dokument().SeitenZahl();
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER");
+            !pdfName.isEmpty() && !bilder.isEmpty() && render::PdfAusgeben(k)) {
+            QFile::remove(bilder + u("/") + pdfName);
+            QFile::copy(render::PdfDatei(k.g, k.teil(1), pos), bilder + u("/") + pdfName);
+        }
         return true;
     };
     qint16 abbruch = 0;

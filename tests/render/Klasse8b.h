@@ -27,7 +27,24 @@ struct Klasse8bSchueler {
     const char* name;
     const char* art = "J";      // report kind
     const char* tabelle = "3RD"; // subject table: "000" with kind E fits no template
+    // The pupil number is the administration suite's, his through every export: it follows
+    // from his name, or from the name he had (a name spelt anew by the next export).
+    const char* frueher = nullptr;
+    const char* rufname = "Kim";
+    const char* geburt = "15122010";
+    bool eigeneBem = false; // his upper remark is his own text (a remark file), not text modules
 };
+
+// The pupil number the suite gives a pupil of this family and call name.
+inline qint32 Klasse8bNummer(const char* name, const char* rufname = "Kim")
+{
+    quint32 h = 0;
+    for (const char* c = name; *c; ++c)
+        h = h * 31 + quint8(*c);
+    for (const char* c = rufname; *c; ++c)
+        h = h * 31 + quint8(*c);
+    return qint32(100000 + h % 800000);
+}
 
 struct Klasse8b {
     QTemporaryDir dir;
@@ -57,16 +74,19 @@ struct Klasse8b {
         f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 15);
         b.klasse(QStringLiteral("8b"), 8)->setText(KlassenSatz::K_LEITUNG, QStringLiteral("Berger"));
         for (const Klasse8bSchueler& x : schueler) {
-            SchuelerSatz* p = b.schueler(QStringLiteral("8b"), QString::fromUtf8(x.name), QStringLiteral("Kim"),
+            SchuelerSatz* p = b.schueler(QStringLiteral("8b"), QString::fromUtf8(x.name), QString::fromUtf8(x.rufname),
                                          QStringLiteral("W"));
+            p->setZahl(SchuelerSatz::SCHUELERNR, Klasse8bNummer(x.frueher ? x.frueher : x.name, x.rufname));
             p->setText(SchuelerSatz::FORMULAR, QStringLiteral("FORM_"));
             p->setText(SchuelerSatz::RELIGION_ETHIK, QStringLiteral("RK"));
             p->setText(SchuelerSatz::BEKENNTNIS, QStringLiteral("RK"));
-            p->setText(SchuelerSatz::GEBURTSDATUM, QStringLiteral("15122010"));
+            p->setText(SchuelerSatz::GEBURTSDATUM, QString::fromLatin1(x.geburt));
             QString z = DatensatzBauer::leereZeugnisdaten(QChar::fromLatin1(x.art[0]), QString::fromLatin1(x.tabelle));
             if (QString::fromLatin1(x.tabelle) == QStringLiteral("3RD"))
                 for (int i = 0; i < codes.size(); ++i)
                     z[4 + i] = QChar(u'1' + i % 6);
+            if (x.eigeneBem)
+                z[SchuelerSatz::Z_EIGENEBEM1.pos - 1] = QLatin1Char('J');
             p->setText(SchuelerSatz::ZEUGNISDATEN, z);
         }
         g.reset();

@@ -17,8 +17,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace velto::testing {
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }

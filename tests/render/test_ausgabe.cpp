@@ -172,6 +172,44 @@ TEST_F(Ausgabe, ZurueckschreibenFelder)
     EXPECT_FALSE(QFile::exists(Bemerkungsdatei(k, 0) + u(".neu")));
 }
 
+// Each remark goes back to its own file, read from its own cell: a remark with a table of its
+// own before another table's place, or a table the user puts at the head of the card in the
+// preview, moves no cell the write-back reads.
+TEST_F(Ausgabe, ZurueckschreibenNachTabellenDavor)
+{
+    k.wahl.dreiBemerkBloecke = false;
+    richtext::TextFlow& f = dok.dokument().body();
+    f.setText(u("Zeugnis\nMitte\nEnde"));
+    f.insertTable(int(f.text().indexOf(u("Mitte"))), 1, 1, 9000);
+    f.setCellText(1, 1, 1, u("B0"));
+    f.insertTable(int(f.text().indexOf(u("Ende"))), 1, 1, 9000);
+    f.setCellText(2, 1, 1, u("B1"));
+    ASSERT_EQ(f.tableCount(), 2);
+    k.Feldlayout.Breiten = {12.0, 12.0};
+    k.Feldlayout.Hoehen = {5.0, 5.0};
+    {
+        QFile null(Bemerkungsdatei(k, 0));
+        ASSERT_TRUE(null.open(QIODevice::WriteOnly));
+        null.write("{\\rtf1\\ansi Vorher.\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row\\pard Nachher.\\par}");
+    }
+    datei(1, u("Eins."));
+    ASSERT_TRUE(BemerkFelder(k, abbruch));
+    ASSERT_EQ(f.tableCount(), 3);
+    ASSERT_TRUE(BemerkungenZurueckschreiben(k, false, false));
+    EXPECT_EQ(gelesen(1).toStdString(), "Eins.");
+    EXPECT_EQ(gelesen(0).simplified().toStdString(), "Vorher. a b Nachher.");
+
+    f.insertTable(0, 1, 2, 9000);
+    f.setCellText(1, 1, 1, u("Eingefügt"));
+    const ZellOrt eins = k.Zellen[1];
+    const Zellbereich z = ZellBereich(f, eins);
+    ASSERT_TRUE(z.da());
+    f.replaceRange(z.anfang, z.laenge, u("Eins, neu."));
+    ASSERT_TRUE(BemerkungenZurueckschreiben(k, false, false));
+    EXPECT_EQ(gelesen(1).toStdString(), "Eins, neu.");
+    EXPECT_EQ(gelesen(0).simplified().toStdString(), "Vorher. a b Nachher.");
+}
+
 // The write-back is one change: killed at any of its file operations, the remark files are
 // after the next load's recovery all as before or all new, and what the load says is true.
 TEST_F(Ausgabe, ZurueckschreibenGetoetetGanzAltOderGanzNeu)
@@ -223,21 +261,29 @@ TEST_F(Ausgabe, ZurueckschreibenGetoetetGanzAltOderGanzNeu)
     }
 }
 
-// Blocks: the own-text flags of the caller decide; a cell cut at its limit keeps the file.
+// Blocks: the own-text flags of the caller decide. A remark longer than its block never
+// reaches the card cut (so no preview could write the head back over the file): the card is
+// refused, naming the block and its length, and the file stays whole.
 TEST_F(Ausgabe, ZurueckschreibenBloecke)
 {
     bloecke(u("GY"));
     datei(1, u("Oben alt."));
     datei(0, QString(u("x")).repeated(BlockZeichenMax + 5));
+    EXPECT_FALSE(BemerkBloecke(k, abbruch));
+    EXPECT_EQ(abbruch, 0);
+    EXPECT_TRUE(k.abgelehnt.contains(u("die untere Bemerkung („UntereBem“) hat %1 Zeichen").arg(BlockZeichenMax + 5)))
+        << k.abgelehnt.toStdString();
+    EXPECT_EQ(gelesen(0).size(), BlockZeichenMax + 5);
+
+    k.abgelehnt.clear();
+    datei(0, u("Unten alt."));
+    karte({u("ObereBem"), u("UntereBem")});
     ASSERT_TRUE(BemerkBloecke(k, abbruch));
-    EXPECT_TRUE(k.Zellen[0].gekuerzt);
     zelleSetzen(1, u("Oben neu."));
     zelleSetzen(2, u("kurz"));
     ASSERT_TRUE(BemerkungenZurueckschreiben(k, false, true));
     EXPECT_EQ(gelesen(1), u("Oben alt.")); // not own text: stays
-    EXPECT_EQ(gelesen(0).size(), BlockZeichenMax + 5);
-    ASSERT_EQ(k.hinweise.size(), 1);
-    EXPECT_TRUE(k.hinweise[0].contains(u("zu lang")));
+    EXPECT_EQ(gelesen(0), u("kurz"));
     ASSERT_TRUE(BemerkungenZurueckschreiben(k, true, true));
     EXPECT_EQ(gelesen(1), u("Oben neu."));
 }

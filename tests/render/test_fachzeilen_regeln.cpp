@@ -6,6 +6,7 @@
 // footnote mark without its note, no empty brackets, no bare dash line, one blank between
 // words of the head and one length of dashes for a grade not given.
 #include "FesteZeilenFall.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "RenderFixture.h"
 
@@ -312,6 +313,114 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
     EXPECT_GT(geprueft.value(u("GY")), 0);
     EXPECT_GT(geprueft.value(u("RS")), 0);
     EXPECT_GT(geprueft.value(u("VS-Wahlfach")), 0);
+}
+
+// The fourth compulsory-elective row, whose code lies on the dyslexia and reading-weakness
+// flags (positions 48, 49): the card uses the code the entry window shows (WpflZeileGelesen), a
+// "0" or "1" there being a flag, never part of the code; so "NT05" and "E005", as older versions
+// saved them, are "NT" and "E" on the card, and the card is made or refused for that subject.
+// Branch lines in the order of the used places (EIGNUNG5 1), and the Gymnasium and Realschule
+// cards, whose lines leave the fourth place out.
+TEST(Fachzeilen, ViertesWahlpflichtfachNebenDenKennzeichen)
+{
+    ScriptedDialogsGuard dialoge;
+    struct Zeile {
+        const char* schulart;
+        const char* teil4;
+        const char* code;  // the fourth place's code as the window shows it
+        bool karte;
+        const char* grund; // what the refusal must hold
+    };
+    const Zeile faelle[] = {
+        {"VS", "Tec2Wi 3    NT 5", "NT", true, ""},
+        {"VS", "Tec2Wi 3    NT05", "NT", true, ""},
+        {"VS", "Tec2Wi 3    NT15", "NT", true, ""},   // reading weakness set
+        {"VS", "Tec2Wi 3    E  5", "E", true, ""},
+        {"VS", "Tec2Wi 3    E005", "E", true, ""},
+        {"VS", "Tec2Wi 3    E105", "E", true, ""},    // dyslexia set
+        {"VS", "Tec2Wi 3     01 ", "", true, ""},     // no code at 47: the flags alone
+        {"VS", "Tec2Wi 3     T05", "", true, ""},
+        {"VS", "Tec2Wi 3        ", "", true, ""},
+        {"VS", "Tec2Wi 3    Xy05", "Xy", false, "„Xy“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: der "
+                                                   "berufsorientierende Zweig auf Platz 4"},
+        {"VS", "Tec2Wi 3    N115", "N", false, "„N“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht"},
+        {"GY", "Inf2Wi -    NT05", "NT", false, "„Natur und Technik“ (NT) hat eine Note, aber keine Zeile auf der Vorlage: "
+                                                   "das Wahlfach steht auf Platz 4"},
+        {"GY", "Inf2Wi -    E00-", "E", true, ""},
+        {"GY", "Inf2Wi -     00 ", "", true, ""},
+        {"RS", "Inf2        E005", "E", false, "„Englisch“ (E) hat eine Note, aber keine Zeile auf der Vorlage: das "
+                                                  "Wahlfach steht auf Platz 4"},
+        {"RS", "Inf2         10-", "", true, ""},
+    };
+    QMap<QString, int> geprueft;
+    for (const auto& [schluessel, e0] : jedeFesteVorlage(false)) {
+        render::VorlagenEingabe e = e0;
+        if (e.schulart == u("VS")) {
+            // Branch lines in the order of the used places: the fifth aptitude 1, below grade 10.
+            e.eignung5 = u("1");
+            const auto w = render::VorlagenWahl(e);
+            if (!w || w->zweigzeilen != 4 || e.stufe >= 10 || e.klassenart == u("UE"))
+                continue;
+        } else if (e.schulart != u("GY") && e.schulart != u("RS")) {
+            continue;
+        }
+        const auto w = render::VorlagenWahl(e);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        KartenOrdnung o = inKartenOrdnung(v, *w, e);
+        // The branch subjects of the cases are no subjects of the table's own lines.
+        if (e.schulart == u("VS"))
+            for (QString& c : o.codes)
+                if (c == u("E") || c == u("NT")) {
+                    c = c == u("E") ? u("F") : u("INF");
+                    o.namen.insert(c, u("Fach ") + c);
+                }
+        for (const auto& [code, name] : {std::pair{"Tec", "Technik"}, std::pair{"Wi", "Wirtschaft"},
+                                         std::pair{"Inf", "Informatik"}, std::pair{"NT", "Natur und Technik"},
+                                         std::pair{"E", "Englisch"}})
+            o.namen.insert(u(code), u(name));
+        for (const Zeile& f : faelle) {
+            if (e.schulart != u(f.schulart))
+                continue;
+            SCOPED_TRACE((schluessel + u(" | ") + u(f.teil4)).toStdString());
+            auto& fall = geteilterFall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            const QString teil4 = u(f.teil4);
+            ASSERT_EQ(WpflZeileGelesen(teil4, 3).code, u(f.code)); // what the window shows
+            fall.g.ZeugnisTeile[4] = teil4;
+
+            // The places the card reads, on which it prints and checks its lines.
+            {
+                render::SpeicherDokument dok;
+                render::ZeugnisKontext k(fall.g, dok);
+                k.teile = fall.g.ZeugnisTeile;
+                k.Schulart = e.schulart;
+                k.wahl = *w;
+                QString vierter;
+                for (const render::Wahlplatz& p : render::Wahlpflichtplaetze(k))
+                    if (p.platz == 4)
+                        vierter = p.code;
+                EXPECT_EQ(vierter, u(f.code)) << "the card's fourth place";
+            }
+            // A branch card of a code stored beside "0" flags is kept to look at (VELTO_BILDER).
+            const QString pdf = e.schulart == u("VS") && teil4.endsWith(u("05"))
+                                    ? u("viertes_%1_%2.pdf").arg(QString(w->vorlagenname).remove(u(".rtf")), u(f.code))
+                                    : QString();
+            const Ergebnis r = rendern(fall.g, 1, false, pdf);
+            ++geprueft[e.schulart];
+            if (!f.karte) {
+                EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+                EXPECT_TRUE(r.nichtErstellt.value(0).contains(u(f.grund))) << r.nichtErstellt.value(0).toStdString();
+                continue;
+            }
+            EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+            // A branch line of the fourth subject, with its grade.
+            if (e.schulart == u("VS") && *f.code)
+                EXPECT_TRUE(r.text.contains(o.namen.value(u(f.code)))) << r.text.toStdString();
+        }
+    }
+    EXPECT_GT(geprueft.value(u("VS")), 0);
+    EXPECT_GT(geprueft.value(u("GY")), 0);
+    EXPECT_GT(geprueft.value(u("RS")), 0);
 }
 
 // The German line of a grade table names the subject of the table's German slot whatever the

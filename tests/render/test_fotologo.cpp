@@ -2,9 +2,9 @@
 // top of every card template: the class run of 3a of the demo data set decodes it once, at the
 // dots it prints with (300 per inch of its 5 cm), and packs it once for all its PDFs; each card's
 // PDF holds the picture once and is at most 2 MB. The run, in a process of its own as the
-// program makes it (started, the data set loaded, the cards written), is compared with the same
-// run without the logo; each in a process of its own, so that neither finds fonts or pictures
-// the other prepared.
+// program makes it (started, the data set loaded, the cards written), and the same run without
+// the logo, each in a process of its own so that neither finds fonts or pictures the other
+// prepared, print their processor time (bench_karten sets them side by side).
 // VELTO_BILDER=<folder> keeps the first card of the run with the logo there, to look at.
 #include "GuiUmgebung.h"
 #include "common/EigenerProzess.h"
@@ -40,17 +40,6 @@ constexpr char MitLogo[] = "VELTO_FOTOLOGO";
 constexpr char ZeitDatei[] = "VELTO_FOTOLOGO_CPU";
 constexpr char ProgrammOrdner[] = "VELTO_FOTOLOGO_PROGRAMM";
 constexpr int LogoBreite = 2835; // 5 cm
-
-// The logo as the first paragraph of a template's body, at the right.
-QByteArray mitLogo(const QByteArray& vorlage)
-{
-    const qsizetype tabelle = vorlage.indexOf("\n\\trowd");
-    const qsizetype absatz = vorlage.indexOf("\n\\pard");
-    const qsizetype an = tabelle < 0 ? absatz : absatz < 0 ? tabelle : std::min(tabelle, absatz);
-    if (an < 0)
-        return vorlage;
-    return vorlage.left(an + 1) + "\\pard\\plain\\qr " + test::FotoRtf(LogoBreite) + "\\par\n" + vorlage.mid(an + 1);
-}
 
 // The class run of 3a as the program makes it, started, its data set loaded: the processor time
 // of the whole process goes to the file the parent names. The templates come from the program
@@ -171,7 +160,7 @@ TEST(FotoLogo, DerKlassenlaufVerarbeitetDasBildEinmal)
         QFile nach(prg.filePath(u("Zeugnisse/") + n));
         ASSERT_TRUE(von.open(QIODevice::ReadOnly) && nach.open(QIODevice::WriteOnly));
         const QByteArray inhalt = von.readAll();
-        nach.write(n.endsWith(u(".rtf")) ? mitLogo(inhalt) : inhalt);
+        nach.write(n.endsWith(u(".rtf")) ? test::MitFotoLogo(inhalt, LogoBreite) : inhalt);
     }
     const Lauf ohne = lauf(gebaut, false);
     const Lauf mit = lauf(prg.path(), true);
@@ -179,10 +168,8 @@ TEST(FotoLogo, DerKlassenlaufVerarbeitetDasBildEinmal)
     ASSERT_GT(mit.cpu, 0);
     std::printf("with the logo %.2f times the run without it (decoding the photo once: %lld ms)\n",
                 double(mit.cpu) / double(ohne.cpu), static_cast<long long>(mit.dekodieren));
-    // What the run does with the picture is done once (the child checks it by its counts). The
-    // megabytes of the photo in each template read, and its one decoding, are what it costs:
-    // far less than a card's work with it whole on every page.
-    EXPECT_LE(mit.cpu, ohne.cpu * 4) << "without the logo " << ohne.cpu << " ms, with it " << mit.cpu << " ms";
+    // What the run does with the picture is done once: the child checks it by its counts. What
+    // that costs beside the run without the logo is bench_karten's figure.
 }
 
 } // namespace

@@ -67,7 +67,8 @@ struct Karte {
     const char* wahlfaecher; // WAHLFACH1 to 4, three characters each, all marked "N"
     const char* wfNoten;     // their grades (report part 5)
     const char* bemerkung;   // the teacher's own remarks ("": the card computes them)
-    bool lang;               // the remark runs past what the card's cell takes, the named grades at its end
+    bool lang;               // the remark runs past what the card's cell takes, the named grades at its end:
+                             // refused as a remark longer than its place, never printed cut
     int formZeilen;          // report form's subject lines against the template's (GY): 0 the same, else +/-
     QStringList gefaehrdet;
     bool jedeVorlage;        // every template, else one of each kind
@@ -155,7 +156,7 @@ TEST(Karteninhalt, JedeNoteStehtEinmalOderDieKarteWirdAbgelehnt)
                         << meldung.toStdString();
                     continue;
                 }
-                bool genannt = false;
+                bool genannt = f.lang && meldung.contains(u("Zeichen, ihr Platz auf dem Zeugnis fasst"));
                 for (const QString& n : f.gefaehrdet)
                     genannt = genannt || meldung.contains(u("„%1“").arg(n));
                 EXPECT_TRUE(genannt) << "refused without naming one of " << f.gefaehrdet.join(u(", ")).toStdString()
@@ -183,8 +184,8 @@ TEST(Karteninhalt, JedeNoteStehtEinmalOderDieKarteWirdAbgelehnt)
         }
     }
     EXPECT_GT(vorlagen.size(), 40);
-    // Cards made and refused of each kind that has both: a case the early checks do not see
-    // (a remark cut short) is refused, and a form of other lines is refused on the Gymnasium.
+    // Cards made and refused of each kind that has both: a remark too long for its place (which
+    // would be printed cut) is refused, and a form of other lines is refused on the Gymnasium.
     for (const char* was : {"berechnet", "eigene nennen alle"})
         EXPECT_GT(gemacht.value(u(was)), 10) << was;
     for (const char* was : {"Formular weniger Zeilen", "Formular mehr Zeilen"})
@@ -343,7 +344,7 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
                                  "Zeugnisvorlage zugeordnet werden (Zeugnisart „E“, Fächerspiegel „000“")))
         << liste.toStdString();
     EXPECT_TRUE(liste.contains(u(", Klasse 8b:\r\n8b Gast, Kim: kein Zeugnis – der Fächerspiegel „X88“ fehlt in FspSt.DAT, "
-                                 "der Schüler hat aber Noten auf Platz 1 bis 11")))
+                                 "die Schülerin hat aber Noten auf Platz 1 bis 11")))
         << liste.toStdString();
     EXPECT_EQ(liste.count(u(": kein Zeugnis")), 2) << liste.toStdString();
 }

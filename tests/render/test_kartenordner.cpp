@@ -1,22 +1,31 @@
 // A class's documents folder after a run of its cards into PDF files holds, for the pupils the
 // run went over, exactly the cards this run made: their other cards (another kind, another
 // list position, another family name) are moved into the run's folder of older cards, named
-// in the run's lists, and nothing else is touched. Which pupil a file is a card of is read from
-// its name against the class as it stands.
+// in the run's lists under the pupil each was made for, and nothing else is touched. Which
+// pupil a card is of is read from the record it carries against the class as it stands.
 #include "GuiUmgebung.h"
 #include "Klasse8b.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "render/Kartenordner.h"
+#include "platform/richtext/DocumentFiles.h"
+#include "render/Laufbericht.h"
+#include "render/ZeugnisDrucken.h"
+#include "render/ZeugnisDokument.h"
+#include "records/VlGlobal.h"
+#include "reporttext/Bemerkungsdateien.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace velto;
 using velto::testing::Klasse8b;
+using velto::testing::Klasse8bNummer;
 
 namespace {
 
@@ -55,40 +64,124 @@ QString gesagt(ScriptedDialogsGuard& d)
 
 } // namespace
 
-TEST(Kartenordner, BesitzerEinerDateiAusIhremNamen)
+// Which files are cards of a class, by their names; whom a card is of, by the record it
+// carries and the class as it stands, never by its name.
+TEST(Kartenordner, KartenNamenDerKlasse)
 {
-    // The class as it stands: Abel 1, Brandt 2, Löw 3 and 4 (twins), Cramer 5.
-    const std::vector<render::KlassenPlatz> klasse{
-        {1, u("Abel")}, {2, u("Brandt")}, {3, u("Löw")}, {4, u("Löw")}, {5, u("Cramer")}};
     struct Fall {
         const char* datei;
-        std::optional<int> besitzer;
+        bool karte;
     };
     const Fall faelle[] = {
-        {"J_8b_2_Brandt.pdf", 2},      // his card
-        {"E_8b_2_Brandt.pdf", 2},      // another kind
-        {"Z_8b_7_Brandt.pdf", 2},      // from before the order changed
-        {"J_8b_1_Huber.pdf", 1},       // a family no pupil bears now: the pupil at its place
-        {"J_8b_4_Löw.pdf", 4},         // a twin at his own place
-        {"J_8b_6_Löw.pdf", std::nullopt}, // either twin's: no one's
-        {"J_8b_5_Löw.pdf", std::nullopt}, // either twin's, not Cramer's whose place it names
-        {"J_8b_9_Huber.pdf", std::nullopt}, // no pupil at its place
-        {"J_8a_2_Brandt.pdf", std::nullopt}, // another class
-        {"J_8b_02_Brandt.pdf", std::nullopt}, // not a position as the program writes it
-        {"JA_8b_2_Brandt.pdf", std::nullopt}, // a kind is one character
-        {"J_8b_2_Brandt.rtf", std::nullopt},  // not a card
-        {"J_8b__Brandt.pdf", std::nullopt},
-        {"Notizen.pdf", std::nullopt},
-        {"_8b_5_Cramer.pdf", 5},      // a card of a pupil without a kind
-        {"J_8b_5_Cramer.PDF", 5},
+        {"J_8b_2_Brandt.pdf", true},   {"E_8b_7_Huber.pdf", true},    {"J_8a_2_Brandt.pdf", false}, // another class
+        {"J_8b_02_Brandt.pdf", false}, // not a position as the program writes it
+        {"JA_8b_2_Brandt.pdf", false}, // a kind is one character
+        {"J_8b_2_Brandt.rtf", false},  {"J_8b__Brandt.pdf", false},   {"Notizen.pdf", false},
+        {"_8b_5_Cramer.pdf", true},    // a card of a pupil without a kind
+        {"J_8b_5_Cramer.PDF", true},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(render::KartenBesitzer(u(f.datei), u("8b"), klasse), f.besitzer) << f.datei;
-    // A name written in decomposed letters is the same name.
-    EXPECT_EQ(render::KartenBesitzer(u("J_8b_3_Lo\u0308w.pdf"), u("8b"), klasse), std::optional<int>(3));
-    // A class name as the folder writes it.
-    EXPECT_EQ(render::KartenBesitzer(u("J_Ü-Kl 7-8_1_Abel.pdf"), u("Ü-Kl 7/8"), klasse), std::optional<int>(1));
+        EXPECT_EQ(render::IstKartenName(u(f.datei), u("8b")), f.karte) << f.datei;
+    // A class name as the folder writes it, in composed or decomposed letters.
+    EXPECT_TRUE(render::IstKartenName(u("J_Ü-Kl 7-8_1_Abel.pdf"), u("Ü-Kl 7/8")));
+    EXPECT_TRUE(render::IstKartenName(u("J_U\u0308-Kl 7-8_1_Abel.pdf"), u("Ü-Kl 7/8")));
     EXPECT_EQ(render::KartenDateiName(u("J "), u("Ü-Kl 7/8"), 1, u("Abel  ")), u("J_Ü-Kl 7-8_1_Abel.pdf"));
+}
+
+namespace {
+
+render::KartenSchueler schueler(qint32 nr, const char* familie, const char* rufname, const char* geburt = "01012012")
+{
+    render::KartenSchueler k;
+    k.nummer = nr;
+    k.klasse = u("8b");
+    k.familie = u(familie);
+    k.vornamen = u(rufname);
+    k.rufname = u(rufname);
+    k.geburtsdatum = u(geburt);
+    return k;
+}
+
+} // namespace
+
+TEST(Kartenordner, BesitzerNachDemVermerkDerKarte)
+{
+    // The class as it stands: siblings of one family name, a pupil whose name the suite spelt
+    // anew, a pupil added in this program (no number), and two records the suite gave one
+    // number by mistake.
+    const std::vector<render::KlassenPlatz> klasse{
+        {1, schueler(501, "Bäcker", "Anna")},       {2, schueler(502, "Bäcker", "Ben")},
+        {3, schueler(503, "Fuchs-Berg", "Max")},    {4, schueler(0, "Löw", "Lea", "03032012")},
+        {5, schueler(507, "Dorn", "Dana")},         {6, schueler(507, "Dorn", "Dirk")},
+        {7, schueler(508, "Ebert", "Emil")},
+    };
+    using B = render::KartenBesitz;
+    struct Fall {
+        const char* was;
+        std::optional<render::KartenSchueler> vermerk;
+        B::Art art;
+        int pos;
+    };
+    const Fall faelle[] = {
+        {"one sibling", schueler(502, "Bäcker", "Ben"), B::Schueler, 2},
+        {"the other sibling", schueler(501, "Bäcker", "Anna"), B::Schueler, 1},
+        {"the number decides, not the name", schueler(501, "Bäcker", "Ben"), B::Schueler, 1},
+        {"a name spelt anew", schueler(503, "Fuchs", "Max"), B::Schueler, 3},
+        {"a pupil who left the class", schueler(599, "Bäcker", "Anna"), B::NichtInKlasse, 0},
+        {"no number: by names and birth date", schueler(0, "Löw", "Lea", "03032012"), B::Schueler, 4},
+        {"no number, another birth date", schueler(0, "Löw", "Lea", "04032012"), B::NichtInKlasse, 0},
+        {"no number, another call name", schueler(0, "Löw", "Lia", "03032012"), B::NichtInKlasse, 0},
+        {"no number, decomposed letters", schueler(0, "Lo\u0308w", "Lea", "03032012"), B::Schueler, 4},
+        {"a card without a number, its pupil has one now", schueler(0, "Ebert", "Emil"), B::Schueler, 7},
+        {"a number two pupils bear", schueler(507, "Dorn", "Dana"), B::Mehrdeutig, 0},
+        {"no record", std::nullopt, B::Unvermerkt, 0},
+    };
+    for (const Fall& f : faelle) {
+        const B b = render::KartenBesitzer(f.vermerk, klasse);
+        EXPECT_EQ(int(b.art), int(f.art)) << f.was;
+        EXPECT_EQ(b.pos, f.pos) << f.was;
+    }
+}
+
+// What a card records of its pupil is read back from the PDF the program writes, whatever
+// his names hold; an end without a whole record of the program's form records no one.
+TEST(Kartenordner, VermerkImPdf)
+{
+    render::KartenSchueler k = schueler(-12345, "Müller; (Lüdenscheid)", "Zoë%20", "15122010");
+    k.vornamen = u("Zoë Marie\\n>");
+    k.klasse = u("Ü-Kl 7/8");
+    richtext::Document d;
+    d.body().setText(u("Zeugnis"));
+    const QByteArray pdf = richtext::pdfOf(d, {{QByteArray(render::KartenVermerkName), render::KartenVermerk(k)}});
+    ASSERT_FALSE(pdf.isEmpty());
+    const std::optional<render::KartenSchueler> gelesen = render::KartenVermerkLesen(pdf.right(render::KartenVermerkBereich));
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(gelesen->nummer, k.nummer);
+    EXPECT_EQ(gelesen->klasse, k.klasse);
+    EXPECT_EQ(gelesen->familie, k.familie);
+    EXPECT_EQ(gelesen->vornamen, k.vornamen);
+    EXPECT_EQ(gelesen->rufname, k.rufname);
+    EXPECT_EQ(gelesen->geburtsdatum, k.geburtsdatum);
+    // A PDF without it, and damaged or foreign records.
+    EXPECT_FALSE(render::KartenVermerkLesen(richtext::pdfOf(d)));
+    const auto mit = [](const QString& wert) {
+        QByteArray hex;
+        for (QChar c : wert)
+            hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        return QByteArray("<< /VeltoSchueler <FEFF") + hex + ">> >>";
+    };
+    EXPECT_TRUE(render::KartenVermerkLesen(mit(u("1;7;8b;Abel;Kim;Kim;01012012"))));
+    for (const char* kaputt : {"2;7;8b;Abel;Kim;Kim;01012012", "1;07;8b;Abel;Kim;Kim;01012012", "1;x;8b;Abel;Kim;Kim;01012012",
+                               "1;7;8b;Abel;Kim;Kim", "1;7;8b;Abel;Kim;Kim;01012012;mehr"})
+        EXPECT_FALSE(render::KartenVermerkLesen(mit(u(kaputt)))) << kaputt;
+    QByteArray halb = mit(u("1;7;8b;Abel;Kim;Kim;01012012"));
+    halb.remove(halb.indexOf(">>") - 2, 2);
+    EXPECT_FALSE(render::KartenVermerkLesen(halb));
+    // An edited PDF appends: the last record counts.
+    const std::optional<render::KartenSchueler> letzter =
+        render::KartenVermerkLesen(mit(u("1;7;8b;Abel;Kim;Kim;01012012")) + mit(u("1;8;8b;Brandt;Kim;Kim;01012012")));
+    ASSERT_TRUE(letzter);
+    EXPECT_EQ(letzter->familie, u("Brandt"));
 }
 
 // Brandt's report kind changes from J to E between two runs, and no template fits his E card:
@@ -180,7 +273,7 @@ TEST(Kartenordner, KlassenfolgeGeaendertUndEinzelneSchueler)
     // moves his card under his earlier name and nothing of the others, into a folder of its own
     // (even within the same second as the run before).
     dialoge->clear();
-    ASSERT_TRUE(k.bauen({{"Abel"}, {"Brandt"}, {"Aaron"}, {"Czerny"}}));
+    ASSERT_TRUE(k.bauen({{"Abel"}, {"Brandt"}, {"Aaron"}, {"Czerny", "J", "3RD", "Cramer"}}));
     ASSERT_EQ(int(k.lauf({4})), int(LaufEnde::Fertig));
     const QString dritte = aeltere(k, {alt});
     ASSERT_FALSE(dritte.isEmpty()) << inhalt(k.ordner()).join(u(", ")).toStdString();
@@ -193,4 +286,221 @@ TEST(Kartenordner, KlassenfolgeGeaendertUndEinzelneSchueler)
     EXPECT_TRUE(dialoge->messages().last().text.startsWith(u("8b Czerny, Kim: Das frühere Zeugnis "
                                                               "Zeugnisdokument_8b/J_8b_4_Cramer.pdf wurde")))
         << dialoge->messages().last().text.toStdString();
+}
+
+namespace {
+
+// The pupil a card file records; nullopt when it records none.
+std::optional<render::KartenSchueler> vermerkVon(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return render::KartenVermerkLesen(f.readAll().right(render::KartenVermerkBereich));
+}
+
+// The cards in a class's folder: each records a pupil of `klasse` (list order, family and call
+// name) and no two the same one. Their pupils' numbers.
+QList<qint32> kartenJeSchueler(const QString& ordner, const QList<std::pair<const char*, const char*>>& klasse)
+{
+    QList<qint32> nummern;
+    for (const QString& f : QDir(ordner).entryList({u("*.pdf")}, QDir::Files)) {
+        const auto v = vermerkVon(ordner + f);
+        EXPECT_TRUE(v) << f.toStdString();
+        if (!v)
+            continue;
+        bool inKlasse = false;
+        for (const auto& [name, ruf] : klasse)
+            inKlasse = inKlasse || v->nummer == Klasse8bNummer(name, ruf);
+        EXPECT_TRUE(inKlasse) << f.toStdString();
+        EXPECT_FALSE(nummern.contains(v->nummer)) << f.toStdString();
+        nummern << v->nummer;
+    }
+    return nummern;
+}
+
+void bemerkungSchreiben(const Klasse8b& k, const char* name, const QByteArray& text)
+{
+    QFile f(k.daten + u(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi " + text + "\\par}");
+}
+
+} // namespace
+
+// Two runs of a class with a new export of the administration suite between them: siblings of
+// one family name whose order changes, a pupil who comes in and shifts the one after him, a
+// report kind that changes, and a family name spelt anew. After each run the folder holds one
+// card per pupil who got one, each recording him; every older card lies in the run's folder of
+// older cards and is told under the pupil it was made for, none left beside the new ones and
+// none written over. The renamed pupil's card is refused naming his remark file under his
+// former name; once that file bears his name, his card is made with it.
+TEST(Kartenordner, ZweiLaeufeMitGeschwisternVerschiebungUndNeuemNamen)
+{
+    ScriptedDialogsGuard dialoge;
+    RecordingPrinterGuard drucker;
+    Klasse8b k;
+    render::Laufbericht bericht;
+    int listen = 0;
+    render::StapelListeFensterSetzen([&](VlGlobal&, const QString&, const render::Laufbericht& b) {
+        bericht = b;
+        ++listen;
+    });
+    const auto zurueck = qScopeGuard([] { render::StapelListeFensterSetzen({}); });
+
+    ASSERT_TRUE(k.bauen({{"Bäcker", "J", "3RD", nullptr, "Anna"},
+                         {"Bäcker", "J", "3RD", nullptr, "Ben"},
+                         {"Cramer"},
+                         {"Dorn"},
+                         {"Fuchs", "J", "3RD", nullptr, "Max", "15122010", true},
+                         {"Huber"}}));
+    bemerkungSchreiben(k, "J_8b_5_Fuchs_1.RTF", "Max arbeitet gewissenhaft mit.");
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig)) << gesagt(dialoge).toStdString();
+    EXPECT_EQ(inhalt(k.ordner()), QStringList({u("J_8b_1_Bäcker.pdf"), u("J_8b_2_Bäcker.pdf"), u("J_8b_3_Cramer.pdf"),
+                                               u("J_8b_4_Dorn.pdf"), u("J_8b_5_Fuchs.pdf"), u("J_8b_6_Huber.pdf")}));
+    const QList<std::pair<const char*, const char*>> erste{{"Bäcker", "Anna"}, {"Bäcker", "Ben"}, {"Cramer", "Kim"},
+                                                            {"Dorn", "Kim"},    {"Fuchs", "Max"},  {"Huber", "Kim"}};
+    EXPECT_EQ(kartenJeSchueler(k.ordner(), erste).size(), 6);
+    EXPECT_EQ(vermerkVon(k.ordner() + u("J_8b_1_Bäcker.pdf"))->rufname, u("Anna"));
+    EXPECT_EQ(vermerkVon(k.ordner() + u("J_8b_2_Bäcker.pdf"))->rufname, u("Ben"));
+    // Nothing to tell beyond the cards made: no list.
+    EXPECT_EQ(listen, 0);
+    const QByteArray benAlt = velto::testing::sha256(k.ordner() + u("J_8b_2_Bäcker.pdf"));
+    const QByteArray annaAlt = velto::testing::sha256(k.ordner() + u("J_8b_1_Bäcker.pdf"));
+
+    // The next export: Ben before Anna, Dorn's kind E on "000" (no template fits), Fuchs now
+    // Fuchs-Berg, a new pupil Gerber before Huber.
+    ASSERT_TRUE(k.bauen({{"Bäcker", "J", "3RD", nullptr, "Ben"},
+                         {"Bäcker", "J", "3RD", nullptr, "Anna"},
+                         {"Cramer"},
+                         {"Dorn", "E", "000"},
+                         {"Fuchs-Berg", "J", "3RD", "Fuchs", "Max", "15122010", true},
+                         {"Gerber"},
+                         {"Huber"}}));
+    ASSERT_TRUE(QFileInfo::exists(k.daten + u("J_8b_5_Fuchs_1.RTF")));
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig)) << gesagt(dialoge).toStdString();
+    ASSERT_EQ(listen, 1);
+    const QString alt = aeltere(k);
+    ASSERT_FALSE(alt.isEmpty()) << inhalt(k.ordner()).join(u(", ")).toStdString();
+    const QString altName = QDir(alt).dirName();
+    EXPECT_EQ(inhalt(k.ordner()), QStringList({u("J_8b_1_Bäcker.pdf"), u("J_8b_2_Bäcker.pdf"), u("J_8b_3_Cramer.pdf"),
+                                               u("J_8b_6_Gerber.pdf"), u("J_8b_7_Huber.pdf"), altName + u("/")}));
+    const QList<std::pair<const char*, const char*>> zweite{{"Bäcker", "Ben"}, {"Bäcker", "Anna"}, {"Cramer", "Kim"},
+                                                             {"Dorn", "Kim"},   {"Fuchs", "Max"},   {"Gerber", "Kim"},
+                                                             {"Huber", "Kim"}};
+    EXPECT_EQ(kartenJeSchueler(k.ordner(), zweite).size(), 5);
+    EXPECT_EQ(vermerkVon(k.ordner() + u("J_8b_1_Bäcker.pdf"))->rufname, u("Ben"));
+    EXPECT_EQ(vermerkVon(k.ordner() + u("J_8b_2_Bäcker.pdf"))->rufname, u("Anna"));
+    // Every older card aside, each whole: Anna's where Ben's card now goes, Ben's where Anna's
+    // goes, Dorn's and Fuchs's beside their refusals, Huber's from his former place.
+    EXPECT_EQ(inhalt(alt), QStringList({u("J_8b_1_Bäcker.pdf"), u("J_8b_2_Bäcker.pdf"), u("J_8b_4_Dorn.pdf"),
+                                        u("J_8b_5_Fuchs.pdf"), u("J_8b_6_Huber.pdf")}));
+    EXPECT_EQ(velto::testing::sha256(alt + u("J_8b_1_Bäcker.pdf")), annaAlt);
+    EXPECT_EQ(velto::testing::sha256(alt + u("J_8b_2_Bäcker.pdf")), benAlt);
+
+    // The list: a row per pupil; each older card told once, on the row of the pupil it records.
+    EXPECT_EQ(bericht.erstellt(), 5);
+    EXPECT_EQ(bericht.nichtErstellt(), 2);
+    EXPECT_EQ(bericht.verschoben(), 5);
+    ASSERT_EQ(bericht.zeilen.size(), 7);
+    int erzaehlt = 0;
+    for (const render::LaufZeile& z : std::as_const(bericht.zeilen)) {
+        ASSERT_TRUE(z.wer) << z.schueler.toStdString();
+        EXPECT_TRUE(z.imLauf);
+        for (const QString& satz : z.aeltere) {
+            const QString datei = satz.section(u("Zeugnisdokument_8b/"), 1).section(u(" "), 0, 0);
+            const auto v = vermerkVon(alt + datei);
+            ASSERT_TRUE(v) << satz.toStdString();
+            EXPECT_TRUE(render::KarteVon(*v, *z.wer)) << z.schueler.toStdString() << ": " << satz.toStdString();
+            ++erzaehlt;
+        }
+    }
+    EXPECT_EQ(erzaehlt, 5);
+    const auto zeile = [&](const char* wer) {
+        for (const render::LaufZeile& z : std::as_const(bericht.zeilen))
+            if (z.schueler == u(wer))
+                return z;
+        return render::LaufZeile{};
+    };
+    EXPECT_EQ(zeile("8b Bäcker, Anna").aeltere,
+              QStringList{u("Das frühere Zeugnis Zeugnisdokument_8b/J_8b_1_Bäcker.pdf wurde in den Ordner "
+                            "Zeugnisdokument_8b/%1 verschoben, denn an seine Stelle kommt das Zeugnis von 8b Bäcker, Ben.")
+                              .arg(altName)});
+    EXPECT_EQ(zeile("8b Bäcker, Ben").aeltere,
+              QStringList{u("Das frühere Zeugnis Zeugnisdokument_8b/J_8b_2_Bäcker.pdf wurde in den Ordner "
+                            "Zeugnisdokument_8b/%1 verschoben.")
+                              .arg(altName)});
+    EXPECT_TRUE(zeile("8b Cramer, Kim").aeltere.isEmpty());
+    EXPECT_TRUE(zeile("8b Dorn, Kim").zeugnis.startsWith(u("kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden")));
+    const render::LaufZeile fuchs = zeile("8b Fuchs-Berg, Max");
+    EXPECT_FALSE(fuchs.erstellt);
+    EXPECT_TRUE(fuchs.zeugnis.contains(u("J_8b_5_Fuchs_1.RTF"))) << fuchs.zeugnis.toStdString();
+    EXPECT_TRUE(fuchs.zeugnis.contains(u("in J_8b_5_Fuchs-Berg_1.RTF umzubenennen"))) << fuchs.zeugnis.toStdString();
+    EXPECT_EQ(fuchs.verschoben, 1);
+    // The list of cards not made names him the same way, his older card on his line.
+    EXPECT_TRUE(k.nichtErstellt().contains(u("8b Fuchs-Berg, Max: kein Zeugnis mit der Vorlage "))) << k.nichtErstellt().toStdString();
+
+    // The file is renamed as the list says: his card is made, the others' replaced in place.
+    ASSERT_TRUE(QFile::rename(k.daten + u("J_8b_5_Fuchs_1.RTF"), k.daten + u("J_8b_5_Fuchs-Berg_1.RTF")));
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig));
+    EXPECT_EQ(inhalt(k.ordner()), QStringList({u("J_8b_1_Bäcker.pdf"), u("J_8b_2_Bäcker.pdf"), u("J_8b_3_Cramer.pdf"),
+                                               u("J_8b_5_Fuchs-Berg.pdf"), u("J_8b_6_Gerber.pdf"), u("J_8b_7_Huber.pdf"),
+                                               altName + u("/")}));
+    EXPECT_EQ(kartenJeSchueler(k.ordner(), zweite).size(), 6);
+    EXPECT_EQ(inhalt(alt).size(), 5);
+}
+
+// The remark files a card would leave unread because they lie at the pupil's place under
+// another family name: only for fields the card takes from his files, only where his own file
+// is missing or says nothing of its own, and only files of his report kind, class and place.
+TEST(Kartenordner, BemerkungenUnterAnderemNamen)
+{
+    QTemporaryDir tmp;
+    VlGlobal g;
+    g.DatPfad = tmp.path() + u("/");
+    g.AktKlasse.setText(KlassenSatz::K_NAME, u("4a"));
+    g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, u("Fuchs-Berg"));
+    g.ZeugnisTeile[1] = u("J");
+    const auto datei = [&](const char* name, const QByteArray& text) {
+        QFile f(g.DatPfad + u(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi " + text + "\\par}");
+    };
+    render::SpeicherDokument dok;
+    const auto pruefen = [&](bool bloecke, const char* oben, int felder) {
+        render::ZeugnisKontext k(g, dok);
+        k.druckPos = 4;
+        k.teile = g.ZeugnisTeile;
+        k.teile[8] = u(oben);
+        k.teile[14] = u("N");
+        k.Schulart = u("VS");
+        k.wahl.dreiBemerkBloecke = bloecke;
+        for (int i = 0; i < felder; ++i) {
+            k.Feldlayout.Breiten << 8.0;
+            k.Feldlayout.Hoehen << 2.0;
+        }
+        k.bemerkungsdateien = BemerkungsdateiStamm(g, 4);
+        return render::BemerkungenUnterAnderemNamen(k);
+    };
+    // Nothing under another name: nothing to tell.
+    EXPECT_TRUE(pruefen(true, "J", 0).isEmpty());
+    datei("J_4a_4_Fuchs_1.RTF", "Max arbeitet mit.");
+    datei("J_4a_4_Fuchs_0.RTF", "Untere Bemerkung.");   // the lower block is text modules ("N"): not read
+    datei("Z_4a_4_Fuchs_1.RTF", "Zwischenzeugnis.");     // another report kind
+    datei("J_4a_14_Fuchs_1.RTF", "Ein anderer Platz.");  // another place
+    datei("J_4b_4_Fuchs_1.RTF", "Eine andere Klasse.");
+    datei("J_4a_4_Fuchs_x.RTF", "Kein Feld.");
+    EXPECT_EQ(pruefen(true, "J", 0), QStringList{u("J_4a_4_Fuchs_1.RTF")});
+    // His upper block made of text modules reads no file.
+    EXPECT_TRUE(pruefen(true, "N", 0).isEmpty());
+    // A card of fields reads every field of its section: fields 0 and 1 of three.
+    EXPECT_EQ(pruefen(false, "N", 3), QStringList({u("J_4a_4_Fuchs_0.RTF"), u("J_4a_4_Fuchs_1.RTF")}));
+    EXPECT_EQ(pruefen(false, "N", 1), QStringList{u("J_4a_4_Fuchs_0.RTF")});
+    // His own file that holds only the empty-field mark says nothing of its own.
+    datei("J_4a_4_Fuchs-Berg_1.RTF", "-/-");
+    EXPECT_EQ(pruefen(true, "J", 0), QStringList{u("J_4a_4_Fuchs_1.RTF")});
+    // One with a text of his own is his remark.
+    datei("J_4a_4_Fuchs-Berg_1.RTF", "Max hilft gern.");
+    EXPECT_TRUE(pruefen(true, "J", 0).isEmpty());
+    EXPECT_EQ(pruefen(false, "N", 3), QStringList{u("J_4a_4_Fuchs_0.RTF")});
 }

@@ -1,10 +1,12 @@
 // The two lists at the end of a class batch on a small laptop's screen (1366 x 768): the
 // closing list of the PDFs with a button per folder, for thirty classes, and the list of the
-// cards not made, as long as a Gymnasium's with every pupil refused. Both fit the screen with
-// every control in view; the folder buttons scroll, the refused list scrolls and its text can
-// be selected and copied.
+// run pupil by pupil, as long as a Gymnasium's with every pupil refused. Both fit the screen
+// with every control in view; the folder buttons scroll, the run's list scrolls and its text
+// can be copied.
 #include "../common/Layoutpruefung.h"
 #include "app/Hauptmenue.h"
+#include "lists/ui/Laufliste.h"
+#include "render/Laufbericht.h"
 #include "records/VlGlobal.h"
 #include "reporttext/Stapeldruck.h"
 
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace velto;
@@ -59,29 +63,46 @@ private slots:
         QVERIFY(gezeigt);
     }
 
-    void nichtErstelltLangUndKopierbar()
+    // The list at the end of a run as long as a Gymnasium's with every pupil refused, and
+    // the older card of each moved aside: it fits the screen with every control in view, its
+    // rows scroll (the long ones wrapped, never cut off sideways), and the whole list can be
+    // copied as text.
+    void laufListeLangUndKopierbar()
     {
-        VlGlobal g;
-        QString text = QStringLiteral("Diese Zeugnisse wurden nicht erstellt:\r\n");
-        for (int p = 1; p <= 120; ++p)
-            text += QStringLiteral("10a Schueler%1, Vorname: kein Zeugnis mit der Vorlage JZGYMNEU.rtf – Zeile 3 der Vorlage "
-                                   "steht für „Latein“, der Fächerspiegel hat dort „Französisch“ (F).\r\n")
-                        .arg(p);
-        text += QStringLiteral("\r\nDie Liste steht auch in der Datei /daten/Zeugnisdokument_nicht_erstellt.txt.");
+        render::Laufbericht b;
+        b.lauf = QDateTime(QDate(2025, 7, 29), QTime(10, 15));
+        for (int p = 1; p <= 120; ++p) {
+            render::LaufZeile z;
+            z.schueler = QStringLiteral("10a Schueler%1, Vorname").arg(p);
+            z.imLauf = true;
+            z.zeugnis = QStringLiteral("kein Zeugnis mit der Vorlage JZGYMNEU.rtf – Zeile 3 der Vorlage steht für "
+                                       "„Latein“, der Fächerspiegel hat dort „Französisch“ (F).");
+            z.aeltere << QStringLiteral("Das frühere Zeugnis Zeugnisdokument_10a/Z_10a_%1_Schueler%1.pdf wurde in den "
+                                        "Ordner Zeugnisdokument_10a/ältere_2025-07-29_10-15-00 verschoben.")
+                             .arg(p);
+            z.verschoben = 1;
+            b.zeilen << z;
+        }
+        b.datei = QStringLiteral("Die nicht erstellten Zeugnisse stehen auch in der Datei "
+                                 "/daten/Zeugnisdokument_nicht_erstellt.txt, über den früheren Läufen des Tages.");
         bool gezeigt = false;
-        NichtErstelltZeigen(g, nullptr, QStringLiteral("Zeugnis"), text, [&](QDialog& d) {
+        LauflisteZeigen(QStringLiteral("Zeugnis"), b, nullptr, [&](QDialog& d) {
             gezeigt = true;
             const QStringList fehler = velto::test::Layoutfehler(&d);
             QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QStringLiteral("\n"))));
-            auto* bild = d.findChild<QPlainTextEdit*>(QStringLiteral("Bild"));
-            QVERIFY(bild);
-            QVERIFY(bild->isReadOnly());
-            QVERIFY(bild->verticalScrollBar()->maximum() > 0);
-            QVERIFY(!bild->horizontalScrollBar()->isVisible());
-            bild->selectAll();
-            bild->copy();
-            QCOMPARE(QApplication::clipboard()->text().count(QStringLiteral("kein Zeugnis")), 120);
-            QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Zeugnisdokument_nicht_erstellt.txt")));
+            auto& l = static_cast<Laufliste&>(d);
+            QCOMPARE(l.Liste->rowCount(), 120);
+            QVERIFY(l.Liste->verticalScrollBar()->maximum() > 0);
+            QVERIFY(!l.Liste->horizontalScrollBar()->isVisible());
+            QCOMPARE(l.Kopf->text(), QStringLiteral("Lauf vom 29.07.2025 um 10:15:00 Uhr: 0 Zeugnisse erstellt, "
+                                                    "120 Zeugnisse nicht erstellt, 120 frühere Zeugnisse beiseitegelegt."));
+            // A long cell wraps onto lines of its own: its row is higher than one line.
+            QVERIFY(l.Liste->rowHeight(0) > 2 * l.Liste->fontMetrics().height());
+            l.Kopieren->click();
+            const QString kopiert = QApplication::clipboard()->text();
+            QCOMPARE(kopiert.count(QStringLiteral("kein Zeugnis")), 120);
+            QCOMPARE(kopiert.count(QStringLiteral("ältere_2025-07-29_10-15-00 verschoben.")), 120);
+            QVERIFY(kopiert.contains(QStringLiteral("Zeugnisdokument_nicht_erstellt.txt")));
             d.accept();
         });
         QVERIFY(gezeigt);

@@ -229,8 +229,16 @@ TEST_F(Drucken, FehlerUndAbbruch)
     EXPECT_EQ(abbruch, -1);
     EXPECT_EQ(meldungen().last(), u("Zeugnisvorlage: ") + g.PrgPfad + u("Zeugnisse/Z_VS_JWG.rtf nicht vorhanden! Abbruch!"));
 
-    // A template the reader refuses.
+    // Something other than a plain file at its name is named for what it is, never read.
     QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
+    const QString vorlage = g.PrgPfad + u("Zeugnisse/Z_VS_JWG.rtf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(vorlage).constData(), 0644), 0);
+    dialoge->clear();
+    EXPECT_EQ(drucken(d), ZeugnisStatus::Abgebrochen);
+    EXPECT_EQ(meldungen().last(), u("Zeugnisvorlage: ") + vorlage + u(" ist keine gewöhnliche Datei, sondern eine benannte Pipe! Abbruch!"));
+    ASSERT_TRUE(QFile::remove(vorlage));
+
+    // A template the reader refuses.
     QFile kaputt(g.PrgPfad + u("Zeugnisse/Z_VS_JWG.rtf"));
     ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
     kaputt.write("{\\rtf1 {{{{");

@@ -177,22 +177,6 @@ QByteArray sampleJpeg()
     return b.data();
 }
 
-QByteArray arialRtf(const QByteArray& body, const QByteArray& fonts)
-{
-    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}" + fonts + "}\\f0\\fs20 " + body + "}";
-}
-
-QByteArray tableRows(int rows, int columns, int width, const QByteArray& content)
-{
-    QByteArray row = "\\trowd";
-    for (int c = 1; c <= columns; ++c)
-        row += "\\cellx" + QByteArray::number(c * width);
-    row += "\\intbl ";
-    for (int c = 0; c < columns; ++c)
-        row += content + "\\cell ";
-    return row.append("\\row ").repeated(rows) + "\\pard ";
-}
-
 int pdfPageCount(const QByteArray& pdf)
 {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));

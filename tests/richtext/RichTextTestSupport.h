@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the rich-text tests: a QGuiApplication for fonts and layout (offscreen), the
 // Liberation fonts pinned, and a readable description of a document for comparisons.
+#include "RtfBausteine.h"
 #include "platform/richtext/Document.h"
 
 #include <QGuiApplication>
@@ -9,12 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace velto::richtext::test {
 
@@ -34,12 +29,6 @@ QString describeFlow(const TextFlow& flow);
 // Bytes of a small PNG and JPEG (a 4 x 3 image with a red pixel at the top left).
 QByteArray samplePng();
 QByteArray sampleJpeg();
-
-// RTF in Arial 10 pt of a body, with more fonts in its font table.
-QByteArray arialRtf(const QByteArray& body, const QByteArray& fonts = {});
-// n table rows of `columns` cells each `width` twips wide, each holding `content` (the blank
-// after \\intbl ends the control word, so that the content is the cell's text).
-QByteArray tableRows(int rows, int columns, int width, const QByteArray& content);
 
 // The number of pages in PDF bytes.
 int pdfPageCount(const QByteArray& pdf);

@@ -285,6 +285,89 @@ TEST(RichTextFields, DuplicateRunsGetFreshIds)
     EXPECT_NE(t.fields()[1].id, id);
 }
 
+// A field whose text changes format inside (a bold word in a remark) is one field of many
+// fragments: taken into another document, as a remark file goes into a card's remark place or
+// a file is inserted, it stays one field under one fresh id, its text whole; fields apart stay
+// apart, and none takes an id the other document gives already.
+TEST(RichTextFields, AFieldOfSeveralFormatsIsTakenOverAsOneField)
+{
+    CharAttributes fett;
+    fett.bold = true;
+    CharAttributes kursiv;
+    kursiv.italic = true;
+    CharAttributes gross;
+    gross.pointSize = 14;
+    struct Wechsel {
+        int von, laenge; // a range of the field's text in another format
+        CharAttributes format;
+    };
+    struct Feld {
+        const char* text;
+        std::vector<Wechsel> wechsel;
+    };
+    const struct {
+        const char* was;
+        std::vector<Feld> felder;
+    } faelle[] = {
+        {"a bold word inside", {{"Er ist sehr fleißig.", {{7, 4, fett}}}}},
+        {"an italic start", {{"Gern hilft er anderen.", {{0, 4, kursiv}}}}},
+        {"three formats", {{"Sie liest viel und gern.", {{4, 5, fett}, {15, 4, kursiv}}}}},
+        {"two fields of several fragments and a plain one",
+         {{"Er rechnet sicher.", {{3, 7, kursiv}}}, {"Er schreibt sauber.", {{12, 6, gross}}}, {"Ohne Wechsel.", {}}}},
+    };
+    for (const auto& fall : faelle) {
+        for (const bool einfuegen : {false, true}) {
+            SCOPED_TRACE(std::string(fall.was) + (einfuegen ? ", inserted" : ", adopted into a cell"));
+            QStringList texte;
+            for (const Feld& f : fall.felder)
+                texte << QString::fromUtf8(f.text);
+            Document quelle;
+            TextFlow& q = quelle.body();
+            q.setText(texte.join(QLatin1Char(' ')));
+            int an = 0;
+            for (qsizetype i = 0; i < texte.size(); ++i) {
+                ASSERT_GT(q.FeldEinfuegen(an, int(texte[i].size()), QString()), 0);
+                for (const Wechsel& w : fall.felder[size_t(i)].wechsel)
+                    q.setCharAttributes(an + w.von, w.laenge, w.format);
+                an += int(texte[i].size()) + 1;
+            }
+            ASSERT_EQ(q.fields().size(), texte.size());
+            ASSERT_EQ(q.text(), texte.join(QLatin1Char(' ')));
+
+            Document karte;
+            TextFlow& k = karte.body();
+            k.setText(QStringLiteral("Bemerkung: X"));
+            const int eigenes = k.FeldEinfuegen(0, 9, QString());
+            ASSERT_GT(eigenes, 0);
+            if (einfuegen) {
+                karte.insertBody(quelle, k.length());
+            } else {
+                // As a remark place is filled: the fields made the card's, then the text put
+                // over the place's own.
+                karte.adoptBody(quelle);
+                QTextCursor von(q.qt());
+                von.setPosition(q.length(), QTextCursor::KeepAnchor);
+                QTextCursor c(k.qt());
+                c.setPosition(k.length() - 1);
+                c.setPosition(k.length(), QTextCursor::KeepAnchor);
+                c.insertFragment(QTextDocumentFragment(von));
+            }
+            const QList<TextFlow::FieldSpan> felder = k.fields();
+            ASSERT_EQ(felder.size(), texte.size() + 1);
+            EXPECT_EQ(felder[0].id, eigenes);
+            EXPECT_EQ(k.FeldText(eigenes), QStringLiteral("Bemerkung"));
+            QSet<int> ids{eigenes};
+            for (qsizetype i = 0; i < texte.size(); ++i) {
+                const int id = felder[i + 1].id;
+                EXPECT_FALSE(ids.contains(id)) << id;
+                ids.insert(id);
+                EXPECT_EQ(k.FeldText(id), texte[i]);
+                EXPECT_EQ(felder[i + 1].length, texte[i].size());
+            }
+        }
+    }
+}
+
 // ------------------------------------------------------------------ tables
 
 TEST(RichTextTables, CellsAreAddressedAndReplaced)

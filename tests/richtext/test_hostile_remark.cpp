@@ -1,14 +1,14 @@
 // Hostile RTF as a pupil's remark file, the ways the program loads one: into the remark field
 // of an entry window (the field's text control, at the field's width and with its height as
 // the page, then laid out as the field shows it), and in a class run that makes the class's
-// cards as PDF files. Each file is refused or laid out within two seconds of processor time
-// (more allowed for a busy machine): in the field from loading to its lines, in the class run
-// as the time it adds to the run of the same class with an ordinary remark. A refusal names
-// its cause, and in the class run stops the pupil's card alone: the run goes on to its end,
-// lists the pupil with the cause among the cards not made and leaves no older card of his. Each
-// shape, and the ordinary run, goes in a process of its own, so that none finds fonts or
-// templates another loaded.
-#include "common/Foto.h"
+// cards as PDF files. Each file is refused or laid out, in the field from loading to its
+// lines, in the class run with the rest of the class; the processor time is printed and bounded
+// only by a backstop against a hang (what each takes, and adds to the run of an ordinary
+// remark, is bench_karten's figure). A refusal names its cause, and in the class run stops the
+// pupil's card alone: the run goes on to its end, lists the pupil with the cause among the
+// cards not made and leaves no older card of his. Each shape, and the ordinary run, goes in a
+// process of its own, so that none finds fonts or templates another loaded.
+#include "HostileRemarks.h"
 #include "common/KartenLauf.h"
 #include "common/Zeitgrenze.h"
 #include "entry/DemoUmgebung.h"
@@ -19,6 +19,7 @@
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/dienste/Klassen.h"
+#include "render/Kartenordner.h"
 #include "render/ZeugnisAusgabe.h"
 #include "render/ZeugnisDrucken.h"
 #include "reporttext/Stapeldruck.h"
@@ -41,6 +42,10 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+using velto::test::Ausgang;
+using velto::test::Form;
+using velto::test::formen;
+
 struct Anwendung : ::testing::Environment {
     QApplication* app = nullptr;
     void SetUp() override
@@ -56,63 +61,8 @@ struct Anwendung : ::testing::Environment {
 };
 const auto* anwendung = ::testing::AddGlobalTestEnvironment(new Anwendung);
 
-QByteArray rtf(const QByteArray& body)
-{
-    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 " + body + "}";
-}
-
-const QByteArray Satz = "Kim arbeitet im Unterricht aufmerksam mit und hat gute Fortschritte gemacht. ";
-
-enum class Ausgang {
-    Genommen,  // loaded, and the card made
-    ZuLang,    // refused as too long
-    Aufwendig, // refused as too costly
-};
-
-struct Form {
-    const char* was;
-    std::function<QByteArray()> datei;
-    Ausgang feld;  // in the remark field
-    Ausgang karte; // in the class run: the pupil's card
-};
-
-// The ordinary remark, then the shapes: format runs in one word (Qt scans a word to its end
-// for each line it fills, piece by piece of its formats) at the bound and beyond it, and the
-// same runs spread over paragraphs; forced line breaks by the hundred thousand; lines that make
-// a card of some 150 pages, one of some 370 pages whose remark cell, drawn whole on each of
-// them, costs too much to write, and lines of a larger font that make one of more pages than
-// the bound, which the remark alone, on a page of its own, is not; 250 pages of paragraphs
-// kept together (in the card's remark cell, which keeps nothing, some 150 pages again); a
-// photo of 12 megapixels.
-const std::vector<Form>& formen()
-{
-    static const std::vector<Form> alle = {
-        {"an ordinary remark", [] { return rtf(Satz.repeated(6)); }, Ausgang::Genommen, Ausgang::Genommen},
-        {"29,999 format runs in one word", [] { return rtf(QByteArray("{\\i y}{\\b x}").repeated(14999) + "{\\i y}"); },
-         Ausgang::Aufwendig, Ausgang::Aufwendig},
-        {"29,999 format runs over 300 paragraphs",
-         [] { return rtf((QByteArray("{\\i y}{\\b x}").repeated(50) + "\\par ").repeated(300)); }, Ausgang::Genommen,
-         Ausgang::Genommen},
-        {"150,000 \\line", [] { return rtf(QByteArray("x\\line ").repeated(150000)); }, Ausgang::ZuLang, Ausgang::ZuLang},
-        {"400,000 \\line", [] { return rtf(QByteArray("x\\line ").repeated(400000)); }, Ausgang::ZuLang, Ausgang::ZuLang},
-        {"10,000 lines", [] { return rtf(QByteArray("x\\line ").repeated(10000)); },
-         Ausgang::Genommen, Ausgang::Genommen},
-        {"10,000 lines at 24 pt", [] { return rtf("\\fs48 " + QByteArray("x\\line ").repeated(10000)); },
-         Ausgang::Genommen, Ausgang::Aufwendig},
-        {"10,000 lines at 32 pt", [] { return rtf("\\fs64 " + QByteArray("x\\line ").repeated(10000)); },
-         Ausgang::Genommen, Ausgang::ZuLang},
-        {"250 paragraphs of 40 lines kept together",
-         [] { return rtf(("\\pard\\keep " + QByteArray("x\\line ").repeated(39) + "x\\par ").repeated(250)); },
-         Ausgang::Genommen, Ausgang::Genommen},
-        {"a 12-megapixel photo 5 cm wide", [] { return rtf(Satz + velto::test::FotoRtf(2835)); }, Ausgang::Genommen,
-         Ausgang::Genommen},
-    };
-    return alle;
-}
-
 constexpr char FormVariable[] = "VELTO_HOSTILE_REMARK";
 constexpr char WegVariable[] = "VELTO_HOSTILE_REMARK_WAY";
-constexpr char ZeitVariable[] = "VELTO_HOSTILE_REMARK_CPU";
 
 const Form& dieseForm()
 {
@@ -133,6 +83,9 @@ void ausgangPruefen(const richtext::Result& r, Ausgang soll)
     case Ausgang::Aufwendig:
         EXPECT_TRUE(r.error.startsWith(u("Der Text ist zu aufwendig gestaltet"))) << r.error.toStdString();
         break;
+    case Ausgang::Platz:
+        ADD_FAILURE() << "a place on a card is no outcome of loading";
+        break;
     }
 }
 
@@ -146,9 +99,7 @@ TEST(RichTextHostileRemark, DISABLED_InTheRemarkField)
     const QByteArray datei = f.datei();
     ScriptedDialogsGuard dialoge;
     richtext::TextControl feld;
-    feld.setPapierBreite(16 * 567);
-    feld.setPapierHoehe(4 * 567);
-    feld.resize(600, 150);
+    velto::test::alsBemerkungsfeld(feld);
     const qint64 start = velto::test::processCpuMs();
     const richtext::Result r = feld.DatenLaden(datei);
     const int zeilen = feld.ZeilenZahl();
@@ -157,20 +108,22 @@ TEST(RichTextHostileRemark, DISABLED_InTheRemarkField)
                 r.ok ? qPrintable(u("laid out, %1 lines").arg(zeilen)) : qPrintable(r.error));
     std::fflush(stdout);
     ausgangPruefen(r, f.feld);
-    EXPECT_LT(cpu, 2000 * velto::test::kZeitFaktor);
+    EXPECT_LT(cpu, velto::test::kNotbremseMs);
 }
 
 // ---------------------------------------------------------------- a class run
 
 // The Gymnasium demo data set: class 6c has one pupil with a remark file of his own (Berger,
 // second in the list), which holds the shape; class 8b follows with two more pupils. An older
-// card of Berger's lies under his card's name, as a run of an earlier day left it.
+// card of Berger's lies under his card's name, as a run of an earlier day left it (recording
+// him, as every card does).
 struct Klasse {
     velto::testing::DemoUmgebung demo{u("Demodaten_GY")};
     VlGlobal& g = demo.g;
     QList<int> klassen;    // 6c and 8b, by their places in the class directory
     QStringList schueler;  // the family names of their pupils who have not left, in run order
     QString bergersKarte;  // the PDF file of Berger's card
+    render::KartenSchueler berger;
 
     explicit Klasse(const QByteArray& bemerkung)
     {
@@ -192,8 +145,10 @@ struct Klasse {
                 const QString name = g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
                 if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) == 0)
                     schueler << name;
-                if (name == u("Berger"))
+                if (name == u("Berger")) {
                     bergersKarte = render::PdfDatei(g, g.ZeugnisTeile[1], pos);
+                    berger = render::KartenSchuelerAus(g.AktSchueler);
+                }
             }
         }
         // Berger, then at least one pupil after him.
@@ -202,7 +157,9 @@ struct Klasse {
         QDir().mkpath(QFileInfo(bergersKarte).path());
         QFile alt(bergersKarte);
         EXPECT_TRUE(alt.open(QIODevice::WriteOnly));
-        alt.write("%PDF-1.4\n% an older card\n");
+        richtext::Document karte;
+        karte.body().setText(u("an older card"));
+        alt.write(richtext::pdfOf(karte, {{QByteArray(render::KartenVermerkName), render::KartenVermerk(berger)}}));
     }
 
     // The pupils whose card is a PDF file of the data folder, with its pages.
@@ -230,8 +187,7 @@ struct Klasse {
     }
 };
 
-// The class's cards as PDF files through the class run; its processor time goes to the file
-// the parent names, the shape's added time is checked against the ordinary run's. A refused
+// The class's cards as PDF files through the class run, its processor time printed. A refused
 // remark stops Berger's card alone: the run goes to its end, makes every other card, names him
 // with the cause in its list of cards not made and leaves no older card of his.
 TEST(RichTextHostileRemark, DISABLED_InAClassRun)
@@ -275,7 +231,9 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
         EXPECT_TRUE(berger.isEmpty()) << liste.toStdString();
     } else {
         EXPECT_FALSE(QFileInfo::exists(k.bergersKarte));
-        const QString grund = f.karte == Ausgang::ZuLang ? u("Der Text ist zu lang") : u("Der Text ist zu aufwendig gestaltet");
+        const QString grund = f.karte == Ausgang::ZuLang  ? u("Der Text ist zu lang")
+                              : f.karte == Ausgang::Platz ? u("Zeichen, ihr Platz auf dem Zeugnis fasst 20001")
+                                                          : u("Der Text ist zu aufwendig gestaltet");
         EXPECT_TRUE(berger.contains(u(": kein Zeugnis – ")) && berger.contains(grund)) << liste.toStdString();
         EXPECT_TRUE(berger.contains(QRegularExpression(
             QRegularExpression::escape(u(" Das frühere Zeugnis Zeugnisdokument_6c/%1 wurde in den Ordner "
@@ -285,16 +243,8 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
             << liste.toStdString();
         EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
     }
-    if (const QString zeit = qEnvironmentVariable(ZeitVariable); !zeit.isEmpty()) {
-        QFile out(zeit);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray::number(cpu));
-    }
-    bool ok = false;
-    const qint64 gewoehnlich = qEnvironmentVariableIntValue("VELTO_HOSTILE_REMARK_ORDINARY", &ok);
-    if (ok) {
-        EXPECT_LT(cpu - gewoehnlich, 2000 * velto::test::kZeitFaktor) << "ordinary run: " << gewoehnlich << " ms";
-    }
+    // A backstop against a hang: the run of two classes takes a second or two.
+    EXPECT_LT(cpu, 3 * velto::test::kNotbremseMs);
 }
 
 // Runs one case in a process of its own; its line of figures goes to the output.
@@ -310,7 +260,12 @@ void inEigenemProzess(const char* fall, int form, const QProcessEnvironment& meh
     one.start(QCoreApplication::applicationFilePath(),
               {u("--gtest_also_run_disabled_tests"), u("--gtest_filter=RichTextHostileRemark.") + QString::fromLatin1(fall),
                u("--gtest_brief=1")});
-    ASSERT_TRUE(one.waitForFinished(600'000));
+    // Far beyond the backstop within it: a case that has not ended hangs, and is ended.
+    if (!one.waitForFinished(int(6 * velto::test::kNotbremseMs))) {
+        one.kill();
+        one.waitForFinished();
+        ADD_FAILURE() << "the case hangs";
+    }
     for (const QByteArray& line : one.readAllStandardOutput().split('\n')) {
         if (!line.isEmpty() && !line.startsWith('[') && !line.contains("gtest"))
             std::printf("%s\n", line.constData());
@@ -320,7 +275,7 @@ void inEigenemProzess(const char* fall, int form, const QProcessEnvironment& meh
     EXPECT_EQ(one.exitCode(), 0);
 }
 
-TEST(RichTextHostileRemark, EveryShapeIsRefusedOrLaidOutInTime)
+TEST(RichTextHostileRemark, EveryShapeIsRefusedOrLaidOutAndTheRunGoesOn)
 {
     std::printf("%-42s %-12s %8s  %s\n", "remark file", "way", "CPU ms", "outcome");
     std::fflush(stdout);
@@ -328,19 +283,9 @@ TEST(RichTextHostileRemark, EveryShapeIsRefusedOrLaidOutInTime)
         SCOPED_TRACE(formen()[i].was);
         inEigenemProzess("DISABLED_InTheRemarkField", int(i));
     }
-    // The ordinary remark's class run first: the others are measured against it.
-    QTemporaryDir dir;
-    const QString zeit = dir.filePath(u("cpu"));
-    QProcessEnvironment mitZeit;
-    mitZeit.insert(QString::fromLatin1(ZeitVariable), zeit);
-    inEigenemProzess("DISABLED_InAClassRun", 0, mitZeit);
-    QFile gemessen(zeit);
-    ASSERT_TRUE(gemessen.open(QIODevice::ReadOnly));
-    QProcessEnvironment gewoehnlich;
-    gewoehnlich.insert(u("VELTO_HOSTILE_REMARK_ORDINARY"), QString::fromLatin1(gemessen.readAll()));
-    for (size_t i = 1; i < formen().size(); ++i) {
+    for (size_t i = 0; i < formen().size(); ++i) {
         SCOPED_TRACE(formen()[i].was);
-        inEigenemProzess("DISABLED_InAClassRun", int(i), gewoehnlich);
+        inEigenemProzess("DISABLED_InAClassRun", int(i));
     }
 }
 

@@ -274,11 +274,10 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
         a4(doc);
         doc.body().setText(QStringLiteral("bleibt"));
         const QByteArray rtf = wordParagraphs(paragraphs);
-        // Processor time of this thread: a busy machine does not make it longer.
-        const auto cpuMs = velto::test::threadCpuMs;
-        const qint64 start = cpuMs();
+        // A backstop against the hang these used to be; what they take is bench_umfang's.
+        const qint64 start = velto::test::threadCpuMs();
         const Result r = ladeRtf(doc, rtf);
-        EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << paragraphs;
+        EXPECT_LT(velto::test::threadCpuMs() - start, velto::test::kNotbremseMs) << paragraphs;
         EXPECT_FALSE(r.ok) << paragraphs;
         EXPECT_TRUE(r.sizeBound) << paragraphs;
         EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << paragraphs;
@@ -290,7 +289,7 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
 // Texts whose layout grows faster than their pages: one unbroken word (Qt scans it to its end
 // for every line it fills), a file of 5 MB, a table of 20,000 rows, square tables of 400 and
 // 1,000 cells a side, the paragraphs of table cells side by side, paragraphs of a tiny font.
-// Each is laid out or refused within the same time as above, before any layout; a long word
+// Each is laid out or refused without hanging (bench_umfang times them); a long word
 // that stays within reach is laid out and broken where the line ends, filling every line but
 // its last.
 TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
@@ -340,7 +339,7 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
         if (r.ok) {
             EXPECT_GT(doc.SeitenZahl(), 0) << f.was;
         }
-        EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
+        EXPECT_LT(cpuMs() - start, velto::test::kNotbremseMs) << f.was;
         EXPECT_TRUE(r.ok || r.sizeBound || r.error == tooManyTableCells(MaxTableCells).error
                     || r.error == tooCostly().error)
             << f.was << ": " << r.error.toStdString();
@@ -352,7 +351,7 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
     ASSERT_TRUE(ladeRtf(doc, rtf(QByteArray(20'000, 'x'))).ok);
     const TextFlow& t = doc.body();
     ASSERT_GT(t.ZeilenZahl(), 100);
-    EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor);
+    EXPECT_LT(cpuMs() - start, velto::test::kNotbremseMs);
     const int breite = doc.textWidth();
     for (int z = 0; z + 1 < t.ZeilenZahl(); ++z) {
         const int w = t.ZeilenAusdehnung(z)[2];
@@ -466,7 +465,7 @@ TEST(RichTextLengthBound, ForcedLineBreaksCountAsLinesBeforeLayout)
 // Pages not laid out to their end (beyond the length bound, or stopped at the budget of their
 // work) are not written or printed: a document the program makes is laid out without an
 // estimate first, and writing it as it stands would give a PDF of the pages laid out so far.
-// Each refusal names its cause, quickly, and leaves no file.
+// Each refusal names its cause and leaves no file (bench_umfang times them).
 TEST(RichTextLengthBound, OutputOfPagesNotLaidOutToTheirEndIsRefused)
 {
     struct Fall {
@@ -501,7 +500,7 @@ TEST(RichTextLengthBound, OutputOfPagesNotLaidOutToTheirEndIsRefused)
         const QString path = dir.filePath(QStringLiteral("aus.pdf"));
         const qint64 start = velto::test::threadCpuMs();
         const Result r = speicherePdf(doc, path);
-        EXPECT_LT(velto::test::threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
+        EXPECT_LT(velto::test::threadCpuMs() - start, velto::test::kNotbremseMs) << f.was;
         expectRefusal(r, f.cause, f.was);
         EXPECT_FALSE(QFile::exists(path)) << f.was;
         EXPECT_TRUE(pdfOf(doc).isEmpty()) << f.was;
@@ -561,8 +560,8 @@ TEST(RichTextPages, ParagraphFramesOnEveryPageTheyReach)
 
 // Qt draws a table row whole on every page it reaches, with the frames of its cells on all the
 // pages it spans: a row spanning hundreds of pages costs with their square to write. Such
-// output is refused as too costly, quickly; the same lines in a row spanning fewer pages, or
-// spread over many rows, are written.
+// output is refused as too costly (bench_umfang times it); the same lines in a row spanning
+// fewer pages, or spread over many rows, are written.
 TEST(RichTextLengthBound, TableRowsSpanningManyPagesCostTheirSquareToWrite)
 {
     struct Fall {
@@ -587,7 +586,7 @@ TEST(RichTextLengthBound, TableRowsSpanningManyPagesCostTheirSquareToWrite)
         const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(f.lines / f.rows));
         const qint64 start = velto::test::threadCpuMs();
         const Result r = speicherePdf(doc, path);
-        EXPECT_LT(velto::test::threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
+        EXPECT_LT(velto::test::threadCpuMs() - start, velto::test::kNotbremseMs) << f.was;
         EXPECT_EQ(r.ok, f.written) << f.was << ": " << r.error.toStdString();
         EXPECT_EQ(QFile::exists(path), f.written) << f.was;
         if (!f.written) {

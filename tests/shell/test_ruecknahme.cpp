@@ -118,6 +118,18 @@ protected:
             ASSERT_TRUE(schreiben(dat + "sicherungen/" + sicherungName, sicherung));
         }
     }
+    // Whether the left-over change `journal` in the folder `lage` is being taken back and
+    // removed the file `ziel`, whose kept copy lies there still.
+    static bool entfernteMitKopie(const Abbild& lage, const QString& journal, const QString& ziel)
+    {
+        JournalPlan plan;
+        if (!journal.startsWith(JournalZurueckName) || !JournalLesen(lage.value(journal), plan))
+            return false;
+        for (const JournalEintrag& e : plan.eintraege)
+            if (e.ziel == ziel && e.art == JournalEintrag::Entfernen && e.hatteAlt && lage.contains(e.alt))
+                return true;
+        return false;
+    }
     // Every file below "sicherungen" with its content.
     QList<QByteArray> abgelegt() const
     {
@@ -206,6 +218,7 @@ TEST_F(Ruecknahme, NoFileChangedSinceAKillIsPutBackOverAtTheLoadOrAnyWayOut)
     };
     int faelle = 0;
     int beiseite = 0;
+    int entfernteBeiseite = 0;
     QSet<QString> wegeGegangen;
     for (const auto& a : aenderungen) {
         setzen(anfang, false);
@@ -236,6 +249,7 @@ TEST_F(Ruecknahme, NoFileChangedSinceAKillIsPutBackOverAtTheLoadOrAnyWayOut)
                 }
                 spaeter[d.ziel] = inhalt;
                 const QByteArray teil = d.ab >= 0 ? inhalt.mid(d.ab, d.laenge) : inhalt;
+                const bool entfernteZurueck = entfernteMitKopie(lage, journal, d.ziel);
                 // The load, then each way its refusal offers; "Beenden" is the default.
                 QStringList wege{QString()};
                 for (const bool mitSicherung : {false, true}) {
@@ -267,6 +281,17 @@ TEST_F(Ruecknahme, NoFileChangedSinceAKillIsPutBackOverAtTheLoadOrAnyWayOut)
                         }
                         if (!wege.at(w).isEmpty())
                             wegeGegangen.insert(wege.at(w));
+                        // A file the change removed, taken back with its kept copy there: what
+                        // stands at its name now holds neither state; the load sets it aside and
+                        // names it, then puts the copy back, and opens the data set.
+                        if (entfernteZurueck && w == 0) {
+                            ++entfernteBeiseite;
+                            EXPECT_FALSE(abgelehnt) << qPrintable(kaesten);
+                            EXPECT_EQ(e, LadeErgebnis::Geladen) << qPrintable(kaesten);
+                            EXPECT_TRUE(abgelegt().contains(inhalt)) << qPrintable(kaesten);
+                            EXPECT_EQ(lesen(dat + d.ziel), anfang.value(d.ziel)) << qPrintable(kaesten);
+                            EXPECT_TRUE(kaesten.contains(d.ziel)) << qPrintable(kaesten);
+                        }
                         // Kept: in its place, or whole below "sicherungen".
                         const bool anOrt = lesen(dat + d.ziel) == inhalt;
                         const bool abgelegtDa = abgelegt().contains(inhalt) || abgelegt().contains(teil);
@@ -294,6 +319,7 @@ TEST_F(Ruecknahme, NoFileChangedSinceAKillIsPutBackOverAtTheLoadOrAnyWayOut)
     }
     std::printf("%d loads, %d files set aside before their old content went back\n", faelle, beiseite);
     EXPECT_GT(beiseite, 0);
+    EXPECT_GT(entfernteBeiseite, 0);
     // Every way out was met.
     EXPECT_TRUE(wegeGegangen.contains("Letzte Sicherung zurückholen")) << qPrintable(QStringList(wegeGegangen.values()).join(", "));
     EXPECT_TRUE(wegeGegangen.contains("Änderung beiseitelegen und Daten öffnen"));

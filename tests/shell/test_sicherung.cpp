@@ -1,15 +1,23 @@
 // The end of a run: the backup archive's name and contents, the deletion of empty data files,
 // the backup that fails without costing the earlier one, and the medium that is gone.
+#include "common/Ordnerstand.h"
+#include "common/RohArchiv.h"
 #include "journal/Absturz.h"
 #include "journal/FesteNamen.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/DateiOeffnen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
+#include "records/dienste/DruckEinst.h"
+#include "records/Pruefung.h"
+#include "records/Zeigerliste.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "shell/Datensatzdateien.h"
 #include "shell/Sicherung.h"
 #include "shell/ShellFixture.h"
 
@@ -19,6 +27,7 @@
 #include <QDirIterator>
 #include <QMap>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -761,4 +770,138 @@ TEST_F(SicherungTest, TheNewestBackupIsTheNewestWhereverItWasMade)
             ASSERT_TRUE(schreibeDatei(stick + "Sicherung.ZIP", gepackt + "x"));
         EXPECT_EQ(NeuesteSicherung(dat), archiv());
     }
+}
+
+namespace {
+
+// Every file of a folder (not below it) with its bytes, this program's presence left out.
+QMap<QString, QByteArray> dateienMitInhalt(const QString& ordner)
+{
+    QMap<QString, QByteArray> m;
+    for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (!IstMehrplatzDatei(n) && JournalSperrKennung(n).isEmpty())
+            m.insert(n, liesDatei(ordner + n));
+    return m;
+}
+
+} // namespace
+
+// The last backup taken back instead of a refused change: each of its files within what a file
+// of its kind can hold, by the backup's own indexes and pupils. One byte over, the three
+// members of 500 MiB, or a member whose data run past the size its record declares refuses it,
+// named, before a byte of it is written (every entry of the data folder as it was, the refused
+// change included) or held (the process grows by far less than the members).
+TEST_F(SicherungTest, TheBackupWayOutBoundsEachFileByItsKind)
+{
+    using test::GepackterEintrag;
+    ASSERT_NO_FATAL_FAILURE(gesichert());
+    const QString journal = abgelehnteSpeicherung();
+    // The backup's files, as its archive holds them.
+    const QMap<QString, QByteArray> gesichert = test::ArchivDateien(archiv());
+    for (const char* n : {"DZSN.DAT", "DZSN.PNT", "Faecher.PNT", "KLAVERN.PNT", "KLALISTN.PNT", "ALDATZ.DAT",
+                          "BEMPERS.DAT", "J_4a_01_Abel_1.rtf"})
+        ASSERT_TRUE(gesichert.contains(n)) << n;
+    const int schueler = int(gesichert.value("DZSN.PNT").size() / 2);
+    const QStringList eintraegeVorher = test::AlleEintraege(dat);
+    const QMap<QString, QByteArray> vorher = dateienMitInhalt(dat);
+    const auto ueber = [](qint64 bytes) { return QByteArray(qsizetype(bytes + 1), ' '); };
+    GepackterEintrag luege = test::gepackterEintrag("ALDATZ.DAT", QByteArray(8 << 20, ' '));
+    luege.groesse = quint64(gesichert.value("ALDATZ.DAT").size());
+
+    struct Fall {
+        const char* datei;
+        QList<GepackterEintrag> statt; // in place of the backup's file (or beside it)
+        bool gross;
+    };
+    const qint64 mib500 = qint64(500) << 20;
+    const Fall faelle[] = {
+        {"DZSN.DAT", {test::gepackterEintrag("DZSN.DAT", gesichert.value("DZSN.DAT") + "x")}, false},
+        {"Faecher.PNT", {test::gepackterEintrag("Faecher.PNT", ueber(2 * qint64(Zeigerliste::Grenze)))}, false},
+        {"KLAVERN.PNT", {test::gepackterEintrag("KLAVERN.PNT", ueber(qint64(MaxKlassen) * KlVerzEintrag::Laenge))}, false},
+        {"KLALISTN.PNT", {test::gepackterEintrag("KLALISTN.PNT", ueber(qint64(MaxKlassen) * KlassenSatz::Laenge))}, false},
+        {"ALDATZ.DAT", {test::gepackterEintrag("ALDATZ.DAT", ueber(SchulSatz::Laenge))}, false},
+        {"BEMPERS.DAT", {test::gepackterEintrag("BEMPERS.DAT", ueber(qint64(Zeigerliste::Grenze) * 80))}, false},
+        {"PCLASS", {test::gepackterEintrag("PCLASS", ueber(PclassHoechstens))}, false},
+        {"RUECKSPL.TXT", {test::gepackterEintrag("RUECKSPL.TXT", ueber(RueckspielHoechstGroesse))}, false},
+        {"AUSZUG.SUM", {test::gepackterEintrag("AUSZUG.SUM", ueber(AuszugStandHoechstGroesse(schueler)))}, false},
+        {"J_4a_01_Abel_1.rtf", {test::nullenEintrag("J_4a_01_Abel_1.rtf", quint64(BemerkungsdateiHoechstens()) + 1)}, false},
+        {"DZSN.DAT|Bemerk.DAT|Trenn.DAT",
+         {test::nullenEintrag("DZSN.DAT", quint64(mib500), Z_FIXED), test::nullenEintrag("Bemerk.DAT", quint64(mib500), Z_FIXED),
+          test::nullenEintrag("Trenn.DAT", quint64(mib500), Z_FIXED)},
+         true},
+        {"ALDATZ.DAT", {luege}, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.datei) + (f.gross ? " (three of 500 MiB)" : ""));
+        QList<GepackterEintrag> eintraege;
+        QSet<QString> ersetzt;
+        for (const GepackterEintrag& e : f.statt)
+            ersetzt.insert(QString::fromLatin1(e.name));
+        for (auto it = gesichert.begin(); it != gesichert.end(); ++it)
+            if (!ersetzt.contains(it.key()))
+                eintraege << test::gepackterEintrag(it.key().toLatin1(), it.value());
+        eintraege << f.statt;
+        QFile a(archiv());
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(a.write(test::rohZip(eintraege)), 0);
+        a.close();
+
+        const long speicher = test::HoechsterSpeicherKb();
+        QString meldung;
+        EXPECT_FALSE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung));
+        bool genannt = false;
+        for (const QString& n : QString::fromLatin1(f.datei).split('|'))
+            genannt = genannt || meldung.contains(n);
+        EXPECT_TRUE(genannt) << qPrintable(meldung);
+        EXPECT_TRUE(meldung.contains("Es wurde nichts verändert.")) << qPrintable(meldung);
+        const QStringList eintraegeNachher = test::AlleEintraege(dat);
+        EXPECT_EQ(eintraegeNachher, eintraegeVorher) << qPrintable(eintraegeNachher.join(' ')) << "\n"
+                                                      << qPrintable(eintraegeVorher.join(' '));
+        EXPECT_TRUE(dateienMitInhalt(dat) == vorher);
+        if (f.gross)
+            EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 100 * 1024);
+    }
+}
+
+// A backup of many files is taken back piece by piece: the process holds far less than the
+// files together (forty remark files of 1 MiB), and every file comes back byte for byte.
+// In a process of its own (EIGENE_FAELLE), so that what it holds is measured from its start.
+TEST_F(SicherungTest, TheBackupWayOutHoldsNoFileWhole)
+{
+    constexpr int dateien = 40;
+    // Text that packs as text does, not a thousandfold.
+    QRandomGenerator zufall(87);
+    for (int i = 0; i < dateien; ++i) {
+        QByteArray mib(1 << 20, Qt::Uninitialized);
+        for (char& c : mib)
+            c = char('a' + zufall.bounded(26));
+        ASSERT_TRUE(schreibeDatei(dat + QStringLiteral("J_4a_%1_Abel_1.rtf").arg(i + 10), "{\\rtf1 " + mib + "}"));
+    }
+    g.AutoSicherung = 1;
+    Herunterfahren(g);
+    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    // The backup's files, as its archive holds them.
+    const QMap<QString, QByteArray> gesichert = test::ArchivDateien(archiv());
+    ASSERT_GE(gesichert.size(), dateien);
+    for (int i = 0; i < dateien; ++i)
+        ASSERT_TRUE(schreibeDatei(dat + QStringLiteral("J_4a_%1_Abel_1.rtf").arg(i + 10), "{\\rtf1 neu}"));
+    const QString journal = abgelehnteSpeicherung();
+
+    const long speicher = test::HoechsterSpeicherKb();
+    QString meldung;
+    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
+    EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 20 * 1024);
+    QMap<QString, QByteArray> nachher = dateienMitInhalt(dat);
+    // The load's presence and what the refused change left are not the backup's.
+    for (const QString& n : nachher.keys())
+        if (IstVerwaltungsdatei(n))
+            nachher.remove(n);
+    QMap<QString, QByteArray> erwartet = gesichert;
+    for (const QString& n : erwartet.keys())
+        if (IstVerwaltungsdatei(n))
+            erwartet.remove(n);
+    EXPECT_EQ(nachher.keys(), erwartet.keys()) << qPrintable(QStringList(nachher.keys()).join(' ')) << "\n"
+                                                << qPrintable(QStringList(erwartet.keys()).join(' '));
+    for (const QString& n : erwartet.keys())
+        EXPECT_TRUE(nachher.value(n) == erwartet.value(n)) << qPrintable(n);
 }

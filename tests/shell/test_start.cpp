@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velto;
@@ -423,6 +424,48 @@ TEST_F(StartTest, MissingIndexesAreRebuiltAndMissingFilesReported)
     EXPECT_EQ(m[1].text, "Es wurde kein Trenndatei (Datei Trenn.dat) im angegeben Datenpfad " + dat
                              + " gefunden.\r\nAutomatisches Trennen ohne Trenndatei ist nicht möglich.");
     EXPECT_EQ(m[1].title, "Externes Zeugnisprogramm");
+}
+
+// What stands at a text-module or hyphenation index's name and is no plain file is named by the
+// start-up; no rebuild is started over it (it could not replace it, and would read it).
+TEST_F(StartTest, SpecialFilesAtAnIndexAreNamedNotRebuilt)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
+    for (const char* name : {"Bemerk.PNT", "BemerkSl.PNT", "Trenn.PNT"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QFile::remove(dat + name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(dat + name).constData(), 0644), 0);
+        befehlLog.clear();
+        dialoge->clear();
+        ASSERT_EQ(starten(), StartErgebnis::Bereit);
+        EXPECT_EQ(befehlLog, QStringList{"FspStUmstellung"});
+        EXPECT_TRUE(meldungen().join("|").contains(QStringLiteral("Die Datei %1 im Datenpfad %2 ist keine gewöhnliche "
+                                                                  "Datei, sondern eine benannte Pipe").arg(name, dat)))
+            << qPrintable(meldungen().join("|"));
+        ASSERT_TRUE(QFile::remove(dat + name));
+        ASSERT_TRUE(schreibeDatei(dat + name, QByteArray::fromHex("0100")));
+        g.Dateien.alleSchliessen();
+        AnwesenheitAbmelden(g);
+    }
+}
+
+// No data set: a missing or empty school file is told as before; something other than a plain
+// file at its name is named for what it is.
+TEST(KeinDatensatz, TheSchoolFileIsNamedForWhatStandsThere)
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path() + "/d/";
+    QDir().mkpath(d);
+    EXPECT_EQ(KeinDatensatzText(d), "Im Ordner " + d + " wurden keine Zeugnisdaten (Datei ALDATZ.DAT) gefunden.\r\n"
+                                    "Bitte wählen Sie die Datei ALDATZ.DAT eines Datensatzes aus.");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d + "ALDATZ.DAT").constData(), 0644), 0);
+    EXPECT_EQ(KeinDatensatzText(d), "Im Ordner " + d + " ist die Datei der Zeugnisdaten (ALDATZ.DAT) keine gewöhnliche "
+                                    "Datei, sondern eine benannte Pipe.\r\n"
+                                    "Bitte wählen Sie die Datei ALDATZ.DAT eines Datensatzes aus.");
+    ASSERT_TRUE(QFile::remove(d + "ALDATZ.DAT"));
+    ASSERT_TRUE(QDir().mkdir(d + "aldatz.dat"));
+    EXPECT_TRUE(KeinDatensatzText(d).contains("(ALDATZ.DAT) keine gewöhnliche Datei, sondern ein Ordner."))
+        << qPrintable(KeinDatensatzText(d));
 }
 
 // Without a printer the start tells it; the same steps for a data set opened later in the

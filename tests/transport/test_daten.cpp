@@ -1,6 +1,7 @@
 // Packing and unpacking a data set, the module and dictionary backups and the document copy,
 // on data sets built in code, with a temporary folder standing in for the stick.
 #include "journal/Absturz.h"
+#include "../common/Ordnerstand.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
 #include "records/dienste/Mehrplatz.h"
@@ -12,6 +13,7 @@
 #include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "records/Zeigerliste.h"
 #include "modules/ModulFixture.h"
 #include "shell/Sicherung.h"
 #include "transport/Transport.h"
@@ -235,7 +237,7 @@ TEST_F(Transport, GleicheKlasseWirdGesichertUndErsetzt)
     QString ordner = ziel;
     ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
     const MessageRequest frage = dlg->messages().first();
-    EXPECT_TRUE(frage.text.startsWith("Ihr gewählter Ordner enhält Daten der Klasse 5a!\r\n\r\n"));
+    EXPECT_TRUE(frage.text.startsWith("Ihr gewählter Ordner enthält Daten der Klasse 5a!\r\n\r\n"));
     EXPECT_EQ(frage.title, QString("Daten hereinlesen"));
     EXPECT_EQ(frage.defaultButton, 2);
     const QString sicherung = tmp.filePath("Daten_J26_1234_5a_030925_1405");
@@ -256,7 +258,7 @@ TEST_F(Transport, AndereKlasseKommtInIhrenEigenenOrdner)
     QString ordner = klasse15;
     ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
     EXPECT_EQ(dlg->messages().first().text,
-              QString("Ihr gewählter Ordner enhält nicht Daten der Klasse 5a!\r\nEs wird ein neuer Ordner angelegt!"));
+              QString("Ihr gewählter Ordner enthält nicht Daten der Klasse 5a!\r\nEs wird ein neuer Ordner angelegt!"));
     EXPECT_EQ(ordner, tmp.filePath("Daten_J25_1234_5a")); // the archive's own period
     EXPECT_EQ(stand(klasse15), alt);
     EXPECT_TRUE(QFile::exists(ordner + "/ALDATZ.DAT"));
@@ -313,7 +315,7 @@ TEST_F(Transport, AbgebrochenBleibtAllesWieEsWar)
     const QMap<QString, QByteArray> vorher = stand(tmp.path());
     QString ordner = ziel;
     EXPECT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Abgebrochen); // Cancel is the default
-    EXPECT_EQ(dlg->messages().first().text, QString("Ihr gewählter Ordner enhält bereits Daten!\r\nSie werden überschrieben!"));
+    EXPECT_EQ(dlg->messages().first().text, QString("Ihr gewählter Ordner enthält bereits Daten!\r\nSie werden überschrieben!"));
     EXPECT_EQ(stand(tmp.path()), vorher);
 }
 
@@ -497,6 +499,164 @@ TEST_F(Transport, ZurueckholenNurMitDenErwartetenDateien)
     EXPECT_TRUE(dlg->messages().isEmpty());
 }
 
+// Each member of a module or dictionary backup within what a file of its kind can hold: the
+// record file by the records the backup's own index counts, an index by the index format. At the
+// bound the backup is taken back as it is; one byte over, a member of 300 MiB, or one whose data
+// run past the size its record declares refuses it, named, before a byte is written (the data
+// folder and the temporary folder as they were) or held (the process's memory grows by far less
+// than the member).
+TEST_F(Transport, ZurueckholenBegrenztJedesMitgliedNachSeinerArt)
+{
+    using test::GepackterEintrag;
+    const QString daten = datensatz("daten"); // one module, one hyphenation word
+    const QString tmpOrdner = tmp.filePath("tmpdir");
+    QDir().mkpath(tmpOrdner);
+    const QByteArray tmpVorher = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmpOrdner));
+    QDir().mkpath(SicherungenOrdner(g));
+    const QString archiv = SicherungenOrdner(g) + "Sicherung.zip";
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    const auto eintrag = [&](const char* name, const QByteArray& inhalt) {
+        return test::gepackterEintrag(name, inhalt);
+    };
+    const auto echt = [&](const char* name) { return eintrag(name, test::lesen(daten + name)); };
+    ASSERT_EQ(test::lesen(daten + "Bemerk.DAT").size(), BemerkSatz::Laenge);
+    ASSERT_EQ(test::lesen(daten + "Trenn.DAT").size(), TrennSatz::Laenge);
+    const QByteArray einsZuviel = "x";
+    // Data running on past the size the directory declares for them.
+    GepackterEintrag luege = eintrag("Bemerk.DAT", QByteArray(8 << 20, ' '));
+    luege.groesse = BemerkSatz::Laenge;
+
+    struct Fall {
+        const char* was;
+        DateiSicherung art;
+        QList<GepackterEintrag> eintraege;
+        const char* genannt; // the member named in the refusal; nullptr: taken back
+        bool gross;          // a member far larger than the process may grow
+    };
+    const Fall faelle[] = {
+        {"modules at the bound", DateiSicherung::Bausteine, {echt("Bemerk.DAT"), echt("Bemerk.PNT"), echt("BemerkSl.PNT")}, nullptr, false},
+        {"module file a byte over what its index counts", DateiSicherung::Bausteine,
+         {eintrag("Bemerk.DAT", test::lesen(daten + "Bemerk.DAT") + einsZuviel), echt("Bemerk.PNT"), echt("BemerkSl.PNT")},
+         "Bemerk.DAT", false},
+        {"module file of 300 MiB", DateiSicherung::Bausteine,
+         {test::nullenEintrag("Bemerk.DAT", quint64(300) << 20), echt("Bemerk.PNT"), echt("BemerkSl.PNT")}, "Bemerk.DAT", true},
+        {"module file longer than declared", DateiSicherung::Bausteine, {luege, echt("Bemerk.PNT"), echt("BemerkSl.PNT")},
+         "Bemerk.DAT", false},
+        {"list index a byte over the index format", DateiSicherung::Bausteine,
+         {echt("Bemerk.DAT"), eintrag("Bemerk.PNT", QByteArray(2 * Zeigerliste::Grenze + 1, '\0')), echt("BemerkSl.PNT")},
+         "Bemerk.PNT", false},
+        {"key index a byte over the index format", DateiSicherung::Bausteine,
+         {echt("Bemerk.DAT"), echt("Bemerk.PNT"), eintrag("BemerkSl.PNT", QByteArray(2 * Zeigerliste::Grenze + 1, '\0'))},
+         "BemerkSl.PNT", false},
+        {"dictionary at the bound", DateiSicherung::Trenndatei, {echt("Trenn.DAT"), echt("Trenn.PNT")}, nullptr, false},
+        {"dictionary a byte over what its index counts", DateiSicherung::Trenndatei,
+         {eintrag("Trenn.DAT", test::lesen(daten + "Trenn.DAT") + einsZuviel), echt("Trenn.PNT")}, "Trenn.DAT", false},
+        {"dictionary of 300 MiB", DateiSicherung::Trenndatei,
+         {test::nullenEintrag("Trenn.DAT", quint64(300) << 20), echt("Trenn.PNT")}, "Trenn.DAT", true},
+        {"dictionary index a byte over the index format", DateiSicherung::Trenndatei,
+         {echt("Trenn.DAT"), eintrag("Trenn.PNT", QByteArray(2 * Zeigerliste::Grenze + 1, '\0'))}, "Trenn.PNT", false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QFile a(archiv);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(a.write(test::rohZip(f.eintraege)) > 0);
+        a.close();
+        dlg->clear();
+        dlg->answerFile(archiv);
+        const long speicher = test::HoechsterSpeicherKb();
+        const bool genommen = DateienZurueckholen(g, f.art, u);
+        EXPECT_EQ(genommen, f.genannt == nullptr) << qPrintable(dlg->lastMessage().text);
+        // Taken back at the bound: the same files as before, byte for byte.
+        EXPECT_EQ(stand(daten), vorher);
+        EXPECT_TRUE(test::AlleEintraege(tmpOrdner).isEmpty()) << qPrintable(test::AlleEintraege(tmpOrdner).join(' '));
+        if (f.gross)
+            EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 100 * 1024);
+        if (f.genannt) {
+            EXPECT_TRUE(dlg->lastMessage().text.contains(QString::fromLatin1(f.genannt), Qt::CaseInsensitive))
+                << qPrintable(dlg->lastMessage().text);
+            EXPECT_TRUE(dlg->lastMessage().text.contains("Die Dateien im Datenordner sind unverändert."));
+        }
+    }
+    qputenv("TMPDIR", tmpVorher);
+}
+
+// Every archive and backup the program writes goes through its output folder: a link at the
+// backups' folder on the way down from the data or program folder, or at the archive's own name,
+// refuses it and names the link; what the link leads to keeps every byte, and nothing new
+// appears there.
+TEST_F(Transport, SicherungenNieDurchEineVerknuepfung)
+{
+    const QString daten = datensatz("daten");
+    const QString draussen = tmp.filePath("draussen/");
+    QDir().mkpath(draussen);
+    const QDate heute(2025, 9, 3);
+    g.Heute = [heute] { return heute; };
+    const QString tagesname = QFileInfo(SicherungsPfad(g, heute)).fileName();
+    // What lies outside: files of the names the backups would take, and one more.
+    for (const QString& n : {tagesname, QStringLiteral("Bausteine_03.09.2025.zip"), QStringLiteral("Trennen_03.09.2025.zip"),
+                             QStringLiteral("Gesicherte_Archive.txt"), QStringLiteral("J25_1234_5a.ZIP"), QStringLiteral("fremd.txt")})
+        datei(draussen + n, "fremd: " + n.toUtf8());
+    const QMap<QString, QByteArray> draussenVorher = stand(draussen);
+
+    struct Fall {
+        const char* was;
+        QString link;                   // where the link to the outside folder (or file) stands
+        QString ziel;                   // what it leads to
+        std::function<void()> schreiben;
+    };
+    const Fall faelle[] = {
+        {"backup at the end of a run, data folder's backups folder", daten + "sicherungen", draussen,
+         [&] {
+             g.AutoSicherung = 1;
+             AutomatischeSicherung(g, heute);
+         }},
+        {"backup at the end of a run, at the archive's name", daten + "sicherungen/" + tagesname, draussen + tagesname,
+         [&] { AutomatischeSicherung(g, heute); }},
+        {"modules, program folder's backups folder", prg + "sicherungen", draussen,
+         [&] { DateienSichern(g, DateiSicherung::Bausteine, u); }},
+        {"dictionary, program folder's backups folder", prg + "sicherungen", draussen,
+         [&] { DateienSichern(g, DateiSicherung::Trenndatei, u); }},
+        {"modules, at the archive's name", prg + "sicherungen/Bausteine_03.09.2025.zip", draussen + "Bausteine_03.09.2025.zip",
+         [&] { DateienSichern(g, DateiSicherung::Bausteine, u); }},
+        {"data set packed, at the archive's name", stick + "J25_1234_5a.ZIP", draussen + "J25_1234_5a.ZIP",
+         [&] {
+             dlg->answerMessage(MsgAnswer::Yes); // the file there is to be replaced
+             DatensatzPacken(g, stick + "J25_1234_5a.ZIP", u);
+         }},
+        {"the list of backups made, data folder's backups folder", daten + "sicherungen", draussen,
+         [&] {
+             datei(stick + "Sicherung.ZIP", "PK");
+             SicherungVermerken(daten, stick + "Sicherung.ZIP");
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        // A link goes as the link, never through it.
+        for (const QString& o : {daten + "sicherungen", prg + "sicherungen"}) {
+            if (QFileInfo(o).isSymLink())
+                ASSERT_TRUE(QFile::remove(o));
+            else
+                QDir(o).removeRecursively();
+        }
+        QFile::remove(stick + "J25_1234_5a.ZIP");
+        QDir().mkpath(QFileInfo(f.link).absolutePath());
+        ASSERT_TRUE(QFile::link(QDir::cleanPath(f.ziel), f.link));
+        dlg->clear();
+        f.schreiben();
+        EXPECT_TRUE(stand(draussen) == draussenVorher);
+        EXPECT_EQ(QDir(draussen).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                  draussenVorher.size());
+        EXPECT_EQ(QFileInfo(f.link).symLinkTarget(), QDir::cleanPath(f.ziel));
+        if (!QString::fromLatin1(f.was).startsWith("the list")) {
+            ASSERT_FALSE(dlg->messages().isEmpty());
+            const QString text = dlg->lastMessage().text;
+            EXPECT_TRUE(text.contains(QDir::cleanPath(f.link)) && text.contains(u8"Verknüpfung")) << qPrintable(text);
+        }
+    }
+}
+
 TEST_F(Transport, DokumenteAufDenStick)
 {
     const QString daten = datensatz("Daten_J26_1234_5a");
@@ -566,6 +726,30 @@ TEST_F(Transport, DokumenteAufDenStick)
     EXPECT_FALSE(DokumenteKopieren(g, DokumentQuelle(g), stick + "neu", u));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.pdf"));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.rtf"));
+}
+
+// A plain folder chosen for the documents: the copy makes the folders below it and asks for no
+// disk; a chosen folder that is gone is asked for, and nothing is made in its place.
+TEST_F(Transport, DokumenteInEinenGewoehnlichenOrdner)
+{
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    datei(daten + "Zeugnisdokument_5a/Berg.pdf", "pdf");
+    const QString ordner = tmp.filePath("netz/");
+    QDir().mkpath(ordner);
+    const QString ziel = DokumentZiel(ordner, "J25_1234_5a", DokumentQuelle(g));
+    ASSERT_FALSE(QFileInfo::exists(ordner + "J25_1234_5a"));
+    u.medium = ordner;
+    dlg->clear();
+    ASSERT_TRUE(DokumenteKopieren(g, DokumentQuelle(g), ziel, u));
+    EXPECT_EQ(stand(ziel), stand(DokumentQuelle(g)));
+    ASSERT_EQ(dlg->messages().size(), 1);
+    EXPECT_TRUE(dlg->lastMessage().text.startsWith("PDF-Zeugnisdaten wurden")) << dlg->lastMessage().text.toStdString();
+
+    u.medium = tmp.filePath("weg/");
+    dlg->answerMessage(MsgAnswer::Cancel);
+    EXPECT_FALSE(DokumenteKopieren(g, DokumentQuelle(g), DokumentZiel(u.medium, "J25_1234_5a", DokumentQuelle(g)), u));
+    EXPECT_EQ(dlg->lastMessage().text, QString::fromUtf8("Legen Sie einen Datenträger in ") + u.medium + " ein!");
+    EXPECT_FALSE(QFileInfo::exists(u.medium));
 }
 
 // The documents folders of the coordinator's data set, whose folder name names no class: the

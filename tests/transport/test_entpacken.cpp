@@ -9,6 +9,7 @@
 #include "journal/FesteNamen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/volumes/Volumes.h"
+#include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
 #include "reporttext/Bemerkungsdateien.h"
@@ -401,7 +402,7 @@ TEST_F(Entpacken, NieDurchEinenVerknuepftenZielordner)
 
 // An archive of 60,000 entries named like remark files of pupils its data set does not hold,
 // beside a class's own files: the teacher's unpack and the read-back take the class's files
-// only, leave the others in the archive and name them, and stay within 2 s of CPU each.
+// only and leave the others in the archive and name them (bench_transport times both).
 TEST_F(Entpacken, BemerkungsdateienNurDerEigenenSchueler)
 {
     // A remark file of the class's first pupil, as the entry window names it.
@@ -440,7 +441,7 @@ TEST_F(Entpacken, BemerkungsdateienNurDerEigenenSchueler)
     ASSERT_EQ(DatensatzEntpacken(lehrer, gross, ordner, {}), EntpackErgebnis::Entpackt)
         << d.dialoge->lastMessage().text.toStdString();
     cpu = rechenzeitMs() - cpu;
-    EXPECT_LE(cpu, 2000 * test::kZeitFaktor);
+    EXPECT_LE(cpu, test::kNotbremseMs); // a backstop; bench_transport times it
     QMap<QString, QByteArray> da = stand(ziel);
     if (!klasse.contains("PCLASS"))
         da.remove("PCLASS");
@@ -460,7 +461,7 @@ TEST_F(Entpacken, BemerkungsdateienNurDerEigenenSchueler)
     cpu = rechenzeitMs();
     EXPECT_TRUE(KlassenArchivEinlesen(d.g, gross, {})) << d.dialoge->lastMessage().text.toStdString();
     cpu = rechenzeitMs() - cpu;
-    EXPECT_LE(cpu, 2000 * test::kZeitFaktor);
+    EXPECT_LE(cpu, test::kNotbremseMs);
     EXPECT_EQ(datenOhneVermerk(d.g.DatPfad), vorher);
     EXPECT_TRUE(d.dialoge->lastMessage().text.startsWith("Diese 60.002 Dateien gehören zu keinem Schüler der Klasse"))
         << d.dialoge->lastMessage().text.toStdString();
@@ -575,8 +576,8 @@ QList<test::GepackterEintrag> gepackt(const QMap<QString, QByteArray>& eintraege
 // (no index, no count: refused), the personal remark lines by the record numbers a pupil's
 // record can refer to, an index by its format, a remark file by what the program reads as a
 // remark. A larger one, an honest zip bomb of zeros packed no denser than data sets are among
-// them, is refused by name by the teacher's unpack and by the read-back within 2 s of CPU,
-// before anything is asked or written.
+// them, is refused by name by the teacher's unpack and by the read-back before anything is
+// asked or written (bench_transport times the refusals).
 TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
 {
     TextListe liste;
@@ -646,7 +647,7 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
         d.dialoge->clear();
         qint64 cpu = 0;
         EXPECT_EQ(beimLehrer(archiv, ziel, &cpu), EntpackErgebnis::Fehler);
-        EXPECT_LE(cpu, 2000 * test::kZeitFaktor);
+        EXPECT_LE(cpu, test::kNotbremseMs); // a backstop; bench_transport times it
         ASSERT_EQ(d.dialoge->messages().size(), 1) << d.dialoge->lastMessage().text.toStdString();
         EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
         EXPECT_EQ(stand(d.tmp.filePath("lehrer")), zielVorher);
@@ -654,7 +655,7 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
         d.dialoge->clear();
         cpu = rechenzeitMs();
         EXPECT_FALSE(KlassenArchivEinlesen(d.g, archiv, {}));
-        EXPECT_LE(rechenzeitMs() - cpu, 2000 * test::kZeitFaktor);
+        EXPECT_LE(rechenzeitMs() - cpu, test::kNotbremseMs);
         ASSERT_EQ(d.dialoge->messages().size(), 1) << d.dialoge->lastMessage().text.toStdString();
         EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
         EXPECT_EQ(stand(d.g.DatPfad), datenVorher);
@@ -665,9 +666,8 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
 
 // An archive whose directory points tens of thousands of remark entries at the bytes of one
 // entry, up to the most entries an archive of report data may count, is refused naming the
-// first two by the teacher's unpack and by the read-back, each in a quarter of the 2 s of CPU
-// a loaded machine allows: the refusal reads the directory's bytes, never libzip's reading of
-// every entry.
+// first two by the teacher's unpack and by the read-back: the refusal reads the directory's
+// bytes, before libzip reads a single entry (bench_transport times it).
 TEST_F(Entpacken, UeberlappendeEintraegeSchnellAbgelehnt)
 {
     const QMap<QString, QByteArray> klasse = inhalt(ausgegeben());
@@ -685,16 +685,20 @@ TEST_F(Entpacken, UeberlappendeEintraegeSchnellAbgelehnt)
         const QString ziel = d.tmp.filePath("lehrer/Daten");
         d.dialoge->clear();
         qint64 cpu = 0;
+        quint64 libzip = ZipArchiv::libzipGelesen();
         EXPECT_EQ(beimLehrer(archiv, ziel, &cpu), EntpackErgebnis::Fehler);
-        EXPECT_LE(cpu, 500 * test::kZeitFaktor);
+        EXPECT_EQ(ZipArchiv::libzipGelesen() - libzip, 0u);
+        EXPECT_LE(cpu, test::kNotbremseMs); // a backstop; bench_transport times it
         EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
         EXPECT_TRUE(stand(ziel).isEmpty());
 
         const QMap<QString, QByteArray> vorher = stand(d.g.DatPfad);
         d.dialoge->clear();
         cpu = rechenzeitMs();
+        libzip = ZipArchiv::libzipGelesen();
         EXPECT_FALSE(KlassenArchivEinlesen(d.g, archiv, {}));
-        EXPECT_LE(rechenzeitMs() - cpu, 500 * test::kZeitFaktor);
+        EXPECT_EQ(ZipArchiv::libzipGelesen() - libzip, 0u);
+        EXPECT_LE(rechenzeitMs() - cpu, test::kNotbremseMs);
         EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
         EXPECT_EQ(stand(d.g.DatPfad), vorher);
     }

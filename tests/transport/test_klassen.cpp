@@ -584,7 +584,7 @@ TEST_F(KlasseZurueck, AnyMismatchRefusesEverything)
          "Platz 2"},
         {"class missing centrally",
          [](KlasseZurueck& t) { schreiben(t.lehrer + "KLAVERN.PNT", QByteArray("7c      ") + char(1) + char(1)); },
-         "Zentraldatei enhält nicht die Klasse 7c !\r\nAbbruch"},
+         "Zentraldatei enthält nicht die Klasse 7c !\r\nAbbruch"},
         {"no class directory", [](KlasseZurueck& t) { QFile::remove(t.lehrer + "KLAVERN.PNT"); }, "KLAVERN.PNT"},
     };
     for (const Fall& f : faelle) {

@@ -612,7 +612,7 @@ private slots:
         QTest::addColumn<QString>("meldung");
         QTest::newRow("Schülernummer") << "nr" << "passen nicht zu denen der Zentraldatei";
         QTest::newRow("../x") << "pfad" << "unzulässigen Eintrag \"../x\"";
-        QTest::newRow("fremde Klasse") << "klasse" << "Zentraldatei enhält nicht die Klasse 9z !";
+        QTest::newRow("fremde Klasse") << "klasse" << "Zentraldatei enthält nicht die Klasse 9z !";
         QTest::newRow("Groß/klein doppelt") << "doppelt" << "nur in der Groß- und Kleinschreibung unterscheiden";
         QTest::newRow("beschädigt") << "beschaedigt" << "ist beschädigt";
         QTest::newRow("zu groß") << "gross" << "ist zu groß";

@@ -11,6 +11,7 @@
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "records/testing/DatensatzBauer.h"
@@ -20,11 +21,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -61,6 +66,17 @@ protected:
     }
 
     static void anlegen(const QString& pfad) { ASSERT_TRUE(test::LeereDateiAnlegen(pfad)); }
+
+    // The data set copied into the folder `neu` and loaded there as `g`.
+    void datenNach(const QString& neu, VlGlobal& g)
+    {
+        QDir().mkpath(neu);
+        for (const QString& n : QDir(daten).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(daten + n, neu + n)) << n.toStdString();
+        g.DatPfad = neu;
+        g.PrgPfad = prg;
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    }
 
     QTemporaryDir schnell{test::SpeicherOrdnerMuster(QStringLiteral("velto-auszug"))};
     QString daten;
@@ -180,6 +196,18 @@ TEST_F(MehrplatzAuszug, TheLoadSweepsWhatKilledRunsLeftAndNothingElse)
     setLaufresteEntfernen({});
 }
 
+namespace {
+
+// A small memory file system (`groesse` as mount takes it) at `ordner`, in a mount namespace of
+// this test's own; false where the system allows none.
+bool kleinePlatte(const QString& ordner, const char* groesse)
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount("tmpfs", QFile::encodeName(ordner).constData(), "tmpfs", 0, groesse) == 0;
+}
+
+} // namespace
+
 // A read-back whose data folder has no room left for the unpacked files says that the disk is
 // full, and leaves nothing behind. On a small memory file system of its own (in a mount
 // namespace of this test's own), where the system allows one.
@@ -187,19 +215,13 @@ TEST_F(MehrplatzAuszug, AReadBackOntoAFullDiskSaysTheDiskIsFull)
 {
     QTemporaryDir klein;
     ASSERT_TRUE(klein.isValid());
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mount("tmpfs", QFile::encodeName(klein.path()).constData(), "tmpfs", 0, "size=512k") != 0)
+    if (!kleinePlatte(klein.path(), "size=512k"))
         GTEST_SKIP() << "no mount namespace of its own here";
     // The data set onto the small disk, its class exported beside it.
     const QString neu = klein.path() + QStringLiteral("/daten/");
-    QDir().mkpath(neu);
-    for (const QString& n : QDir(daten).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(daten + n, neu + n)) << n.toStdString();
     ScriptedDialogsGuard dialoge;
     VlGlobal g;
-    g.DatPfad = neu;
-    g.PrgPfad = prg;
-    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen) << dialoge->lastMessage().text.toStdString();
+    datenNach(neu, g);
     const QString archiv = schnell.path() + QStringLiteral("/Klasse.zip");
     ASSERT_TRUE(KlasseAusgeben(g, 1, archiv, {})) << dialoge->lastMessage().text.toStdString();
     // Every block of the disk taken.
@@ -217,4 +239,102 @@ TEST_F(MehrplatzAuszug, AReadBackOntoAFullDiskSaysTheDiskIsFull)
         << dialoge->messages().first().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(neu + QStringLiteral("tempaq")));
     ::umount(QFile::encodeName(klein.path()).constData());
+}
+
+// A read-back onto a disk filled to every level, from none free to room for all: wherever a write
+// fails for the room, the message says that the disk is full, whichever step met it (the unpack,
+// the swap of the unpacked files into place, the read-back's own change).
+TEST_F(MehrplatzAuszug, AReadBackOntoADiskFullAtAnyLevelSaysTheDiskIsFull)
+{
+    QTemporaryDir klein;
+    ASSERT_TRUE(klein.isValid());
+    if (!kleinePlatte(klein.path(), "size=1m"))
+        GTEST_SKIP() << "no mount namespace of its own here";
+    const QString archiv = schnell.path() + QStringLiteral("/Klasse.zip");
+    {
+        ScriptedDialogsGuard dialoge;
+        VlGlobal g;
+        g.DatPfad = daten;
+        g.PrgPfad = prg;
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        ASSERT_TRUE(KlasseAusgeben(g, 1, archiv, {})) << dialoge->lastMessage().text.toStdString();
+        AnwesenheitAbmelden(g);
+    }
+    const QString neu = klein.path() + QStringLiteral("/daten/");
+    const QString voll = klein.path() + QStringLiteral("/voll");
+    int gescheitert = 0;
+    bool eingelesen = false;
+    for (qint64 frei = 0; !eingelesen && frei < 768 * 1024; frei += 4096) {
+        SCOPED_TRACE(frei);
+        QFile::remove(voll);
+        QDir(neu).removeRecursively();
+        ScriptedDialogsGuard dialoge;
+        VlGlobal g;
+        datenNach(neu, g);
+        {
+            // The disk filled up to `frei` bytes.
+            struct statvfs st {};
+            ASSERT_EQ(::statvfs(QFile::encodeName(klein.path()).constData(), &st), 0);
+            const qint64 fuellen = qint64(st.f_bavail) * qint64(st.f_frsize) - frei;
+            QFile f(voll);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            for (qint64 n = 0; n + block.size() <= fuellen && f.write(block) == block.size(); n += block.size()) {
+            }
+        }
+        dialoge->clear();
+        eingelesen = KlassenArchivEinlesen(g, archiv, {});
+        if (!eingelesen) {
+            ++gescheitert;
+            ASSERT_FALSE(dialoge->messages().isEmpty());
+            QString alle;
+            for (const MessageRequest& m : dialoge->messages())
+                alle += m.text + QStringLiteral(" | ");
+            EXPECT_TRUE(alle.contains(QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei."))) << qPrintable(alle);
+        }
+        AnwesenheitAbmelden(g);
+        g.Dateien.alleSchliessen();
+    }
+    EXPECT_TRUE(eingelesen);
+    EXPECT_GT(gescheitert, 2);
+    std::printf("a read-back onto a disk full at %d levels: the full disk named at each\n", gescheitert);
+    ::umount(QFile::encodeName(klein.path()).constData());
+}
+
+// An export killed at any moment leaves in its target folder only what the next export into the
+// folder takes away: the lock of its changes, the probe of the medium, the archive being written
+// and the zip library's temporary file, each a side file of the killed program under that lock.
+TEST_F(MehrplatzAuszug, WhatAKilledExportLeavesInItsTargetTheNextExportTakesAway)
+{
+    const QString ziel = schnell.path() + QStringLiteral("/stick/");
+    QDir().mkpath(ziel);
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    g.DatPfad = daten;
+    g.PrgPfad = prg;
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    const auto reste = [&ziel] {
+        return QDir(ziel).entryList({QStringLiteral(".velto*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    constexpr int kRunden = 16;
+    int mitResten = 0;
+    for (int runde = 0; runde < kRunden; ++runde) {
+        SCOPED_TRACE(runde);
+        const QString los = schnell.path() + QStringLiteral("/los-getoetet%1").arg(runde);
+        auto p = starten({QStringLiteral("ausgeben"), daten, prg, ziel, QStringLiteral("1000"), los});
+        ASSERT_TRUE(velto::test::AusgabeBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
+        anlegen(los);
+        QThread::msleep(QRandomGenerator::global()->bounded(0, 120));
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(10000));
+        mitResten += reste().isEmpty() ? 0 : 1;
+        dialoge->clear();
+        ASSERT_TRUE(KlasseAusgeben(g, 1, ziel + QStringLiteral("naechste.zip"), {})) << qPrintable(dialoge->lastMessage().text);
+        EXPECT_TRUE(reste().isEmpty()) << qPrintable(reste().join(' '));
+        for (const QString& z : QDir(ziel).entryList({QStringLiteral("*.zip")}, QDir::Files))
+            QFile::remove(ziel + z);
+    }
+    std::printf("%d of %d killed exports left side files in their target, each taken away by the next export\n",
+                mitResten, kRunden);
+    AnwesenheitAbmelden(g);
 }

@@ -9,10 +9,6 @@
 
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace velto::testing {
 
 using GuiUmgebung = velto::test::GuiAnwendung;

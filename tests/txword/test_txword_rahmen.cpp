@@ -5,10 +5,6 @@
 
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 using namespace velto;
 
 TEST(Rahmen, OnlyClickedBoxesContributeByTheirState)

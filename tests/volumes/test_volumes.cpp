@@ -1,3 +1,5 @@
+#include "journal/FesteNamen.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/volumes/Volumes.h"
 
 #include <QDir>
@@ -105,6 +107,23 @@ TEST(Volumes, WriteProtection)
     guard.list[1].readOnly = true;
     EXPECT_TRUE(isWriteProtected(stick.path()));
     EXPECT_TRUE(isWriteProtected(stick.path() + "/sub"));
+}
+
+// The probe is a side file of this program (its name carries the program's token, and it is
+// made new under the lock of its changes), so that one a killed program left is taken away by
+// the next export into the folder or load of it: whatever stands at that very name refuses it.
+TEST(Volumes, TheProbeIsASideFileOfTheProgram)
+{
+    QTemporaryDir stick;
+    ScriptedVolumesGuard guard;
+    guard.list = {vol("/", VolumeType::Fixed), vol(stick.path(), VolumeType::Removable)};
+    const velto::test::FesteNamen fest;
+    const QString probe = QDir(stick.path()).filePath(NebenDateiName(QStringLiteral("probe")));
+    ASSERT_TRUE(QDir().mkdir(probe));
+    EXPECT_TRUE(isWriteProtected(stick.path()));
+    ASSERT_TRUE(QDir().rmdir(probe));
+    EXPECT_FALSE(isWriteProtected(stick.path()));
+    EXPECT_TRUE(QDir(stick.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST(Volumes, GuardsRestoreTheSystemList)

@@ -15,9 +15,6 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
-// Messages in failures as text.
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace velto;
 using namespace velto::render;
 

@@ -136,6 +136,47 @@ TEST_F(FspUmstellung, AFileWhoseLengthDoesNotFitIsNotConverted)
                   + " hat nicht die Länge einer Datei im alten Format und wird nicht umgestellt.");
 }
 
+// The work file an earlier program's conversion left in the data folder goes with the
+// conversion, in the same change; without a conversion, and where something other than a plain
+// file stands at its name, it is left alone.
+TEST_F(FspUmstellung, ALeftOverWorkFileGoesWithTheConversion)
+{
+    writeBytes(dat("ReorgSav.DAT"), "Reste einer früheren Umstellung");
+    const QByteArray neu = neuerSatz(' ', "G2", kSlotsG2, "neu");
+    writeBytes(dat("FspSt.DAT"), neu);
+    EXPECT_EQ(FspStUmstellung(g), UmstellErgebnis::NichtNoetig);
+    EXPECT_TRUE(QFile::exists(dat("ReorgSav.DAT")));
+
+    writeBytes(dat("FspSt.DAT"), alt);
+    ASSERT_EQ(FspStUmstellung(g), UmstellErgebnis::Umgestellt);
+    EXPECT_FALSE(QFile::exists(dat("ReorgSav.DAT")));
+    EXPECT_EQ(bytes(dat("FspSt.DAT.bak")), alt);
+    EXPECT_TRUE(AlleJournale(g.DatPfad).isEmpty());
+
+    ASSERT_TRUE(QDir().mkdir(dat("ReorgSav.DAT")));
+    writeBytes(dat("FspSt.DAT"), alt);
+    ASSERT_EQ(FspStUmstellung(g), UmstellErgebnis::Umgestellt);
+    EXPECT_TRUE(QFileInfo(dat("ReorgSav.DAT")).isDir());
+}
+
+// The file is read only as a plain file within what a subject-table file can hold: a larger one
+// is refused by name and never read, nothing changed.
+TEST_F(FspUmstellung, AFileLargerThanItsKindIsNotRead)
+{
+    {
+        QFile f(dat("FspSt.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write(alt) == alt.size());
+        ASSERT_TRUE(f.resize(SatzdateiHoechstens(FspSatz::Laenge) + 1));
+    }
+    const auto vorher = abbild(g.DatPfad);
+    EXPECT_EQ(FspStUmstellung(g), UmstellErgebnis::Abgelehnt);
+    EXPECT_EQ(abbild(g.DatPfad), vorher);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_EQ(dialogs->lastMessage().text, "Die Fächerspiegeldatei " + dat("FspSt.DAT") + " kann nicht gelesen werden: größer als "
+                                               + QString::number(SatzdateiHoechstens(FspSatz::Laenge)) + " Bytes. Sie wird nicht umgestellt.");
+}
+
 TEST_F(FspUmstellung, DetectionCases)
 {
     // 59 old records have the length of 44 new ones: the status bytes decide.

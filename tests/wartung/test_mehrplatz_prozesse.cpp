@@ -4,7 +4,7 @@
 // every save stands, and a program killed while it has the data set open is not named at the
 // next start, nor asked about by a maintenance.
 #include "common/Prozessausgabe.h"
-#include "common/Zeitgrenze.h"
+#include "common/Notbremse.h"
 #include "entry/EntryFixture.h"
 #include "entry/ZweiFelder.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -19,13 +19,15 @@
 #include "reporttext/Bemerkungsdateien.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <signal.h>
 #include <vector>
 
 using namespace velto;
@@ -69,6 +71,12 @@ protected:
     }
 
     static void anlegen(const QString& pfad) { ASSERT_TRUE(test::LeereDateiAnlegen(pfad)); }
+    // The places of programs standing in line for the write lock.
+    int wartende() const
+    {
+        return int(QDir(daten).entryList({mehrplatz::WartePraefix + QLatin1Char('*') + mehrplatz::WarteEndung}, QDir::Files)
+                       .size());
+    }
 
     QTemporaryDir schnell{test::SpeicherOrdnerMuster(QStringLiteral("velto-mehrplatz"))};
 };
@@ -83,35 +91,94 @@ TEST_F(MehrplatzProzesse, AProgramTakingTheLockAgainAndAgainLetsTheWaitingOneIn)
     g.DatPfad = daten;
     g.PrgPfad = prg;
     ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    velto::testing::StilleListe liste;
+    ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+    ASSERT_TRUE(SchuelerLesen(g, 7));
+    const QString bemerkung = DateiPfad(BemerkungsdateiPfad(g, 7, 1));
+    const auto gespeichert = [&] {
+        QFile f(bemerkung);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == QByteArray("{\\rtf1 W1 7}");
+    };
 
-    // This program holds the lock a moment, gives it back and takes it again at once, over and
-    // over; the other one's save, started meanwhile, still gets its turn.
-    QByteArray aus;
-    QElapsedTimer uhr;
-    uhr.start();
+    // This program holds the lock while the other one's save comes and stands in line; then it
+    // gives the lock back and takes it again at once, over and over, as a program saving pupil
+    // after pupil does. Each time it takes the lock again it stands behind the one waiting: once
+    // it holds the lock, the other one's save has been written.
     {
         const Schreibsperre erste(g);
         ASSERT_TRUE(erste.gehalten());
         anlegen(los);
-        p->waitForReadyRead(100);
+        const test::Notbremse bremse("the other program's save standing in line");
+        while (wartende() < 1)
+            QThread::msleep(1);
+        EXPECT_FALSE(gespeichert());
     }
-    // Taken in turn, the other one is in within a few rounds; taken by whoever comes first,
-    // it would hit the moment between two rounds only by chance.
-    int runden = 0;
-    while (!aus.contains("fertig") && uhr.elapsed() < 4000 * velto::test::kZeitFaktor) {
+    for (int runde = 0; runde < 3; ++runde) {
+        const test::Notbremse bremse("the write lock taken again behind the program waiting");
         const Schreibsperre sperre(g);
         ASSERT_TRUE(sperre.gehalten());
-        ++runden;
-        p->waitForReadyRead(10);
-        aus += p->readAllStandardOutput();
+        EXPECT_TRUE(gespeichert()) << runde;
     }
-    EXPECT_LE(runden, 20 * velto::test::kZeitFaktor);
     anlegen(los + QStringLiteral(".ende"));
     ASSERT_TRUE(p->waitForFinished(60000));
-    aus += p->readAllStandardOutput();
+    const QByteArray aus = p->readAllStandardOutput();
     EXPECT_TRUE(aus.contains("fertig 1 0\n")) << aus.constData();
     EXPECT_FALSE(aus.contains("box ")) << aus.constData();
     EXPECT_TRUE(dialoge->messages().isEmpty()) << qPrintable(dialoge->lastMessage().text);
+}
+
+// A program that finds the write lock free does not take it while another one waits for it:
+// the one waiting is held still (stopped) at its place, first in line, so that it cannot take
+// the lock itself. This program waits behind it as long as it waits for any lock, then asks,
+// naming it; its user's "Abbrechen" leaves the lock free and no place of this program behind.
+// Let go, the one waiting takes the lock.
+TEST_F(MehrplatzProzesse, AProgramFindingTheLockFreeDoesNotGoAheadOfOneWaiting)
+{
+    g.DatPfad = daten;
+    g.PrgPfad = prg;
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    MehrplatzEinstellungen(g).wartezeitMs = 300;
+    const QString reihe = schnell.path() + QStringLiteral("/reihe");
+    QProcess p;
+    p.start(QStringLiteral(VELTO_MEHRPLATZ_HELFER), {QStringLiteral("sperre"), daten, prg, QStringLiteral("P0"), reihe});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(velto::test::AusgabeBis(p, "geladen").contains("geladen")) << p.readAllStandardError().constData();
+    const auto weiter = qScopeGuard([&] { ::kill(pid_t(p.processId()), SIGCONT); });
+    {
+        const Schreibsperre erste(g);
+        ASSERT_TRUE(erste.gehalten());
+        anlegen(reihe + QStringLiteral(".P0"));
+        const test::Notbremse bremse("the other program standing in line");
+        while (wartende() < 1)
+            QThread::msleep(1);
+        ASSERT_EQ(::kill(pid_t(p.processId()), SIGSTOP), 0);
+        while (!velto::test::Angehalten(p.processId()))
+            QThread::msleep(1);
+    }
+    ASSERT_FALSE(QFileInfo::exists(daten + mehrplatz::SperrDatei));
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::Cancel);
+    {
+        const test::Notbremse bremse("the wait behind a program standing in line");
+        const Schreibsperre zweite(g);
+        EXPECT_FALSE(zweite.gehalten()) << "taken ahead of the program waiting";
+    }
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->lastMessage().text.startsWith(QStringLiteral("Der Datenbestand wird gerade von ")))
+        << qPrintable(dialoge->lastMessage().text);
+    EXPECT_FALSE(QFileInfo::exists(daten + mehrplatz::SperrDatei));
+    EXPECT_EQ(wartende(), 1);
+
+    ::kill(pid_t(p.processId()), SIGCONT);
+    {
+        const test::Notbremse bremse("the program waiting, let go, taking the lock");
+        ASSERT_TRUE(velto::test::AusgabeBis(p, "drin").contains("drin")) << p.readAllStandardError().constData();
+    }
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    QFile f(reihe);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("P0\n"));
 }
 
 TEST_F(MehrplatzProzesse, ThreeProgramsSavingBackToBackAreNeverRefusedAndAKilledOneIsNotNamed)
@@ -194,16 +261,14 @@ TEST_F(MehrplatzProzesse, TheWriteLocksWaitersGetItInTheOrderTheyCame)
             programme.push_back(std::move(p));
         }
         {
+            const test::Notbremse bremse("the write lock taken and five programs standing in line");
             const Schreibsperre sperre(g);
             ASSERT_TRUE(sperre.gehalten());
             for (int i = 0; i < 5; ++i) {
                 anlegen(reihe + QLatin1Char('.') + erwartet.at(i));
                 // In line before the next one comes.
-                QElapsedTimer uhr;
-                uhr.start();
-                while (plaetze() < i + 1 && uhr.elapsed() < 60000)
+                while (plaetze() < i + 1)
                     QThread::msleep(1);
-                ASSERT_EQ(plaetze(), i + 1);
             }
         }
         for (auto& p : programme) {

@@ -360,28 +360,34 @@ TEST_F(ZipTest, ExtractionReplacesALinkInsteadOfFollowingIt)
     EXPECT_EQ(readFile(dst + "/A.DAT"), "neu");
 }
 
-// An unpacked file takes the umask's rights and is never more open than the file it replaces
-// or, when new, than the files the folder already holds; an archive takes the umask's rights.
-TEST_F(ZipTest, UnpackedFilesFollowTheUmaskAndTheFolder)
+// An unpacked file that replaces one takes that file's rights, whatever the umask; a new one
+// the umask's rights, and in a group-writable folder the group's rights besides, so that a
+// folder several accounts share stays theirs; an archive takes the umask's rights.
+TEST_F(ZipTest, UnpackedFilesTakeTheRightsOfWhatTheyReplaceOrOfTheFolder)
 {
     const struct {
         const char* fall;
         mode_t umaske;
+        mode_t ordner;    // rights of the target folder
         mode_t vorhanden; // rights of ALDATZ.DAT already in the target, 0: a new folder
-        mode_t erwartet;
+        mode_t ersetzt;   // ALDATZ.DAT after the unpack
+        mode_t neu;       // DZSN.DAT and sub/A.rtf, which are new
     } faelle[] = {
-        {"umask 077, new folder", 077, 0, 0600},
-        {"umask 077, replacing files of 0644", 077, 0644, 0600},
-        {"umask 022, new folder", 022, 0, 0644},
-        {"umask 022, into a folder of 0600 files", 022, 0600, 0600},
-        {"umask 002, replacing a read-only file", 002, 0444, 0444},
+        {"umask 077, new folder", 077, 0755, 0, 0600, 0600},
+        {"umask 077, replacing files of 0664", 077, 0755, 0664, 0664, 0600},
+        {"umask 022, new folder", 022, 0755, 0, 0644, 0644},
+        {"umask 022, replacing a file of 0600", 022, 0755, 0600, 0600, 0644},
+        {"umask 002, replacing a read-only file", 002, 0755, 0444, 0444, 0664},
+        {"umask 077, a group-writable folder", 077, 02775, 0664, 0664, 0660},
     };
     writeRawArchive(archive, {{"ALDATZ.DAT", "schule"}, {"DZSN.DAT", "schueler"}, {"sub/A.rtf", "{\\rtf1 x}"}});
+    int n = 0;
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
-        const QString ziel = tmp.filePath(QStringLiteral("ziel-%1").arg(f.erwartet, 0, 8) + QString::number(f.umaske, 8));
+        const QString ziel = tmp.filePath(QStringLiteral("ziel-%1").arg(n++));
         QDir(ziel).removeRecursively();
         QDir().mkpath(ziel);
+        ASSERT_EQ(::chmod(QFile::encodeName(ziel).constData(), f.ordner), 0);
         if (f.vorhanden) {
             writeFile(ziel + "/ALDATZ.DAT", "alt");
             ASSERT_EQ(::chmod(QFile::encodeName(ziel + "/ALDATZ.DAT").constData(), f.vorhanden), 0);
@@ -400,7 +406,8 @@ TEST_F(ZipTest, UnpackedFilesFollowTheUmaskAndTheFolder)
         for (const char* n : {"ALDATZ.DAT", "DZSN.DAT", "sub/A.rtf"}) {
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(ziel + "/" + n).constData(), &st), 0) << n;
-            EXPECT_EQ(st.st_mode & 07777, f.erwartet) << n << " " << std::oct << (st.st_mode & 07777);
+            const mode_t erwartet = QByteArray(n) == "ALDATZ.DAT" && f.vorhanden ? f.ersetzt : f.neu;
+            EXPECT_EQ(st.st_mode & 07777, erwartet) << n << " " << std::oct << (st.st_mode & 07777);
         }
     }
 }

@@ -63,7 +63,7 @@ void frmSichPDF::einrichten()
     setWindowTitle(QStringLiteral("Fertige PDF-Zeugnisse in die Schule mitnehmen"));
     Befehl1->setText(QStringLiteral("Fertige PDF-Zeugnisse für den Transport zur Schule speichern"));
     Befehl1->setVisible(true);
-    Label7->setText(QStringLiteral("Wo sind die fertigen PDF-Zeugnisse auf Ihrem Computer gepeichert?"));
+    Label7->setText(QStringLiteral("Wo sind die fertigen PDF-Zeugnisse auf Ihrem Computer gespeichert?"));
     Label3->setText(QStringLiteral("Die fertigen PDF-Zeugnisse werden für den Transport in diesem Ordner gespeichert:"));
     Label8->setText(QStringLiteral("Sie haben die PDF-Zeugnisse fertig und wollen sie mit in die Schule nehmen, um sie beim "
                                    "Zeugnisbetreuer abzugeben:")
@@ -76,6 +76,7 @@ void frmSichPDF::kopieren()
     const QString z = ziel();
     Label4->setText(z);
     TransportUmgebung u;
+    u.medium = TransportOrtFuer(m_g.TransportLW).ordner;
     u.kopierFortschritt = [this](const QString&, int prozent) {
         ProgressBar1->setValue(prozent);
         QApplication::processEvents();

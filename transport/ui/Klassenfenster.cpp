@@ -26,7 +26,7 @@ namespace velto {
 namespace {
 
 const QString TitelAusgabe = QStringLiteral("Auslagern von Klassen aus der externen Zeugnisdatei");
-const QString TitelEinlesen = QStringLiteral("Daten der ausgelagernten Klasse einlesen");
+const QString TitelEinlesen = QStringLiteral("Daten der ausgelagerten Klasse einlesen");
 
 QLabel* rahmenLabel(QWidget* eltern)
 {

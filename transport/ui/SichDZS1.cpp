@@ -40,8 +40,8 @@ QMap<QString, QVariant> einrichtungVon(const QString& name)
         w[QStringLiteral("Command3.Visible")] = false;
         w[QStringLiteral("Command1.Visible")] = false;
         w[QStringLiteral("Command2.Caption")] = QStringLiteral("Speicherort für den Transport auswählen");
-        w[QStringLiteral("Label7.Caption")] = QStringLiteral("Wo sind die fertigen Zeugnisse auf Ihrem Computer gepeichert?");
-        w[QStringLiteral("Label3.Caption")] = QStringLiteral("Wo sollen die fertigen Zeugnisse für den Transport gepeichert werden?");
+        w[QStringLiteral("Label7.Caption")] = QStringLiteral("Wo sind die fertigen Zeugnisse auf Ihrem Computer gespeichert?");
+        w[QStringLiteral("Label3.Caption")] = QStringLiteral("Wo sollen die fertigen Zeugnisse für den Transport gespeichert werden?");
         w[QStringLiteral("Label8.Caption")] = schritte(
             QStringLiteral("Sie haben die Zeugnisse fertig und wollen sie mit in die Schule nehmen, um sie beim Zeugnisbetreuer abzugeben:"),
             {QStringLiteral("1.Wählen Sie zunächt aus, wo Sie die fertigen Zeugnisse gespeichert haben."),
@@ -54,14 +54,14 @@ QMap<QString, QVariant> einrichtungVon(const QString& name)
         w[QStringLiteral("Command3.Visible")] = true;
         w[QStringLiteral("Command2.Caption")] = QStringLiteral("Speicherort für die mitgebrachten Zeugnisdaten suchen");
         w[QStringLiteral("Label7.Caption")] = QStringLiteral(
-            "Wo sollen die mitgebrachten Zeugnisdaten aus der Schule auf Ihrem Computer gepeichert werden? Bitte Ordner auswählen");
+            "Wo sollen die mitgebrachten Zeugnisdaten aus der Schule auf Ihrem Computer gespeichert werden? Bitte Ordner auswählen");
         w[QStringLiteral("Label3.Caption")] = QStringLiteral("Wo befinden sich die mitgebrachten Zeugnisdaten aus der Schule?");
         w[QStringLiteral("Label8.Caption")] = schritte(
             QStringLiteral("Sie haben in der Schule von Ihrem Zeugnisbetreuer einen Datenbestand Ihrer Schüler bekommen. Dieser muss "
                            "jetzt auf Ihrem Computer gespeichert werden:"),
             {QStringLiteral("1.Geben Sie an, wo die mitgebrachten Zeugnisdaten, die Sie von Ihrem Zeugnisbetreuer erhalten haben, "
                             "gespeichert sind."),
-             QStringLiteral("2.Wählen Sie aus, wo auf Ihrem Computer die Zeugnisdaten gepeichert werden sollen. Diese Angabe brauchen "
+             QStringLiteral("2.Wählen Sie aus, wo auf Ihrem Computer die Zeugnisdaten gespeichert werden sollen. Diese Angabe brauchen "
                             "Sie wieder, wenn Sie die fertigen Zeugnisse zurück in die Schule transportieren wollen."),
              QStringLiteral("3.Klicken Sie auf die Schaltfläche: Mitgebrachte Zeugnisdaten auf meinen Computer ...")});
     } else if (name == QLatin1String("Sichern")) {
@@ -86,13 +86,13 @@ QMap<QString, QVariant> einrichtungVon(const QString& name)
         w[QStringLiteral("Command3.Visible")] = true;
         w[QStringLiteral("Command2.Caption")] = QStringLiteral("Speicherort für den gesicherten Datenbestand suchen");
         w[QStringLiteral("Label7.Caption")] = QStringLiteral(
-            "Wo soll der gesicherte Datenbestand auf Ihrem Computer gepeichert werden? Bitte Ordner auswählen");
+            "Wo soll der gesicherte Datenbestand auf Ihrem Computer gespeichert werden? Bitte Ordner auswählen");
         w[QStringLiteral("Label3.Caption")] = QStringLiteral("Wo ist Ihr Datenbestand gesichert?");
         w[QStringLiteral("Label8.Caption")] = schritte(
             QStringLiteral("Sie wollen mit einem gesicherten Datenbestand wieder Zeugnisse schreiben. Dieser muss jetzt wieder auf "
                            "Ihrem Computer gespeichert werden:"),
             {QStringLiteral("1.Geben Sie an, wo die gesicherten Zeugnisdaten gespeichert sind."),
-             QStringLiteral("2.Wählen Sie aus, wo auf Ihrem Computer die Zeugnisdaten gepeichert werden sollen. "),
+             QStringLiteral("2.Wählen Sie aus, wo auf Ihrem Computer die Zeugnisdaten gespeichert werden sollen. "),
              QStringLiteral("3.Klicken Sie auf die Schaltfläche: Gesicherten Datenbestand auf meinen Computer speichern")});
     }
     return w;

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "platform/richtext/ui/TextControl.h"
+#include "platform/richtext/ui/Zwischenablage.h"
 #include "reporttext/Leermarke.h"
 
 #include <QApplication>
@@ -134,8 +135,19 @@ void Bemerkungsfeld::anwenden(const TastenAktion& a)
         emit platzGeaendert(platzAnzeigen());
 }
 
-void Bemerkungsfeld::taste(int& code, int)
+void Bemerkungsfeld::taste(int& code, int umschalt)
 {
+    // Cut, copy and paste move plain text, whatever else is held with the key (Ctrl+Shift+X
+    // as Ctrl+X; Shift+Del, Ctrl+Ins, Shift+Ins): the commands of the window's menu do the same.
+    // A locked field only gives its text away.
+    if (m_control) {
+        const int vorher = code;
+        HandleClipboardKeys(*m_control, code, umschalt);
+        if (code != vorher) {
+            emit platzGeaendert(platzAnzeigen());
+            return;
+        }
+    }
     if (m_gesperrt)
         return;
     const TastenAktion a = m_tasten.tasteUnten(code, m_control->text(), m_control->SelStart());

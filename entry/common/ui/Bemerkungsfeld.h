@@ -69,7 +69,8 @@ signals:
 private:
     void fokusErhalten_();
     bool nurFueller() const;
-    // Key down; the shift state does not matter to the engine.
+    // Key down: the clipboard keys first, then the engine (to which the shift state does not
+    // matter).
     void taste(int& code, int umschalt);
     void zeichen(int& code);
     void fokusVerloren();

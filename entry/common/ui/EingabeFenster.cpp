@@ -14,6 +14,7 @@
 #include "platform/ui/Knopf.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "platform/richtext/ui/Zwischenablage.h"
 #include "entry/common/Platzpruefung.h"
 #include "entry/common/Vorschau.h"
 #include "records/dienste/Feldpruefung.h"
@@ -31,8 +32,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QListWidget>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -955,34 +956,10 @@ void EingabeFenster::groesseSetzen()
 
 void EingabeFenster::Einfuegen()
 {
-    if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) {
-        box->paste();
-        return;
-    }
-    TextControl* tc = fokusFeld();
-    if (!tc)
-        return;
-    if (!m_logik->beschreibung().einfuegenFlach) {
-        tc->Clip(richtext::clip::Einfuegen);
-        return;
-    }
-    const int p = tc->SelStart();
-    tc->Clip(richtext::clip::Einfuegen);
-    tc->setSelStart(p + 1);
-    if (tc->TabelleAnPosition() != 0) {
-        // A pasted table becomes plain paragraphs: the card's remark box holds no tables.
-        // The field's text is taken directly, so the user's clipboard keeps what was copied.
-        const QString text = tc->text();
-        tc->setText(text);
-        tc->setSelStart(0);
-    }
-    if (tc->LineSpacing() < 100) {
-        const int caret = tc->SelStart();
-        tc->setSelStart(0);
-        tc->setSelLength(-1);
-        tc->setLineSpacing(100);
-        tc->setSelStart(caret);
-    }
+    // Plain text in the formatting of the place, as the clipboard keys paste: no table,
+    // picture or font of another document comes into a remark, and the clipboard keeps what
+    // was copied.
+    PasteText(focusWidget());
 }
 
 void EingabeFenster::TrenndateiPflegen()
@@ -1084,25 +1061,14 @@ void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
     };
     connect(undo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Undo(); }));
     connect(redo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Redo(); }));
-    // Cut keeps the field's formatting on the clipboard; a text box cuts its own selection.
-    auto ausschneiden = [this, fokusFeld] {
-        if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
-            box->cut();
-        else if (TextControl* tc = fokusFeld())
-            tc->Clip(richtext::clip::Ausschneiden);
-    };
-    connect(aus, &QAction::triggered, this, ausschneiden);
-    // Copy puts plain text on the clipboard, so no formatting travels into other fields.
-    connect(kop, &QAction::triggered, this, [this, fokusFeld] {
-        if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
-            box->copy();
-        else if (TextControl* tc = fokusFeld(); tc && tc->SelLength() > 0)
-            QGuiApplication::clipboard()->setText(tc->SelText());
-    });
-    // "Ent&fernen" removes the selection of a remark field and keeps it, formatted, on the
-    // clipboard; in a text box Ctrl+X is the box's own cut.
+    // Cut, copy and paste of the menu are those of the clipboard keys of a remark field
+    // (Bemerkungsfeld): plain text only, so no formatting travels between fields; a text box
+    // cuts, copies and pastes its own selection alike.
+    connect(aus, &QAction::triggered, this, [this] { CutSelection(focusWidget()); });
+    connect(kop, &QAction::triggered, this, [this] { CopySelection(focusWidget()); });
+    // "Ent&fernen" cuts the selection of a remark field; in a text box Ctrl+X is the box's own.
     if (entf)
-        connect(entf, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Ausschneiden); }));
+        connect(entf, &QAction::triggered, this, mitFeld([](TextControl* tc) { CutSelection(tc); }));
     connect(ein, &QAction::triggered, this, &EingabeFenster::Einfuegen);
     connect(alles, &QAction::triggered, this, mitFeld([](TextControl* tc) {
                 tc->setSelStart(0);
@@ -1240,29 +1206,45 @@ void EingabeFenster::ZeigeDatensatz()
     m_logik->standMerken();
     m_logik->teileVorbereiten();
     m_geladen = QList<GeladeneDatei>(m_felder.size());
+    // Remark files that cannot be shown, each with why: told once for the pupil, not per field.
+    QStringList neuBegonnen; // their fields begin anew
+    QStringList gesperrt;    // their fields stay read-only
     for (Bemerkungsfeld* f : m_felder) {
         const EingabeZeugnis::FeldStart s = m_logik->feldStart(f->nr());
         TextControl* tc = f->control();
-        if (s.datei.zustand == BemerkungsdateiInhalt::Geladen) {
-            if (!tc->DatenLaden(s.datei.inhalt)) {
-                msgBox(QStringLiteral("Fehler") + QStringLiteral("\n") + m_logik->bemerkungsdatei(f->nr()), QString(),
-                       MsgIcon::Critical);
-                f->setGesperrt(true);
-                continue;
+        const QString pfad = QDir::toNativeSeparators(m_logik->bemerkungsdatei(f->nr()));
+        const QString feld = QStringLiteral("Bemerkungstext %1").arg(f->nr() + 1);
+        bool anzeigen = s.datei.zustand == BemerkungsdateiInhalt::Geladen;
+        // A file that holds nothing (a save stopped before it wrote the file) begins as a missing
+        // one does, and is written with the pupil.
+        bool standard = s.datei.zustand == BemerkungsdateiInhalt::Fehlt;
+        if (anzeigen && s.datei.inhalt.isEmpty()) {
+            neuBegonnen << QStringLiteral("%1: %2 ist leer.").arg(feld, pfad);
+            anzeigen = false;
+            standard = true;
+        }
+        bool aufbewahren = false; // a file kept as it is unless the field is changed
+        if (anzeigen) {
+            if (const richtext::Result r = tc->DatenLaden(s.datei.inhalt); !r) {
+                neuBegonnen << QStringLiteral("%1: %2 kann nicht geladen werden%3")
+                                   .arg(feld, pfad, r.error.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + r.error);
+                standard = true;
+                aufbewahren = true;
             }
         } else if (s.schreibgeschuetzt()) {
             // Reported; the field stays read-only and its file is never written over.
             tc->setText(QString());
             f->setGesperrt(true);
-            msgBox(QStringLiteral("Fehler") + QStringLiteral("\n") + s.datei.fehler, QString(), MsgIcon::Critical);
+            gesperrt << QStringLiteral("%1: %2").arg(feld, s.datei.fehler);
             continue;
-        } else {
+        }
+        if (standard) {
             tc->setText(QString());
             if (!m_g.BemSchriftart.isEmpty())
                 tc->setSchriftName(m_g.BemSchriftart);
             if (m_g.BemSchriftGroesse > 0)
                 tc->setSchriftGroesse(m_g.BemSchriftGroesse);
-            tc->setText(s.standardText);
+            tc->setText(s.datei.zustand == BemerkungsdateiInhalt::Fehlt ? s.standardText : m_logik->standardText(f->nr()));
         }
         const QString t = tc->text();
         if (t.endsWith(QLatin1Char('\n'))) {
@@ -1271,13 +1253,29 @@ void EingabeFenster::ZeigeDatensatz()
             tc->setSelText(QString());
         }
         tc->setSelStart(-1);
-        if (s.datei.zustand == BemerkungsdateiInhalt::Geladen)
+        // Shown from its file, or begun anew over a file that could not be shown: left as it is
+        // by a save unless the field was changed.
+        if (anzeigen || aufbewahren)
             m_geladen[m_felder.indexOf(f)] = {m_logik->bemerkungsdatei(f->nr()), tc->DatenHolen()};
     }
     const FensterBeschreibung& b = m_logik->beschreibung();
     for (int k = 0; k < m_noten.size(); ++k)
         m_noten[k]->setText(m_g.ZeugnisTeile[3].mid(b.noten.at(k).pos, 1));
     datensatzErgaenzen();
+    if (!neuBegonnen.isEmpty() || !gesperrt.isEmpty()) {
+        QStringList z;
+        z << QStringLiteral("Nicht alle Bemerkungen von %1 können gezeigt werden.").arg(m_logik->schuelerName());
+        if (!neuBegonnen.isEmpty())
+            z << neuBegonnen
+              << QStringLiteral("Diese Felder beginnen neu: was Sie darin eingeben, ersetzt die Datei beim Speichern; "
+                                "eine leere Datei wird mit dem Zeugnis geschrieben, eine andere bleibt, wie sie ist, "
+                                "solange Sie das Feld nicht ändern.");
+        if (!gesperrt.isEmpty())
+            z << gesperrt
+              << QStringLiteral("Diese Felder bleiben gesperrt; ihre Dateien werden nicht überschrieben.");
+        z << QStringLiteral("Alle anderen Felder können Sie wie immer bearbeiten.");
+        msgBox(z.join(QLatin1Char('\n')), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+    }
 }
 
 void EingabeFenster::ZeigeKopf()

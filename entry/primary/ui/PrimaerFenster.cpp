@@ -160,8 +160,20 @@ void PrimaerFenster::kopfErgaenzen()
         return;
     }
     if (const std::optional<QStringList> t = logik().teilbereiche())
-        for (int i = 0; i < m_teilbereiche.size(); ++i)
+        for (int i = 0; i < m_teilbereiche.size(); ++i) {
             m_teilbereiche[i]->setText(t->value(i));
+            // German as a second language has fewer sub-areas than the regular subject: a field
+            // without a sub-area is not shown, so that nothing is typed into a field without a
+            // name (its file is kept as it is).
+            if (Bemerkungsfeld* b = feld(3 + i)) {
+                const bool da = !t->value(i).trimmed().isEmpty();
+                b->control()->setVisible(da);
+                if (QLabel* platz = findChild<QLabel*>(QStringLiteral("Label%1").arg(b->nr())))
+                    platz->setVisible(da);
+                if (!da && b->warnbild())
+                    b->warnbild()->hide();
+            }
+        }
     if (!m_eignung.isEmpty()) {
         const int i = ZielschuleAusEignung(m_g.ZeugnisTeile[17]);
         for (QRadioButton* o : m_eignung)

@@ -182,7 +182,7 @@ void ZeugnJFenster::weitereFelderVerbinden()
         namen << name;
         noten << n;
     };
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < WpflZeilenHoechstens; ++r)
         zeile(r, zj::ErsteWpfl, QStringLiteral("WPflFName_"), QStringLiteral("WPflf_"), m_wpflNamen, m_wpflNoten);
     for (int r = 0; r < 4; ++r)
         zeile(r, zj::ErstesWf, QStringLiteral("WFachName_"), QStringLiteral("WFachN_"), m_wfNamen, m_wfNoten);
@@ -388,7 +388,7 @@ void ZeugnJFenster::kopfErgaenzen()
         m_notenNamen[i]->setText(z.notenKuerzel(i));
         m_notenNamen[i]->setVisible(sichtbar);
     }
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < WpflZeilenHoechstens; ++r) {
         m_wpflNamen[r]->setText(mw[size_t(zj::ErsteWpfl + 2 * r)].left(3).trimmed());
         m_wpflNoten[r]->setText(mw[size_t(zj::ErsteWpfl + 2 * r + 1)].trimmed());
         m_wpflNamen[r]->setVisible(r < m_ansicht.wpflZeilen);
@@ -824,14 +824,25 @@ void ZeugnJFenster::kursVerlassen(QLineEdit* name, QLineEdit* note, int feld)
         name->setFocus();
         return;
     }
-    kursSetzen(name, note, feld, code);
+    if (!kursSetzen(name, note, feld, code))
+        name->setFocus();
 }
 
-void ZeugnJFenster::kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const QString& code)
+bool ZeugnJFenster::kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const QString& code)
 {
     const bool wpfl = feld < zj::ErstesWf;
+    if (wpfl) {
+        const QString fehler = logik().wpflKuerzelFehler((feld - zj::ErsteWpfl) / 2, code);
+        if (!fehler.isEmpty()) {
+            msgBox(fehler, QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+            name->setText(m_g.MaskenWerte[size_t(feld)].trimmed());
+            return false;
+        }
+    }
     QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
     bestaetigt = code.leftJustified(3, QLatin1Char(' '), true);
+    if (wpfl)
+        logik().wpflKuerzelGetippt((feld - zj::ErsteWpfl) / 2);
     name->setText(code.trimmed());
     if (code.trimmed().isEmpty() && note) {
         note->clear();
@@ -846,6 +857,7 @@ void ZeugnJFenster::kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const
         m_g.AktSchueler.setText(wpflFelder[zeile], bestaetigt);
     if (!wpfl)
         wahlunterrichtBelegen();
+    return true;
 }
 
 void ZeugnJFenster::wahlunterrichtBelegen()

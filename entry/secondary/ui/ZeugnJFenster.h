@@ -117,7 +117,8 @@ private:
     // A course row's subject code left: checked, kept, and for electives the pre-fill renewed.
     void kursVerlassen(QLineEdit* name, QLineEdit* note, int feld);
     // A course row's checked code kept (blank: the row's grade goes with it).
-    void kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const QString& code);
+    // False (the box back at its confirmed value, the user told) when the code cannot be stored.
+    bool kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const QString& code);
     // The lower block's pre-fill from the electives and decisions (asks when it is own text).
     void wahlunterrichtBelegen();
 

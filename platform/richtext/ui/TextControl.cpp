@@ -794,12 +794,16 @@ QMimeData* TextControl::auswahlAlsMime() const
     const QByteArray rtf = SelRTF();
     mime->setData(kRtfMime, rtf);
     mime->setData(kRtfMimeAlt, rtf);
-    // Plain text as other programs expect it: optional hyphens left out, breaks as line ends.
+    mime->setText(SelKlartext());
+    return mime;
+}
+
+QString TextControl::SelKlartext() const
+{
     QString plain = SelText();
     plain.remove(QChar(OptionalHyphenPlain));
     plain.replace(QChar(LineBreakPlain), QChar(u'\n'));
-    mime->setText(plain);
-    return mime;
+    return plain;
 }
 
 bool TextControl::fuegeEin(const QMimeData* daten)

@@ -123,6 +123,9 @@ public:
     // From SelStart; -1 (or a length beyond the end) selects to the end.
     void setSelLength(int length);
     QString SelText() const;
+    // The selection as plain text for other programs and the clipboard: optional hyphens left
+    // out, line breaks inside a paragraph as line ends.
+    QString SelKlartext() const;
     // Replaces the selection (an empty text deletes it) in the formatting found there and
     // leaves the caret behind the inserted text.
     void setSelText(const QString& text);

@@ -24,7 +24,7 @@ void CopySelection(QWidget* control)
 {
     QString text;
     if (auto* rt = qobject_cast<richtext::TextControl*>(control))
-        text = rt->SelText();
+        text = rt->SelKlartext();
     else if (auto* le = qobject_cast<QLineEdit*>(control))
         text = le->selectedText();
     else if (auto* te = qobject_cast<QTextEdit*>(control))
@@ -43,6 +43,9 @@ void CopySelection(QWidget* control)
 void CutSelection(QWidget* control)
 {
     if (auto* rt = qobject_cast<richtext::TextControl*>(control)) {
+        // A locked field gives nothing away and keeps its text, as its own Ctrl+X does.
+        if (rt->Sperre())
+            return;
         CopySelection(control);
         rt->setSelText(QString());
     } else if (auto* le = qobject_cast<QLineEdit*>(control)) {
@@ -64,7 +67,8 @@ void PasteText(QWidget* control)
     const bool hatText = m && m->hasText();
     const QString text = hatText ? m->text() : QString();
     if (auto* rt = qobject_cast<richtext::TextControl*>(control)) {
-        if (hatText)
+        // The text takes the formatting of the place it goes to.
+        if (hatText && !rt->Sperre())
             rt->setSelText(text);
     } else if (auto* le = qobject_cast<QLineEdit*>(control)) {
         if (text.isEmpty())

@@ -16,13 +16,13 @@ class TextControl;
 }
 
 // Empties the clipboard, then puts the selected text on it as plain text (an empty text when
-// nothing is selected).
+// nothing is selected; from a rich-text control without optional hyphens).
 void CopySelection(QWidget* control);
-// CopySelection, then deletes the selection.
+// CopySelection, then deletes the selection; a locked rich-text control (Sperre) is left alone.
 void CutSelection(QWidget* control);
-// Replaces the selection with the clipboard's plain text. A text box always takes it (a
-// clipboard without text deletes its selection); a rich-text control only while the
-// clipboard holds text.
+// Replaces the selection with the clipboard's plain text, in the formatting of the place it
+// goes to. A text box always takes it (a clipboard without text deletes its selection); a
+// rich-text control only while the clipboard holds text and it is not locked.
 void PasteText(QWidget* control);
 
 // shift: bits 1 Shift, 2 Ctrl, 4 Alt; key codes as the key-down event gives them.

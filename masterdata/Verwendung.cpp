@@ -1,0 +1,185 @@
+#include "masterdata/Verwendung.h"
+
+#include "records/Dateien.h"
+#include "records/Dateinamen.h"
+#include "records/Texte.h"
+#include "records/dienste/Zeiger.h"
+#include "reporttext/Textwerk.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <functional>
+
+namespace velto {
+
+namespace {
+
+QString gefaltet(QString s)
+{
+    s = textwerk::trim(s);
+    Umlaute(s);
+    return s;
+}
+
+QString dreiZeichen(const QString& code) { return code.left(3).leftJustified(3, QLatin1Char(' ')); }
+
+// Every live record of a data file in file order; false (with the file named in *fehler) when
+// the file cannot be read to its end.
+template <class R>
+bool alleLesen(const QString& pfad, const std::function<void(const R&)>& tun, QString* fehler)
+{
+    // A data set without the file holds no such record; anything else at its name is unread.
+    const QFileInfo info(DateiPfad(pfad));
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    SatzDatei d;
+    if (!info.isFile() || !d.oeffnen(info.filePath(), R::Laenge, true)) {
+        *fehler = QDir::toNativeSeparators(info.filePath());
+        return false;
+    }
+    const qint64 n = d.anzahl();
+    for (qint64 i = 1; i <= n; ++i) {
+        R s;
+        if (!d.lesen(i, s)) {
+            *fehler = QDir::toNativeSeparators(pfad);
+            return false;
+        }
+        if (s.roh().at(0) != '*')
+            tun(s);
+    }
+    return true;
+}
+
+struct Schuelerzeile {
+    QString klasse;
+    QString name;
+};
+
+// The pupils for whom `nennt` holds, each as "Klasse <class>: <family name>, <call name>",
+// ordered by class and name.
+QStringList schueler(VlGlobal& g, const std::function<bool(const SchuelerSatz&)>& nennt, QString* fehler)
+{
+    QList<Schuelerzeile> zeilen;
+    alleLesen<SchuelerSatz>(
+        ZeigerDatenPfad(g, ZeigerArt::DZSN),
+        [&](const SchuelerSatz& s) {
+            if (nennt(s))
+                zeilen << Schuelerzeile{textwerk::trim(s.text(SchuelerSatz::KLASSE)),
+                                        textwerk::trim(s.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral(", ")
+                                            + textwerk::trim(s.text(SchuelerSatz::RUFNAME))};
+        },
+        fehler);
+    std::stable_sort(zeilen.begin(), zeilen.end(), [](const Schuelerzeile& a, const Schuelerzeile& b) {
+        const QString ka = gefaltet(a.klasse), kb = gefaltet(b.klasse);
+        return ka != kb ? ka < kb : gefaltet(a.name) < gefaltet(b.name);
+    });
+    QStringList aus;
+    for (const Schuelerzeile& z : std::as_const(zeilen))
+        aus << QStringLiteral("Klasse %1: %2").arg(z.klasse, z.name);
+    return aus;
+}
+
+} // namespace
+
+namespace {
+
+// The pupils whose value `wert` is `code`, both compared trimmed, in upper case and with the
+// umlauts folded, as the look-up of the record compares them.
+Verwendung schuelerMitCode(VlGlobal& g, const QString& was, const QString& folge, const QString& code,
+                           const std::function<QString(const SchuelerSatz&)>& wert)
+{
+    Verwendung v;
+    v.was = was;
+    v.folge = folge;
+    const QString schluessel = gefaltet(code);
+    v.wer = schueler(g, [&](const SchuelerSatz& s) { return gefaltet(wert(s)) == schluessel; }, &v.fehler);
+    return v;
+}
+
+} // namespace
+
+Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle)
+{
+    const QString code = textwerk::trim(tabelle.text(FspSatz::FSP_SCHLUESSEL));
+    return schuelerMitCode(g, QString::fromUtf8("Der Fächerspiegel „%1“").arg(code),
+                           QString::fromUtf8("Ohne ihn können ihre Zeugnisse weder erfasst noch erstellt werden."), code,
+                           [](const SchuelerSatz& s) { return s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG); });
+}
+
+Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular)
+{
+    const QString code = textwerk::trim(formular.text(ZFormSatz::ZF_FORMULARNAME));
+    return schuelerMitCode(g, QString::fromUtf8("Die Formularbeschreibung „%1“").arg(code),
+                           QString::fromUtf8("Ohne sie können ihre Zeugnisse nicht erfasst werden."), code,
+                           [](const SchuelerSatz& s) { return s.text(SchuelerSatz::FORMULAR); });
+}
+
+Verwendung FachVerwendung(VlGlobal& g, const FachSatz& fach)
+{
+    const QString code = dreiZeichen(fach.text(FachSatz::F_KURZBEZ));
+    Verwendung v;
+    v.was = QString::fromUtf8("Das Fach „%1“").arg(code.trimmed());
+    v.folge = QString::fromUtf8("Ohne es stehen diese Fächer auf den Zeugnissen ohne Namen, und Zeugnisse mit einer "
+                                "Note in ihm werden nicht erstellt.");
+    if (code.trimmed().isEmpty())
+        return v;
+    // Another live subject of the same code stands in for it.
+    int gleiche = 0;
+    for (const QString& k : std::as_const(g.FachKuerzel))
+        gleiche += dreiZeichen(k) == code;
+    if (gleiche > 1)
+        return v;
+
+    QString fehler;
+    QStringList tabellen;
+    alleLesen<FspSatz>(
+        ZeigerDatenPfad(g, ZeigerArt::FspSt),
+        [&](const FspSatz& t) {
+            QStringList plaetze;
+            for (int k = 1; k <= FspSatz::Slots; ++k)
+                if (dreiZeichen(t.fach(k)) == code)
+                    plaetze << QString::number(k);
+            if (!plaetze.isEmpty())
+                tabellen << QString::fromUtf8("Fächerspiegel %1, Platz %2")
+                                .arg(textwerk::trim(t.text(FspSatz::FSP_SCHLUESSEL)), plaetze.join(QStringLiteral(", ")));
+        },
+        &fehler);
+    static const SchuelerSatz::Feld kurse[] = {
+        SchuelerSatz::FREMDSPRACHE1, SchuelerSatz::FREMDSPRACHE2, SchuelerSatz::FREMDSPRACHE3,
+        SchuelerSatz::FREMDSPRACHE4, SchuelerSatz::RELIGION_ETHIK, SchuelerSatz::WAHLPFLICHTF1,
+        SchuelerSatz::WAHLPFLICHTF2, SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4,
+        SchuelerSatz::WAHLFACH1,     SchuelerSatz::WAHLFACH2,     SchuelerSatz::WAHLFACH3,
+        SchuelerSatz::WAHLFACH4};
+    QString fehlerSchueler;
+    const QStringList wer = schueler(
+        g,
+        [&](const SchuelerSatz& s) {
+            return std::any_of(std::begin(kurse), std::end(kurse),
+                               [&](SchuelerSatz::Feld f) { return dreiZeichen(s.text(f)) == code; });
+        },
+        &fehlerSchueler);
+    v.wer = tabellen + wer;
+    v.fehler = !fehler.isEmpty() ? fehler : fehlerSchueler;
+    return v;
+}
+
+QString VerwendungFrage(const Verwendung& v, int hoechstens)
+{
+    const QString zeile = QStringLiteral("\r\n");
+    QString text;
+    if (!v.fehler.isEmpty())
+        text += QString::fromUtf8("%1 wird vielleicht noch verwendet: %2 kann nicht gelesen werden.").arg(v.was, v.fehler)
+            + zeile;
+    if (!v.wer.isEmpty()) {
+        text += QString::fromUtf8("%1 wird noch verwendet von:").arg(v.was) + zeile;
+        for (int i = 0; i < v.wer.size() && i < hoechstens; ++i)
+            text += QStringLiteral("  ") + v.wer.at(i) + zeile;
+        if (v.wer.size() > hoechstens)
+            text += QString::fromUtf8("  und %1 weiteren").arg(v.wer.size() - hoechstens) + zeile;
+        text += v.folge + zeile;
+    }
+    return text + zeile + QString::fromUtf8("Wollen Sie diesen Datensatz trotzdem löschen?");
+}
+
+} // namespace velto

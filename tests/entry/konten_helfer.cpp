@@ -1,0 +1,163 @@
+// A program of one account of several on a shared data folder, for the tests of files that
+// changes of one account leave to the others: opens the data set as a program started now does
+// (every box answered with its default, unless said otherwise), then
+//
+//   konten_helfer <data> <program folder> speichern <pos> <step>
+//       saves pupil pos (record and two remark fields) as an entry window does;
+//   konten_helfer <data> <program folder> namen <pos> <step>
+//       gives pupil pos the family name "Aaberg" in the pupil editor (record and index);
+//   konten_helfer <data> <program folder> reorganisieren - <step>
+//       rebuilds the classes and pupils;
+//   konten_helfer <data> <program folder> einlesen <teacher's folder> <step>
+//       reads the class back from the teacher's folder;
+//       with <step> a number from 0, every file operation from that one on fails and does
+//       nothing, as if the program were killed there; -1: none. Says "operationen <n>" (the
+//       operations the change made or tried) and "ok" or "fehler <text>".
+//   konten_helfer <data> <program folder> zurueckholen - -
+//       opens the data set answering a refused change with "Letzte Sicherung zurückholen";
+//   konten_helfer <data> <program folder> laden <pos,pos,...> -
+//       opens the data set and saves each pupil listed ("ok <pos>" or "fehler <pos> <text>");
+//   konten_helfer <data> <program folder> wechsel <pos,pos,...> <count>
+//       opens the data set and saves the pupils listed in turn, <count> saves (a negative count:
+//       for that many seconds), each shown and saved under the write lock, so that only what
+//       the files allow decides; then "fertig <saved> <refused>".
+// Each open says "ergebnis <LadeErgebnis as a number>"; at the end every box shown ("box <text>").
+#include "ZweiFelder.h"
+#include "common/Helferprogramm.h"
+#include "entry/common/EingabeZeugnis.h"
+#include "journal/Absturz.h"
+#include "masterdata/SchuelerDaten.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Journal.h"
+#include "records/VlGlobal.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/ZeugnisDienste.h"
+#include "shell/Sicherung.h"
+#include "shell/wartung/Reorganisation.h"
+#include "transport/Klasseneinlesen.h"
+#include "transport/Transport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+using velto::test::sag;
+
+QByteArray zeile(const QString& text) { return text.toUtf8().replace('\n', ' ').replace('\r', ' '); }
+
+// Shows pupil pos as an entry window does and saves its grades and both remarks as `text`.
+bool speichern(VlGlobal& g, int pos, const QString& text, Dateizugriff* fs, QString* fehler)
+{
+    const FensterBeschreibung b = ZweiFelder();
+    EingabeZeugnis z(g, b);
+    z.setDateizugriff(fs);
+    if (!WieEinFensterZeigen(g, z, pos)) {
+        *fehler = QStringLiteral("nicht gelesen");
+        return false;
+    }
+    return WieEinFensterSpeichern(g, z, text, fehler);
+}
+
+QList<int> positionen(const QString& liste)
+{
+    QList<int> out;
+    for (const QString& p : liste.split(QLatin1Char(',')))
+        out << p.toInt();
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() != 6)
+        return 3;
+    ScriptedDialogsGuard dialoge;
+    SicherungsAuswegEinrichten();
+    const QString vorgang = a.at(3);
+    if (vorgang == QLatin1String("zurueckholen"))
+        dialoge->answerCaption(QStringLiteral("Letzte Sicherung zurückholen"));
+    VlGlobal g;
+    g.DatPfad = a.at(1);
+    g.PrgPfad = a.at(2);
+    g.BasisPfad = g.PrgPfad;
+    MehrplatzEinstellungen(g).wartezeitMs = 60000;
+    const auto kaesten = [&dialoge] {
+        for (const MessageRequest& m : dialoge->messages())
+            sag("box " + zeile(m.text));
+    };
+    const LadeErgebnis e = LadeDaten(g);
+    sag("ergebnis " + QByteArray::number(int(e)));
+    StilleListe liste;
+    if (e != LadeErgebnis::Geladen || !SchuelerInListe(g, 1, liste)) {
+        kaesten();
+        return 0;
+    }
+    const int bei = a.at(5).toInt();
+    test::Absturz fs(vorgang == QLatin1String("wechsel") || vorgang == QLatin1String("laden") ? -1 : bei);
+    QString fehler;
+    bool ok = true;
+    if (vorgang == QLatin1String("speichern")) {
+        ok = speichern(g, a.at(4).toInt(), QStringLiteral("A1"), &fs, &fehler);
+    } else if (vorgang == QLatin1String("namen")) {
+        g.KlSchuelerPos = qint16(a.at(4).toInt());
+        SchuelerMaske gezeigt;
+        ok = SchuelerAnzeigen(g, gezeigt);
+        SchuelerMaske m = gezeigt;
+        m.cFieldData[1] = QStringLiteral("Aaberg");
+        ok = ok && SchuelerSpeichern(g, m, nullptr, &gezeigt, &fs);
+    } else if (vorgang == QLatin1String("reorganisieren")) {
+        WartungsUmgebung u;
+        u.dateien = &fs;
+        ok = KlassenReorganisieren(g, u) == ReorgErgebnis::Fertig;
+    } else if (vorgang == QLatin1String("einlesen")) {
+        TransportUmgebung u;
+        u.fs = &fs;
+        ok = KlasseEinlesen(g, a.at(4), u);
+    } else if (vorgang == QLatin1String("laden")) {
+        for (const int pos : positionen(a.at(4))) {
+            fehler.clear();
+            if (speichern(g, pos, QStringLiteral("B") + QString::number(pos), nullptr, &fehler))
+                sag("ok " + QByteArray::number(pos));
+            else
+                sag("fehler " + QByteArray::number(pos) + ' ' + zeile(fehler));
+        }
+    } else if (vorgang == QLatin1String("wechsel")) {
+        const QList<int> schueler = positionen(a.at(4));
+        const int anzahl = a.at(5).toInt();
+        int gespeichert = 0, abgelehnt = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        for (int i = 0; anzahl >= 0 ? i < anzahl : uhr.elapsed() < -qint64(anzahl) * 1000; ++i) {
+            const int pos = schueler.at(i % schueler.size());
+            fehler.clear();
+            // Shown and saved under the write lock: another program's save in between is no
+            // question here.
+            const Schreibsperre sperre(g);
+            if (sperre && speichern(g, pos, QStringLiteral("W") + QString::number(i % 2), nullptr, &fehler)) {
+                ++gespeichert;
+            } else {
+                ++abgelehnt;
+                sag("abgelehnt " + QByteArray::number(pos) + ' ' + zeile(fehler));
+            }
+        }
+        sag("fertig " + QByteArray::number(gespeichert) + ' ' + QByteArray::number(abgelehnt));
+    }
+    if (vorgang != QLatin1String("laden") && vorgang != QLatin1String("wechsel")
+        && vorgang != QLatin1String("zurueckholen")) {
+        sag("operationen " + QByteArray::number(fs.operationen));
+        sag(ok && !fs.tot() ? QByteArray("ok") : "fehler " + zeile(fehler));
+    }
+    kaesten();
+    AnwesenheitAbmelden(g);
+    return 0;
+}

@@ -1,0 +1,367 @@
+// Two accounts of a school's staff in one group on one data folder (group-writable, its group
+// kept by the folder's setgid bit), each a program of its own started as that account: account
+// A with the umask 077, account B with 022. What a change of A leaves, B loads and saves without
+// a refusal, and every file keeps the rights it had: a change killed at every step of its writes
+// and taken back (an entry save, a first save that makes the remark files, a name edit), a
+// reorganisation, a class read-back and a backup restored instead of a refused change. Savers
+// of both accounts at once are never refused. Where the test cannot start programs as other
+// accounts (it does not run as the system's administrator), it is skipped.
+#include "ZweiFelder.h"
+#include "common/Prozessausgabe.h"
+#include "journal/Kippen.h"
+#include "entry/common/EingabeZeugnis.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
+#include "records/Dateinamen.h"
+#include "records/VlGlobal.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/ZeugnisDienste.h"
+#include "records/testing/DatensatzBauer.h"
+#include "shell/Sicherung.h"
+#include "transport/Klassenauszug.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <memory>
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+constexpr gid_t kGruppe = 4200;
+struct Konto {
+    uid_t uid;
+    mode_t umask;
+    const char* name;
+};
+constexpr Konto kA{4201, 077, "A"};
+constexpr Konto kB{4202, 022, "B"};
+
+// Started as `k` (its own group first, the staff's group beside it, its umask).
+void alsKonto(QProcess& p, const Konto& k)
+{
+    p.setChildProcessModifier([k] {
+        ::umask(k.umask);
+        const gid_t gruppen[] = {kGruppe};
+        if (::setgroups(1, gruppen) != 0 || ::setresgid(k.uid, k.uid, k.uid) != 0 || ::setresuid(k.uid, k.uid, k.uid) != 0)
+            ::_exit(97);
+    });
+}
+
+// The rights and group of every data file of a folder (not the program's own bookkeeping).
+struct Rechte {
+    mode_t modus;
+    gid_t gruppe;
+    bool operator==(const Rechte&) const = default;
+};
+QMap<QString, Rechte> rechte(const QString& ordner)
+{
+    QMap<QString, Rechte> m;
+    for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden)) {
+        if (IstVerwaltungsdatei(n) || JournalSperrKennung(n).size())
+            continue;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(ordner + n).constData(), &st) == 0)
+            m.insert(n, Rechte{mode_t(st.st_mode & 07777), st.st_gid});
+    }
+    return m;
+}
+
+QString rechteText(const QMap<QString, Rechte>& m)
+{
+    QStringList z;
+    for (auto it = m.begin(); it != m.end(); ++it)
+        z << QStringLiteral("%1 %2 %3").arg(it.key()).arg(it->modus, 4, 8, QLatin1Char('0')).arg(it->gruppe);
+    return z.join(QLatin1Char('\n'));
+}
+
+// Every folder and file below `pfad` (itself included) the staff's: the group the coordinator
+// gave them, group-writable folders that keep their group for new files.
+void gemeinsam(const QString& pfad)
+{
+    const auto setzen = [](const QString& p) {
+        const bool ordner = QFileInfo(p).isDir();
+        ::lchown(QFile::encodeName(p).constData(), 0, kGruppe);
+        ::chmod(QFile::encodeName(p).constData(), ordner ? 02775 : 0664);
+    };
+    setzen(pfad);
+    QDirIterator it(pfad, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        setzen(it.next());
+}
+
+class Konten : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "starting programs as two other accounts needs the administrator";
+        ASSERT_TRUE(dir.isValid());
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        const QString basis = dir.path() + QLatin1Char('/');
+        vorlage = basis + QStringLiteral("vorlage/");
+        daten = basis + QStringLiteral("daten/");
+        lehrer = basis + QStringLiteral("lehrer/");
+        const QString prg = basis + QStringLiteral("prg/");
+        for (const QString& o : {vorlage, lehrer, prg})
+            ASSERT_TRUE(QDir().mkpath(o));
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
+        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
+        b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
+        b.klasse(QStringLiteral("3a"), 3);
+        for (const char* name : {"Adler", "Berg", "Conrad", "Dorn", "Eder", "Fink"})
+            b.schueler(QStringLiteral("3a"), QString::fromLatin1(name), QStringLiteral("Kim"), QStringLiteral("W"))
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
+        QString fehler;
+        ASSERT_TRUE(b.schreiben(vorlage, prg, &fehler)) << fehler.toStdString();
+        const QString quelle = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/');
+        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"}) {
+            QFile::remove(prg + QLatin1String(n));
+            ASSERT_TRUE(QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n))) << n;
+        }
+        {
+            // The coordinator's own program: pupils 3 and 4 with remark files, the class handed
+            // out to its teacher (who changes a remark), and the data set's backup.
+            ScriptedDialogsGuard dialoge;
+            VlGlobal g;
+            g.DatPfad = vorlage;
+            g.PrgPfad = prg;
+            g.BasisPfad = prg;
+            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+            StilleListe liste;
+            ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+            const FensterBeschreibung fenster = ZweiFelder();
+            for (const int pos : {3, 4}) {
+                EingabeZeugnis z(g, fenster);
+                ASSERT_TRUE(WieEinFensterZeigen(g, z, pos));
+                ASSERT_TRUE(WieEinFensterSpeichern(g, z, QStringLiteral("vorher2"), &fehler)) << fehler.toStdString();
+            }
+            KlassenQuelle q;
+            ASSERT_TRUE(KlassenQuelleLesen(g, 1, q, &fehler)) << fehler.toStdString();
+            const KlassenAuszug a = KlassenAuszugBauen(q, true);
+            ASSERT_TRUE(a.fehler.isEmpty());
+            ASSERT_TRUE(KlassenAuszugSchreiben(vorlage, a, lehrer, nullptr));
+            for (const QString& n : QDir(lehrer).entryList({QStringLiteral("*_3_*")}, QDir::Files))
+                ASSERT_TRUE(test::DateiSchreiben(lehrer + n, "{\\rtf1 vom Lehrer}"));
+            ASSERT_TRUE(AutomatischeSicherung(g, QDate(2025, 12, 1)));
+            AnwesenheitAbmelden(g);
+            g.Dateien.alleSchliessen();
+        }
+        gemeinsam(vorlage);
+        gemeinsam(lehrer);
+        ASSERT_FALSE(QDir(vorlage).entryList({QStringLiteral("*_3_*")}, QDir::Files).isEmpty());
+        ASSERT_TRUE(QDir(vorlage).entryList({QStringLiteral("*_5_*")}, QDir::Files).isEmpty());
+        // Each account's program folder is its own.
+        for (const Konto& k : {kA, kB}) {
+            const QString eigen = basis + QStringLiteral("prg") + QLatin1String(k.name) + QLatin1Char('/');
+            ASSERT_TRUE(QDir().mkpath(eigen));
+            for (const QString& n : QDir(prg).entryList(QDir::Files)) {
+                ASSERT_TRUE(QFile::copy(prg + n, eigen + n));
+                ::chown(QFile::encodeName(eigen + n).constData(), k.uid, k.uid);
+            }
+            ::chown(QFile::encodeName(eigen).constData(), k.uid, k.uid);
+            programm[k.uid] = eigen;
+        }
+    }
+
+    // The data folder as the template holds it, rights included.
+    void frisch()
+    {
+        QDir(daten).removeRecursively();
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QDir::cleanPath(vorlage), QDir::cleanPath(daten)}), 0);
+    }
+
+    QString als(const Konto& k, const QStringList& argumente)
+    {
+        QProcess p;
+        alsKonto(p, k);
+        p.start(QStringLiteral(VELTO_KONTEN_HELFER), QStringList{daten, programm.value(k.uid)} + argumente);
+        EXPECT_TRUE(p.waitForStarted());
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    static int operationen(const QString& ausgabe)
+    {
+        for (const QString& z : ausgabe.split(QLatin1Char('\n')))
+            if (z.startsWith(QLatin1String("operationen ")))
+                return z.mid(12).toInt();
+        return -1;
+    }
+
+    // B opens the data set and saves pupils 3, 4 and 5: nothing refused; every file that was
+    // there before has its rights as before, and a file made since the staff's group's rights.
+    void bLaedtUndSpeichert(const QMap<QString, Rechte>& vorher, const QString& wasA)
+    {
+        const QString b = als(kB, {QStringLiteral("laden"), QStringLiteral("3,4,5"), QStringLiteral("-")});
+        ++durchgaenge;
+        const bool ok = b.contains(QLatin1String("ergebnis 0")) && b.count(QLatin1String("\nok ")) == 3
+            && !b.contains(QLatin1String("fehler"));
+        if (!ok)
+            ++abgelehnt;
+        EXPECT_TRUE(ok) << "A: " << qPrintable(wasA) << "\nB: " << qPrintable(b);
+        const QMap<QString, Rechte> nachher = rechte(daten);
+        for (auto it = nachher.begin(); it != nachher.end(); ++it) {
+            if (vorher.contains(it.key())) {
+                EXPECT_EQ(*it, vorher.value(it.key())) << qPrintable(it.key()) << "\nvorher:\n"
+                                                       << qPrintable(rechteText(vorher)) << "\nnachher:\n"
+                                                       << qPrintable(rechteText(nachher));
+            } else {
+                EXPECT_EQ(it->gruppe, kGruppe) << qPrintable(it.key());
+                EXPECT_EQ(it->modus & 0660, mode_t(0660)) << qPrintable(it.key()) << " " << std::oct << it->modus;
+            }
+        }
+    }
+
+    QTemporaryDir dir;
+    QString vorlage, daten, lehrer;
+    QMap<uid_t, QString> programm;
+    int durchgaenge = 0;
+    int abgelehnt = 0;
+};
+
+} // namespace
+
+// A's change killed at every step of its writes (the change then fails at that step and every
+// later one, as a program killed there leaves it), for a save of a pupil with remark files, a
+// first save that makes them, and a name edit; B's load takes the change back and B saves.
+TEST_F(Konten, WhatAChangeOfOneAccountLeavesTheOtherLoadsAndSaves)
+{
+    const struct {
+        const char* was;
+        QStringList argumente;
+    } vorgaenge[] = {
+        {"entry save", {QStringLiteral("speichern"), QStringLiteral("3")}},
+        {"first save", {QStringLiteral("speichern"), QStringLiteral("5")}},
+        {"name edit", {QStringLiteral("namen"), QStringLiteral("4")}},
+    };
+    const QMap<QString, Rechte> vorher = rechte(vorlage);
+    for (const auto& v : vorgaenge) {
+        SCOPED_TRACE(v.was);
+        frisch();
+        const QString ganz = als(kA, v.argumente + QStringList{QStringLiteral("-1")});
+        ASSERT_TRUE(ganz.contains(QLatin1String("\nok"))) << qPrintable(ganz);
+        const int n = operationen(ganz);
+        ASSERT_GT(n, 2) << qPrintable(ganz);
+        bLaedtUndSpeichert(vorher, ganz);
+        for (int k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            frisch();
+            const QString a = als(kA, v.argumente + QStringList{QString::number(k)});
+            ASSERT_TRUE(a.contains(QLatin1String("ergebnis 0"))) << qPrintable(a);
+            bLaedtUndSpeichert(vorher, a);
+        }
+    }
+    std::printf("%d loads and saves of account B after account A's changes: %d refused\n", durchgaenge, abgelehnt);
+}
+
+// A's reorganisation, A's class read-back, and A's restore of the backup instead of a change it
+// was killed in whose journal was damaged: B loads and saves.
+TEST_F(Konten, AfterOneAccountsRebuildReadBackAndRestoreTheOtherLoadsAndSaves)
+{
+    const QMap<QString, Rechte> vorher = rechte(vorlage);
+    {
+        SCOPED_TRACE("reorganisation");
+        frisch();
+        const QString a = als(kA, {QStringLiteral("reorganisieren"), QStringLiteral("-"), QStringLiteral("-1")});
+        ASSERT_TRUE(a.contains(QLatin1String("\nok"))) << qPrintable(a);
+        bLaedtUndSpeichert(vorher, a);
+    }
+    {
+        SCOPED_TRACE("read-back");
+        frisch();
+        const QString a = als(kA, {QStringLiteral("einlesen"), lehrer, QStringLiteral("-1")});
+        ASSERT_TRUE(a.contains(QLatin1String("\nok"))) << qPrintable(a);
+        // The teacher's remark came back.
+        const QStringList bem = QDir(daten).entryList({QStringLiteral("*_3_*0.RTF")}, QDir::Files);
+        ASSERT_EQ(bem.size(), 1);
+        QFile r(daten + bem.first());
+        ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+        EXPECT_EQ(r.readAll(), "{\\rtf1 vom Lehrer}");
+        bLaedtUndSpeichert(vorher, a);
+    }
+    {
+        SCOPED_TRACE("backup restored");
+        // A killed in a save while its journal stands, the journal then damaged: refused.
+        QString journal;
+        for (int k = 0; journal.isEmpty() && k < 30; ++k) {
+            frisch();
+            als(kA, {QStringLiteral("speichern"), QStringLiteral("3"), QString::number(k)});
+            journal = AlleJournale(daten).value(0);
+        }
+        ASSERT_FALSE(journal.isEmpty());
+        ASSERT_TRUE(test::JournalPruefsummeKippen(daten + journal));
+        const QString a = als(kA, {QStringLiteral("zurueckholen"), QStringLiteral("-"), QStringLiteral("-")});
+        ASSERT_TRUE(a.contains(QLatin1String("ergebnis 0")) && a.contains(QStringLiteral("zurückgeholt")))
+            << qPrintable(a);
+        bLaedtUndSpeichert(vorher, a);
+    }
+}
+
+// Both accounts save the same pupils in turn at once, A with the umask 077: none of their saves
+// is refused. VELTO_KONTEN_SEKUNDEN (seconds) makes it a long run by the clock; by default each
+// saves a fixed number of times.
+TEST_F(Konten, SaversOfBothAccountsAtOnceAreNeverRefused)
+{
+    frisch();
+    const QString dauer = qEnvironmentVariable("VELTO_KONTEN_SEKUNDEN");
+    const QString anzahl = dauer.isEmpty() ? QStringLiteral("60") : QStringLiteral("-") + dauer;
+    std::vector<std::unique_ptr<QProcess>> saver;
+    for (const Konto& k : {kA, kB}) {
+        auto p = std::make_unique<QProcess>();
+        alsKonto(*p, k);
+        p->start(QStringLiteral(VELTO_KONTEN_HELFER),
+                 {daten, programm.value(k.uid), QStringLiteral("wechsel"), QStringLiteral("3,4,5,6"), anzahl});
+        ASSERT_TRUE(p->waitForStarted());
+        saver.push_back(std::move(p));
+    }
+    int gespeichert = 0;
+    int abgelehnt = 0;
+    for (auto& p : saver) {
+        ASSERT_TRUE(p->waitForFinished(dauer.isEmpty() ? 300000 : (dauer.toInt() + 300) * 1000));
+        const QString aus = QString::fromUtf8(p->readAllStandardOutput());
+        const qsizetype i = aus.indexOf(QLatin1String("fertig "));
+        ASSERT_GE(i, 0) << qPrintable(aus) << p->readAllStandardError().constData();
+        const QStringList f = aus.mid(i).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
+        gespeichert += f.value(1).toInt();
+        abgelehnt += f.value(2).toInt();
+        EXPECT_EQ(f.value(2).toInt(), 0) << qPrintable(aus);
+        if (dauer.isEmpty()) {
+            EXPECT_EQ(f.value(1).toInt(), 60) << qPrintable(aus);
+        }
+    }
+    std::printf("savers of two accounts (umask 077 and 022) at once: %d saves, %d refused\n", gespeichert, abgelehnt);
+}
+
+// A file of the data set that one account made for itself alone (by hand, or by a program of
+// an earlier version): the other account's load names the file, its owner and rights and what
+// the coordinator can do, never only "Pfad/Datei-Zugriffsfehler".
+TEST_F(Konten, AFileTheAccountMayNotUseIsNamedWithItsOwnerRightsAndTheWay)
+{
+    frisch();
+    const QString bempers = DateiImOrdner(daten, QStringLiteral("BEMPERS.DAT"));
+    ASSERT_EQ(::chown(QFile::encodeName(bempers).constData(), kA.uid, kA.uid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(bempers).constData(), 0600), 0);
+    const QString b = als(kB, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
+    EXPECT_FALSE(b.contains(QLatin1String("ergebnis 0"))) << qPrintable(b);
+    EXPECT_TRUE(b.contains(QDir::toNativeSeparators(bempers)) && b.contains(QStringLiteral("dem Benutzer 4201"))
+                && b.contains(QStringLiteral("rw-------")) && b.contains(QStringLiteral("Koordinator")))
+        << qPrintable(b);
+    EXPECT_FALSE(b.contains(QStringLiteral("Nur zum Lesen gesetzt"))) << qPrintable(b);
+}

@@ -1,0 +1,286 @@
+// A master record others refer to is not deleted without a word: who uses a subject table, a
+// report form or a subject, read from the data set's files; and, through the main menu on the
+// demo data set, the subject-table editor's question that names the pupils and keeps the table
+// on "Nein".
+#include "FensterHilfe.h"
+#include "StammFixture.h"
+#include "app/MDIZeugn.h"
+#include "app/Programm.h"
+#include "masterdata/Verwendung.h"
+#include "common/Layoutpruefung.h"
+#include "masterdata/ui/F_SchueP.h"
+#include "masterdata/ui/FspStForm.h"
+#include "masterdata/ui/KlLstZ.h"
+#include "platform/dialogs/QtDialogs.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/testing/DemoDatensatz.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTest>
+
+using namespace velto;
+using namespace velto::test;
+
+class TestVerwendung : public QObject {
+    Q_OBJECT
+
+    // A small data set: two tables, two forms, a subject used by a table and a pupil.
+    static void datensatz(StammDaten& t)
+    {
+        t.b.klasse("4a", 4);
+        t.b.klasse("5b", 5);
+        t.b.faecherspiegel("4RD", "Grundschule 4", {"R/E", "D", "M", "HSU"});
+        t.b.faecherspiegel("M05", "Mittelschule 5", {"R/E", "D", "M", "E", "Inf"});
+        t.b.faecherspiegel("ÄLT", "alt", {"D", "M"});
+        for (const auto& [sort, code, name] : {std::tuple{"01", "D", "Deutsch"}, std::tuple{"02", "M", "Mathematik"},
+                                                std::tuple{"03", "Inf", "Informatik"}, std::tuple{"04", "Ku", "Kunst"},
+                                                std::tuple{"05", "Ch", "Chor"}, std::tuple{"06", "Ch", "Chor (alt)"}})
+            t.b.fach(QString::fromLatin1(sort), QString::fromUtf8(code), QString::fromUtf8(name))
+                .setText(FachSatz::F_STATUS, " ");
+        for (const char* f : {"VS_J4", "MS_J_", "MS_A_"})
+            t.b.formular(f, f).setText(ZFormSatz::ZF_STATUS, " ");
+        struct Schueler {
+            const char* klasse;
+            const char* name;
+            const char* rufname;
+            const char* fsp;
+            const char* formular;
+            const char* wahlfach;
+        };
+        const Schueler schueler[] = {
+            {"4a", "Zimmer", "Ida", "4RD", "VS_J4", ""},   {"4a", "Lehmann", "Emma", "4rd", "VS_J4", ""},
+            {"5b", "Becker", "Lukas", "M05", "MS_J_", "Ku"}, {"5b", "Adler", "Tom", "M05", "ms_j_", ""},
+            {"4a", "Alt", "Udo", "älT", "", ""},
+        };
+        for (const Schueler& p : schueler) {
+            SchuelerSatz* s = t.b.schueler(p.klasse, QString::fromUtf8(p.name), p.rufname, "W");
+            s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), QString::fromUtf8(p.fsp)));
+            s->setText(SchuelerSatz::FORMULAR, p.formular);
+            s->setText(SchuelerSatz::WAHLFACH1, p.wahlfach);
+        }
+        // A pupil marked deleted refers to nothing.
+        t.b.schueler("5b", "Weg", "Wim", "M")->setText(SchuelerSatz::SATZSTATUS, "*");
+    }
+
+    // The demo data set as the build writes it, in the test's own folder, loaded, with the
+    // program's windows registered for the main menu.
+    static void demoLaden(StammDaten& t)
+    {
+        QVERIFY(DemoDatensatzAnlegen(t.tmp.path() + "/demo/"));
+        const QString demo = t.tmp.path() + "/demo/Demodaten/";
+        for (const QString& n : QDir(demo).entryList(QDir::Files))
+            QVERIFY(QFile::copy(demo + n, t.daten + n));
+        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(t.g);
+    }
+
+    static FachSatz fach(const char* code)
+    {
+        FachSatz f;
+        f.setText(FachSatz::F_KURZBEZ, QString::fromLatin1(code));
+        return f;
+    }
+
+private slots:
+    void werVerweist()
+    {
+        StammDaten t;
+        datensatz(t);
+        QVERIFY(t.laden());
+        FspSatz fsp;
+        ZFormSatz form;
+        struct Fall {
+            const char* was;
+            std::function<Verwendung()> wer;
+            QStringList erwartet;
+        };
+        const Fall faelle[] = {
+            // Compared as the look-ups compare: trimmed, without regard to case, umlauts folded;
+            // in class and name order.
+            {"table 4RD",
+             [&] {
+                 fsp.setText(FspSatz::FSP_SCHLUESSEL, "4RD");
+                 return FaecherspiegelVerwendung(t.g, fsp);
+             },
+             {"Klasse 4a: Lehmann, Emma", "Klasse 4a: Zimmer, Ida"}},
+            {"table ÄLT",
+             [&] {
+                 fsp.setText(FspSatz::FSP_SCHLUESSEL, QString::fromUtf8("ÄLT"));
+                 return FaecherspiegelVerwendung(t.g, fsp);
+             },
+             {"Klasse 4a: Alt, Udo"}},
+            {"table no one uses",
+             [&] {
+                 fsp.setText(FspSatz::FSP_SCHLUESSEL, "000");
+                 return FaecherspiegelVerwendung(t.g, fsp);
+             },
+             {}},
+            {"form MS_J_",
+             [&] {
+                 form.setText(ZFormSatz::ZF_FORMULARNAME, "MS_J_");
+                 return FormularVerwendung(t.g, form);
+             },
+             {"Klasse 5b: Adler, Tom", "Klasse 5b: Becker, Lukas"}},
+            {"form MS_A_", [&] {
+                 form.setText(ZFormSatz::ZF_FORMULARNAME, "MS_A_");
+                 return FormularVerwendung(t.g, form);
+             },
+             {}},
+            // A subject: the tables naming it (with their slots) and the pupils' course codes.
+            {"subject Inf", [&] { return FachVerwendung(t.g, fach("Inf")); }, {"Fächerspiegel M05, Platz 5"}},
+            {"subject M", [&] { return FachVerwendung(t.g, fach("M")); },
+             {"Fächerspiegel 4RD, Platz 3", "Fächerspiegel M05, Platz 3", "Fächerspiegel ÄLT, Platz 2"}},
+            {"subject Ku", [&] { return FachVerwendung(t.g, fach("Ku")); }, {"Klasse 5b: Becker, Lukas"}},
+            // Another live subject of the same code stands in for it.
+            {"subject Ch twice", [&] { return FachVerwendung(t.g, fach("Ch")); }, {}},
+        };
+        for (const Fall& f : faelle) {
+            const Verwendung v = f.wer();
+            QStringList wer = v.wer;
+            QVERIFY2(v.fehler.isEmpty(), f.was);
+            if (QString::fromUtf8(f.was).startsWith("subject M"))
+                wer.sort();
+            QCOMPARE(wer, f.erwartet);
+            QCOMPARE(v.leer(), f.erwartet.isEmpty());
+        }
+
+        // The question names them, at most so many, then how many more.
+        Verwendung v;
+        v.was = QStringLiteral("Der Fächerspiegel „4RD“");
+        v.folge = QStringLiteral("Folge.");
+        v.wer = QStringList{"a", "b", "c"};
+        QCOMPARE(VerwendungFrage(v, 2), QStringLiteral("Der Fächerspiegel „4RD“ wird noch verwendet von:\r\n  a\r\n  b\r\n"
+                                                       "  und 1 weiteren\r\nFolge.\r\n\r\n"
+                                                       "Wollen Sie diesen Datensatz trotzdem löschen?"));
+        QCOMPARE(VerwendungFrage(v, 3).count(QStringLiteral("\r\n  ")), 3);
+    }
+
+    // A pupil file that cannot be read is its own state: who refers to the table is not known,
+    // and the question says so.
+    void unlesbarIstUnbekannt()
+    {
+        StammDaten t;
+        datensatz(t);
+        QVERIFY(t.laden());
+        const QString dzsn = DateiPfad(t.daten + "DZSN.DAT");
+        QVERIFY(QFile::remove(dzsn));
+        QVERIFY(QDir().mkdir(dzsn));
+        FspSatz fsp;
+        fsp.setText(FspSatz::FSP_SCHLUESSEL, "4RD");
+        const Verwendung v = FaecherspiegelVerwendung(t.g, fsp);
+        QVERIFY(!v.leer());
+        QVERIFY(v.wer.isEmpty());
+        QVERIFY(VerwendungFrage(v).startsWith(QStringLiteral("Der Fächerspiegel „4RD“ wird vielleicht noch verwendet: ")
+                                              + QDir::toNativeSeparators(dzsn) + " kann nicht gelesen werden."));
+    }
+
+    // Through the main menu on the demo data set: deleting table 4RD names the class 4a pupils
+    // who use it; "Nein" (the default) deletes nothing, "Ja" deletes it. A table no one uses gets
+    // the plain question.
+    void faecherspiegelImHauptmenue()
+    {
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        demoLaden(t);
+        if (QTest::currentTestFailed())
+            return;
+        MDIZeugn w(t.g);
+        const auto datei = [&] {
+            QFile f(DateiPfad(t.daten + "FspSt.DAT"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray vorher = datei();
+
+        const auto zeige = [](FspStForm* f, const char* code) {
+            QTest::mouseClick(f->FirstButton, Qt::LeftButton);
+            for (int i = 0; i < 20 && f->cFieldData[0]->text().trimmed() != QLatin1String(code); ++i)
+                QTest::mouseClick(f->NextButton, Qt::LeftButton);
+            QCOMPARE(f->cFieldData[0]->text().trimmed(), QString::fromLatin1(code));
+        };
+        imDialog<FspStForm>([&](FspStForm* f) {
+            zeige(f, "4RD");
+            d->answerMessage(MsgAnswer::No);
+            QTest::mouseClick(f->Bef_Loeschen, Qt::LeftButton);
+            const MessageRequest frage = d->lastMessage();
+            QCOMPARE(frage.title, QStringLiteral("Fächerspiegel"));
+            QCOMPARE(frage.buttons, MsgButtons::YesNo);
+            QCOMPARE(msgDefaultAnswer(frage.buttons, frage.defaultButton), MsgAnswer::No);
+            QVERIFY2(frage.text.startsWith(QStringLiteral("Der Fächerspiegel „4RD“ wird noch verwendet von:\r\n"
+                                                          "  Klasse 4a: Lehmann, Emma\r\n  Klasse 4a: Yilmaz, Deniz\r\n"
+                                                          "  Klasse 4a: Zimmermann, Hannah\r\n")),
+                     qPrintable(frage.text));
+            QCOMPARE(datei(), vorher);
+            QCOMPARE(f->cFieldData[0]->text().trimmed(), QStringLiteral("4RD"));
+
+            // A table no pupil uses: the plain question.
+            zeige(f, "000");
+            d->answerMessage(MsgAnswer::Cancel);
+            QTest::mouseClick(f->Bef_Loeschen, Qt::LeftButton);
+            QCOMPARE(d->lastMessage().text, QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"));
+            QCOMPARE(datei(), vorher);
+
+            // "Ja" deletes.
+            zeige(f, "4RD");
+            d->answerMessage(MsgAnswer::Yes);
+            QTest::mouseClick(f->Bef_Loeschen, Qt::LeftButton);
+            QVERIFY(datei() != vorher);
+            QTest::mouseClick(f->CloseButton, Qt::LeftButton);
+        });
+        QAction* a = w.menuEintrag(QStringLiteral("menuZeugnschrFaecherspiegel"));
+        QVERIFY(a && a->isEnabled());
+        a->trigger();
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // With VELTO_BILDSCHIRMFOTOS naming a folder: the question as the program shows it over the
+    // subject-table editor, and the pupil editor, saved there as pictures of a 1366x768 screen.
+    void bildschirmfotos()
+    {
+        const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+        if (fotos.isEmpty())
+            return;
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        demoLaden(t);
+        if (QTest::currentTestFailed())
+            return;
+        MDIZeugn w(t.g);
+        imDialog<FspStForm>([&](FspStForm* f) {
+            QTest::mouseClick(f->FirstButton, Qt::LeftButton);
+            while (f->cFieldData[0]->text().trimmed() != QLatin1String("4RD"))
+                QTest::mouseClick(f->NextButton, Qt::LeftButton);
+            f->grab().save(QDir(fotos).filePath("FspStForm.png"));
+            setDialogs(&qtDialogs());
+            QTimer::singleShot(200, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                box->grab().save(QDir(fotos).filePath("FspStForm_Loeschfrage.png"));
+                QTest::keyClick(box, Qt::Key_Return); // the default: "Nein"
+            });
+            QTest::mouseClick(f->Bef_Loeschen, Qt::LeftButton);
+            setDialogs(&d.dialogs());
+            QCOMPARE(f->cFieldData[0]->text().trimmed(), QStringLiteral("4RD"));
+            QTest::mouseClick(f->CloseButton, Qt::LeftButton);
+        });
+        w.menuEintrag(QStringLiteral("menuZeugnschrFaecherspiegel"))->trigger();
+
+        imDialog<KlLstZ>([&](KlLstZ* b) {
+            imDialog<F_SchueP>([&](F_SchueP* e) {
+                e->grab().save(QDir(fotos).filePath("F_SchueP.png"));
+                imDialog<KlLstZ>([](KlLstZ* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
+                QTest::mouseClick(e->CloseButton, Qt::LeftButton);
+            });
+            QTest::mouseClick(b->OK, Qt::LeftButton);
+        });
+        w.menuEintrag(QStringLiteral("menuDateiSchueler"))->trigger();
+    }
+};
+
+VELTO_QTEST_MAIN_BILDSCHIRM(TestVerwendung, 1366, 768)
+#include "test_verwendung.moc"
