@@ -222,15 +222,20 @@ public:
         return w.beste;
     }
 
-    // ordner: the folder's path, for entries whose kind the folder did not tell.
-    QStringList namen(const QString& ordner, bool ohneOrdner)
+    // ordner: the folder's path, for entries whose kind the folder did not tell; praefix: only
+    // the names that begin with it, whatever their case (the others are passed over unread).
+    QStringList namen(const QString& ordner, bool ohneOrdner, const QByteArray& praefix = QByteArray())
     {
         bauen();
         QStringList out;
-        out.reserve(qsizetype(m_eintraege.size()));
+        if (praefix.isEmpty())
+            out.reserve(qsizetype(m_eintraege.size()));
         const QByteArray vor = QFile::encodeName(ordner) + '/';
         for (const Eintrag& e : m_eintraege) {
             if (e.weg)
+                continue;
+            if (!praefix.isEmpty()
+                && (e.laenge < quint32(praefix.size()) || ::strncasecmp(e.name, praefix.constData(), size_t(praefix.size())) != 0))
                 continue;
             const QByteArray roh = QByteArray::fromRawData(e.name, e.laenge);
             if (ohneOrdner && e.art != DT_REG) {
@@ -424,6 +429,20 @@ QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner)
         return index->namen(schluessel, ohneOrdner);
     std::optional<Index> index = lesen(schluessel, keinWeiterer);
     return index ? index->namen(schluessel, ohneOrdner) : QStringList();
+}
+
+QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefix, bool ohneOrdner)
+{
+    const QString schluessel = ordnerSchluessel(ordner);
+    if (aktiv) {
+        if (Index* index = indexVon(ordner)) {
+            QStringList out = index->namen(schluessel, ohneOrdner, QFile::encodeName(praefix));
+            out.sort();
+            return out;
+        }
+        return {};
+    }
+    return OrdnerNamenMitPraefix(schluessel, praefix, !ohneOrdner);
 }
 
 namespace {

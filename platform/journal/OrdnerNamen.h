@@ -56,6 +56,11 @@ std::optional<QString> NameImOrdner(const QString& ordner, const QString& name);
 // be read. Within an OrdnerIndexKlammer from its index. `ohneOrdner` leaves out folders and
 // links to folders.
 QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner = false);
+// Of those, the names that begin with `praefix` (whatever their case), sorted: within an
+// OrdnerIndexKlammer from its index, otherwise as OrdnerNamenMitPraefix reads them now. For a
+// question an operation asks again and again (one per card of a class run); a pass that must
+// see the folder as it is now (under the write lock) uses OrdnerNamenMitPraefix.
+QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefix, bool ohneOrdner);
 
 // What an operation's own write did at `pfad`: a file, folder or link of that name is there
 // now (made, renamed there), or none is (removed, renamed away). Nothing outside a klammer, or

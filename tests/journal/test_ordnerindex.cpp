@@ -250,3 +250,32 @@ TEST_F(OrdnerIndex, AusgabenAlsDatenGesichertIhrOrdnerEinmalJeVorgang)
     EXPECT_EQ(einzeln.ordnerSyncs, 1);
     EXPECT_EQ(einzeln.syncs, 2);
 }
+
+// The names that begin alike (a pupil's place among the remark files of a school), asked once
+// per card of a run: within a klammer from its reading, whatever their case, with what the
+// operation wrote or removed since, and without a folder of that beginning; outside a klammer
+// the folder as it stands. Asked again and again, the folder is read once.
+TEST_F(OrdnerIndex, NamenMitGleichemAnfangAusDemIndex)
+{
+    for (const char* n : {"J_8b_3_Adler_1.RTF", "j_8B_3_Berg_0.rtf", "J_8b_31_Conrad_1.RTF", "J_8b_4_Dorn_1.RTF"})
+        datei(ordner + u(n));
+    QDir().mkpath(ordner + u("J_8b_3_Ordner"));
+    for (int i = 0; i < 500; ++i)
+        datei(ordner + u("J_7a_%1_Anders_0.RTF").arg(i));
+    const QStringList erwartet = {u("J_8b_31_Conrad_1.RTF"), u("J_8b_3_Adler_1.RTF"), u("j_8B_3_Berg_0.rtf")};
+    EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("J_8b_3"), true), erwartet);
+    EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("j_8b_3"), false),
+              (QStringList{u("J_8b_31_Conrad_1.RTF"), u("J_8b_3_Adler_1.RTF"), u("J_8b_3_Ordner"), u("j_8B_3_Berg_0.rtf")}));
+    const long vorher = listungen();
+    {
+        const OrdnerIndexKlammer klammer;
+        for (int karte = 0; karte < 30; ++karte)
+            EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("J_8B_3"), true), erwartet);
+        ASSERT_TRUE(StandardDateizugriff().schreiben(ordner + u("J_8b_3_Eich_2.RTF"), "e", nullptr));
+        ASSERT_TRUE(StandardDateizugriff().entfernen(ordner + u("j_8B_3_Berg_0.rtf")));
+        EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("J_8b_3"), true),
+                  (QStringList{u("J_8b_31_Conrad_1.RTF"), u("J_8b_3_Adler_1.RTF"), u("J_8b_3_Eich_2.RTF")}));
+        EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("J_9"), true), QStringList());
+        EXPECT_EQ(listungen() - vorher, 1);
+    }
+}

@@ -27,8 +27,11 @@ TEST(KlassenlaufOrdner, EinLaufLiestDenDatenordnerEinmalUndSichertJedeKarteAlsDa
     RecordingPrinterGuard drucker;
     velto::testing::Klasse8b k;
     QList<velto::testing::Klasse8bSchueler> schueler;
-    for (const char* name : {"Adler", "Berg", "Conrad", "Dorn", "Eich", "Fink"})
+    // Half of them with a remark of their own, whose card looks for it under another name too.
+    for (const char* name : {"Adler", "Berg", "Conrad", "Dorn", "Eich", "Fink"}) {
         schueler << velto::testing::Klasse8bSchueler{name};
+        schueler.back().eigeneBem = schueler.size() % 2 == 1;
+    }
     ASSERT_TRUE(k.bauen(schueler));
     // The remark files of a school's other classes.
     for (int i = 0; i < 2000; ++i) {
