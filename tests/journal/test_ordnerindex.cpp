@@ -279,3 +279,26 @@ TEST_F(OrdnerIndex, NamenMitGleichemAnfangAusDemIndex)
         EXPECT_EQ(listungen() - vorher, 1);
     }
 }
+
+// A folder is one folder however its path is spelt (with or without its closing "/", doubled
+// or "." and ".." steps): one reading answers them all, and what the operation wrote through
+// one spelling is found through another.
+TEST_F(OrdnerIndex, EinOrdnerWieAuchImmerSeinPfadGeschriebenIst)
+{
+    QDir().mkpath(ordner + u("arbeit"));
+    datei(ordner + u("Bempers.DAT"));
+    const QString ohne = ordner.chopped(1);
+    const QStringList schreibweisen = {ordner, ohne, ohne + u("//"), ordner + u("./"), ordner + u("arbeit/../"),
+                                       tmp.path() + u("//daten"), tmp.path() + u("/./daten/.")};
+    const long vorher = listungen();
+    const OrdnerIndexKlammer klammer;
+    for (const QString& wie : schreibweisen) {
+        SCOPED_TRACE(wie.toStdString());
+        EXPECT_EQ(NameImOrdner(wie, u("bempers.dat")), u("Bempers.DAT"));
+        EXPECT_EQ(NameImOrdner(wie, u("fehlt.rtf")), std::nullopt);
+    }
+    ASSERT_TRUE(StandardDateizugriff().schreiben(ohne + u("//./Neu.RTF"), "n", nullptr));
+    for (const QString& wie : schreibweisen)
+        EXPECT_EQ(NameImOrdner(wie, u("NEU.rtf")), u("Neu.RTF")) << wie.toStdString();
+    EXPECT_EQ(listungen() - vorher, 1);
+}
