@@ -930,12 +930,11 @@ void KlassenLaufresteEntfernen(const VlGlobal& g)
     });
 }
 
-bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
+namespace {
+
+bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
                     const QStringList& ausgelassen)
 {
-    // Each folder is read once for the read-back: the data folder as the lock of its exclusive
-    // use below finds it.
-    const OrdnerIndexKlammer ordnerIndex;
     // The class directory of the returned data set: its first entry names the class.
     QByteArray verz;
     if (!lesen(quelle, QStringLiteral("KLAVERN.PNT"), verz) || verz.size() < KlVerzEintrag::Laenge)
@@ -1083,6 +1082,17 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!listeFehler.isEmpty())
         rueckspielListeUnlesbarMelden(g, listeFehler);
     return true;
+}
+
+} // namespace
+
+bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
+                    const QStringList& ausgelassen)
+{
+    // Each folder is read once for the read-back: the data folder as the lock of its exclusive
+    // use finds it.
+    const OrdnerIndexKlammer ordnerIndex;
+    return klasseEinlesen(g, quelle, u, archivAbdruck, ausgelassen);
 }
 
 QString ArchivNamenAbweichung(const QString& archivPfad, const DatenInhalt& inhalt)
