@@ -8,6 +8,7 @@
 #include "render/Laufbericht.h"
 #include "render/ZeugnisDokument.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Zeilenausgabe.h"
@@ -347,6 +348,8 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16&
                      const LaufFortschritt& fortschritt, const LaufStand& stand)
 {
     abbruch = 0;
+    // The data folder is read once for the run, not once per file looked for.
+    const OrdnerIndexKlammer ordnerIndex;
     // The cards of a run share their templates: each is read and checked once.
     render::VorlagenVorrat vorlagen;
     // The lists read a pupil's subject table only when its code is not the previous pupil's.

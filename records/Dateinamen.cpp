@@ -3,6 +3,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "records/Dateien.h"
 
 #include <QDir>
@@ -24,14 +25,9 @@ QString DateiImOrdner(const QString& folder, const QString& name)
     const QString exact = dir + name;
     if (name.isEmpty() || QFileInfo::exists(exact))
         return exact;
-    QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-    if (!d.exists())
-        return exact;
-    QStringList entries = d.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir + e;
+    // The folder's names, read once for the operation that asks (OrdnerNamen.h).
+    if (const std::optional<QString> e = NameImOrdner(dir.isEmpty() ? QStringLiteral(".") : dir, name))
+        return dir + *e;
     return exact;
 }
 
@@ -109,6 +105,7 @@ bool DateiErsetzen(const QString& path, const QByteArray& content, QString* erro
             *error = f.errorString();
         return false;
     }
+    OrdnerNameDa(pfad);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Pfade.h"
@@ -379,6 +380,11 @@ QStringList ohneName(const QStringList* liste, qsizetype vorher, const QString& 
 
 ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const DruckAuftrag& a)
 {
+    // A card printed or written reads the data folder once (within a class run, the run's
+    // reading); the preview, which stays open while the user works in it, reads as it goes.
+    std::optional<OrdnerIndexKlammer> ordnerIndex;
+    if (modus != 1)
+        ordnerIndex.emplace();
     ZeugnisJobErgebnis e;
     SpeicherDokument dok;
     // A job without a run's card folders is a run of its own.

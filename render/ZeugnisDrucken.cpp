@@ -849,8 +849,8 @@ QStringList BemerkungenUnterAnderemNamen(const ZeugnisKontext& k)
     platz.chop(1);
     const QString ordner = MitSchraegstrich(k.g.DatPfad);
     QMap<int, QStringList> fremd;
-    // One pass over the folder's names, none of them looked at more than its beginning.
-    for (const QString& n : OrdnerNamenMitPraefix(ordner, platz, false)) {
+    // The names the operation read of the folder, none of them looked at more than its beginning.
+    for (const QString& n : NamenImOrdnerMitPraefix(ordner, platz, true)) {
         if (n.startsWith(eigene, Qt::CaseInsensitive) || !n.endsWith(QLatin1String(".RTF"), Qt::CaseInsensitive))
             continue;
         // "<family>_<index>.RTF" after the place: a family of its own and an index of the card.

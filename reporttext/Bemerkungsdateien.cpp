@@ -1,6 +1,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/richtext/Document.h"
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
@@ -92,6 +93,10 @@ bool umbenennen(const QString& von, const QString& nach, QString* fehler)
     std::filesystem::rename(fsPfad(von), fsPfad(nach), ec);
     if (ec && fehler)
         *fehler = QStringLiteral("%1 -> %2: %3").arg(von, nach, QString::fromLocal8Bit(ec.message().c_str()));
+    if (!ec) {
+        OrdnerNameWeg(von);
+        OrdnerNameDa(nach);
+    }
     return !ec;
 }
 
@@ -111,7 +116,8 @@ QList<BemerkungsVerschiebung> BemerkungsdateienPlanen(const QString& datPfad, co
     if (umzuege.isEmpty())
         return plan;
     const QString ordner = MitSchraegstrich(datPfad);
-    const QStringList dateien = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList dateien = NamenImOrdner(ordner, true);
+    dateien.sort();
     static const QRegularExpression feldTeil(QStringLiteral("^([0-9]+)\\.rtf$"),
                                              QRegularExpression::CaseInsensitiveOption);
 
@@ -139,6 +145,8 @@ QList<BemerkungsVerschiebung> BemerkungsdateienPlanen(const QString& datPfad, co
 
 bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmzug>& umzuege, QString* fehler)
 {
+    // The data folder is read once for the move, not once per file put at its new name.
+    const OrdnerIndexKlammer ordnerIndex;
     const QString ordner = MitSchraegstrich(datPfad);
     QList<Verschiebung> plan;
     for (const BemerkungsVerschiebung& b : BemerkungsdateienPlanen(datPfad, umzuege)) {

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/ListenLeser.h"
@@ -64,14 +65,43 @@ const QStringList& KlassenStammdateien()
     return namen;
 }
 
-bool IstKlassenBemerkungsdatei(const QString& dateiName, const QString& klasse)
+namespace {
+
+// The class's part of its remark files' names: the class name made safe, and "_".
+QString klassenTeil(const QString& klasse)
 {
     const QString k = SicherName(klasse.trimmed());
-    if (k.isEmpty() || dateiName.size() < 3 || dateiName.contains(QLatin1Char('/')))
+    return k.isEmpty() ? QString() : k + QLatin1Char('_');
+}
+
+// IstKlassenBemerkungsdatei with the class's part made once for all the names of a folder.
+bool klassenBemerkungsdatei(QStringView dateiName, const QString& klassenTeil)
+{
+    if (klassenTeil.isEmpty() || dateiName.size() < 3 || dateiName.contains(QLatin1Char('/')))
         return false;
-    if (QFileInfo(dateiName).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) != 0)
+    // Its suffix after the last dot is "rtf".
+    if (!dateiName.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
         return false;
-    return dateiName.mid(2).startsWith(k + QLatin1Char('_'), Qt::CaseInsensitive);
+    return dateiName.mid(2).startsWith(klassenTeil, Qt::CaseInsensitive);
+}
+
+// The master files' names folded, made once.
+const QSet<QString>& stammdateienGefaltet()
+{
+    static const QSet<QString> namen = [] {
+        QSet<QString> n;
+        for (const QString& name : KlassenStammdateien())
+            n.insert(name.toCaseFolded());
+        return n;
+    }();
+    return namen;
+}
+
+} // namespace
+
+bool IstKlassenBemerkungsdatei(const QString& dateiName, const QString& klasse)
+{
+    return klassenBemerkungsdatei(dateiName, klassenTeil(klasse));
 }
 
 KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
@@ -156,13 +186,15 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
         a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), datei);
     }
 
-    // The files of the data folder, found whatever the case of their names.
-    auto gefunden = [&q](const QString& name) -> QString {
-        for (const QString& d : q.dateien)
-            if (d.compare(name, Qt::CaseInsensitive) == 0)
-                return d;
-        return QString();
-    };
+    // The files of the data folder, found whatever the case of their names: the first of the
+    // folder's names that is a master file's, looked through once for all of them.
+    QHash<QString, QString> stammNamen;
+    for (const QString& d : q.dateien) {
+        const QString gefaltet = d.toCaseFolded();
+        if (stammdateienGefaltet().contains(gefaltet) && !stammNamen.contains(gefaltet))
+            stammNamen.insert(gefaltet, d);
+    }
+    auto gefunden = [&stammNamen](const QString& name) { return stammNamen.value(name.toCaseFolded()); };
     for (const QString& name : KlassenStammdateien()) {
         if (!mitPclass && name == QLatin1String("PCLASS"))
             continue;
@@ -184,8 +216,9 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
         }
         a.kopien << da;
     }
+    const QString teil = klassenTeil(q.klasse);
     for (const QString& d : q.dateien) {
-        if (IstKlassenBemerkungsdatei(d, q.klasse))
+        if (klassenBemerkungsdatei(d, teil))
             a.kopien << d;
     }
     return a;
@@ -239,10 +272,15 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
             return false;
         }
     }
-    for (const QFileInfo& fi : QDir(g.DatPfad).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (fi.size() > 0 && InArchivAufnehmen(fi.fileName()))
-            q.dateien << fi.fileName();
+    // The names from the export's one reading of the data folder; a file's size is asked only
+    // of those the class's data set takes: the master files and the class's remark files.
+    const QString teil = klassenTeil(q.klasse);
+    for (const QString& n : NamenImOrdner(g.DatPfad, true)) {
+        if ((klassenBemerkungsdatei(n, teil) || stammdateienGefaltet().contains(n.toCaseFolded())) && InArchivAufnehmen(n)
+            && QFileInfo(q.ordner + n).size() > 0)
+            q.dateien << n;
     }
+    q.dateien.sort();
     return true;
 }
 
@@ -497,6 +535,8 @@ QFileInfoList datenDateien(const QString& ordner)
 
 bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, const TransportUmgebung& u)
 {
+    // The data folder is read once for the export.
+    const OrdnerIndexKlammer ordnerIndex;
     KlassenAuszug a;
     QString klasse;
     if (!auszug(g, klassenPos, true, a, klasse))
@@ -566,6 +606,8 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
 
 bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const TransportUmgebung& u)
 {
+    // The data folder is read once for the export.
+    const OrdnerIndexKlammer ordnerIndex;
     KlassenAuszug a;
     QString klasse;
     if (!auszug(g, klassenPos, false, a, klasse))

@@ -38,7 +38,8 @@ struct KlassenQuelle {
     QByteArray klassenSatz;  // the class's record of KLALISTN.PNT (464 bytes)
     QByteArray schuelerDaten; // the whole DZSN.DAT
     QByteArray schule;       // the whole ALDATZ.DAT
-    QStringList dateien;     // names of the data folder's top-level files longer than 0 bytes
+    QStringList dateien;     // names of the data folder's top-level files longer than 0 bytes that the
+                             // class's data set takes: its master files and the class's remark files
     // The data folder (ending in "/"), its BEMPERS.DAT and its module order, for the pupils'
     // checksums; without a folder the class data set goes without them.
     QString ordner;

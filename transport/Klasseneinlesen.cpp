@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
@@ -959,7 +960,9 @@ void KlassenLaufresteEntfernen(const VlGlobal& g)
     });
 }
 
-bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
+namespace {
+
+bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
                     const QStringList& ausgelassen)
 {
     // The class directory of the returned data set: its first entry names the class.
@@ -1109,6 +1112,17 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!listeFehler.isEmpty())
         rueckspielListeUnlesbarMelden(g, listeFehler);
     return true;
+}
+
+} // namespace
+
+bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
+                    const QStringList& ausgelassen)
+{
+    // Each folder is read once for the read-back: the data folder as the lock of its exclusive
+    // use finds it.
+    const OrdnerIndexKlammer ordnerIndex;
+    return klasseEinlesen(g, quelle, u, archivAbdruck, ausgelassen);
 }
 
 QString ArchivNamenAbweichung(const QString& archivPfad, const DatenInhalt& inhalt)

@@ -1,4 +1,5 @@
 #include "transport/Schuelerstand.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include "records/Dateinamen.h"
 #include "records/Saetze.h"
@@ -306,12 +307,21 @@ QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& 
 
 Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner) : m_ordner(MitSchraegstrich(ordner))
 {
-    for (const QString& n : QDir(m_ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    // Within an export from its one reading of the data folder.
+    for (const QString& n : NamenImOrdner(m_ordner, true)) {
         if (const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n))
             m_nachSchueler[t->schueler] << n;
     }
-    for (QStringList& l : m_nachSchueler)
-        std::sort(l.begin(), l.end(), [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
+    // In the order of the names without case, each name folded once rather than at every comparison.
+    for (QStringList& l : m_nachSchueler) {
+        std::vector<std::pair<QString, QString>> gefaltet;
+        gefaltet.reserve(size_t(l.size()));
+        for (QString& n : l)
+            gefaltet.emplace_back(n.toCaseFolded(), std::move(n));
+        std::stable_sort(gefaltet.begin(), gefaltet.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (qsizetype i = 0; i < l.size(); ++i)
+            l[i] = std::move(gefaltet[size_t(i)].second);
+    }
 }
 
 QStringList Bemerkungsverzeichnis::von(const QString& klasse, int listenPos, const QString& familienname) const

@@ -2,7 +2,19 @@
 // moving to the next pupil (save, then open), and one keystroke in a field of 1,500
 // characters with its space label refreshed. The moves report the syncs of each save
 // ("Syncs"): every wait for the disk, whoever asks for it (our file access or Qt's).
+//
+// A large school's data folder: the same window with 0, 5,000 and 20,000 remark files of other
+// classes beside the class's files (the argument): the first save of a pupil who has no remark
+// file yet, opening the window on such a pupil (the move to him), and a save of one edited
+// field. Each reports the listings of the data folder ("Listungen") and the syncs of one
+// operation. Each step is a function of its own, so that callgrind counts one kind of step:
+//   valgrind --tool=callgrind --toggle-collect='*schrittErstesSpeichern*' \
+//       build/bench/bench_entry --benchmark_filter='BM_ErstesSpeichern/20000'
+// (schrittZuSchuelerOhneDateien, schrittEinFeldSpeichern likewise); the total divided by the
+// iterations is one step.
 #include "bench/common/BenchAnwendung.h"
+#include "bench/common/GrosserOrdner.h"
+#include "tests/common/Systemaufrufe.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -11,60 +23,27 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DatensatzBauer.h"
+#include "reporttext/Bemerkungsdateien.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
+#include <map>
 #include <memory>
 
 using namespace velto;
-
-// Every sync of the process passes here on its way to the C library: the executable's
-// definitions come before the library's for our code and for Qt's alike.
-namespace {
-std::atomic<long> syncs{0};
-
-template <typename F>
-F echt(const char* name)
-{
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-} // namespace
-
-extern "C" int fsync(int fd)
-{
-    static const auto f = echt<int (*)(int)>("fsync");
-    ++syncs;
-    return f(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-    static const auto f = echt<int (*)(int)>("fdatasync");
-    ++syncs;
-    return f(fd);
-}
-
-extern "C" int syncfs(int fd)
-{
-    static const auto f = echt<int (*)(int)>("syncfs");
-    ++syncs;
-    return f(fd);
-}
 
 namespace {
 
 const char* const Abschnitt = "Zeugnis_G_ZZ3_JZ34";
 
 struct Umgebung {
-    Umgebung()
+    explicit Umgebung(int andere = 0)
     {
         bench::benchAnwendung<QApplication>("bench_entry");
         const QString daten = dir.path() + QStringLiteral("/daten/");
@@ -80,6 +59,10 @@ struct Umgebung {
                        QStringLiteral("Kim"), QStringLiteral("W"))
                 ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
         b.schreiben(daten, prg);
+        if (!bench::AndereBemerkungsdateienAnlegen(daten, andere)) {
+            std::fprintf(stderr, "bench_entry: the other files cannot be written into %s\n", qPrintable(daten));
+            std::exit(1);
+        }
         for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"}) {
             QFile::remove(prg + QLatin1String(n));
             const QString quelle = QStringLiteral(VELTO_PROGRAMMORDNER) + QLatin1String(n);
@@ -109,6 +92,14 @@ struct Umgebung {
                 f.feld(i)->control()->setText(QStringLiteral("Sie arbeitet sorgfältig und hilft anderen gern. ").repeated(3));
             f.beenden();
         }
+        // Each saved once more as the window holds it, so that a measured save writes only
+        // what its round changed.
+        for (int pos = 1; pos <= 3; ++pos) {
+            g.KlSchuelerPos = qint16(pos);
+            EinstellungsFenster f(g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+            f.laden(0, QString::fromLatin1(Abschnitt));
+            f.speichern();
+        }
         g.KlSchuelerPos = 1;
     }
     QTemporaryDir dir;
@@ -116,9 +107,13 @@ struct Umgebung {
     ScriptedDialogsGuard dialoge;
 };
 
-Umgebung& umgebung()
+// The data set with `andere` other files in its folder, made once per program.
+Umgebung& umgebung(int andere = 0)
 {
-    static Umgebung* u = new Umgebung;
+    static std::map<int, Umgebung*> umgebungen;
+    Umgebung*& u = umgebungen[andere];
+    if (!u)
+        u = new Umgebung(andere);
     return *u;
 }
 
@@ -159,9 +154,9 @@ void weiter(benchmark::State& state, int geaendert)
             state.ResumeTiming();
         }
         const int naechster = pos == 3 ? 1 : pos + 1;
-        const long vor = syncs;
+        const long vor = testing::aufrufe().syncs;
         f->GeheZuSchueler(naechster);
-        gezaehlt += syncs - vor;
+        gezaehlt += testing::aufrufe().syncs - vor;
         u.g.KlSchuelerPos = qint16(naechster);
         f = std::make_unique<EinstellungsFenster>(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
         f->laden(0, QString::fromLatin1(Abschnitt));
@@ -206,5 +201,119 @@ void BM_Tastendruck(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Tastendruck)->Unit(benchmark::kMicrosecond);
+
+// --- A large school's data folder ---
+
+// Pupil 10 has no remark file before each first save (his files are removed between the
+// rounds); pupil 11 never has one.
+constexpr int OhneDateien = 10;
+constexpr int NieGespeichert = 11;
+
+std::unique_ptr<EinstellungsFenster> fensterAuf(VlGlobal& g, int pos)
+{
+    g.KlSchuelerPos = qint16(pos);
+    auto f = std::make_unique<EinstellungsFenster>(g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+    f->laden(0, QString::fromLatin1(Abschnitt));
+    f->show();
+    QApplication::processEvents();
+    return f;
+}
+
+// The remark files of the class's pupil `pos`.
+QStringList bemerkungsdateien(const VlGlobal& g, int pos)
+{
+    return QDir(g.DatPfad).entryList({QStringLiteral("J_3a_%1_*").arg(pos)}, QDir::Files);
+}
+
+// The steps measured, one function each for callgrind's --toggle-collect (never merged with
+// another of the same code).
+[[gnu::noipa]] bool schrittErstesSpeichern(EinstellungsFenster& f) { return f.speichern(); }
+[[gnu::noipa]] std::unique_ptr<EinstellungsFenster> schrittZuSchuelerOhneDateien(VlGlobal& g)
+{
+    return fensterAuf(g, NieGespeichert);
+}
+[[gnu::noipa]] bool schrittEinFeldSpeichern(EinstellungsFenster& f) { return f.speichern(); }
+
+void zaehlerSetzen(benchmark::State& state, const testing::Aufrufe& gezaehlt)
+{
+    state.counters["Listungen"] = benchmark::Counter(double(gezaehlt.listungen), benchmark::Counter::kAvgIterations);
+    state.counters["Syncs"] = benchmark::Counter(double(gezaehlt.syncs), benchmark::Counter::kAvgIterations);
+}
+
+// The first save of a pupil who has no remark file: the window shows him with empty fields,
+// the save writes his eleven files.
+void BM_ErstesSpeichern(benchmark::State& state)
+{
+    Umgebung& u = umgebung(int(state.range(0)));
+    testing::ordnerZaehlen(u.g.DatPfad);
+    testing::Aufrufe gezaehlt;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& n : bemerkungsdateien(u.g, OhneDateien))
+            QFile::remove(u.g.DatPfad + n);
+        auto f = fensterAuf(u.g, OhneDateien);
+        state.ResumeTiming();
+        const testing::Aufrufe vor = testing::aufrufe();
+        const bool ok = schrittErstesSpeichern(*f);
+        gezaehlt = gezaehlt + (testing::aufrufe() - vor);
+        state.PauseTiming();
+        f.reset();
+        if (!ok || bemerkungsdateien(u.g, OhneDateien).size() != 11) {
+            state.SkipWithError("the first save did not write the pupil's eleven files");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    zaehlerSetzen(state, gezaehlt);
+}
+BENCHMARK(BM_ErstesSpeichern)->Arg(0)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The move to a pupil who has no remark file: the window opened on him.
+void BM_ZuSchuelerOhneDateien(benchmark::State& state)
+{
+    Umgebung& u = umgebung(int(state.range(0)));
+    testing::ordnerZaehlen(u.g.DatPfad);
+    testing::Aufrufe gezaehlt;
+    for (auto _ : state) {
+        const testing::Aufrufe vor = testing::aufrufe();
+        auto f = schrittZuSchuelerOhneDateien(u.g);
+        gezaehlt = gezaehlt + (testing::aufrufe() - vor);
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+    }
+    if (!bemerkungsdateien(u.g, NieGespeichert).isEmpty())
+        state.SkipWithError("the pupil got remark files");
+    zaehlerSetzen(state, gezaehlt);
+}
+BENCHMARK(BM_ZuSchuelerOhneDateien)->Arg(0)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// A save after one of a pupil's eleven filled fields was edited.
+void BM_EinFeldSpeichern(benchmark::State& state)
+{
+    Umgebung& u = umgebung(int(state.range(0)));
+    testing::ordnerZaehlen(u.g.DatPfad);
+    testing::Aufrufe gezaehlt;
+    // Every round of every run writes a text the field has not held before.
+    static int runde = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = fensterAuf(u.g, 1);
+        f->feld(0)->control()->setText(QStringLiteral("Runde %1: Sie arbeitet sorgfältig. ").arg(++runde).repeated(3));
+        state.ResumeTiming();
+        const testing::Aufrufe vor = testing::aufrufe();
+        const bool ok = schrittEinFeldSpeichern(*f);
+        gezaehlt = gezaehlt + (testing::aufrufe() - vor);
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    zaehlerSetzen(state, gezaehlt);
+}
+BENCHMARK(BM_EinFeldSpeichern)->Arg(0)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

@@ -4,9 +4,20 @@
 // service) and through the class selection window as the main menu opens it, beside the
 // single card in the same run, and every pupil of the large data set; a remark file made to
 // keep a layout busy, in a class run and as a document.
+//
+// A large school's data folder: the class of 30 through the class run to PDF, and exported as
+// a class archive, with 0, 5,000 and 20,000 remark files of other classes beside its own (the
+// argument). Each reports the listings of the data folder ("Listungen") and the syncs of one
+// run or export; callgrind counts one kind of step with
+//   valgrind --tool=callgrind --toggle-collect='*schrittKlassenlauf*' \
+//       build/bench/bench_render --benchmark_filter='BM_KlassenlaufImGrossenOrdner/20000'
+// (schrittKlasseAusgeben for BM_KlasseAusgebenImGrossenOrdner); the total divided by the
+// iterations is one step.
 #include "bench/common/BenchAnwendung.h"
 #include "app/Programm.h"
 #include "bench/common/GrosserDatensatz.h"
+#include "bench/common/GrosserOrdner.h"
+#include "tests/common/Systemaufrufe.h"
 #include "editor/EditorZustand.h"
 #include "lists/Klassenlauf.h"
 #include "lists/ui/KlLstA.h"
@@ -23,6 +34,8 @@
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Stapeldruck.h"
 #include "shell/menue/Menuebefehle.h"
+#include "transport/Klassenauszug.h"
+#include "transport/Transport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,8 +73,9 @@ struct Klasse {
     ScriptedDialogsGuard dialoge;
 
     // n Gymnasium pupils of class 10c, or (grundschule) n primary pupils of class 3a whose
-    // two-page card has one remark field per file.
-    explicit Klasse(int n, bool grundschule = false)
+    // two-page card has one remark field per file; `andere` remark files of other classes beside
+    // theirs.
+    explicit Klasse(int n, bool grundschule = false, int andere = 0)
     {
         anwendung();
         const QString daten = dir.path() + u("/daten/");
@@ -115,6 +129,7 @@ struct Klasse {
         }
         QString fehler;
         b.schreiben(daten, QString(), &fehler);
+        bench::AndereBemerkungsdateienAnlegen(daten, andere);
         g.DatPfad = daten;
         g.PrgPfad = dir.path() + u("/");
         LadeDaten(g);
@@ -457,5 +472,79 @@ void BM_KlassenlaufPdfGrosserDatensatz(benchmark::State& state) { grosserDatensa
 void BM_KlassenauswahlPdfGrosserDatensatz(benchmark::State& state) { grosserDatensatzPdf(state, true); }
 BENCHMARK(BM_KlassenlaufPdfGrosserDatensatz)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_KlassenauswahlPdfGrosserDatensatz)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// --- A large school's data folder ---
+
+[[gnu::noipa]] int schrittKlassenlauf(VlGlobal& g, int klasse) { return klassenlaufPdf(g, {klasse}); }
+[[gnu::noipa]] bool schrittKlasseAusgeben(VlGlobal& g, int klasse, const QString& archiv)
+{
+    return KlasseAusgeben(g, klasse, archiv, {});
+}
+
+void zaehlerSetzen(benchmark::State& state, const testing::Aufrufe& gezaehlt)
+{
+    state.counters["Listungen"] = benchmark::Counter(double(gezaehlt.listungen), benchmark::Counter::kAvgIterations);
+    state.counters["Syncs"] = benchmark::Counter(double(gezaehlt.syncs), benchmark::Counter::kAvgIterations);
+}
+
+// The class of 30 to PDF through the class run.
+void BM_KlassenlaufImGrossenOrdner(benchmark::State& state)
+{
+    Klasse k(30, false, int(state.range(0)));
+    testing::ordnerZaehlen(k.g.DatPfad);
+    const int klasse = k.klassenNr();
+    testing::Aufrufe gezaehlt;
+    for (auto _ : state) {
+        const testing::Aufrufe vor = testing::aufrufe();
+        const int karten = schrittKlassenlauf(k.g, klasse);
+        gezaehlt = gezaehlt + (testing::aufrufe() - vor);
+        if (karten != 30) {
+            state.SkipWithError("a card failed");
+            return;
+        }
+    }
+    zaehlerSetzen(state, gezaehlt);
+}
+BENCHMARK(BM_KlassenlaufImGrossenOrdner)
+    ->Arg(0)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The class of 30 exported as a class archive ("Klasse ausgeben"), a new archive each time.
+void BM_KlasseAusgebenImGrossenOrdner(benchmark::State& state)
+{
+    Klasse k(30, false, int(state.range(0)));
+    testing::ordnerZaehlen(k.g.DatPfad);
+    const int klasse = k.klassenNr();
+    const QString aus = k.dir.path() + u("/aus/");
+    QDir().mkpath(aus);
+    testing::Aufrufe gezaehlt;
+    int nr = 0;
+    for (auto _ : state) {
+        const QString archiv = aus + u("klasse%1.zip").arg(++nr);
+        const testing::Aufrufe vor = testing::aufrufe();
+        const bool ok = schrittKlasseAusgeben(k.g, klasse, archiv);
+        gezaehlt = gezaehlt + (testing::aufrufe() - vor);
+        if (!ok || !QFileInfo(archiv).isFile()) {
+            state.SkipWithError(k.dialoge->messages().isEmpty()
+                                    ? "the export failed"
+                                    : k.dialoge->messages().last().text.toStdString().c_str());
+            return;
+        }
+    }
+    zaehlerSetzen(state, gezaehlt);
+}
+BENCHMARK(BM_KlasseAusgebenImGrossenOrdner)
+    ->Arg(0)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace

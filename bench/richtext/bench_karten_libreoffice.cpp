@@ -15,17 +15,28 @@
 //                                    within a round
 //   ours_cpu_ms, lo_cpu_ms, lo_one_cpu_ms, lo_card_cpu_ms   the same in CPU time (the
 //                                    machine may be shared and loaded)
-//   faster_total                     LibreOffice's 30 over ours (bound: at least 25)
+//   faster_total                     LibreOffice's 30 over ours
 //   faster_per_card                  LibreOffice per card after its start-up over ours per
-//                                    card (bound: at least 12)
+//                                    card
 //   faster_total_cpu, faster_per_card_cpu   the same in CPU time
 //   faster_total_best, faster_per_card_best the same from the best round of each side
 //   lo_card_best_ms                  LibreOffice per card from its best 30-card and best
 //                                    one-card runs; left out when those differ by nothing
 //   rounds                           the number of rounds
-//   within_bound                     1 when both median factors reach their bounds, else 0
-//                                    (the label then names the factor that fell short)
-// Without LibreOffice (no soffice on the PATH) the comparison is left out, with a note.
+// and where the program stands against its goal: each card made at least 15 times as fast as
+// LibreOffice makes one (after its start-up):
+//   goal                             15
+//   short_per_card, short_per_card_cpu, short_total, short_total_cpu
+//                                    how many times faster ours must still become for the
+//                                    factor of the same name to reach the goal (1 or less:
+//                                    reached), in wall and in CPU time, per card and for the 30
+//   goal_reached                     1 when both per-card factors reach the goal, else 0
+// The label says the same in words. Without LibreOffice (no soffice on the PATH) the
+// comparison is left out, with a note.
+//
+// Run it (LibreOffice's Writer must be installed, e.g. Debian's libreoffice-writer-nogui; it is
+// a peer to compare with, nothing of the program uses it):
+//   bash tools/build.sh -DVELTO_BENCH=ON && build/bench/bench_richtext_karten
 #include "bench/common/BenchAnwendung.h"
 #include "bench/richtext/Beispielkarte.h"
 #include "platform/richtext/Document.h"
@@ -55,9 +66,8 @@ using namespace velto::richtext;
 namespace {
 
 constexpr int Karten = 30;
-// What ours must keep over LibreOffice: the lead it has, less what a loaded machine takes.
-constexpr double MindestensGesamt = 25;
-constexpr double MindestensProKarte = 12;
+// The goal: a card at least this many times as fast as LibreOffice makes one.
+constexpr double Ziel = 15;
 
 void ensureApplication()
 {
@@ -239,14 +249,32 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
         state.counters["lo_card_best_ms"] = loCardBest;
         state.counters["faster_per_card_best"] = loCardBest / (best(ours.wall) / Karten);
     }
-    const double gesamt = median(lo.wall) / oursMs;
-    const double proKarte = median(loCard.wall) / (oursMs / Karten);
-    const bool gehalten = gesamt >= MindestensGesamt && proKarte >= MindestensProKarte;
-    state.counters["within_bound"] = gehalten ? 1 : 0;
-    if (!gehalten)
-        state.SetLabel("below the bound: " + std::to_string(gesamt) + "x total (at least "
-                       + std::to_string(int(MindestensGesamt)) + "), " + std::to_string(proKarte)
-                       + "x per card (at least " + std::to_string(int(MindestensProKarte)) + ")");
+    // How far from the goal: per card and for the 30, in wall and in CPU time.
+    struct Stand {
+        const char* name;
+        double faktor;
+    };
+    const Stand staende[] = {
+        {"per_card", median(loCard.wall) / (oursMs / Karten)},
+        {"per_card_cpu", median(loCard.cpu) / (oursCpu / Karten)},
+        {"total", median(lo.wall) / oursMs},
+        {"total_cpu", median(lo.cpu) / oursCpu},
+    };
+    state.counters["goal"] = Ziel;
+    std::string text;
+    for (const Stand& s : staende) {
+        const double kurz = s.faktor > 0 ? Ziel / s.faktor : 0;
+        state.counters[std::string("short_") + s.name] = kurz;
+        char zeile[160];
+        if (s.faktor >= Ziel)
+            std::snprintf(zeile, sizeof zeile, "%s %.2fx (goal reached)", s.name, s.faktor);
+        else
+            std::snprintf(zeile, sizeof zeile, "%s %.2fx (needs %.2fx faster)", s.name, s.faktor, kurz);
+        text += (text.empty() ? "" : ", ") + std::string(zeile);
+    }
+    const bool erreicht = staende[0].faktor >= Ziel && staende[1].faktor >= Ziel;
+    state.counters["goal_reached"] = erreicht ? 1 : 0;
+    state.SetLabel("goal 15x per card: " + text);
 }
 // Registered only where LibreOffice is installed: elsewhere the run tells so and goes on
 // without it, rather than ending in an error.

@@ -1,5 +1,6 @@
 #include "entry/common/EingabeZeugnis.h"
 
+#include "platform/journal/OrdnerNamen.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Mehrplatz.h"
@@ -242,6 +243,8 @@ bool EingabeZeugnis::speichernMit(const QList<QByteArray>& rtf, const QList<bool
     const int pos = m_g.KlSchuelerPos;
     if (pos < 1 || size_t(pos) >= m_g.KlSchuelerSatzNr.size())
         return true;
+    // The data folder is read once for the save: as the write lock finds it once taken.
+    const OrdnerIndexKlammer ordnerIndex;
     // Under the write lock, as every change of the data set: from the comparison with what
     // the window loaded to the end of the change no other program writes.
     const Schreibsperre sperre(m_g);

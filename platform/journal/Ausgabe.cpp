@@ -2,6 +2,7 @@
 
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,18 @@ QString wegGrund(int fd, const QString& name, const QString& pfad, int nr)
         break;
     }
     return OrdnerFehlerText(pfad, nr);
+}
+
+// Makes a written file's content durable. An output is a new file that is renamed into place
+// once complete: its data, not the times the system keeps of it, is what must reach the disk
+// first, and the folder's rename is made durable once for the operation (OrdnerZumEndeSichern).
+bool DatenSichern(int fd)
+{
+#if defined(__linux__) || (defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0)
+    return ::fdatasync(fd) == 0;
+#else
+    return ::fsync(fd) == 0;
+#endif
 }
 
 // Writes everything from `quelle` (or `inhalt` when quelle < 0) into fd; errno tells a failure.
@@ -143,6 +156,7 @@ AusgabeOrdner AusgabeOrdner::oeffnen(const QString& basis, const QString& unten,
                 o.m_fehler = OrdnerFehlerText(pfad, nr);
                 return o;
             }
+            OrdnerNameDa(weiter);
             unter = ::openat(fd, n.constData(), flags);
         }
         if (unter < 0) {
@@ -176,6 +190,25 @@ AusgabeArt AusgabeOrdner::art(const QString& name) const
 QStringList AusgabeOrdner::namen() const
 {
     QStringList out;
+#ifdef __linux__
+    // Straight from the open folder, from its start (nothing else reads it): no copy of the
+    // descriptor and no stream around it, three system calls for a folder of cards.
+    if (m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0) {
+        alignas(dirent64) char puffer[1 << 15];
+        for (;;) {
+            const ssize_t n = ::getdents64(m_fd, puffer, sizeof puffer);
+            if (n <= 0)
+                return out;
+            for (ssize_t ab = 0; ab < n;) {
+                const auto* e = reinterpret_cast<const dirent64*>(puffer + ab);
+                ab += e->d_reclen;
+                const QByteArray name = e->d_name;
+                if (name != "." && name != "..")
+                    out << QFile::decodeName(name);
+            }
+        }
+    }
+#endif
     const int kopie = m_fd < 0 ? -1 : ::dup(m_fd);
     DIR* d = kopie < 0 ? nullptr : ::fdopendir(kopie);
     if (!d) {
@@ -237,6 +270,8 @@ bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, QString
             *fehler = OrdnerFehlerText(m_pfad, nr);
         return false;
     }
+    OrdnerNameDa(m_pfad + name);
+    OrdnerZumEndeSichern(m_fd, m_pfad);
     return true;
 }
 
@@ -285,7 +320,7 @@ QString nebenSchreiben(int fd, const QString& ordner, const QString& name, const
         return QString();
     }
     errno = 0;
-    const bool ok = alles(aus, inhalt, quelle) && ::fsync(aus) == 0;
+    const bool ok = alles(aus, inhalt, quelle) && DatenSichern(aus);
     const int nr = errno ? errno : EIO;
     ::close(aus);
     if (ok)
@@ -394,6 +429,7 @@ bool AusgabeOrdner::entfernen(const QString& name, QString* fehler) const
             *fehler = QStringLiteral("Die Datei %1 kann nicht entfernt werden: %2").arg(zeigen(m_pfad + name), DateiFehlerGrund(errno));
         return false;
     }
+    OrdnerNameWeg(m_pfad + name);
     return true;
 }
 
@@ -439,6 +475,8 @@ bool AusgabeOrdner::verschieben(const QString& name, const AusgabeOrdner& nach, 
             *fehler = QStringLiteral("Die Datei %1 kann nicht verschoben werden: %2").arg(zeigen(m_pfad + name), DateiFehlerGrund(errno));
         return false;
     }
+    OrdnerNameWeg(m_pfad + name);
+    OrdnerNameDa(nach.m_pfad + name);
     return true;
 }
 
@@ -456,6 +494,7 @@ AusgabeOrdner AusgabeOrdner::neuerUnterordner(const QString& name) const
                                      : OrdnerFehlerText(m_pfad, errno);
         return o;
     }
+    OrdnerNameDa(pfad);
     o.m_fd = ::openat(m_fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (o.m_fd < 0)
         o.m_fehler = wegGrund(m_fd, name, pfad, errno);

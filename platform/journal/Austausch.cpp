@@ -2,6 +2,7 @@
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
@@ -29,11 +30,9 @@ QString vorhanden(const QString& pfad)
     if (da(pfad))
         return pfad;
     const QFileInfo fi(pfad);
-    const QDir d(fi.path());
-    for (const QString& e : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (e.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
-            return d.filePath(e);
-    }
+    // From the folder's names as the operation read them once (OrdnerNamen.h).
+    if (const std::optional<QString> e = NameImOrdner(fi.path(), fi.fileName()))
+        return QDir(fi.path()).filePath(*e);
     return pfad;
 }
 

@@ -106,10 +106,10 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
     }
     if (angelegt)
         NeueDateiRechteGeben(fd, pfad);
-    // A plain file never waits; the descriptor is handed on as an ordinary one.
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0)
-        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    // A plain file never waits; the descriptor is handed on as an ordinary one. Its status flags
+    // are those it was opened with (F_SETFL changes only those of them it may), so they are set
+    // without asking for them first: one call for every file a card or a save opens.
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     setzen(err, grund, 0, QString());
     return fd;
 }

@@ -501,7 +501,10 @@ int ganzOeffnen(const QString& pfad, QString* fehler)
             *fehler = LinkAusserhalbGrund(pfad, linkZiel);
         return -1;
     }
-    return zumSchreibenOeffnen(pfad, O_WRONLY | O_CREAT | O_TRUNC, fehler);
+    const int fd = zumSchreibenOeffnen(pfad, O_WRONLY | O_CREAT | O_TRUNC, fehler);
+    if (fd >= 0)
+        OrdnerNameDa(pfad);
+    return fd;
 }
 
 // Writes `inhalt` into `pfad` (opened whole by ganzOeffnen when ab < 0, otherwise the existing
@@ -576,8 +579,11 @@ bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
 
 bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* fehler)
 {
-    if (std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0)
+    if (std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0) {
+        OrdnerNameWeg(von);
+        OrdnerNameDa(nach);
         return true;
+    }
     return schreibFehler(nach, errno, fehler);
 }
 
@@ -586,15 +592,18 @@ bool Dateizugriff::entfernen(const QString& pfad)
     const QFileInfo fi(pfad);
     if (!AustauschPfadDa(pfad))
         return true;
-    if (fi.isDir() && !fi.isSymLink())
-        return QDir().rmdir(pfad);
-    return QFile::remove(pfad);
+    const bool weg = fi.isDir() && !fi.isSymLink() ? QDir().rmdir(pfad) : QFile::remove(pfad);
+    if (weg)
+        OrdnerNameWeg(pfad);
+    return weg;
 }
 
 bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString* fehler)
 {
-    if (::link(QFile::encodeName(ziel).constData(), QFile::encodeName(name).constData()) == 0)
+    if (::link(QFile::encodeName(ziel).constData(), QFile::encodeName(name).constData()) == 0) {
+        OrdnerNameDa(name);
         return true;
+    }
     return schreibFehler(name, errno, fehler);
 }
 

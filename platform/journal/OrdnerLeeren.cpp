@@ -1,4 +1,5 @@
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include "platform/journal/Journal.h"
 
@@ -110,11 +111,14 @@ bool OrdnerSicherLeeren(const QString& ordner, OrdnerLeerenArt art, QString* feh
                                                   : fehlgeschlagen(pfad, errno, fehler);
     const bool ok = leeren(fd, pfad, fehler);
     ::close(fd);
+    OrdnerIndexVergessen(pfad);
     if (!ok)
         return false;
     // rmdir never follows a link: a folder swapped for one meanwhile stays.
     if (art == OrdnerLeerenArt::Entfernen && ::rmdir(roh.constData()) != 0 && errno != ENOENT)
         return fehlgeschlagen(pfad, errno, fehler);
+    if (art == OrdnerLeerenArt::Entfernen)
+        OrdnerNameWeg(pfad);
     return true;
 }
 

@@ -1,10 +1,27 @@
 #pragma once
-// The names of a folder that begin with a given prefix, read straight from the folder: one pass
-// over its entries that compares the first bytes of each name, so that a shared data folder of
-// thousands of files costs no more than reading its entries once (a pattern list would test
-// every name against a regular expression).
+// The names of a folder, read straight from the folder.
+//
+// A prefix search is one pass over its entries that compares the first bytes of each name, so
+// that a shared data folder of thousands of files costs no more than reading its entries once
+// (a pattern list would test every name against a regular expression).
+//
+// A file is looked for without regard to the case of its name (the data sets come from
+// Windows): when the name as spelt is not there, the folder's names tell. A data folder of a
+// large school holds tens of thousands of files, and one operation asks for dozens of names
+// that do not exist (the remark files of a pupil who has none yet), so an operation reads each
+// folder it asks about once: while an OrdnerIndexKlammer is open on the thread, the first
+// question about a folder reads its names into an index, which answers every later question of
+// the operation; a missing name is known missing from it. The operation's own writes keep it
+// true (the journal's file access, the program's whole-file writes and output files tell it what
+// they made or removed), and a pass over the whole folder for another reason meanwhile (the
+// write lock looking at its folder once it holds it) gives the index that pass's names, so that
+// an operation under the lock answers from the folder as it stood under the lock. The index
+// lives for one operation only: between operations another program may write the folder.
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
 
 namespace velto {
 
@@ -13,5 +30,50 @@ namespace velto {
 QStringList OrdnerNamenMitPraefix(const QString& ordner, const QString& praefix, bool ordnerAuch);
 // The same for several prefixes in one pass over the folder: per prefix, its names.
 QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringList& praefixe, bool ordnerAuch);
+
+// One operation's reading of the folders it asks about (see above), for the block it stands
+// in. Klammern opened while one is open on the thread belong to it: its index serves them, and
+// it ends with the outermost.
+class OrdnerIndexKlammer {
+public:
+    OrdnerIndexKlammer();
+    ~OrdnerIndexKlammer();
+    OrdnerIndexKlammer(const OrdnerIndexKlammer&) = delete;
+    OrdnerIndexKlammer& operator=(const OrdnerIndexKlammer&) = delete;
+
+    struct Zustand;
+
+private:
+    std::unique_ptr<Zustand> m_zustand; // only in the outermost
+};
+
+// The name of the entry in `ordner` (a file, a folder or a link) whose name is `name` without
+// regard to case, the one spelt exactly so first; nullopt when there is none or the folder
+// cannot be read. Within an OrdnerIndexKlammer from its index of the folder, otherwise from a
+// pass over the folder now.
+std::optional<QString> NameImOrdner(const QString& ordner, const QString& name);
+// Every name in `ordner` (without "." and ".."), in no particular order; empty when it cannot
+// be read. Within an OrdnerIndexKlammer from its index. `ohneOrdner` leaves out folders and
+// links to folders.
+QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner = false);
+// Of those, the names that begin with `praefix` (whatever their case), sorted: within an
+// OrdnerIndexKlammer from its index, otherwise as OrdnerNamenMitPraefix reads them now. For a
+// question an operation asks again and again (one per card of a class run); a pass that must
+// see the folder as it is now (under the write lock) uses OrdnerNamenMitPraefix.
+QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefix, bool ohneOrdner);
+
+// What an operation's own write did at `pfad`: a file, folder or link of that name is there
+// now (made, renamed there), or none is (removed, renamed away). Nothing outside a klammer, or
+// for a folder the klammer has not read.
+void OrdnerNameDa(const QString& pfad);
+void OrdnerNameWeg(const QString& pfad);
+// The folder `ordner` was changed in a way not told name by name (emptied): its next question
+// reads it again.
+void OrdnerIndexVergessen(const QString& ordner);
+
+// A file was renamed into the folder open at `fd` (`pfad`): the folder is synced, so that the
+// rename stands after a crash, at the end of the outermost klammer, once for every output the
+// operation put there; outside a klammer now.
+void OrdnerZumEndeSichern(int fd, const QString& pfad);
 
 } // namespace velto

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
 #include <QUuid>
@@ -551,11 +550,16 @@ bool IstVerwaltungsdatei(const QString& dateiName)
 
 bool IstMehrplatzDatei(const QString& dateiName)
 {
-    const QString name = QFileInfo(dateiName).fileName();
+    // The patterns are constants with one "*" at most: a file name (never holding a "/") fits
+    // one when it begins with what stands before the star and ends with what follows it, without
+    // regard to case; a pattern without a star is the name itself. No pattern is compiled for the
+    // thousands of names a data folder asks about.
+    const QStringView name = QStringView(dateiName).mid(dateiName.lastIndexOf(QLatin1Char('/')) + 1);
     for (const QString& m : mehrplatz::VerwaltungsMuster()) {
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(m),
-                                    QRegularExpression::CaseInsensitiveOption);
-        if (re.match(name).hasMatch())
+        const qsizetype stern = m.indexOf(QLatin1Char('*'));
+        if (stern < 0 ? name.compare(m, Qt::CaseInsensitive) == 0
+                      : name.size() >= m.size() - 1 && name.startsWith(QStringView(m).left(stern), Qt::CaseInsensitive)
+                            && name.endsWith(QStringView(m).mid(stern + 1), Qt::CaseInsensitive))
             return true;
     }
     return false;

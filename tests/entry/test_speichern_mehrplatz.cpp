@@ -18,6 +18,7 @@
 #include "records/dienste/ZeugnisDienste.h"
 #include "records/testing/DatensatzBauer.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "tests/common/Systemaufrufe.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,54 +35,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <dirent.h>
-#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
 using namespace velto;
 using namespace velto::testing;
-
-// Every listing of a folder and every sync of this process pass here on their way to the C
-// library, ours and Qt's alike: the executable's definitions come first.
-namespace {
-std::atomic<bool> zaehlen{false};
-std::atomic<int> listungen{0};
-std::atomic<int> syncs{0};
-QByteArray gezaehlterOrdner; // set while nothing is counted
-
-template <typename F>
-F echt(const char* name)
-{
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-} // namespace
-
-extern "C" DIR* opendir(const char* name)
-{
-    static const auto f = echt<DIR* (*)(const char*)>("opendir");
-    if (zaehlen && QDir::cleanPath(QFile::decodeName(name)) == QDir::cleanPath(QFile::decodeName(gezaehlterOrdner)))
-        ++listungen;
-    return f(name);
-}
-
-extern "C" int fsync(int fd)
-{
-    static const auto f = echt<int (*)(int)>("fsync");
-    if (zaehlen)
-        ++syncs;
-    return f(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-    static const auto f = echt<int (*)(int)>("fdatasync");
-    if (zaehlen)
-        ++syncs;
-    return f(fd);
-}
 
 namespace {
 
@@ -177,16 +136,14 @@ TEST_F(SpeichernMehrplatz, AOneFieldSaveReadsTheDataFolderOnceAndSyncsFiveTimes)
     for (int runde = 0; runde < 3; ++runde) {
         SCOPED_TRACE(runde);
         zeigen(5);
-        gezaehlterOrdner = QFile::encodeName(daten);
-        listungen = 0;
-        syncs = 0;
-        zaehlen = true;
+        ordnerZaehlen(daten);
+        const Aufrufe vorher = aufrufe();
         const bool ok = z.speichern({rtf(QStringLiteral("neu%1").arg(runde), 0), rtf(QStringLiteral("erst"), 1)},
                                     {false, false}, {}, &fehler);
-        zaehlen = false;
+        const Aufrufe gezaehlt = aufrufe() - vorher;
         ASSERT_TRUE(ok) << qPrintable(fehler);
-        EXPECT_EQ(listungen, 1);
-        EXPECT_EQ(syncs, 5);
+        EXPECT_EQ(gezaehlt.listungen, 1);
+        EXPECT_EQ(gezaehlt.syncs, 5);
         EXPECT_EQ(stand(*g, 5).bem0, rtf(QStringLiteral("neu%1").arg(runde), 0));
     }
     EXPECT_TRUE(AlleJournale(daten).isEmpty());

@@ -399,3 +399,29 @@ TEST(NeueDatei, EineDateiDerAenderungHatDieRechteDerErsetztenUndDesOrdners)
             EXPECT_FALSE(IstAustauschDatei(rest)) << qPrintable(rest);
     }
 }
+
+// A plain file opened without waiting is handed on as an ordinary descriptor: it waits as any
+// file does, and keeps the access and status it was asked for (appending among them).
+TEST(GewoehnlicheDatei, WirdAlsGewoehnlicherDeskriptorWeitergegeben)
+{
+    QTemporaryDir tmp;
+    const QString pfad = tmp.filePath(QStringLiteral("DZSN.DAT"));
+    datei(pfad, "abc");
+    struct Fall {
+        int flags;
+        int zugriff;
+        bool anhaengen;
+    };
+    for (const Fall& f : {Fall{O_RDONLY, O_RDONLY, false}, Fall{O_RDWR, O_RDWR, false},
+                          Fall{O_WRONLY | O_APPEND, O_WRONLY, true}, Fall{O_RDWR | O_CREAT, O_RDWR, false}}) {
+        SCOPED_TRACE(f.flags);
+        const int fd = GewoehnlicheDateiOeffnen(pfad, f.flags);
+        ASSERT_GE(fd, 0);
+        const int fl = ::fcntl(fd, F_GETFL);
+        EXPECT_EQ(fl & O_NONBLOCK, 0);
+        EXPECT_EQ(fl & O_ACCMODE, f.zugriff);
+        EXPECT_EQ((fl & O_APPEND) != 0, f.anhaengen);
+        EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+        ::close(fd);
+    }
+}

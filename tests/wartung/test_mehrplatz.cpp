@@ -519,9 +519,11 @@ TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
 
 TEST_F(Mehrplatz, BookkeepingFilesAreNoData)
 {
-    for (const char* n : {"VELTO.LCK", "velto.lck", "VELTO-0A1B2C.ANW", ".velto-journal", ".velto-journal-zurueck", ".velto-tmp-DZSN.PNT"})
+    for (const char* n : {"VELTO.LCK", "velto.lck", "VELTO-0A1B2C.ANW", ".velto-journal", ".velto-journal-zurueck",
+                          ".velto-tmp-DZSN.PNT", "VELTO-.ANW", "velto-w7.lck", "VELTO-W.LCK", "daten/VELTO-1.ANW"})
         EXPECT_TRUE(IstVerwaltungsdatei(QString::fromLatin1(n))) << n;
-    for (const char* n : {"DZSN.DAT", "DZSN.PNT", "VELTO.DAT", "KLAVERN.PNT", "ANW", "VELTO.LCK.bak"})
+    for (const char* n : {"DZSN.DAT", "DZSN.PNT", "VELTO.DAT", "KLAVERN.PNT", "ANW", "VELTO.LCK.bak", "VELTO-.LCK",
+                          "VELTO-1.AN", "XVELTO-1.ANW", "VELTO.ANW", "VELTO-1.ANW/x"})
         EXPECT_FALSE(IstVerwaltungsdatei(QString::fromLatin1(n))) << n;
 
     const QString leer = tmp.path() + QStringLiteral("/leer");

@@ -9,6 +9,7 @@
 #include "entry/common/ui/Eingabezeile.h"
 #include "entry/common/EingabeZustand.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/richtext/ui/Leisten.h"
 #include "platform/ui/Knopf.h"
 #include "reporttext/Textwerk.h"
@@ -1200,6 +1201,8 @@ void EingabeFenster::AlleTrennen()
 
 void EingabeFenster::ZeigeDatensatz()
 {
+    // The pupil's files are looked for in one reading of the data folder.
+    const OrdnerIndexKlammer ordnerIndex;
     m_logik->standMerken();
     m_logik->teileVorbereiten();
     m_geladen = QList<GeladeneDatei>(m_felder.size());

@@ -1,0 +1,76 @@
+// What the entry window asks of a large school's data folder: opening it on a pupil who has
+// no remark file yet (the move to him) reads the folder once, not once per file looked for,
+// and so does his first save, which writes his eleven files; the next pupil's window reads it
+// once again, finding what was written meanwhile. Counted as the process asks the system.
+#include "EntryFixture.h"
+#include "TestAnwendung.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/settings/ui/EinstellungsFenster.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "tests/common/Systemaufrufe.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+class Ordnerlesungen : public EntryFixture {
+protected:
+    void SetUp() override
+    {
+        TestAnwendung();
+        EntryFixture::SetUp();
+        for (const char* name : {"Dorn", "Eich"})
+            b.schueler(QStringLiteral("3/a"), QString::fromLatin1(name), QStringLiteral("Kim"), QStringLiteral("W"))
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
+        laden(1);
+        // The remark files of a school's other classes.
+        for (int i = 0; i < 2000; ++i) {
+            QFile f(daten + BemerkungsdateiName(QStringLiteral("J"), QStringLiteral("K%1").arg(i / 330),
+                                                i / 11 % 30 + 1, QStringLiteral("Anders"), i % 11));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1 x}");
+        }
+        ordnerZaehlen(daten);
+    }
+
+    std::unique_ptr<EinstellungsFenster> fensterAuf(int pos)
+    {
+        waehlen(pos);
+        auto f = std::make_unique<EinstellungsFenster>(g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+        EXPECT_TRUE(f->laden(0, "Zeugnis_G_ZZ3_JZ34"));
+        return f;
+    }
+
+    QStringList bemerkungsdateien(int pos) const
+    {
+        return QDir(daten).entryList({QStringLiteral("J_3-a_%1_*").arg(pos)}, QDir::Files);
+    }
+};
+
+} // namespace
+
+TEST_F(Ordnerlesungen, EinSchuelerOhneBemerkungsdateienKostetJeVorgangEineLesung)
+{
+    ASSERT_TRUE(bemerkungsdateien(4).isEmpty());
+    Aufrufe vorher = aufrufe();
+    auto f = fensterAuf(4);
+    EXPECT_EQ((aufrufe() - vorher).listungen, 1) << "opening the window on him";
+    f->feld(9)->control()->setText(QStringLiteral("Kim liest gern."));
+
+    vorher = aufrufe();
+    ASSERT_TRUE(f->speichern()) << dialoge->lastMessage().text.toStdString();
+    EXPECT_EQ((aufrufe() - vorher).listungen, 1) << "his first save";
+    EXPECT_EQ(bemerkungsdateien(4).size(), 11);
+    f.reset();
+
+    // The next pupil's window reads the folder again; this pupil's window then finds his files.
+    vorher = aufrufe();
+    f = fensterAuf(5);
+    EXPECT_EQ((aufrufe() - vorher).listungen, 1) << "the next pupil";
+    f = fensterAuf(4);
+    EXPECT_EQ(f->feld(9)->control()->text(), QStringLiteral("Kim liest gern."));
+}

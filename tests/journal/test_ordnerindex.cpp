@@ -1,0 +1,304 @@
+// One reading of a folder for an operation: a name is found whatever its case, inside an
+// OrdnerIndexKlammer as outside it; the klammer reads the folder once however many names it is
+// asked for, the write lock's pass over the folder counts as that reading, nested klammern
+// share it, and the next operation reads the folder again; every write of the operation keeps
+// the index true; outputs are synced as data and their folder once for the operation. The
+// listings and syncs are counted as the process asks the system for them.
+#include "platform/journal/Ausgabe.h"
+#include "platform/journal/Journal.h"
+#include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/OrdnerNamen.h"
+#include "records/Dateinamen.h"
+#include "tests/common/Systemaufrufe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using namespace velto;
+namespace zaehlung = velto::testing;
+
+namespace {
+
+void datei(const QString& pfad, const QByteArray& inhalt = "x")
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << pfad.toStdString();
+    f.write(inhalt);
+}
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class OrdnerIndex : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ordner = tmp.path() + u("/daten/");
+        QDir().mkpath(ordner);
+        zaehlung::ordnerZaehlen(ordner);
+    }
+
+    long listungen() const { return zaehlung::aufrufe().listungen; }
+
+    QTemporaryDir tmp;
+    QString ordner;
+};
+
+} // namespace
+
+// Names as a Windows data set spells them: each is found whatever the case it is asked in,
+// the one spelt exactly so first, else the first in the order of its characters; a name that
+// differs in more than case, or is not there, is not. A klammer answers exactly as a
+// listing of the folder does.
+TEST_F(OrdnerIndex, EinNameWirdOhneRuecksichtAufGrossschreibungGefunden)
+{
+    for (const char* n : {"Bempers.DAT", "J_5a_3_Müller_1.RTF", "A.dat", "a.DAT", "Kelvin.txt", "Straße.txt"})
+        datei(ordner + u(n));
+    QDir().mkpath(ordner + u("Zeugnisdokument_5a"));
+    struct Fall {
+        const char* gefragt;
+        std::optional<const char*> gefunden;
+    };
+    const Fall faelle[] = {
+        {"BEMPERS.DAT", "Bempers.DAT"},
+        {"bempers.dat", "Bempers.DAT"},
+        {"Bempers.DAT", "Bempers.DAT"},
+        {"j_5A_3_MÜLLER_1.rtf", "J_5a_3_Müller_1.RTF"}, // letters beyond ASCII fold as well
+        {"a.DAT", "a.DAT"},                              // the exact spelling first
+        {"a.dat", "A.dat"},                              // else the first of the others
+        {"zeugnisdokument_5A", "Zeugnisdokument_5a"},    // a folder is a name of the folder too
+        {"\u212Aelvin.TXT", "Kelvin.txt"},               // the Kelvin sign folds to k
+        {"STRASSE.txt", std::nullopt},                   // ß is not ss
+        {"Bempers.DA", std::nullopt},
+        {"FEHLT.RTF", std::nullopt},
+    };
+    const auto fragen = [&](const char* wo) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(wo) + ": " + f.gefragt);
+            const std::optional<QString> name = NameImOrdner(ordner, u(f.gefragt));
+            EXPECT_EQ(name.has_value(), f.gefunden.has_value());
+            if (name && f.gefunden) {
+                EXPECT_EQ(name->toStdString(), *f.gefunden);
+            }
+            // The program's own lookup: a name not there keeps the spelling it was asked in.
+            EXPECT_EQ(DateiPfad(ordner + u(f.gefragt)).toStdString(),
+                      (ordner + (f.gefunden ? u(*f.gefunden) : u(f.gefragt))).toStdString());
+        }
+    };
+    fragen("ohne Klammer");
+    const OrdnerIndexKlammer klammer;
+    fragen("in der Klammer");
+}
+
+// However many names an operation asks for, present or missing, the folder is read once; the
+// next operation reads it again and so sees what another program wrote in between.
+TEST_F(OrdnerIndex, EineKlammerLiestDenOrdnerEinmal)
+{
+    for (int i = 0; i < 2000; ++i)
+        datei(ordner + u("J_7b_%1_Anders_0.RTF").arg(i));
+    datei(ordner + u("Bempers.DAT"));
+    const long vorher = listungen();
+    {
+        const OrdnerIndexKlammer klammer;
+        for (int feld = 0; feld < 11; ++feld) {
+            EXPECT_FALSE(DateiVorhanden(ordner + u("J_3a_4_Neu_%1.RTF").arg(feld)));
+            EXPECT_EQ(DateiPfad(ordner + u("BEMPERS.DAT")).toStdString(), (ordner + u("Bempers.DAT")).toStdString());
+        }
+        EXPECT_EQ(listungen() - vorher, 1);
+    }
+    // Another program, between two operations.
+    datei(ordner + u("J_3A_4_NEU_0.rtf"));
+    {
+        const OrdnerIndexKlammer klammer;
+        EXPECT_EQ(DateiPfad(ordner + u("J_3a_4_Neu_0.RTF")).toStdString(), (ordner + u("J_3A_4_NEU_0.rtf")).toStdString());
+        EXPECT_FALSE(DateiVorhanden(ordner + u("J_3a_4_Neu_1.RTF")));
+    }
+    EXPECT_EQ(listungen() - vorher, 2);
+}
+
+// The write lock reads the folder once it holds it (for the line of those waiting and the
+// changes left over): within a klammer that pass is the operation's reading, and a klammer
+// opened within another is part of it.
+TEST_F(OrdnerIndex, DerDurchgangDerSperreUndInnereKlammernLesenNichtNochEinmal)
+{
+    datei(ordner + u("Bempers.DAT"));
+    datei(ordner + u("VELTO-WARTET-1.TXT"));
+    const long vorher = listungen();
+    {
+        const OrdnerIndexKlammer aussen;
+        const QList<QStringList> namen = OrdnerNamenMitPraefixen(ordner, {u("velto-wartet-")}, false);
+        EXPECT_EQ(namen.value(0), QStringList{u("VELTO-WARTET-1.TXT")});
+        {
+            const OrdnerIndexKlammer innen;
+            EXPECT_EQ(NameImOrdner(ordner, u("bempers.dat")), u("Bempers.DAT"));
+            EXPECT_EQ(NameImOrdner(ordner, u("fehlt.rtf")), std::nullopt);
+        }
+        EXPECT_EQ(NameImOrdner(ordner, u("BEMPERS.DAT")), u("Bempers.DAT"));
+        EXPECT_EQ(listungen() - vorher, 1);
+    }
+    // Over: each question reads the folder.
+    EXPECT_EQ(NameImOrdner(ordner, u("fehlt.rtf")), std::nullopt);
+    EXPECT_EQ(listungen() - vorher, 2);
+}
+
+// What the operation writes, renames or removes is known to its index at once: a file it made
+// is found in any case, one it removed is not, a file it names anew gets the name as the program
+// spells it; and the folder is still read only once.
+TEST_F(OrdnerIndex, DieEigenenSchreibvorgaengeHaltenDenIndexWahr)
+{
+    datei(ordner + u("Bempers.DAT"));
+    QDir().mkpath(ordner + u("arbeit"));
+    datei(ordner + u("arbeit/Alt.RTF"));
+    Dateizugriff& fs = StandardDateizugriff();
+    QString fehler;
+    const long vorher = listungen();
+    const OrdnerIndexKlammer klammer;
+    EXPECT_EQ(DateiPfad(ordner + u("Neu.RTF")).toStdString(), (ordner + u("Neu.RTF")).toStdString()); // not there
+    EXPECT_EQ(DateiPfad(ordner + u("arbeit/ALT.rtf")).toStdString(), (ordner + u("arbeit/Alt.RTF")).toStdString());
+    struct Schritt {
+        const char* was;
+        std::function<bool()> tun;
+        const char* gefragt;
+        std::optional<const char*> gefunden;
+    };
+    const Schritt schritte[] = {
+        {"geschrieben", [&] { return fs.schreiben(ordner + u("Neu.RTF"), "neu", &fehler); }, "NEU.rtf", "Neu.RTF"},
+        {"umbenannt weg", [&] { return fs.umbenennen(ordner + u("Neu.RTF"), ordner + u("Anders.RTF"), &fehler); },
+         "neu.rtf", std::nullopt},
+        {"umbenannt hin", [] { return true; }, "ANDERS.RTF", "Anders.RTF"},
+        {"zweiter Name", [&] { return fs.verknuepfen(ordner + u("Anders.RTF"), ordner + u("Zweit.RTF"), &fehler); },
+         "zweit.rtf", "Zweit.RTF"},
+        {"entfernt", [&] { return fs.entfernen(ordner + u("Anders.RTF")); }, "anders.rtf", std::nullopt},
+        {"ersetzt", [&] { return DateiErsetzen(ordner + u("Ersetzt.TXT"), "e", &fehler); }, "ERSETZT.txt", "Ersetzt.TXT"},
+        {"Ausgabeordner angelegt",
+         [&] { return bool(AusgabeOrdner::oeffnen(ordner, u("Zeugnisdokument_5a"), true)); }, "ZEUGNISDOKUMENT_5A",
+         "Zeugnisdokument_5a"},
+        {"Ausgabe geschrieben", [&] { return AusgabeOrdner::oeffnen(ordner, {}, false).schreiben(u("Liste.pdf"), "%PDF", &fehler); },
+         "LISTE.PDF", "Liste.pdf"},
+        {"Ausgabe entfernt", [&] { return AusgabeOrdner::oeffnen(ordner, {}, false).entfernen(u("Liste.pdf"), &fehler); },
+         "liste.pdf", std::nullopt},
+        {"Ordner geleert", [&] { return OrdnerSicherLeeren(ordner + u("arbeit"), OrdnerLeerenArt::Leeren, &fehler); },
+         "arbeit/alt.rtf", std::nullopt},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        ASSERT_TRUE(s.tun()) << fehler.toStdString();
+        const QString gefragt = ordner + u(s.gefragt);
+        const qsizetype schnitt = gefragt.lastIndexOf(QLatin1Char('/')) + 1;
+        EXPECT_EQ(DateiPfad(gefragt).toStdString(),
+                  (gefragt.left(schnitt) + (s.gefunden ? u(*s.gefunden) : gefragt.mid(schnitt))).toStdString());
+    }
+    EXPECT_EQ(listungen() - vorher, 1);
+}
+
+// A folder's names without its folders, for those who take only files: links count as what
+// they lead to, a link that leads nowhere is no folder.
+TEST_F(OrdnerIndex, NamenOhneOrdner)
+{
+    datei(ordner + u("Datei.RTF"));
+    QDir().mkpath(ordner + u("Unterordner"));
+    ASSERT_TRUE(QFile::link(ordner + u("Datei.RTF"), ordner + u("LinkAufDatei")));
+    ASSERT_TRUE(QFile::link(ordner + u("Unterordner"), ordner + u("LinkAufOrdner")));
+    ASSERT_TRUE(QFile::link(ordner + u("nirgends"), ordner + u("LinkInsLeere")));
+    const auto sortiert = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    const QStringList dateien = {u("Datei.RTF"), u("LinkAufDatei"), u("LinkInsLeere")};
+    const QStringList alle = sortiert(dateien + QStringList{u("LinkAufOrdner"), u("Unterordner")});
+    EXPECT_EQ(sortiert(NamenImOrdner(ordner, true)), dateien);
+    EXPECT_EQ(sortiert(NamenImOrdner(ordner)), alle);
+    const OrdnerIndexKlammer klammer;
+    EXPECT_EQ(sortiert(NamenImOrdner(ordner, true)), dateien);
+    EXPECT_EQ(sortiert(NamenImOrdner(ordner)), alle);
+    // A file the operation wrote where nothing stood is one of its files.
+    ASSERT_TRUE(StandardDateizugriff().schreiben(ordner + u("Neu.RTF"), "n", nullptr));
+    EXPECT_EQ(sortiert(NamenImOrdner(ordner, true)), sortiert(dateien + QStringList{u("Neu.RTF")}));
+}
+
+// An output's content is synced as data; the rename that put it in place is made durable by
+// one sync of its folder, at the end of the operation, for all its outputs there, and at once
+// for an output outside an operation.
+TEST_F(OrdnerIndex, AusgabenAlsDatenGesichertIhrOrdnerEinmalJeVorgang)
+{
+    zaehlung::syncsUnterscheiden();
+    QString fehler;
+    const zaehlung::Aufrufe vorher = zaehlung::aufrufe();
+    {
+        const OrdnerIndexKlammer klammer;
+        for (int i = 0; i < 3; ++i) {
+            const AusgabeOrdner o = AusgabeOrdner::oeffnen(ordner, u("Zeugnisdokument_5a"), true);
+            ASSERT_TRUE(o.schreiben(u("Karte%1.pdf").arg(i), "%PDF", &fehler)) << fehler.toStdString();
+        }
+        const zaehlung::Aufrufe im = zaehlung::aufrufe() - vorher;
+        EXPECT_EQ(im.datenSyncs, 3);
+        EXPECT_EQ(im.ordnerSyncs, 0);
+        EXPECT_EQ(im.syncs, 3);
+    }
+    const zaehlung::Aufrufe lauf = zaehlung::aufrufe() - vorher;
+    EXPECT_EQ(lauf.ordnerSyncs, 1);
+    EXPECT_EQ(lauf.syncs, 4);
+    ASSERT_TRUE(AusgabeSchreiben(ordner, u("Zeugnisdokument_5a/Einzeln.pdf"), "%PDF", &fehler)) << fehler.toStdString();
+    const zaehlung::Aufrufe einzeln = zaehlung::aufrufe() - vorher - lauf;
+    EXPECT_EQ(einzeln.datenSyncs, 1);
+    EXPECT_EQ(einzeln.ordnerSyncs, 1);
+    EXPECT_EQ(einzeln.syncs, 2);
+}
+
+// The names that begin alike (a pupil's place among the remark files of a school), asked once
+// per card of a run: within a klammer from its reading, whatever their case, with what the
+// operation wrote or removed since, and without a folder of that beginning; outside a klammer
+// the folder as it stands. Asked again and again, the folder is read once.
+TEST_F(OrdnerIndex, NamenMitGleichemAnfangAusDemIndex)
+{
+    for (const char* n : {"J_8b_3_Adler_1.RTF", "j_8B_3_Berg_0.rtf", "J_8b_31_Conrad_1.RTF", "J_8b_4_Dorn_1.RTF"})
+        datei(ordner + u(n));
+    QDir().mkpath(ordner + u("J_8b_3_Ordner"));
+    for (int i = 0; i < 500; ++i)
+        datei(ordner + u("J_7a_%1_Anders_0.RTF").arg(i));
+    const QStringList erwartet = {u("J_8b_31_Conrad_1.RTF"), u("J_8b_3_Adler_1.RTF"), u("j_8B_3_Berg_0.rtf")};
+    EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("J_8b_3"), true), erwartet);
+    EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("j_8b_3"), false),
+              (QStringList{u("J_8b_31_Conrad_1.RTF"), u("J_8b_3_Adler_1.RTF"), u("J_8b_3_Ordner"), u("j_8B_3_Berg_0.rtf")}));
+    const long vorher = listungen();
+    {
+        const OrdnerIndexKlammer klammer;
+        for (int karte = 0; karte < 30; ++karte)
+            EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("J_8B_3"), true), erwartet);
+        ASSERT_TRUE(StandardDateizugriff().schreiben(ordner + u("J_8b_3_Eich_2.RTF"), "e", nullptr));
+        ASSERT_TRUE(StandardDateizugriff().entfernen(ordner + u("j_8B_3_Berg_0.rtf")));
+        EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("J_8b_3"), true),
+                  (QStringList{u("J_8b_31_Conrad_1.RTF"), u("J_8b_3_Adler_1.RTF"), u("J_8b_3_Eich_2.RTF")}));
+        EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("J_9"), true), QStringList());
+        EXPECT_EQ(listungen() - vorher, 1);
+    }
+}
+
+// A folder is one folder however its path is spelt (with or without its closing "/", doubled
+// or "." and ".." steps): one reading answers them all, and what the operation wrote through
+// one spelling is found through another.
+TEST_F(OrdnerIndex, EinOrdnerWieAuchImmerSeinPfadGeschriebenIst)
+{
+    QDir().mkpath(ordner + u("arbeit"));
+    datei(ordner + u("Bempers.DAT"));
+    const QString ohne = ordner.chopped(1);
+    const QStringList schreibweisen = {ordner, ohne, ohne + u("//"), ordner + u("./"), ordner + u("arbeit/../"),
+                                       tmp.path() + u("//daten"), tmp.path() + u("/./daten/.")};
+    const long vorher = listungen();
+    const OrdnerIndexKlammer klammer;
+    for (const QString& wie : schreibweisen) {
+        SCOPED_TRACE(wie.toStdString());
+        EXPECT_EQ(NameImOrdner(wie, u("bempers.dat")), u("Bempers.DAT"));
+        EXPECT_EQ(NameImOrdner(wie, u("fehlt.rtf")), std::nullopt);
+    }
+    ASSERT_TRUE(StandardDateizugriff().schreiben(ohne + u("//./Neu.RTF"), "n", nullptr));
+    for (const QString& wie : schreibweisen)
+        EXPECT_EQ(NameImOrdner(wie, u("NEU.rtf")), u("Neu.RTF")) << wie.toStdString();
+    EXPECT_EQ(listungen() - vorher, 1);
+}
