@@ -5,6 +5,7 @@
 // and duplex, the gifted list is reached by its name, and every class of every demo data set
 // goes through each class list.
 #include "../common/Heimordner.h"
+#include "../common/KeineDatei.h"
 #include "../common/ModalFenster.h"
 #include "../common/Layoutpruefung.h"
 #include "entry/DemoUmgebung.h"
@@ -365,6 +366,27 @@ private slots:
         QVERIFY(w.befehl("menuDrBemerkungen"));
         QCOMPARE(u.laufAbbruch, qint16(-1));
         QVERIFY(u.dialogs->lastMessage().text.endsWith("BemerkForm.rtf nicht vorhanden! Abbruch!"));
+    }
+
+    // A pipe at the template's name: the remark document through the main menu stops at once,
+    // naming the template and what stands there; the pipe is never opened.
+    void klassenbemerkungenVorlageIstEinePipe()
+    {
+        Umgebung u;
+        QDir(u.g.PrgPfad).mkpath("Zeugnisse");
+        QVERIFY(test::KeineDateiLegen(u.g.PrgPfad + "Zeugnisse/BemerkForm.rtf", test::KeineDatei::Pipe));
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
+        MDIZeugn w(u.g);
+        u.dialogs->answerMessage(MsgAnswer::Yes);
+        imDialog<KlLstA>([&u](KlLstA* k) {
+            k->List1->item(5)->setSelected(true);
+            k->Command1->click();
+            u.laufAbbruch = k->abbruch();
+        });
+        QVERIFY(w.befehl("menuDrBemerkungen"));
+        QCOMPARE(u.laufAbbruch, qint16(-1));
+        QCOMPARE(u.dialogs->lastMessage().text, "Zeugnisvorlage: " + BemerkDokument::VorlagenPfad(u.g) + " ist "
+                                                   + test::KeineDateiWort(test::KeineDatei::Pipe) + "! Abbruch!");
     }
 
     // "Zeugnisse als PDF" for a whole class through the main menu, with the program's card
