@@ -929,7 +929,7 @@ TEST_F(SicherungTest, TheBackupWayOutBoundsEachFileByItsKind)
         EXPECT_EQ(eintraegeNachher, eintraegeVorher) << qPrintable(eintraegeNachher.join(' ')) << "\n"
                                                       << qPrintable(eintraegeVorher.join(' '));
         EXPECT_TRUE(dateienMitInhalt(dat) == vorher);
-        if (f.gross)
+        if (f.gross && test::kSpeicherMessbar)
             EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 100 * 1024);
     }
 }
@@ -961,7 +961,8 @@ TEST_F(SicherungTest, TheBackupWayOutHoldsNoFileWhole)
     const long speicher = test::HoechsterSpeicherKb();
     QString meldung;
     ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
-    EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 20 * 1024);
+    if (test::kSpeicherMessbar)
+        EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 20 * 1024);
     QMap<QString, QByteArray> nachher = dateienMitInhalt(dat);
     // The load's presence and what the refused change left are not the backup's.
     for (const QString& n : nachher.keys())
