@@ -87,16 +87,20 @@ void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
         render::BemerkFeldMasse(code, m_oben, m_unten);
     }
     const QString vorlage = VorlagenPfad(g);
-    if (!QFileInfo::exists(vorlage)) {
-        msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + QStringLiteral(" nicht vorhanden! Abbruch!"),
+    // A pipe, a device or a folder at the template's name is named for what it is.
+    if (!QFileInfo(vorlage).isFile()) {
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + render::VorlageFehltGrund(vorlage),
                QStringLiteral("Daten nach Word"), MsgIcon::Critical);
         abbruch = -1;
         return;
     }
     m_dok = std::make_unique<richtext::Document>();
     // The page with the template's margins: the names and remarks appended later take them.
-    if (!DateiLaden(*m_dok, vorlage, richtext::FormatRtf, -1, richtext::PageGeometry::Stored)) {
-        msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + QStringLiteral(" nicht lesbar! Abbruch!"),
+    // The load opens only a plain file and never waits on what stands there; its cause is told.
+    if (const richtext::Result r = DateiLaden(*m_dok, vorlage, richtext::FormatRtf, -1, richtext::PageGeometry::Stored);
+        !r) {
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + QStringLiteral(" nicht lesbar! Abbruch!") + QStringLiteral("\r\n")
+                   + r.error,
                QStringLiteral("Daten nach Word"), MsgIcon::Critical);
         abbruch = -1;
         return;

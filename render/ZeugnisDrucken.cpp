@@ -461,6 +461,13 @@ int EigeneWahlfachZeilen(const VlGlobal& g)
     return WahlfachZeilen(wahl ? wahl->zusatzzeilen : WahlfachZeilenMax);
 }
 
+QString VorlageFehltGrund(const QString& datei)
+{
+    // What stands there and is no plain file (a pipe, a device, a folder) is named so.
+    const QString art = KeineDateiGrund(datei);
+    return art.isEmpty() ? QStringLiteral(" nicht vorhanden! Abbruch!") : QStringLiteral(" ist ") + art + QStringLiteral("! Abbruch!");
+}
+
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
 {
     VlGlobal& g = k.g;
@@ -487,11 +494,7 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
     const QString datei = DateiPfad(pfad);
     const QFileInfo info(datei);
     if (!info.isFile() || info.isHidden()) {
-        // What stands there and is no plain file (a pipe, a device, a folder) is named so.
-        const QString art = KeineDateiGrund(datei);
-        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad
-                   + (art.isEmpty() ? QStringLiteral(" nicht vorhanden! Abbruch!") : QStringLiteral(" ist ") + art + QStringLiteral("! Abbruch!")),
-               QStringLiteral("Velto"), MsgIcon::Critical);
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad + VorlageFehltGrund(datei), QStringLiteral("Velto"), MsgIcon::Critical);
         abbruch = -1;
         return false;
     }

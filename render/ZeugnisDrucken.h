@@ -225,6 +225,10 @@ bool StartDaten(ZeugnisKontext& k, qint16& abbruch);           // false: stop (s
 // Choice, file check, load, margins, grade places: a template whose grade places cannot be
 // paired with their subjects is told with the places and not used (abbruch -1).
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch);
+// The end of the message for a template that is not there as a plain file at `datei`:
+// " nicht vorhanden! Abbruch!", or what stands there instead (" ist keine gewöhnliche Datei,
+// sondern eine benannte Pipe! Abbruch!").
+QString VorlageFehltGrund(const QString& datei);
 VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
 // How many electives marked "N" the card of the current pupil (AktSchueler, report parts)
 // prints on lines of their own, two at most; the others reach the computed remark lines. Two,

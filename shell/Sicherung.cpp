@@ -460,9 +460,40 @@ const QStringList& LeereDateienNamen()
     return namen;
 }
 
+QStringList NichtSicherbareDateien(const QString& ordner)
+{
+    QStringList out;
+    // Every kind of entry: QDir lists a pipe, a socket, a device and a link to one only as a
+    // system entry, never among the files a backup takes.
+    const QDir d(ordner);
+    for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!IstDatensatzDatei(fi.fileName()) || IstVerwaltungsdatei(fi.fileName()))
+            continue;
+        if (const QString art = KeineDateiGrund(fi.filePath()); !art.isEmpty())
+            out << fi.fileName() + QStringLiteral(": ") + art;
+    }
+    return out;
+}
+
+QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateien)
+{
+    return QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
+           + QStringLiteral("Im Datenordner %1 steht an der Stelle dieser Dateien keine gewöhnliche Datei; eine "
+                            "Sicherung ohne sie wäre unvollständig:")
+                 .arg(QDir::toNativeSeparators(ordner))
+           + Crlf + dateien.join(Crlf) + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
+}
+
 bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 {
     const QString datOrdner = MitSchraegstrich(g.DatPfad);
+    // A data file the archive would leave out is no backup: restored, it would mix two states
+    // of the data set, and as today's archive it would replace one made earlier the same day
+    // that is whole. Nothing is written then; the earlier backups stay the newest.
+    if (const QStringList fehlen = NichtSicherbareDateien(datOrdner); !fehlen.isEmpty()) {
+        msgBox(DatenNichtSicherbarText(datOrdner, fehlen), TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
     // The backups' folders are made where missing, and opened without following a link on the
     // way: a link planted at "sicherungen" never takes the archive of all pupils' data outside.
     if (const AusgabeOrdner prg = AusgabeOrdner::oeffnen(g.PrgPfad, SicherungenOrdnerName, true); !prg && !g.PrgPfad.isEmpty())

@@ -31,7 +31,8 @@ const QStringList& LeereDateienNamen();
 // The backup: every file directly in the data folder, under its own name, into today's
 // archive. Each failure is told in its box (titles "Datentransport" and "Datensicherung");
 // success in "Zeugnisdaten wurden zur Sicherung nach" + path + " kopiert.". True when the
-// archive was written.
+// archive was written. Where something other than a plain file stands at a data file's name
+// (DatenNichtSicherbarText), no archive is written and the earlier backups stay as they are.
 bool AutomatischeSicherung(VlGlobal& g, const QDate& heute);
 
 // Closes all files, then deletes each file of LeereDateienNamen that lies in DatPfad (found
@@ -69,6 +70,15 @@ bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QStri
 bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QString* meldung, Dateizugriff* fs);
 // Installs those ways out (backup, setting aside) for the data-set load (records/dienste/LadeDaten.h).
 void SicherungsAuswegEinrichten();
+
+// What stands at a data file's name in the data folder `ordner` and is no plain file (a pipe, a
+// device, a socket, a folder, a link to one): one line per name with what it is
+// ("ALDATZ.DAT: keine gewöhnliche Datei, sondern eine benannte Pipe"), for the refusal of an
+// archive of the data set that would lack it. Only looked at, never opened. Empty when every
+// data file there is a plain file.
+QStringList NichtSicherbareDateien(const QString& ordner);
+// The refusal of an archive of the data set for the files NichtSicherbareDateien named.
+QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateien);
 
 // The message for a file that could not be added to an archive; what stands at its name when
 // it is no plain file (a pipe, a device, a folder) is named.

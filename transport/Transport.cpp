@@ -401,6 +401,11 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     // A missing data folder is never replaced by the medium's root or any other folder.
     if (!DatensatzGemeldet(g))
         return false;
+    // An archive that would lack a data file is refused before anything is written.
+    if (const QStringList fehlen = NichtSicherbareDateien(g.DatPfad); !fehlen.isEmpty()) {
+        msgBox(DatenNichtSicherbarText(g.DatPfad, fehlen), TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
     QStringList liste;
     quint64 groesse = 0;
     for (const QFileInfo& fi : dateienIn(g.DatPfad)) {

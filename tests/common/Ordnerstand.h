@@ -1,6 +1,7 @@
 #pragma once
 // What a step left behind, counted rather than timed: every entry of a folder (what was
 // written), and the most memory the process has held (what was held).
+#include "Zeitgrenze.h"
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 
@@ -13,6 +14,11 @@
 #include <sys/resource.h>
 
 namespace velto::test {
+
+// Under AddressSanitizer memory freed is held back (its quarantine, a quarter of a gigabyte)
+// before it is given out again, so the most the process has held counts what a step freed as
+// well as what it holds: a bound on what a step holds is measured in the plain build only.
+inline constexpr bool kSpeicherMessbar = !kUnterSanitizer;
 
 // The most memory the process has held so far, in KiB (a test that measures its growth runs
 // in a process of its own where earlier cases could have held more).

@@ -24,16 +24,17 @@ inline long long threadCpuMs()
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kZeitFaktor = 10;
+inline constexpr bool kUnterSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-inline constexpr int kZeitFaktor = 10;
+inline constexpr bool kUnterSanitizer = true;
 #else
-inline constexpr int kZeitFaktor = 1;
+inline constexpr bool kUnterSanitizer = false;
 #endif
 #else
-inline constexpr int kZeitFaktor = 1;
+inline constexpr bool kUnterSanitizer = false;
 #endif
+inline constexpr int kZeitFaktor = kUnterSanitizer ? 10 : 1;
 
 // The backstop on work of a second or two at most on a quiet machine (a file refused or laid
 // out, a card, a load): twenty seconds of processor time, stretched under sanitizers.

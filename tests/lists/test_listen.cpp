@@ -3,6 +3,7 @@
 // one head per class, the start pupil, a refused grade level, the subject codes over the grade
 // columns and the gifted-pupil list.
 #include "../common/Heimordner.h"
+#include "../common/KeineDatei.h"
 #include "PdfPapier.h"
 #include "PdfRaender.h"
 #include "render/GuiUmgebung.h"
@@ -31,6 +32,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <functional>
 #include <tuple>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -1050,6 +1052,75 @@ TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
         // Two blocks: the own upper remark without its file stands as "-/-".
         EXPECT_EQ(text.contains("-/-"), QString(schulart) == "GY");
         EXPECT_EQ(d.zweiBloecke(), QString(schulart) == "GY");
+    }
+}
+
+// The template of the remark document where it is not there as a plain file, or cannot be
+// read: the document is not begun, and the one message names the template and what stands at
+// its name or why it was not read. Nothing there is waited on: a pipe is never opened, a link
+// to /dev/zero never read.
+TEST_F(Listen, RemarkDocumentNamesWhatStandsAtItsTemplate)
+{
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("05a", 10);
+    b.schueler("05a", "Meier", "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('U', "000", "2"));
+    laden(b);
+    QDir(g.PrgPfad).mkpath("Zeugnisse");
+    const QString vorlage = BemerkDokument::VorlagenPfad(g);
+    using Art = test::KeineDatei;
+    struct Fall {
+        const char* was;
+        std::function<bool()> legen;
+        QString ende; // what the message says after the template's path
+    };
+    const auto art = [&](Art a) { return [&vorlage, a] { return test::KeineDateiLegen(vorlage, a); }; };
+    const auto ist = [](Art a) { return " ist " + test::KeineDateiWort(a) + "! Abbruch!"; };
+    const Fall faelle[] = {
+        {"a named pipe", art(Art::Pipe), ist(Art::Pipe)},
+        {"a link to /dev/zero", art(Art::NullGeraet), ist(Art::NullGeraet)},
+        {"a folder", art(Art::Ordner), ist(Art::Ordner)},
+        {"a socket", art(Art::Socket), ist(Art::Socket)},
+        {"nothing", [] { return true; }, " nicht vorhanden! Abbruch!"},
+        {"a link that leads nowhere", [&] { return QFile::link(g.PrgPfad + "weg.rtf", vorlage); }, " nicht vorhanden! Abbruch!"},
+        {"a file that is no RTF",
+         [&] {
+             QFile f(vorlage);
+             return f.open(QIODevice::WriteOnly) && f.write("kein RTF") == 8;
+         },
+         " nicht lesbar! Abbruch!\r\n"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        if (QFileInfo(vorlage).isDir() && !QFileInfo(vorlage).isSymLink())
+            ASSERT_TRUE(QDir(vorlage).removeRecursively());
+        else
+            QFile::remove(vorlage);
+        ASSERT_TRUE(f.legen());
+        dialogs->clear();
+        BemerkDokument d;
+        KlOrdnung o;
+        qint16 n = 0;
+        ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
+        ASSERT_EQ(n, 1);
+        g.KlSchuelerAnz = n;
+        g.KlSchuelerSatzNr[1] = g.KlListeCodes[1];
+        ASSERT_TRUE(SchuelerLesen(g, 1));
+        bool erster = true;
+        qint16 abbruch = 0;
+        d.BemerkNachWord(g, 1, erster, abbruch);
+        EXPECT_EQ(abbruch, -1);
+        EXPECT_TRUE(erster);
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        const MessageRequest m = dialogs->messages().first();
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_TRUE(m.text.startsWith("Zeugnisvorlage: " + vorlage + f.ende)) << m.text.toStdString();
+        // A template that cannot be read says why after the line.
+        if (f.ende.endsWith("\r\n"))
+            EXPECT_GT(m.text.size(), ("Zeugnisvorlage: " + vorlage + f.ende).size() + 10) << m.text.toStdString();
+        else
+            EXPECT_EQ(m.text, "Zeugnisvorlage: " + vorlage + f.ende);
     }
 }
 

@@ -5,6 +5,7 @@
 // and duplex, the gifted list is reached by its name, and every class of every demo data set
 // goes through each class list.
 #include "../common/Heimordner.h"
+#include "../common/KeineDatei.h"
 #include "../common/ModalFenster.h"
 #include "../common/Layoutpruefung.h"
 #include "entry/DemoUmgebung.h"
@@ -351,20 +352,38 @@ private slots:
         QCOMPARE(u.laufAbbruch, qint16(0));
     }
 
+    // The remark document through the main menu without a template it can read: nothing at
+    // the template's name, or a pipe there (never opened). The run stops at once, and its
+    // message names the template and what stands there.
     void klassenbemerkungenOhneVorlage()
     {
-        Umgebung u;
-        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
-        MDIZeugn w(u.g);
-        u.dialogs->answerMessage(MsgAnswer::Yes);
-        imDialog<KlLstA>([&u](KlLstA* k) {
-            k->List1->item(5)->setSelected(true);
-            k->Command1->click();
-            u.laufAbbruch = k->abbruch();
-        });
-        QVERIFY(w.befehl("menuDrBemerkungen"));
-        QCOMPARE(u.laufAbbruch, qint16(-1));
-        QVERIFY(u.dialogs->lastMessage().text.endsWith("BemerkForm.rtf nicht vorhanden! Abbruch!"));
+        struct Fall {
+            const char* was;
+            bool pipe;
+            QString ende;
+        };
+        const Fall faelle[] = {
+            {"nothing at its name", false, " nicht vorhanden! Abbruch!"},
+            {"a pipe at its name", true, " ist " + test::KeineDateiWort(test::KeineDatei::Pipe) + "! Abbruch!"},
+        };
+        for (const Fall& f : faelle) {
+            Umgebung u;
+            if (f.pipe) {
+                QDir(u.g.PrgPfad).mkpath("Zeugnisse");
+                QVERIFY(test::KeineDateiLegen(BemerkDokument::VorlagenPfad(u.g), test::KeineDatei::Pipe));
+            }
+            QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
+            MDIZeugn w(u.g);
+            u.dialogs->answerMessage(MsgAnswer::Yes);
+            imDialog<KlLstA>([&u](KlLstA* k) {
+                k->List1->item(5)->setSelected(true);
+                k->Command1->click();
+                u.laufAbbruch = k->abbruch();
+            });
+            QVERIFY2(w.befehl("menuDrBemerkungen"), f.was);
+            QCOMPARE(u.laufAbbruch, qint16(-1));
+            QCOMPARE(u.dialogs->lastMessage().text, "Zeugnisvorlage: " + BemerkDokument::VorlagenPfad(u.g) + f.ende);
+        }
     }
 
     // "Zeugnisse als PDF" for a whole class through the main menu, with the program's card

@@ -1,5 +1,6 @@
 // The end of a run: the backup archive's name and contents, the deletion of empty data files,
 // the backup that fails without costing the earlier one, and the medium that is gone.
+#include "common/KeineDatei.h"
 #include "common/Ordnerstand.h"
 #include "common/RohArchiv.h"
 #include "journal/Absturz.h"
@@ -287,6 +288,76 @@ TEST_F(SicherungTest, FailedBackupKeepsTheEarlierArchiveAndStillClosesTheFiles)
     // The closing steps ran all the same.
     EXPECT_FALSE(g.Dateien.istOffen(schule));
     EXPECT_FALSE(DateiVorhanden(dat + "ZForm.DAT"));
+}
+
+// Something other than a plain file at a data file's name (a pipe, a link to /dev/zero, a
+// socket, a folder): the backup would lack that file, so none is written, and the message names
+// each such file with what stands there. Today's earlier archive, which is whole, stays the one
+// a restore takes. Nothing at those names is opened or waited on. At a name that is no data
+// file's, the same thing is no business of the backup's.
+TEST_F(SicherungTest, ADataFileThatIsNoPlainFileRefusesTheBackupByName)
+{
+    using Art = test::KeineDatei;
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 Abel}"));
+    g.AutoSicherung = 1;
+    ASSERT_TRUE(AutomatischeSicherung(g, heute));
+    const QByteArray frueher = liesDatei(archiv());
+    ASSERT_FALSE(frueher.isEmpty());
+    struct An {
+        const char* name;
+        Art art;
+    };
+    struct Fall {
+        const char* was;
+        QList<An> an;
+    };
+    const Fall faelle[] = {
+        {"a pipe at the pupils' file", {{"BEMPERS.DAT", Art::Pipe}}},
+        {"a link to /dev/zero at a remark file", {{"J_4a_01_Abel_1.rtf", Art::NullGeraet}}},
+        {"a socket at an index", {{"DZSN.PNT", Art::Socket}}},
+        {"a folder at the print settings", {{"PCLASS", Art::Ordner}}},
+        {"a pipe and a link to /dev/zero", {{"Bemerk.DAT", Art::Pipe}, {"KLAVERN.PNT", Art::NullGeraet}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QMap<QString, QByteArray> vorher;
+        for (const An& a : f.an) {
+            vorher.insert(a.name, liesDatei(dat + a.name));
+            ASSERT_TRUE(test::KeineDateiLegen(dat + a.name, a.art));
+        }
+        dialoge->clear();
+        EXPECT_FALSE(AutomatischeSicherung(g, heute));
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        const MessageRequest m = dialoge->lastMessage();
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_EQ(m.title, "Datensicherung");
+        EXPECT_TRUE(m.text.startsWith("Daten konnten nicht gesichert werden!")) << m.text.toStdString();
+        for (const An& a : f.an)
+            EXPECT_TRUE(m.text.contains(QString(a.name) + ": " + test::KeineDateiWort(a.art))) << m.text.toStdString();
+        // Only those: one line each.
+        EXPECT_EQ(m.text.count(QString::fromUtf8(": keine gewöhnliche Datei")), f.an.size()) << m.text.toStdString();
+        // The earlier archive unchanged, no part of a new one left.
+        EXPECT_EQ(liesDatei(archiv()), frueher);
+        EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"Z26_1234_151125.ZIP"});
+        EXPECT_EQ(NeuesteSicherung(dat), archiv());
+        for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
+            const QString pfad = dat + it.key();
+            if (QFileInfo(pfad).isDir() && !QFileInfo(pfad).isSymLink())
+                ASSERT_TRUE(QDir(pfad).removeRecursively());
+            else
+                ASSERT_TRUE(QFile::remove(pfad));
+            ASSERT_TRUE(schreibeDatei(pfad, it.value()));
+        }
+    }
+    // A pipe at a name no data file has is not the data set's: the backup is made without it.
+    ASSERT_TRUE(test::KeineDateiLegen(dat + "notizen", Art::Pipe));
+    dialoge->clear();
+    EXPECT_TRUE(AutomatischeSicherung(g, heute));
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Information);
+    EXPECT_TRUE(eintraege(archiv()).contains("J_4a_01_Abel_1.rtf"));
+    EXPECT_FALSE(eintraege(archiv()).contains("notizen"));
 }
 
 TEST_F(SicherungTest, ArchiveThatCannotTakeItsNameIsReportedWithItsNumber)
@@ -859,7 +930,7 @@ TEST_F(SicherungTest, TheBackupWayOutBoundsEachFileByItsKind)
         EXPECT_EQ(eintraegeNachher, eintraegeVorher) << qPrintable(eintraegeNachher.join(' ')) << "\n"
                                                       << qPrintable(eintraegeVorher.join(' '));
         EXPECT_TRUE(dateienMitInhalt(dat) == vorher);
-        if (f.gross)
+        if (f.gross && test::kSpeicherMessbar)
             EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 100 * 1024);
     }
 }
@@ -891,7 +962,8 @@ TEST_F(SicherungTest, TheBackupWayOutHoldsNoFileWhole)
     const long speicher = test::HoechsterSpeicherKb();
     QString meldung;
     ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
-    EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 20 * 1024);
+    if (test::kSpeicherMessbar)
+        EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 20 * 1024);
     QMap<QString, QByteArray> nachher = dateienMitInhalt(dat);
     // The load's presence and what the refused change left are not the backup's.
     for (const QString& n : nachher.keys())

@@ -1,6 +1,7 @@
 // Packing and unpacking a data set, the module and dictionary backups and the document copy,
 // on data sets built in code, with a temporary folder standing in for the stick.
 #include "journal/Absturz.h"
+#include "../common/KeineDatei.h"
 #include "../common/Ordnerstand.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
@@ -186,6 +187,30 @@ TEST_F(Transport, PackenOhneDatenordnerNimmtKeinenAnderenOrdner)
     // A missing name is refused as well.
     EXPECT_FALSE(DatensatzPacken(g, "", u));
     EXPECT_EQ(dlg->lastMessage().text, QString("Name der Sicherungsdatei fehlt!"));
+}
+
+// The data set packed while a pipe and a link to /dev/zero stand at data files' names: no
+// archive is written (it would lack them), and the message names both with what they are.
+TEST_F(Transport, PackenOhneEineDatendateiWirdAbgelehnt)
+{
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    ASSERT_TRUE(test::KeineDateiLegen(daten + "BEMPERS.DAT", test::KeineDatei::Pipe));
+    ASSERT_TRUE(test::KeineDateiLegen(daten + "Trenn.PNT", test::KeineDatei::NullGeraet));
+    dlg->clear();
+    const QString archiv = stick + "J25_1234_5a.ZIP";
+    EXPECT_FALSE(DatensatzPacken(g, archiv, u));
+    EXPECT_FALSE(QFileInfo::exists(archiv));
+    EXPECT_TRUE(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    // The refusal first; the data set loaded again afterwards names the pipe at the pupils' file
+    // as well.
+    ASSERT_FALSE(dlg->messages().isEmpty());
+    const MessageRequest m = dlg->messages().first();
+    EXPECT_TRUE(m.text.startsWith("Daten konnten nicht gesichert werden!")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("BEMPERS.DAT: " + test::KeineDateiWort(test::KeineDatei::Pipe))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("Trenn.PNT: " + test::KeineDateiWort(test::KeineDatei::NullGeraet))) << m.text.toStdString();
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+    for (const MessageRequest& r : dlg->messages())
+        EXPECT_NE(r.icon, MsgIcon::Information) << r.text.toStdString();
 }
 
 TEST_F(Transport, EinAelteresArchivBleibtBisDasNeueSteht)
