@@ -46,10 +46,19 @@ void blockAusText(VlGlobal& g, richtext::Document& block, const QString& text)
     block.body().setParaAttributes(0, block.body().length(), p);
 }
 
+// A pupil without a remark file gets the empty-field mark; one whose file is there but cannot
+// be read (damaged, beyond what a remark can hold, or no plain file) gets a line that names the
+// file and why, so that no remark goes missing from the document unsaid.
 void blockAusDatei(richtext::Document& block, const QString& pfad)
 {
-    if (pfad.isEmpty() || !QFileInfo::exists(pfad) || !DateiLaden(block, pfad))
+    if (pfad.isEmpty() || !QFileInfo::exists(pfad)) {
         block.body().setText(Leermarke);
+        return;
+    }
+    if (const richtext::Result r = DateiLaden(block, pfad); !r) {
+        block.body().setText(QStringLiteral("Bemerkungsdatei ") + QFileInfo(pfad).fileName()
+                             + QStringLiteral(" kann nicht gelesen werden: ") + r.error);
+    }
 }
 
 } // namespace

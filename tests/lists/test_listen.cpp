@@ -33,6 +33,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -1260,6 +1261,59 @@ TEST_F(Listen, RemarkDocumentOfASpecialSchoolHasTheThirdRemark)
     EXPECT_TRUE(text.contains("Erste Anna " + strich + QString::fromUtf8(" Obere. Untere. Dritte Bemerkung über {alles}. Zweite Anna ")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith("Zweite Anna " + strich + " Obere. Untere.")) << text.toStdString();
+}
+
+// A pupil's remark file that is there but cannot be read (no plain file, no RTF) is named in
+// the document with why, never shown as the empty mark; one that is not there is the mark.
+TEST_F(Listen, RemarkDocumentNamesARemarkFileItCannotRead)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    DatensatzBauer b;
+    schule(b, "BS");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("05a", 10);
+    b.schueler("05a", "Meier", "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('U', "000", "2"));
+    laden(b);
+    using Art = test::KeineDatei;
+    struct Fall {
+        const char* was;
+        std::optional<Art> art; // else a file that is no RTF; `fehlt`: nothing at the name
+        bool fehlt;
+    };
+    const Fall faelle[] = {
+        {"a named pipe", Art::Pipe, false},
+        {"a link to /dev/zero", Art::NullGeraet, false},
+        {"a file that is no RTF", std::nullopt, false},
+        {"nothing", std::nullopt, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        qint16 n = 0;
+        KlOrdnung o;
+        ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
+        g.KlSchuelerAnz = n;
+        g.KlSchuelerSatzNr[1] = g.KlListeCodes[1];
+        ASSERT_TRUE(SchuelerLesen(g, 1));
+        const QString pfad = BemerkungsdateiPfad(g, 1, 0);
+        QFile::remove(pfad);
+        if (f.art)
+            ASSERT_TRUE(test::KeineDateiLegen(pfad, *f.art));
+        else if (!f.fehlt) {
+            QFile datei(pfad);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write("kein RTF");
+        }
+        BemerkDokument d;
+        bool erster = true;
+        qint16 abbruch = 0;
+        d.BemerkNachWord(g, 1, erster, abbruch);
+        ASSERT_EQ(abbruch, 0);
+        const QString text = d.dokument().body().text();
+        const QString genannt = "Bemerkungsdatei " + QFileInfo(pfad).fileName() + " kann nicht gelesen werden: ";
+        EXPECT_EQ(text.contains(genannt), !f.fehlt) << text.toStdString();
+        EXPECT_EQ(text.contains("-/-"), f.fehlt) << text.toStdString();
+    }
 }
 
 // Every pupil's name line and dashes have the template's last characters, whatever stood
