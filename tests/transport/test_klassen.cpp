@@ -90,6 +90,16 @@ SchuelerSatz satz(const QByteArray& roh)
     return s;
 }
 
+// The texts of the questions a read-back asked, in their order.
+QStringList fragenTexte(const QList<MessageRequest>& meldungen)
+{
+    QStringList fragen;
+    for (const MessageRequest& m : meldungen)
+        if (m.icon == MsgIcon::Question)
+            fragen << m.text;
+    return fragen;
+}
+
 } // namespace
 
 // --- The class data set, without files --------------------------------------------------------
@@ -1287,10 +1297,7 @@ TEST_F(Zusammenfuehren, GradesGoWithTheirSubjectTableAndKind)
     }
     ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
-    QStringList fragen;
-    for (const MessageRequest& m : dlg->messages())
-        if (m.icon == MsgIcon::Question)
-            fragen << m.text;
+    const QStringList fragen = fragenTexte(dlg->messages());
     int frage = 0;
     for (int k = 0; k < zeilen.size(); ++k) {
         const Zeile& z = zeilen[k];
@@ -1659,10 +1666,7 @@ TEST_F(Zusammenfuehren, TheFourthElectivesCodeBesideTheFlagsIsComparedAsShown)
         if (!z.gefragt.isEmpty())
             dlg->answerMessage(z.antwort);
     ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
-    QStringList fragen;
-    for (const MessageRequest& m : dlg->messages())
-        if (m.icon == MsgIcon::Question)
-            fragen << m.text;
+    const QStringList fragen = fragenTexte(dlg->messages());
     const QStringList schluss = dlg->lastMessage().text.split("\r\n");
     int frage = 0;
     for (int k = 0; k < zeilen.size(); ++k) {
