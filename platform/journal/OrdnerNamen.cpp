@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <time.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -127,6 +129,53 @@ std::pair<QString, QString> geteilt(const QString& pfad)
     return {schnitt == 0 ? QStringLiteral("/") : sauber.left(schnitt), sauber.mid(schnitt + 1)};
 }
 
+// What the folder's own entry says of its state when a pass begins: which folder it is and
+// when its names last changed. Any name made, removed or renamed in it sets its change times to
+// the time of that change, so the same stamp later means the same names, provided every change
+// with that stamp was made before the pass read the folder: a pass is only kept for later when
+// the folder's last change lies further back than the coarsest step a file system counts its
+// times in (two seconds, FAT's) before the pass began. A change after such a pass carries a
+// later time, whatever the clock's step, and so a stamp of its own.
+struct Stempel {
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    qint64 geaendert = 0; // ns: the names' last change
+    qint64 status = 0;    // ns: the entry's own last change (a change time set back shows here)
+
+    bool operator==(const Stempel&) const = default;
+};
+
+Stempel stempelVon(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+constexpr qint64 SicherAbstandNs = 2 * qint64(1000000000);
+
+// The stamp of the folder open at `fd` when it may stand for a pass that begins now.
+std::optional<Stempel> bleibenderStempel(int fd)
+{
+    timespec jetzt {};
+    ::clock_gettime(CLOCK_REALTIME, &jetzt);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    const Stempel s = stempelVon(st);
+    const qint64 beginn = qint64(jetzt.tv_sec) * 1000000000 + jetzt.tv_nsec;
+    if (s.geaendert + SicherAbstandNs >= beginn)
+        return std::nullopt;
+    return s;
+}
+
+std::optional<Stempel> stempelJetzt(const QString& ordner)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(ordner).constData(), &st) != 0)
+        return std::nullopt;
+    return stempelVon(st);
+}
+
 // Blocks of names as the system handed them over, kept for as long as the names are used.
 using Bloecke = std::vector<std::unique_ptr<char[]>>;
 
@@ -134,8 +183,11 @@ using Bloecke = std::vector<std::unique_ptr<char[]>>;
 // number, valid while the blocks in *behalten live; without, only during the call), its kind as
 // the folder tells it (DT_UNKNOWN when it does not) and the open folder go to `jeder`; before a
 // block of them, `vorab` learns how many it holds at most. False when the folder cannot be read.
+// With `stempel`, the folder's stamp as it was before the pass, when it may stand for the pass
+// later (bleibenderStempel).
 template <typename F, typename V = void (*)(size_t)>
-bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = [](size_t) {})
+bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = [](size_t) {},
+               std::optional<Stempel>* stempel = nullptr)
 {
     if (ordner.isEmpty())
         return false;
@@ -144,6 +196,8 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
     const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    if (stempel)
+        *stempel = bleibenderStempel(fd);
     constexpr size_t Block = size_t(1) << 16;
     std::unique_ptr<char[]> block;
     for (;;) {
@@ -169,6 +223,8 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
     DIR* d = ::opendir(QFile::encodeName(ordner).constData());
     if (!d)
         return false;
+    if (stempel)
+        *stempel = bleibenderStempel(::dirfd(d));
     while (const dirent* e = ::readdir(d)) {
         if (punktName(e->d_name))
             continue;
@@ -249,9 +305,14 @@ public:
         return out;
     }
 
+    // The folder's stamp when the pass may stand for it later; unset once the operation told
+    // the index of a change (the folder is no longer as the stamp says).
+    std::optional<Stempel>& stempel() { return m_stempel; }
+
     // What the operation wrote: kept aside until the table is built.
     void setzen(const QString& name, bool da)
     {
+        m_stempel.reset();
         QByteArray roh = QFile::encodeName(name);
         if (!m_gebaut) {
             m_nachtrag.push_back({std::move(roh), da});
@@ -333,6 +394,7 @@ private:
     bool m_gebaut = false;
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
+    std::optional<Stempel> m_stempel;
 };
 
 // Reads the folder into a new index, also handing every name to `jeder` as durchgang does.
@@ -347,7 +409,7 @@ std::optional<Index> lesen(const QString& ordner, F&& jeder)
             index.neu(n, laenge, art);
             jeder(fd, n, laenge, art);
         },
-        &index.bloecke(), [&](size_t mehr) { index.vorab(mehr); });
+        &index.bloecke(), [&](size_t mehr) { index.vorab(mehr); }, &index.stempel());
     if (!gelesen)
         return std::nullopt;
     return index;
@@ -366,8 +428,64 @@ namespace {
 
 thread_local OrdnerIndexKlammer::Zustand* aktiv = nullptr;
 
-// The klammer's index of the folder, read now when it has none; nullptr outside a klammer or
-// when the folder cannot be read.
+// The readings of the last operations that left their folders as they found them, each with
+// the folder's stamp: the next operation on a folder whose stamp is still the same takes the
+// reading over instead of reading the folder again (a teacher going from pupil to pupil in a
+// large school's folder that nobody changed). Any change to the folder, by this program or
+// another, by this workstation or another that shares it, gives it a new stamp.
+class Gemerkt {
+public:
+    // The reading of `schluessel` when the folder still bears its stamp; it leaves the store.
+    std::optional<Index> nehmen(const QString& schluessel)
+    {
+        std::optional<Index> index;
+        {
+            const std::lock_guard<std::mutex> sperre(m_mutex);
+            const auto it = std::find_if(m_eintraege.begin(), m_eintraege.end(),
+                                         [&](const auto& e) { return e.first == schluessel; });
+            if (it == m_eintraege.end())
+                return std::nullopt;
+            index = std::move(it->second);
+            m_eintraege.erase(it);
+        }
+        if (!index->stempel() || stempelJetzt(schluessel) != index->stempel())
+            return std::nullopt;
+        return index;
+    }
+
+    // Keeps the reading when the folder still bears the stamp it had before the reading.
+    void behalten(const QString& schluessel, Index&& index)
+    {
+        if (!index.stempel() || stempelJetzt(schluessel) != index.stempel())
+            return;
+        const std::lock_guard<std::mutex> sperre(m_mutex);
+        std::erase_if(m_eintraege, [&](const auto& e) { return e.first == schluessel; });
+        if (m_eintraege.size() >= Hoechstens)
+            m_eintraege.erase(m_eintraege.begin());
+        m_eintraege.emplace_back(schluessel, std::move(index));
+    }
+
+    void vergessen(const QString& schluessel, const QString& darin)
+    {
+        const std::lock_guard<std::mutex> sperre(m_mutex);
+        std::erase_if(m_eintraege, [&](const auto& e) { return e.first == schluessel || e.first.startsWith(darin); });
+    }
+
+private:
+    // The data folder, the program folder and the card folders of a session; the oldest goes.
+    static constexpr size_t Hoechstens = 4;
+    std::mutex m_mutex;
+    std::vector<std::pair<QString, Index>> m_eintraege;
+};
+
+Gemerkt& gemerkt()
+{
+    static Gemerkt g;
+    return g;
+}
+
+// The klammer's index of the folder, read now when it has none and no earlier operation left
+// one that still holds; nullptr outside a klammer or when the folder cannot be read.
 Index* indexVon(const QString& ordner)
 {
     if (!aktiv)
@@ -375,7 +493,9 @@ Index* indexVon(const QString& ordner)
     const QString schluessel = ordnerSchluessel(ordner);
     auto it = aktiv->ordner.find(schluessel);
     if (it == aktiv->ordner.end()) {
-        std::optional<Index> neu = lesen(schluessel, keinWeiterer);
+        std::optional<Index> neu = gemerkt().nehmen(schluessel);
+        if (!neu)
+            neu = lesen(schluessel, keinWeiterer);
         if (!neu)
             return nullptr;
         it = aktiv->ordner.emplace(schluessel, std::move(*neu)).first;
@@ -403,6 +523,8 @@ OrdnerIndexKlammer::~OrdnerIndexKlammer()
         ::fsync(fd);
         ::close(fd);
     }
+    for (auto& [schluessel, index] : m_zustand->ordner)
+        gemerkt().behalten(schluessel, std::move(index));
 }
 
 std::optional<QString> NameImOrdner(const QString& ordner, const QString& name)
@@ -465,11 +587,12 @@ void OrdnerNameWeg(const QString& pfad) { nameSetzen(pfad, false); }
 
 void OrdnerIndexVergessen(const QString& ordner)
 {
-    if (!aktiv)
-        return;
     // The folders inside it went with it.
     const QString schluessel = ordnerSchluessel(ordner);
     const QString darin = schluessel.endsWith(QLatin1Char('/')) ? schluessel : schluessel + QLatin1Char('/');
+    gemerkt().vergessen(schluessel, darin);
+    if (!aktiv)
+        return;
     std::erase_if(aktiv->ordner,
                   [&](const auto& e) { return e.first == schluessel || e.first.startsWith(darin); });
 }

@@ -15,8 +15,13 @@
 // true (the journal's file access, the program's whole-file writes and output files tell it what
 // they made or removed), and a pass over the whole folder for another reason meanwhile (the
 // write lock looking at its folder once it holds it) gives the index that pass's names, so that
-// an operation under the lock answers from the folder as it stood under the lock. The index
-// lives for one operation only: between operations another program may write the folder.
+// an operation under the lock answers from the folder as it stood under the lock. Between
+// operations another program may write the folder, so an index outlives its operation only
+// with the folder's stamp (which folder it is, when its names and its entry last changed) taken
+// before the reading, and only when the operation left the folder as it found it and its last
+// change lay far enough back for no later change to share its time: the next operation takes
+// it over while the folder still bears that stamp, and reads the folder anew when not. The
+// write lock's pass always reads the folder as it is.
 #include <QString>
 #include <QStringList>
 

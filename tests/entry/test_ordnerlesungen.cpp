@@ -58,7 +58,8 @@ TEST_F(Ordnerlesungen, EinSchuelerOhneBemerkungsdateienKostetJeVorgangEineLesung
     ASSERT_TRUE(bemerkungsdateien(4).isEmpty());
     Aufrufe vorher = aufrufe();
     auto f = fensterAuf(4);
-    EXPECT_EQ((aufrufe() - vorher).listungen, 1) << "opening the window on him";
+    // Once at most: a reading an earlier operation left of the unchanged folder may serve.
+    EXPECT_LE((aufrufe() - vorher).listungen, 1) << "opening the window on him";
     f->feld(9)->control()->setText(QStringLiteral("Kim liest gern."));
 
     vorher = aufrufe();
@@ -67,7 +68,8 @@ TEST_F(Ordnerlesungen, EinSchuelerOhneBemerkungsdateienKostetJeVorgangEineLesung
     EXPECT_EQ(bemerkungsdateien(4).size(), 11);
     f.reset();
 
-    // The next pupil's window reads the folder again; this pupil's window then finds his files.
+    // The next pupil's window reads the folder again (the save changed it); this pupil's window
+    // then finds his files.
     vorher = aufrufe();
     f = fensterAuf(5);
     EXPECT_EQ((aufrufe() - vorher).listungen, 1) << "the next pupil";

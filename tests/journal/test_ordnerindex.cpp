@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <functional>
 #include <optional>
 
@@ -33,6 +37,23 @@ void datei(const QString& pfad, const QByteArray& inhalt = "x")
 }
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The folder's names last changed `sekunden` ago (its entry's own change time is now).
+void zuletztGeaendertVor(const QString& ordner, double sekunden)
+{
+    timespec jetzt {};
+    ::clock_gettime(CLOCK_REALTIME, &jetzt);
+    const qint64 ns = qint64(jetzt.tv_sec) * 1000000000 + jetzt.tv_nsec - qint64(sekunden * 1e9);
+    const timespec zeiten[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ordner).constData(), zeiten, 0), 0);
+}
+
+timespec geaendert(const QString& ordner)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(ordner).constData(), &st), 0);
+    return st.st_mtim;
+}
 
 class OrdnerIndex : public ::testing::Test {
 protected:
@@ -301,4 +322,90 @@ TEST_F(OrdnerIndex, EinOrdnerWieAuchImmerSeinPfadGeschriebenIst)
     for (const QString& wie : schreibweisen)
         EXPECT_EQ(NameImOrdner(wie, u("NEU.rtf")), u("Neu.RTF")) << wie.toStdString();
     EXPECT_EQ(listungen() - vorher, 1);
+}
+
+// A teacher going from pupil to pupil in a folder nobody changed: the next operation takes the
+// last one's reading over while the folder still bears the stamp it had before that reading,
+// and reads it anew after any change, whoever made it, whatever it was: a name made in
+// another case, removed, renamed, the folder's change time set back after a change. An
+// operation's own writes leave nothing behind for the next one.
+TEST_F(OrdnerIndex, EinUnveraenderterOrdnerWirdVonDerNaechstenOperationNichtNochEinmalGelesen)
+{
+    datei(ordner + u("Bempers.DAT"));
+    datei(ordner + u("J_3a_4_Alt_0.RTF"));
+    zuletztGeaendertVor(ordner, 60);
+    // One operation: what it finds, and how many times it read the folder.
+    const auto vorgang = [&](const char* gefragt, std::optional<const char*> gefunden) {
+        const long vorher = listungen();
+        const OrdnerIndexKlammer klammer;
+        EXPECT_EQ(NameImOrdner(ordner, u("bempers.dat")), u("Bempers.DAT"));
+        const std::optional<QString> name = NameImOrdner(ordner, u(gefragt));
+        EXPECT_EQ(name, gefunden ? std::optional<QString>(u(*gefunden)) : std::nullopt) << gefragt;
+        return listungen() - vorher;
+    };
+    EXPECT_EQ(vorgang("j_3a_4_alt_0.rtf", "J_3a_4_Alt_0.RTF"), 1);
+    EXPECT_EQ(vorgang("j_3a_4_alt_0.rtf", "J_3a_4_Alt_0.RTF"), 0);
+    EXPECT_EQ(vorgang("fehlt.rtf", std::nullopt), 0);
+
+    struct Aenderung {
+        const char* was;
+        std::function<void()> tun;
+        const char* gefragt;
+        std::optional<const char*> gefunden;
+    };
+    const Aenderung aenderungen[] = {
+        {"in anderer Schreibweise angelegt", [&] { datei(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF",
+         "J_3A_4_NEU_0.rtf"},
+        {"entfernt", [&] { QFile::remove(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF", std::nullopt},
+        {"umbenannt",
+         [&] { ASSERT_TRUE(QFile::rename(ordner + u("J_3a_4_Alt_0.RTF"), ordner + u("J_3a_4_alt_1.rtf"))); },
+         "J_3a_4_Alt_1.RTF", "J_3a_4_alt_1.rtf"},
+        {"Zeit zurückgestellt",
+         [&] {
+             const timespec vorher = geaendert(ordner);
+             datei(ordner + u("J_3A_4_ZURUECK_0.rtf"));
+             const timespec zeiten[2] = {vorher, vorher};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ordner).constData(), zeiten, 0), 0);
+         },
+         "J_3a_4_Zurueck_0.RTF", "J_3A_4_ZURUECK_0.rtf"},
+        {"eigener Schreibvorgang",
+         [&] {
+             const OrdnerIndexKlammer klammer;
+             EXPECT_EQ(NameImOrdner(ordner, u("eigen.txt")), std::nullopt);
+             QString fehler;
+             ASSERT_TRUE(DateiErsetzen(ordner + u("Eigen.TXT"), "e", &fehler)) << fehler.toStdString();
+         },
+         "EIGEN.txt", "Eigen.TXT"},
+    };
+    for (const Aenderung& a : aenderungen) {
+        SCOPED_TRACE(a.was);
+        // The last operation's reading is at hand, and what was changed is not in it.
+        EXPECT_EQ(vorgang("bempers.dat", "Bempers.DAT"), 0);
+        a.tun();
+        EXPECT_EQ(vorgang(a.gefragt, a.gefunden), 1);
+        zuletztGeaendertVor(ordner, 60);
+        EXPECT_EQ(vorgang(a.gefragt, a.gefunden), 1) << "the change time itself was changed";
+    }
+}
+
+// A reading is kept for the next operation only when the folder's last change lay two seconds
+// or more before it began: a change within the same tick of the clock after the reading would
+// leave the folder's stamp as it was.
+TEST_F(OrdnerIndex, EinKuerzlichGeaenderterOrdnerWirdJedesMalGelesen)
+{
+    datei(ordner + u("Bempers.DAT"));
+    struct Fall {
+        double vorSekunden;
+        long zweiteLesungen;
+    };
+    for (const Fall f : {Fall{0, 1}, Fall{1, 1}, Fall{3, 0}, Fall{3600, 0}}) {
+        SCOPED_TRACE(f.vorSekunden);
+        zuletztGeaendertVor(ordner, f.vorSekunden);
+        const long vorher = listungen();
+        for (int vorgang = 0; vorgang < 2; ++vorgang) {
+            const OrdnerIndexKlammer klammer;
+            EXPECT_EQ(NameImOrdner(ordner, u("fehlt.rtf")), std::nullopt);
+        }
+        EXPECT_EQ(listungen() - vorher, 1 + f.zweiteLesungen);
+    }
 }
