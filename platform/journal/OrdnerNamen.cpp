@@ -7,10 +7,15 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#endif
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <time.h>
@@ -309,11 +314,20 @@ public:
     // the index of a change (the folder is no longer as the stamp says).
     std::optional<Stempel>& stempel() { return m_stempel; }
 
+    // The watch that tells this reading every later change to the folder; -1 when none does.
+    int wache() const { return m_wache; }
+    void setWache(int wache) { m_wache = wache; }
+
     // What the operation wrote: kept aside until the table is built.
     void setzen(const QString& name, bool da)
     {
         m_stempel.reset();
-        QByteArray roh = QFile::encodeName(name);
+        setzenRoh(QFile::encodeName(name), da);
+    }
+
+    // The same for a name as the folder holds it (as a watch tells it).
+    void setzenRoh(QByteArray roh, bool da)
+    {
         if (!m_gebaut) {
             m_nachtrag.push_back({std::move(roh), da});
             return;
@@ -328,6 +342,8 @@ public:
                 gleich = &e;
         }
         if (gleich) {
+            if (gleich->weg != !da)
+                m_weg += da ? -1 : 1;
             gleich->weg = !da;
             if (da)
                 gleich->art = DT_UNKNOWN; // a file may stand where a folder stood
@@ -337,6 +353,18 @@ public:
                 roh.size(), DT_UNKNOWN);
         }
     }
+
+    // A change a watch told, applied at once (a reading kept between operations may be asked
+    // nothing for a long while).
+    void melden(QByteArray roh, bool da)
+    {
+        bauen();
+        setzenRoh(std::move(roh), da);
+    }
+
+    // Names gone since the reading, still held: a folder where files come and go under ever new
+    // names (the temporary names of replaced files) is read anew rather than held ever longer.
+    bool ueberholt() const { return m_weg > 10000 && m_weg > m_eintraege.size() / 2; }
 
 private:
     struct Eintrag {
@@ -355,8 +383,8 @@ private:
         for (Eintrag& e : m_eintraege)
             e.summe = faltSumme(e.name, qsizetype(e.laenge));
         tafelNeu();
-        for (const auto& [name, da] : std::exchange(m_nachtrag, {}))
-            setzen(QFile::decodeName(name), da);
+        for (auto& [name, da] : std::exchange(m_nachtrag, {}))
+            setzenRoh(std::move(name), da);
     }
 
     void tafelNeu()
@@ -395,12 +423,14 @@ private:
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
     std::optional<Stempel> m_stempel;
+    int m_wache = -1;
+    size_t m_weg = 0;
 };
 
 // Reads the folder into a new index, also handing every name to `jeder` as durchgang does.
 // nullopt when the folder cannot be read.
 template <typename F>
-std::optional<Index> lesen(const QString& ordner, F&& jeder)
+std::optional<Index> leseIndex(const QString& ordner, F&& jeder)
 {
     Index index;
     const bool gelesen = durchgang(
@@ -417,6 +447,46 @@ std::optional<Index> lesen(const QString& ordner, F&& jeder)
 
 void keinWeiterer(int, const char*, qsizetype, uchar) {}
 
+// --- Watches ---
+//
+// On a file system that only this machine changes, the system tells a watch on a folder of
+// every name made, removed or renamed in it, by any program of any account, at the moment it
+// happens: a reading kept with such a watch stays true between operations, and even the write
+// lock's look at the folder, which must see it as it stands, is answered from it. A network
+// share is changed by other machines as well, of which no watch here hears: there a reading
+// is kept only as long as the folder's stamp says it is unchanged (Stempel), and the write
+// lock reads the folder.
+
+std::atomic<bool> beobachtenErlaubt{true};
+
+#ifdef __linux__
+// File systems on a disk of this machine, and a machine's own memory and overlays of them.
+bool aufDieserMaschine(const char* pfad)
+{
+    struct statfs fs {};
+    if (::statfs(pfad, &fs) != 0)
+        return false;
+    switch (quint64(quint32(fs.f_type))) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // f2fs
+    case 0x794C7630: // overlay
+    case 0x2FC12FC1: // zfs
+        return true;
+    default:
+        return false;
+    }
+}
+#endif
+
+// A change a watch told: a name there now, or gone.
+struct Meldung {
+    QByteArray name;
+    bool da;
+};
+
 } // namespace
 
 struct OrdnerIndexKlammer::Zustand {
@@ -428,54 +498,261 @@ namespace {
 
 thread_local OrdnerIndexKlammer::Zustand* aktiv = nullptr;
 
-// The readings of the last operations that left their folders as they found them, each with
-// the folder's stamp: the next operation on a folder whose stamp is still the same takes the
-// reading over instead of reading the folder again (a teacher going from pupil to pupil in a
-// large school's folder that nobody changed). Any change to the folder, by this program or
-// another, by this workstation or another that shares it, gives it a new stamp.
+// The readings of the last operations, for the next ones. A reading with a watch is kept true
+// by what the watch tells; one without is kept when the operation left the folder as it found
+// it and serves while the folder bears the stamp it had before the reading (a teacher going
+// from pupil to pupil in a large school's folder that nobody changed). A reading an operation
+// has (lent) keeps its place, and what its watch tells meanwhile waits there for it.
 class Gemerkt {
 public:
-    // The reading of `schluessel` when the folder still bears its stamp; it leaves the store.
+    // The reading of `schluessel` that still holds, lent to the caller; nullopt when none does.
     std::optional<Index> nehmen(const QString& schluessel)
     {
-        std::optional<Index> index;
-        {
-            const std::lock_guard<std::mutex> sperre(m_mutex);
-            const auto it = std::find_if(m_eintraege.begin(), m_eintraege.end(),
-                                         [&](const auto& e) { return e.first == schluessel; });
-            if (it == m_eintraege.end())
-                return std::nullopt;
-            index = std::move(it->second);
-            m_eintraege.erase(it);
-        }
-        if (!index->stempel() || stempelJetzt(schluessel) != index->stempel())
+        std::unique_lock<std::mutex> sperre(m_mutex);
+        abholen();
+        const auto it = std::find_if(m_plaetze.begin(), m_plaetze.end(),
+                                     [&](const Platz& p) { return p.schluessel == schluessel && p.index; });
+        if (it == m_plaetze.end())
             return std::nullopt;
+        Platz& p = *it;
+        if (p.wache < 0) {
+            std::optional<Index> index = std::move(p.index);
+            m_plaetze.erase(it);
+            sperre.unlock();
+            if (!index->stempel() || stempelJetzt(schluessel) != index->stempel())
+                return std::nullopt;
+            return index;
+        }
+        // The path may lead to another folder now (a link changed): the watch is on the old.
+        const std::optional<Stempel> jetzt = stempelJetzt(schluessel);
+        if (p.verloren || !jetzt || jetzt->geraet != p.geraet || jetzt->knoten != p.knoten) {
+            weg(it);
+            return std::nullopt;
+        }
+        for (Meldung& m : std::exchange(p.offen, {}))
+            p.index->melden(std::move(m.name), m.da);
+        p.ausgeliehen = true;
+        std::optional<Index> index = std::move(p.index);
+        p.index.reset();
         return index;
     }
 
-    // Keeps the reading when the folder still bears the stamp it had before the reading.
-    void behalten(const QString& schluessel, Index&& index)
+    // Reads `schluessel` anew, with a watch where the file system allows: the watch is set
+    // before the names are read, so that nothing made meanwhile goes untold, and the reading
+    // is lent to the caller at once.
+    template <typename F>
+    std::optional<Index> lesen(const QString& schluessel, F&& jeder)
     {
+        int wache = -1;
+        Stempel knoten;
+        {
+            const std::lock_guard<std::mutex> sperre(m_mutex);
+            abholen(); // a watch whose folder was removed is known as such
+            wache = beobachten(schluessel, &knoten);
+            if (wache >= 0) {
+                m_plaetze.push_back({schluessel, std::nullopt, wache, knoten.geraet, knoten.knoten, true, false, false, {}});
+                raeumen();
+            }
+        }
+        std::optional<Index> index = leseIndex(schluessel, jeder);
+        if (wache < 0)
+            return index;
+        const std::lock_guard<std::mutex> sperre(m_mutex);
+        const auto it = std::find_if(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) {
+            return p.schluessel == schluessel && p.wache == wache && p.ausgeliehen && !p.index;
+        });
+        // The folder read may not be the one watched (its path changed between the two).
+        const std::optional<Stempel> jetzt = stempelJetzt(schluessel);
+        if (!index || it == m_plaetze.end() || !jetzt || jetzt->geraet != knoten.geraet || jetzt->knoten != knoten.knoten) {
+            if (it != m_plaetze.end())
+                weg(it);
+            return index;
+        }
+        index->setWache(wache);
+        return index;
+    }
+
+    // What the watch of a lent reading told since it was lent, applied to it; false when the
+    // watch lost track (the reading must be read anew).
+    bool nachtragen(const QString& schluessel, Index& index)
+    {
+        const std::lock_guard<std::mutex> sperre(m_mutex);
+        abholen();
+        const auto it = geliehen(schluessel, index.wache());
+        if (it == m_plaetze.end() || it->verloren) {
+            if (it != m_plaetze.end())
+                weg(it);
+            index.setWache(-1);
+            return false;
+        }
+        for (Meldung& m : std::exchange(it->offen, {}))
+            index.melden(std::move(m.name), m.da);
+        return true;
+    }
+
+    // An operation gives its reading back.
+    void zurueck(const QString& schluessel, Index&& index)
+    {
+        std::unique_lock<std::mutex> sperre(m_mutex);
+        abholen();
+        if (index.wache() >= 0) {
+            const auto it = geliehen(schluessel, index.wache());
+            if (it == m_plaetze.end())
+                return;
+            if (it->verloren || index.ueberholt()) {
+                weg(it);
+                return;
+            }
+            for (Meldung& m : std::exchange(it->offen, {}))
+                index.melden(std::move(m.name), m.da);
+            it->index = std::move(index);
+            it->ausgeliehen = false;
+            raeumen();
+            return;
+        }
+        sperre.unlock();
+        // Kept when the folder still bears the stamp it had before the reading.
         if (!index.stempel() || stempelJetzt(schluessel) != index.stempel())
             return;
-        const std::lock_guard<std::mutex> sperre(m_mutex);
-        std::erase_if(m_eintraege, [&](const auto& e) { return e.first == schluessel; });
-        if (m_eintraege.size() >= Hoechstens)
-            m_eintraege.erase(m_eintraege.begin());
-        m_eintraege.emplace_back(schluessel, std::move(index));
+        sperre.lock();
+        std::erase_if(m_plaetze, [&](const Platz& p) { return p.schluessel == schluessel && p.wache < 0; });
+        m_plaetze.push_back({schluessel, std::move(index), -1, 0, 0, false, false, false, {}});
+        raeumen();
     }
 
     void vergessen(const QString& schluessel, const QString& darin)
     {
         const std::lock_guard<std::mutex> sperre(m_mutex);
-        std::erase_if(m_eintraege, [&](const auto& e) { return e.first == schluessel || e.first.startsWith(darin); });
+        for (auto it = m_plaetze.begin(); it != m_plaetze.end();) {
+            if (it->schluessel != schluessel && !it->schluessel.startsWith(darin)) {
+                ++it;
+            } else {
+                it = weg(it); // an operation that has it gives it back for nothing
+            }
+        }
     }
 
 private:
-    // The data folder, the program folder and the card folders of a session; the oldest goes.
+    struct Platz {
+        QString schluessel;
+        std::optional<Index> index; // none while lent
+        int wache;                  // -1: kept by the folder's stamp
+        dev_t geraet;               // the folder watched
+        ino_t knoten;
+        bool ausgeliehen;
+        bool verloren; // the watch lost track: read anew
+        bool wacheEnde; // the system ended the watch (its folder went)
+        std::vector<Meldung> offen; // told while lent
+    };
+
+    using Iter = std::vector<Platz>::iterator;
+
+    Iter geliehen(const QString& schluessel, int wache)
+    {
+        return std::find_if(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) {
+            return p.schluessel == schluessel && p.wache == wache && p.ausgeliehen;
+        });
+    }
+
+    Iter weg(Iter it)
+    {
+        const int wache = it->wacheEnde ? -1 : it->wache;
+        it = m_plaetze.erase(it);
+#ifdef __linux__
+        // One watch may serve two spellings of a folder's path: it ends with the last.
+        if (wache >= 0 && std::none_of(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) { return p.wache == wache; }))
+            ::inotify_rm_watch(m_fd, wache);
+#endif
+        return it;
+    }
+
+    // Keeps no more than a few readings nobody has; the oldest goes.
+    void raeumen()
+    {
+        for (;;) {
+            const auto frei = std::count_if(m_plaetze.begin(), m_plaetze.end(), [](const Platz& p) { return !p.ausgeliehen; });
+            if (size_t(frei) <= Hoechstens)
+                return;
+            weg(std::find_if(m_plaetze.begin(), m_plaetze.end(), [](const Platz& p) { return !p.ausgeliehen; }));
+        }
+    }
+
+    // A watch on the folder, when its file system allows one and there is room for it; -1 when not.
+    int beobachten(const QString& schluessel, Stempel* knoten)
+    {
+#ifdef __linux__
+        if (!beobachtenErlaubt.load())
+            return -1;
+        const QByteArray pfad = QFile::encodeName(schluessel);
+        struct stat st {};
+        if (::stat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !aufDieserMaschine(pfad.constData()))
+            return -1;
+        *knoten = stempelVon(st);
+        // A second reading of a folder an operation has lent (another thread) goes without.
+        if (std::any_of(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) {
+                return p.wache >= 0 && !p.verloren && p.geraet == st.st_dev && p.knoten == st.st_ino;
+            }))
+            return -1;
+        if (m_fd < 0)
+            m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd < 0)
+            return -1;
+        return ::inotify_add_watch(m_fd, pfad.constData(),
+                                   IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF
+                                       | IN_ONLYDIR);
+#else
+        Q_UNUSED(schluessel);
+        Q_UNUSED(knoten);
+        return -1;
+#endif
+    }
+
+    // Everything the watches told since the last time, to their places.
+    void abholen()
+    {
+#ifdef __linux__
+        if (m_fd < 0)
+            return;
+        alignas(inotify_event) char puffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, puffer, sizeof puffer);
+            if (n <= 0)
+                return;
+            for (ssize_t ab = 0; ab < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(puffer + ab);
+                ab += ssize_t(sizeof(inotify_event) + e->len);
+                if (e->mask & IN_Q_OVERFLOW) {
+                    for (Platz& p : m_plaetze)
+                        if (p.wache >= 0)
+                            p.verloren = true;
+                    continue;
+                }
+                for (Platz& p : m_plaetze) {
+                    if (p.wache != e->wd)
+                        continue;
+                    if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
+                        p.verloren = true;
+                        p.wacheEnde = p.wacheEnde || (e->mask & IN_IGNORED);
+                    } else if (e->len > 0) {
+                        Meldung m{QByteArray(e->name), bool(e->mask & (IN_CREATE | IN_MOVED_TO))};
+                        if (p.index)
+                            p.index->melden(std::move(m.name), m.da);
+                        else if (p.offen.size() < 100000)
+                            p.offen.push_back(std::move(m));
+                        else
+                            p.verloren = true;
+                    }
+                }
+            }
+        }
+#endif
+    }
+
+    // A watched reading of the data folder, the program folder and a card folder or two.
     static constexpr size_t Hoechstens = 4;
     std::mutex m_mutex;
-    std::vector<std::pair<QString, Index>> m_eintraege;
+    std::vector<Platz> m_plaetze;
+    int m_fd = -1;
 };
 
 Gemerkt& gemerkt()
@@ -484,8 +761,8 @@ Gemerkt& gemerkt()
     return g;
 }
 
-// The klammer's index of the folder, read now when it has none and no earlier operation left
-// one that still holds; nullptr outside a klammer or when the folder cannot be read.
+// The klammer's index of the folder: one an earlier operation left that still holds, else
+// read now; nullptr outside a klammer or when the folder cannot be read.
 Index* indexVon(const QString& ordner)
 {
     if (!aktiv)
@@ -495,7 +772,7 @@ Index* indexVon(const QString& ordner)
     if (it == aktiv->ordner.end()) {
         std::optional<Index> neu = gemerkt().nehmen(schluessel);
         if (!neu)
-            neu = lesen(schluessel, keinWeiterer);
+            neu = gemerkt().lesen(schluessel, keinWeiterer);
         if (!neu)
             return nullptr;
         it = aktiv->ordner.emplace(schluessel, std::move(*neu)).first;
@@ -524,7 +801,7 @@ OrdnerIndexKlammer::~OrdnerIndexKlammer()
         ::close(fd);
     }
     for (auto& [schluessel, index] : m_zustand->ordner)
-        gemerkt().behalten(schluessel, std::move(index));
+        gemerkt().zurueck(schluessel, std::move(index));
 }
 
 std::optional<QString> NameImOrdner(const QString& ordner, const QString& name)
@@ -549,7 +826,7 @@ QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner)
     const QString schluessel = ordnerSchluessel(ordner);
     if (Index* index = indexVon(ordner))
         return index->namen(schluessel, ohneOrdner);
-    std::optional<Index> index = lesen(schluessel, keinWeiterer);
+    std::optional<Index> index = leseIndex(schluessel, keinWeiterer);
     return index ? index->namen(schluessel, ohneOrdner) : QStringList();
 }
 
@@ -596,6 +873,8 @@ void OrdnerIndexVergessen(const QString& ordner)
     std::erase_if(aktiv->ordner,
                   [&](const auto& e) { return e.first == schluessel || e.first.startsWith(darin); });
 }
+
+void OrdnerBeobachtenErlauben(bool ja) { beobachtenErlaubt = ja; }
 
 void OrdnerZumEndeSichern(int fd, const QString& pfad)
 {
@@ -644,10 +923,23 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
                 out[qsizetype(i)] << name;
     };
     if (aktiv) {
-        // The whole folder is read anyway: the klammer's index is this pass from now on.
-        std::optional<Index> index = lesen(ordner, jeder);
-        if (index)
-            aktiv->ordner.insert_or_assign(ordnerSchluessel(ordner), std::move(*index));
+        const QString schluessel = ordnerSchluessel(ordner);
+        // A reading kept true by its watch, or one whose folder is as it was read, tells the
+        // folder as it stands now: no pass is needed.
+        auto it = aktiv->ordner.find(schluessel);
+        if (it == aktiv->ordner.end()) {
+            if (std::optional<Index> gemerktes = gemerkt().nehmen(schluessel))
+                it = aktiv->ordner.emplace(schluessel, std::move(*gemerktes)).first;
+        } else if (it->second.wache() < 0 || !gemerkt().nachtragen(schluessel, it->second)) {
+            it = aktiv->ordner.end();
+        }
+        if (it != aktiv->ordner.end()) {
+            for (qsizetype i = 0; i < praefixe.size(); ++i)
+                out[i] = it->second.namen(schluessel, !ordnerAuch, p[size_t(i)]);
+        } else if (std::optional<Index> index = gemerkt().lesen(schluessel, jeder)) {
+            // The whole folder is read anyway: the klammer's index is this pass from now on.
+            aktiv->ordner.insert_or_assign(schluessel, std::move(*index));
+        }
     } else {
         durchgang(ordner, jeder, nullptr);
     }

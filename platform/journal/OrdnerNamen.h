@@ -20,8 +20,11 @@
 // with the folder's stamp (which folder it is, when its names and its entry last changed) taken
 // before the reading, and only when the operation left the folder as it found it and its last
 // change lay far enough back for no later change to share its time: the next operation takes
-// it over while the folder still bears that stamp, and reads the folder anew when not. The
-// write lock's pass always reads the folder as it is.
+// it over while the folder still bears that stamp, and reads the folder anew when not. On a
+// file system only this machine changes, a watch on the folder tells every change as it is
+// made, by whichever program or account: a reading with a watch stays true between
+// operations and answers even the write lock's look at the folder; where the watch loses
+// track (too many changes at once, the folder moved or removed) the folder is read anew.
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +78,10 @@ void OrdnerNameWeg(const QString& pfad);
 // The folder `ordner` was changed in a way not told name by name (emptied): its next question
 // reads it again.
 void OrdnerIndexVergessen(const QString& ordner);
+
+// Whether a reading may be kept true by a watch on its folder where the file system allows
+// one (the default); without, every folder is kept as a network share's is (by its stamp).
+void OrdnerBeobachtenErlauben(bool ja);
 
 // A file was renamed into the folder open at `fd` (`pfad`): the folder is synced, so that the
 // rename stands after a crash, at the end of the outermost klammer, once for every output the

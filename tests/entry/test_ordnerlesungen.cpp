@@ -1,7 +1,7 @@
 // What the entry window asks of a large school's data folder: opening it on a pupil who has
-// no remark file yet (the move to him) reads the folder once, not once per file looked for,
-// and so does his first save, which writes his eleven files; the next pupil's window reads it
-// once again, finding what was written meanwhile. Counted as the process asks the system.
+// no remark file yet (the move to him) reads the folder once at most, not once per file looked
+// for, and so does his first save, which writes his eleven files, and the next pupil's window,
+// which finds what was written meanwhile. Counted as the process asks the system.
 #include "EntryFixture.h"
 #include "TestAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
@@ -58,21 +58,21 @@ TEST_F(Ordnerlesungen, EinSchuelerOhneBemerkungsdateienKostetJeVorgangEineLesung
     ASSERT_TRUE(bemerkungsdateien(4).isEmpty());
     Aufrufe vorher = aufrufe();
     auto f = fensterAuf(4);
-    // Once at most: a reading an earlier operation left of the unchanged folder may serve.
+    // Once at most: a reading an earlier operation left may serve (kept true by a watch on a
+    // local disk, or by the folder's unchanged stamp).
     EXPECT_LE((aufrufe() - vorher).listungen, 1) << "opening the window on him";
     f->feld(9)->control()->setText(QStringLiteral("Kim liest gern."));
 
     vorher = aufrufe();
     ASSERT_TRUE(f->speichern()) << dialoge->lastMessage().text.toStdString();
-    EXPECT_EQ((aufrufe() - vorher).listungen, 1) << "his first save";
+    EXPECT_LE((aufrufe() - vorher).listungen, 1) << "his first save";
     EXPECT_EQ(bemerkungsdateien(4).size(), 11);
     f.reset();
 
-    // The next pupil's window reads the folder again (the save changed it); this pupil's window
-    // then finds his files.
+    // The next pupil's window, and this pupil's window then finds his files.
     vorher = aufrufe();
     f = fensterAuf(5);
-    EXPECT_EQ((aufrufe() - vorher).listungen, 1) << "the next pupil";
+    EXPECT_LE((aufrufe() - vorher).listungen, 1) << "the next pupil";
     f = fensterAuf(4);
     EXPECT_EQ(f->feld(9)->control()->text(), QStringLiteral("Kim liest gern."));
 }

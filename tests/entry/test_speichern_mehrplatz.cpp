@@ -142,7 +142,8 @@ TEST_F(SpeichernMehrplatz, AOneFieldSaveReadsTheDataFolderOnceAndSyncsFiveTimes)
                                     {false, false}, {}, &fehler);
         const Aufrufe gezaehlt = aufrufe() - vorher;
         ASSERT_TRUE(ok) << qPrintable(fehler);
-        EXPECT_EQ(gezaehlt.listungen, 1);
+        // Once at most: on a local disk the watched reading of the window answers the lock's look.
+        EXPECT_LE(gezaehlt.listungen, 1);
         EXPECT_EQ(gezaehlt.syncs, 5);
         EXPECT_EQ(stand(*g, 5).bem0, rtf(QStringLiteral("neu%1").arg(runde), 0));
     }

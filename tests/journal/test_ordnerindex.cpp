@@ -1,9 +1,11 @@
 // One reading of a folder for an operation: a name is found whatever its case, inside an
 // OrdnerIndexKlammer as outside it; the klammer reads the folder once however many names it is
 // asked for, the write lock's pass over the folder counts as that reading, nested klammern
-// share it, and the next operation reads the folder again; every write of the operation keeps
-// the index true; outputs are synced as data and their folder once for the operation. The
-// listings and syncs are counted as the process asks the system for them.
+// share it, and the next operation reads the folder again unless it is unchanged; every write
+// of the operation keeps the index true; outputs are synced as data and their folder once for
+// the operation. On a local file system a watch keeps a reading true between operations, the
+// write lock's look included. The listings and syncs are counted as the process asks the
+// system for them.
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/OrdnerLeeren.h"
@@ -63,7 +65,11 @@ protected:
         ordner = tmp.path() + u("/daten/");
         QDir().mkpath(ordner);
         zaehlung::ordnerZaehlen(ordner);
+        // As on a network share, where no watch hears of other machines' changes; the
+        // watched folder has its own tests below.
+        OrdnerBeobachtenErlauben(false);
     }
+    void TearDown() override { OrdnerBeobachtenErlauben(true); }
 
     long listungen() const { return zaehlung::aufrufe().listungen; }
 
@@ -408,4 +414,119 @@ TEST_F(OrdnerIndex, EinKuerzlichGeaenderterOrdnerWirdJedesMalGelesen)
         }
         EXPECT_EQ(listungen() - vorher, 1 + f.zweiteLesungen);
     }
+}
+
+namespace {
+
+class BeobachteterOrdner : public OrdnerIndex {
+protected:
+    void SetUp() override
+    {
+        OrdnerIndex::SetUp();
+        OrdnerBeobachtenErlauben(true);
+    }
+
+    // One operation: the name asked for as it finds it, and the folder's readings it cost.
+    std::pair<std::optional<QString>, long> vorgang(const char* gefragt)
+    {
+        const long vorher = listungen();
+        const OrdnerIndexKlammer klammer;
+        std::optional<QString> name = NameImOrdner(ordner, u(gefragt));
+        return {name, listungen() - vorher};
+    }
+
+    using Antwort = std::pair<std::optional<QString>, long>;
+    static Antwort da(const char* name, long lesungen) { return {u(name), lesungen}; }
+    static Antwort fehlt(long lesungen) { return {std::nullopt, lesungen}; }
+};
+
+} // namespace
+
+// On a local file system the folder is read once: every later operation, however the folder
+// changed meanwhile and whoever changed it, finds it as it stands through the watch.
+TEST_F(BeobachteterOrdner, JedeAenderungWirdOhneNeueLesungGesehen)
+{
+    datei(ordner + u("Bempers.DAT"));
+    datei(ordner + u("J_3a_4_Alt_0.RTF"));
+    EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 1));
+    struct Aenderung {
+        const char* was;
+        std::function<void()> tun;
+        const char* gefragt;
+        std::optional<const char*> gefunden;
+    };
+    const Aenderung aenderungen[] = {
+        {"in anderer Schreibweise angelegt", [&] { datei(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF",
+         "J_3A_4_NEU_0.rtf"},
+        {"entfernt", [&] { QFile::remove(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF", std::nullopt},
+        {"umbenannt",
+         [&] { ASSERT_TRUE(QFile::rename(ordner + u("J_3a_4_Alt_0.RTF"), ordner + u("J_3a_4_alt_1.rtf"))); },
+         "J_3a_4_Alt_0.RTF", std::nullopt},
+        {"umbenannt, neuer Name", [] {}, "J_3a_4_Alt_1.RTF", "J_3a_4_alt_1.rtf"},
+        {"Ordner angelegt", [&] { QDir().mkpath(ordner + u("Zeugnisdokument_3a")); }, "ZEUGNISDOKUMENT_3A",
+         "Zeugnisdokument_3a"},
+        {"angelegt und wieder entfernt",
+         [&] {
+             datei(ordner + u("Kurz.TXT"));
+             QFile::remove(ordner + u("Kurz.TXT"));
+         },
+         "kurz.txt", std::nullopt},
+        {"eigener Schreibvorgang",
+         [&] {
+             const OrdnerIndexKlammer klammer;
+             EXPECT_EQ(NameImOrdner(ordner, u("eigen.txt")), std::nullopt);
+             QString fehler;
+             ASSERT_TRUE(DateiErsetzen(ordner + u("Eigen.TXT"), "e", &fehler)) << fehler.toStdString();
+         },
+         "EIGEN.txt", "Eigen.TXT"},
+    };
+    for (const Aenderung& a : aenderungen) {
+        SCOPED_TRACE(a.was);
+        a.tun();
+        EXPECT_EQ(vorgang(a.gefragt), a.gefunden ? da(*a.gefunden, 0) : fehlt(0));
+    }
+}
+
+// The write lock's look at the folder, which must see it as it stands (a program that began
+// waiting a moment ago), is answered from the watched reading without a pass.
+TEST_F(BeobachteterOrdner, DerBlickDerSperreSiehtDenOrdnerWieErJetztIst)
+{
+    datei(ordner + u("Bempers.DAT"));
+    EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 1));
+    datei(ordner + u("VELTO-WARTET-7.TXT"));
+    QDir().mkpath(ordner + u("velto-wartet-ordner"));
+    const long vorher = listungen();
+    const OrdnerIndexKlammer klammer;
+    EXPECT_EQ(OrdnerNamenMitPraefixen(ordner, {u("velto-wartet-"), u("bempers")}, false),
+              (QList<QStringList>{{u("VELTO-WARTET-7.TXT")}, {u("Bempers.DAT")}}));
+    datei(ordner + u("velto-wartet-8.txt"));
+    EXPECT_EQ(OrdnerNamenMitPraefix(ordner, u("VELTO-WARTET-"), true),
+              (QStringList{u("VELTO-WARTET-7.TXT"), u("velto-wartet-8.txt"), u("velto-wartet-ordner")}));
+    EXPECT_EQ(listungen() - vorher, 0);
+}
+
+// Where the watch loses track the folder is read anew: the folder moved away and another put at
+// its path, more changes at once than the system keeps for a watch.
+TEST_F(BeobachteterOrdner, WoDieWacheDieSpurVerliertWirdNeuGelesen)
+{
+    datei(ordner + u("Bempers.DAT"));
+    EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 1));
+    ASSERT_TRUE(QDir().rename(ordner, tmp.path() + u("/alt")));
+    QDir().mkpath(ordner);
+    datei(ordner + u("Neu.DAT"));
+    zaehlung::ordnerZaehlen(ordner);
+    EXPECT_EQ(vorgang("bempers.dat"), fehlt(1));
+    EXPECT_EQ(vorgang("neu.dat"), da("Neu.DAT", 0));
+
+    QFile grenze(u("/proc/sys/fs/inotify/max_queued_events"));
+    ASSERT_TRUE(grenze.open(QIODevice::ReadOnly));
+    const long behalten = grenze.readAll().trimmed().toLong();
+    ASSERT_GT(behalten, 0);
+    for (long i = 0; i <= behalten / 2; ++i) {
+        datei(ordner + u("Kurz.TXT"));
+        QFile::remove(ordner + u("Kurz.TXT"));
+    }
+    datei(ordner + u("Zuletzt.TXT"));
+    EXPECT_EQ(vorgang("zuletzt.txt"), da("Zuletzt.TXT", 1));
+    EXPECT_EQ(vorgang("kurz.txt"), fehlt(0));
 }

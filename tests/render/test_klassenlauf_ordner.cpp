@@ -48,12 +48,9 @@ TEST(KlassenlaufOrdner, EinLaufLiestDenDatenordnerEinmalUndSichertJedeKarteAlsDa
         ASSERT_EQ(k.lauf(), LaufEnde::Fertig) << dialoge->lastMessage().text.toStdString();
         const velto::testing::Aufrufe lauf = velto::testing::aufrufe() - vorher;
         EXPECT_EQ(QDir(k.ordner()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 6);
-        // The first run reads the folder just filled; the second may take over the first one's
-        // reading when the folder has not changed since.
-        if (runde == 0)
-            EXPECT_EQ(lauf.listungen, 1);
-        else
-            EXPECT_LE(lauf.listungen, 1);
+        // Once at most: the second run may take over the first one's reading (kept true by a
+        // watch on a local disk, or by the folder's unchanged stamp).
+        EXPECT_LE(lauf.listungen, 1);
         // Six cards, each synced as data, and the cards' folder once.
         EXPECT_EQ(lauf.datenSyncs, 6);
         EXPECT_EQ(lauf.ordnerSyncs, 1);

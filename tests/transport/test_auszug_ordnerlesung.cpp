@@ -79,8 +79,9 @@ TEST(AuszugOrdnerlesung, EinAuszugLiestDenDatenordnerEinmalUndUebersetztKeinMust
         ASSERT_TRUE(KlasseAusgeben(d.g, 1, archiv, {})) << d.dialoge->lastMessage().text.toStdString();
         // Once for the class, and once when the export records itself in the data folder: the
         // write lock looks at the folder as it is then (waiters, journals left over), and its
-        // look serves the rest of the export. Never once per file.
-        EXPECT_EQ((velto::testing::aufrufe() - vorher).listungen, 2);
+        // look serves the rest of the export; on a local disk a watched reading answers both.
+        // Never once per file.
+        EXPECT_LE((velto::testing::aufrufe() - vorher).listungen, 2);
         EXPECT_EQ(muster - musterVorher, 0);
         // The class went out, with its pupils' remark files and none of the others.
         EXPECT_GT(eintraege(archiv), 10);
