@@ -7,7 +7,10 @@
 // classes beside the class's files (the argument): the first save of a pupil who has no remark
 // file yet, opening the window on such a pupil (the move to him), and a save of one edited
 // field. Each reports the listings of the data folder ("Listungen") and the syncs of one
-// operation. Each step is a function of its own, so that callgrind counts one kind of step:
+// operation. The second argument: 1 for a folder on a disk of this machine, where a watch keeps
+// the folder's reading true between operations; 0 for a network share, where no watch hears of
+// other machines' changes (a reading serves the next operation only while the folder is
+// unchanged, and the write lock reads the folder). Each step is a function of its own, so that callgrind counts one kind of step:
 //   valgrind --tool=callgrind --toggle-collect='*schrittErstesSpeichern*' \
 //       build/bench/bench_entry --benchmark_filter='BM_ErstesSpeichern/20000'
 // (schrittZuSchuelerOhneDateien, schrittEinFeldSpeichern likewise); the total divided by the
@@ -18,6 +21,7 @@
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
@@ -234,6 +238,12 @@ QStringList bemerkungsdateien(const VlGlobal& g, int pos)
 }
 [[gnu::noipa]] bool schrittEinFeldSpeichern(EinstellungsFenster& f) { return f.speichern(); }
 
+// A folder on a disk of this machine (watched) or as on a network share, for one benchmark.
+struct Ortlich {
+    explicit Ortlich(bool ja) { OrdnerBeobachtenErlauben(ja); }
+    ~Ortlich() { OrdnerBeobachtenErlauben(true); }
+};
+
 void zaehlerSetzen(benchmark::State& state, const testing::Aufrufe& gezaehlt)
 {
     state.counters["Listungen"] = benchmark::Counter(double(gezaehlt.listungen), benchmark::Counter::kAvgIterations);
@@ -245,6 +255,7 @@ void zaehlerSetzen(benchmark::State& state, const testing::Aufrufe& gezaehlt)
 void BM_ErstesSpeichern(benchmark::State& state)
 {
     Umgebung& u = umgebung(int(state.range(0)));
+    const Ortlich ortlich(state.range(1) != 0);
     testing::ordnerZaehlen(u.g.DatPfad);
     testing::Aufrufe gezaehlt;
     for (auto _ : state) {
@@ -266,12 +277,13 @@ void BM_ErstesSpeichern(benchmark::State& state)
     }
     zaehlerSetzen(state, gezaehlt);
 }
-BENCHMARK(BM_ErstesSpeichern)->Arg(0)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ErstesSpeichern)->ArgsProduct({{0, 5000, 20000}, {1, 0}})->ArgNames({"andere", "lokal"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The move to a pupil who has no remark file: the window opened on him.
 void BM_ZuSchuelerOhneDateien(benchmark::State& state)
 {
     Umgebung& u = umgebung(int(state.range(0)));
+    const Ortlich ortlich(state.range(1) != 0);
     testing::ordnerZaehlen(u.g.DatPfad);
     testing::Aufrufe gezaehlt;
     for (auto _ : state) {
@@ -286,12 +298,13 @@ void BM_ZuSchuelerOhneDateien(benchmark::State& state)
         state.SkipWithError("the pupil got remark files");
     zaehlerSetzen(state, gezaehlt);
 }
-BENCHMARK(BM_ZuSchuelerOhneDateien)->Arg(0)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ZuSchuelerOhneDateien)->ArgsProduct({{0, 5000, 20000}, {1, 0}})->ArgNames({"andere", "lokal"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A save after one of a pupil's eleven filled fields was edited.
 void BM_EinFeldSpeichern(benchmark::State& state)
 {
     Umgebung& u = umgebung(int(state.range(0)));
+    const Ortlich ortlich(state.range(1) != 0);
     testing::ordnerZaehlen(u.g.DatPfad);
     testing::Aufrufe gezaehlt;
     // Every round of every run writes a text the field has not held before.
@@ -314,6 +327,6 @@ void BM_EinFeldSpeichern(benchmark::State& state)
     }
     zaehlerSetzen(state, gezaehlt);
 }
-BENCHMARK(BM_EinFeldSpeichern)->Arg(0)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_EinFeldSpeichern)->ArgsProduct({{0, 5000, 20000}, {1, 0}})->ArgNames({"andere", "lokal"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

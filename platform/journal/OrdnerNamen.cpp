@@ -620,6 +620,22 @@ public:
         raeumen();
     }
 
+    // No reading is kept by a watch from now on.
+    void wachenBeenden()
+    {
+        const std::lock_guard<std::mutex> sperre(m_mutex);
+        for (auto it = m_plaetze.begin(); it != m_plaetze.end();) {
+            if (it->wache < 0) {
+                ++it;
+            } else if (it->ausgeliehen) {
+                it->verloren = true; // given back for nothing
+                ++it;
+            } else {
+                it = weg(it);
+            }
+        }
+    }
+
     void vergessen(const QString& schluessel, const QString& darin)
     {
         const std::lock_guard<std::mutex> sperre(m_mutex);
@@ -874,7 +890,12 @@ void OrdnerIndexVergessen(const QString& ordner)
                   [&](const auto& e) { return e.first == schluessel || e.first.startsWith(darin); });
 }
 
-void OrdnerBeobachtenErlauben(bool ja) { beobachtenErlaubt = ja; }
+void OrdnerBeobachtenErlauben(bool ja)
+{
+    beobachtenErlaubt = ja;
+    if (!ja)
+        gemerkt().wachenBeenden();
+}
 
 void OrdnerZumEndeSichern(int fd, const QString& pfad)
 {

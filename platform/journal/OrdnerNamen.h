@@ -80,7 +80,8 @@ void OrdnerNameWeg(const QString& pfad);
 void OrdnerIndexVergessen(const QString& ordner);
 
 // Whether a reading may be kept true by a watch on its folder where the file system allows
-// one (the default); without, every folder is kept as a network share's is (by its stamp).
+// one (the default); without, every folder is kept as a network share's is (by its stamp), and
+// the watches there are ended.
 void OrdnerBeobachtenErlauben(bool ja);
 
 // A file was renamed into the folder open at `fd` (`pfad`): the folder is synced, so that the
