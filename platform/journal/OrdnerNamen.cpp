@@ -117,6 +117,9 @@ struct Wahl {
     }
 };
 
+// A letter A-Z made small as strncasecmp compares it; any other byte as it is.
+uchar kleinAscii(uchar c) { return c >= 'A' && c <= 'Z' ? uchar(c + ('a' - 'A')) : c; }
+
 bool punktName(const char* n) { return std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0; }
 
 QString ordnerSchluessel(const QString& ordner)
@@ -292,11 +295,14 @@ public:
         if (praefix.isEmpty())
             out.reserve(qsizetype(m_eintraege.size()));
         const QByteArray vor = QFile::encodeName(ordner) + '/';
+        // Most names differ from the prefix in their first byte: told at once, without a call.
+        const uchar erstes = praefix.isEmpty() ? 0 : kleinAscii(uchar(praefix.at(0)));
         for (const Eintrag& e : m_eintraege) {
             if (e.weg)
                 continue;
             if (!praefix.isEmpty()
-                && (e.laenge < quint32(praefix.size()) || ::strncasecmp(e.name, praefix.constData(), size_t(praefix.size())) != 0))
+                && (e.laenge < quint32(praefix.size()) || kleinAscii(uchar(e.name[0])) != erstes
+                    || ::strncasecmp(e.name, praefix.constData(), size_t(praefix.size())) != 0))
                 continue;
             const QByteArray roh = QByteArray::fromRawData(e.name, e.laenge);
             if (ohneOrdner && e.art != DT_REG) {
