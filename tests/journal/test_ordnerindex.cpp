@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace velto;
 namespace zaehlung = velto::testing;
@@ -72,6 +73,50 @@ protected:
     void TearDown() override { OrdnerBeobachtenErlauben(true); }
 
     long listungen() const { return zaehlung::aufrufe().listungen; }
+
+    // One operation: the name asked for as it finds it, and the folder's readings it cost.
+    using Antwort = std::pair<std::optional<QString>, long>;
+    Antwort vorgang(const char* gefragt)
+    {
+        const long vorher = listungen();
+        const OrdnerIndexKlammer klammer;
+        std::optional<QString> name = NameImOrdner(ordner, u(gefragt));
+        return {name, listungen() - vorher};
+    }
+    static Antwort da(const char* name, long lesungen) { return {u(name), lesungen}; }
+    static Antwort fehlt(long lesungen) { return {std::nullopt, lesungen}; }
+
+    // What another program changes between two operations, and what is then found.
+    struct Aenderung {
+        const char* was;
+        std::function<void()> tun;
+        const char* gefragt;
+        std::optional<const char*> gefunden;
+    };
+    // Those of any folder (the folder holds "J_3a_4_Alt_0.RTF").
+    std::vector<Aenderung> aenderungen()
+    {
+        return {
+            {"in anderer Schreibweise angelegt", [&] { datei(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF",
+             "J_3A_4_NEU_0.rtf"},
+            {"entfernt", [&] { QFile::remove(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF", std::nullopt},
+            {"umbenannt",
+             [&] { ASSERT_TRUE(QFile::rename(ordner + u("J_3a_4_Alt_0.RTF"), ordner + u("J_3a_4_alt_1.rtf"))); },
+             "J_3a_4_Alt_1.RTF", "J_3a_4_alt_1.rtf"},
+            {"eigener Schreibvorgang",
+             [&] {
+                 const OrdnerIndexKlammer klammer;
+                 EXPECT_EQ(NameImOrdner(ordner, u("eigen.txt")), std::nullopt);
+                 QString fehler;
+                 ASSERT_TRUE(DateiErsetzen(ordner + u("Eigen.TXT"), "e", &fehler)) << fehler.toStdString();
+             },
+             "EIGEN.txt", "Eigen.TXT"},
+        };
+    }
+    Antwort erwartet(const Aenderung& a, long lesungen) const
+    {
+        return a.gefunden ? da(*a.gefunden, lesungen) : fehlt(lesungen);
+    }
 
     QTemporaryDir tmp;
     QString ordner;
@@ -340,57 +385,26 @@ TEST_F(OrdnerIndex, EinUnveraenderterOrdnerWirdVonDerNaechstenOperationNichtNoch
     datei(ordner + u("Bempers.DAT"));
     datei(ordner + u("J_3a_4_Alt_0.RTF"));
     zuletztGeaendertVor(ordner, 60);
-    // One operation: what it finds, and how many times it read the folder.
-    const auto vorgang = [&](const char* gefragt, std::optional<const char*> gefunden) {
-        const long vorher = listungen();
-        const OrdnerIndexKlammer klammer;
-        EXPECT_EQ(NameImOrdner(ordner, u("bempers.dat")), u("Bempers.DAT"));
-        const std::optional<QString> name = NameImOrdner(ordner, u(gefragt));
-        EXPECT_EQ(name, gefunden ? std::optional<QString>(u(*gefunden)) : std::nullopt) << gefragt;
-        return listungen() - vorher;
-    };
-    EXPECT_EQ(vorgang("j_3a_4_alt_0.rtf", "J_3a_4_Alt_0.RTF"), 1);
-    EXPECT_EQ(vorgang("j_3a_4_alt_0.rtf", "J_3a_4_Alt_0.RTF"), 0);
-    EXPECT_EQ(vorgang("fehlt.rtf", std::nullopt), 0);
-
-    struct Aenderung {
-        const char* was;
-        std::function<void()> tun;
-        const char* gefragt;
-        std::optional<const char*> gefunden;
-    };
-    const Aenderung aenderungen[] = {
-        {"in anderer Schreibweise angelegt", [&] { datei(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF",
-         "J_3A_4_NEU_0.rtf"},
-        {"entfernt", [&] { QFile::remove(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF", std::nullopt},
-        {"umbenannt",
-         [&] { ASSERT_TRUE(QFile::rename(ordner + u("J_3a_4_Alt_0.RTF"), ordner + u("J_3a_4_alt_1.rtf"))); },
-         "J_3a_4_Alt_1.RTF", "J_3a_4_alt_1.rtf"},
-        {"Zeit zurückgestellt",
-         [&] {
-             const timespec vorher = geaendert(ordner);
-             datei(ordner + u("J_3A_4_ZURUECK_0.rtf"));
-             const timespec zeiten[2] = {vorher, vorher};
-             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ordner).constData(), zeiten, 0), 0);
-         },
-         "J_3a_4_Zurueck_0.RTF", "J_3A_4_ZURUECK_0.rtf"},
-        {"eigener Schreibvorgang",
-         [&] {
-             const OrdnerIndexKlammer klammer;
-             EXPECT_EQ(NameImOrdner(ordner, u("eigen.txt")), std::nullopt);
-             QString fehler;
-             ASSERT_TRUE(DateiErsetzen(ordner + u("Eigen.TXT"), "e", &fehler)) << fehler.toStdString();
-         },
-         "EIGEN.txt", "Eigen.TXT"},
-    };
-    for (const Aenderung& a : aenderungen) {
+    EXPECT_EQ(vorgang("j_3a_4_alt_0.rtf"), da("J_3a_4_Alt_0.RTF", 1));
+    EXPECT_EQ(vorgang("j_3a_4_alt_0.rtf"), da("J_3a_4_Alt_0.RTF", 0));
+    EXPECT_EQ(vorgang("fehlt.rtf"), fehlt(0));
+    std::vector<Aenderung> alle = aenderungen();
+    alle.push_back({"Zeit zurückgestellt",
+                    [&] {
+                        const timespec vorher = geaendert(ordner);
+                        datei(ordner + u("J_3A_4_ZURUECK_0.rtf"));
+                        const timespec zeiten[2] = {vorher, vorher};
+                        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ordner).constData(), zeiten, 0), 0);
+                    },
+                    "J_3a_4_Zurueck_0.RTF", "J_3A_4_ZURUECK_0.rtf"});
+    for (const Aenderung& a : alle) {
         SCOPED_TRACE(a.was);
         // The last operation's reading is at hand, and what was changed is not in it.
-        EXPECT_EQ(vorgang("bempers.dat", "Bempers.DAT"), 0);
+        EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 0));
         a.tun();
-        EXPECT_EQ(vorgang(a.gefragt, a.gefunden), 1);
+        EXPECT_EQ(vorgang(a.gefragt), erwartet(a, 1));
         zuletztGeaendertVor(ordner, 60);
-        EXPECT_EQ(vorgang(a.gefragt, a.gefunden), 1) << "the change time itself was changed";
+        EXPECT_EQ(vorgang(a.gefragt), erwartet(a, 1)) << "the change time itself was changed";
     }
 }
 
@@ -425,19 +439,6 @@ protected:
         OrdnerIndex::SetUp();
         OrdnerBeobachtenErlauben(true);
     }
-
-    // One operation: the name asked for as it finds it, and the folder's readings it cost.
-    std::pair<std::optional<QString>, long> vorgang(const char* gefragt)
-    {
-        const long vorher = listungen();
-        const OrdnerIndexKlammer klammer;
-        std::optional<QString> name = NameImOrdner(ordner, u(gefragt));
-        return {name, listungen() - vorher};
-    }
-
-    using Antwort = std::pair<std::optional<QString>, long>;
-    static Antwort da(const char* name, long lesungen) { return {u(name), lesungen}; }
-    static Antwort fehlt(long lesungen) { return {std::nullopt, lesungen}; }
 };
 
 } // namespace
@@ -449,41 +450,20 @@ TEST_F(BeobachteterOrdner, JedeAenderungWirdOhneNeueLesungGesehen)
     datei(ordner + u("Bempers.DAT"));
     datei(ordner + u("J_3a_4_Alt_0.RTF"));
     EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 1));
-    struct Aenderung {
-        const char* was;
-        std::function<void()> tun;
-        const char* gefragt;
-        std::optional<const char*> gefunden;
-    };
-    const Aenderung aenderungen[] = {
-        {"in anderer Schreibweise angelegt", [&] { datei(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF",
-         "J_3A_4_NEU_0.rtf"},
-        {"entfernt", [&] { QFile::remove(ordner + u("J_3A_4_NEU_0.rtf")); }, "J_3a_4_Neu_0.RTF", std::nullopt},
-        {"umbenannt",
-         [&] { ASSERT_TRUE(QFile::rename(ordner + u("J_3a_4_Alt_0.RTF"), ordner + u("J_3a_4_alt_1.rtf"))); },
-         "J_3a_4_Alt_0.RTF", std::nullopt},
-        {"umbenannt, neuer Name", [] {}, "J_3a_4_Alt_1.RTF", "J_3a_4_alt_1.rtf"},
-        {"Ordner angelegt", [&] { QDir().mkpath(ordner + u("Zeugnisdokument_3a")); }, "ZEUGNISDOKUMENT_3A",
-         "Zeugnisdokument_3a"},
-        {"angelegt und wieder entfernt",
-         [&] {
-             datei(ordner + u("Kurz.TXT"));
-             QFile::remove(ordner + u("Kurz.TXT"));
-         },
-         "kurz.txt", std::nullopt},
-        {"eigener Schreibvorgang",
-         [&] {
-             const OrdnerIndexKlammer klammer;
-             EXPECT_EQ(NameImOrdner(ordner, u("eigen.txt")), std::nullopt);
-             QString fehler;
-             ASSERT_TRUE(DateiErsetzen(ordner + u("Eigen.TXT"), "e", &fehler)) << fehler.toStdString();
-         },
-         "EIGEN.txt", "Eigen.TXT"},
-    };
-    for (const Aenderung& a : aenderungen) {
+    std::vector<Aenderung> alle = aenderungen();
+    alle.push_back({"umbenannt, alter Name", [] {}, "J_3a_4_Alt_0.RTF", std::nullopt});
+    alle.push_back({"Ordner angelegt", [&] { QDir().mkpath(ordner + u("Zeugnisdokument_3a")); }, "ZEUGNISDOKUMENT_3A",
+                    "Zeugnisdokument_3a"});
+    alle.push_back({"angelegt und wieder entfernt",
+                    [&] {
+                        datei(ordner + u("Kurz.TXT"));
+                        QFile::remove(ordner + u("Kurz.TXT"));
+                    },
+                    "kurz.txt", std::nullopt});
+    for (const Aenderung& a : alle) {
         SCOPED_TRACE(a.was);
         a.tun();
-        EXPECT_EQ(vorgang(a.gefragt), a.gefunden ? da(*a.gefunden, 0) : fehlt(0));
+        EXPECT_EQ(vorgang(a.gefragt), erwartet(a, 0));
     }
 }
 
