@@ -1107,6 +1107,10 @@ private:
             return;
         }
         const int before = move.row - 1;
+        // One edit for the whole row: Qt lays a table out whole after each edit in it, and
+        // what follows it with it.
+        QTextCursor edit(doc_);
+        edit.beginEditBlock();
         for (int c = 0; c < t->columns(); ++c) {
             const QTextTableCell cell = t->cellAt(before, c);
             // A cell reaching down from a row above counts where it ends; one reaching into
@@ -1124,6 +1128,7 @@ private:
             bf.setPageBreakPolicy(bf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
             QTextCursor(x).setBlockFormat(bf);
         }
+        edit.endEditBlock();
     }
 
     // The walk keeps positions, not paragraphs: text appended splits the last paragraph.

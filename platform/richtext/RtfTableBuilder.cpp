@@ -345,9 +345,10 @@ bool RtfParse::Builder::flushTable()
 
 // Qt's layout and drawing copy a cell's format over a hundred times per cell (every border
 // joint asks the neighbours), and each copy takes every property along. So a cell carries
-// only what differs from what an absent property means: a padding of 0 is the table's, a
-// border without a brush is drawn black, a cell without an alignment stands at the top. The
-// file written back is the same.
+// only what differs from what an absent property means: a padding of 0 is the table's, a side
+// without width and style has no border (the table's own is 0), a border without a brush is
+// drawn black, a cell without an alignment stands at the top. The pages and the file written
+// back are the same.
 QTextTableCellFormat RtfParse::Builder::cellFormat(QTextTableCellFormat cf, const RowDef& def, const CellDef& d) const
 {
     auto padding = [&](QTextFormat::Property property, int twips) {
@@ -370,11 +371,11 @@ QTextTableCellFormat RtfParse::Builder::cellFormat(QTextTableCellFormat cf, cons
     };
     for (int side = 0; side < 4; ++side) {
         const Border& b = d.borders[side];
+        if (b.width <= 0)
+            continue;
         const auto [width, style, brush] = sideProperties[side];
-        cf.setProperty(width, b.width > 0 ? toQtLength(b.width) : 0.0);
-        cf.setProperty(style, int(b.width > 0 ? (b.dbl ? QTextFrameFormat::BorderStyle_Double
-                                                        : QTextFrameFormat::BorderStyle_Solid)
-                                               : QTextFrameFormat::BorderStyle_None));
+        cf.setProperty(width, toQtLength(b.width));
+        cf.setProperty(style, int(b.dbl ? QTextFrameFormat::BorderStyle_Double : QTextFrameFormat::BorderStyle_Solid));
         const QColor c = color(b.color);
         if (c.isValid() && c != QColor(Qt::black))
             cf.setProperty(brush, QBrush(c));

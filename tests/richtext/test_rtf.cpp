@@ -11,8 +11,10 @@
 #include <QBuffer>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
@@ -157,6 +159,97 @@ TEST(RichTextRtf, TablesWithBordersShadingAndWidthsRoundTrip)
     EXPECT_EQ(qRound(cf.leftPadding() * 15), 70);
     EXPECT_EQ(*t.paraAttributes(t.cellStart(1, 1, 1) - 1, 0).alignment, Alignment::Center);
     expectRoundTrip(*doc);
+}
+
+TEST(RichTextRtf, CellSidesWithoutABorderCarryNothingAndPrintAsSidesWithNone)
+{
+    // Qt copies a cell's format each time its layout or its drawing asks about a border
+    // joint, so a side without a border carries no width and no style. Beside sides that
+    // have one (single, double, coloured, in the cell next to it, above it), the page is the
+    // same as with width 0 and no style written out on every bare side.
+    auto doc = readRtf("{\\rtf1\\ansi{\\colortbl;\\red200\\green0\\blue0;}"
+                       "\\pard Vorher\\par"
+                       "\\trowd\\trgaph108\\trleft0"
+                       "\\clbrdrb\\brdrs\\brdrw10\\cellx3000"
+                       "\\cellx6000"
+                       "\\clbrdrt\\brdrs\\brdrw20\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrdb\\brdrw30"
+                       "\\clbrdrr\\brdrs\\brdrw10\\brdrcf1\\cellx9000"
+                       "\\pard\\intbl Deutsch\\cell\\pard\\intbl gut\\cell\\pard\\intbl Mathematik\\cell\\row"
+                       "\\trowd\\trgaph108\\trleft0"
+                       "\\clbrdrt\\brdrdb\\brdrw30\\cellx3000"
+                       "\\cellx6000"
+                       "\\clbrdrl\\brdrs\\brdrw15\\cellx9000"
+                       "\\pard\\intbl Englisch\\cell\\pard\\intbl befriedigend\\cell\\pard\\intbl Sport\\cell\\row"
+                       "\\pard Nachher\\par}");
+    QTextTable* table = doc->body().table(1);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 2);
+    ASSERT_EQ(table->columns(), 3);
+
+    // Per cell, the sides the file gives a border: top, left, bottom, right.
+    const std::array<std::array<bool, 4>, 6> sides{{{false, false, true, false},
+                                                     {false, false, false, false},
+                                                     {true, true, true, true},
+                                                     {true, false, false, false},
+                                                     {false, false, false, false},
+                                                     {false, true, false, false}}};
+    struct Side {
+        QTextFormat::Property width, style;
+    };
+    static constexpr Side props[4] = {
+        {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle},
+        {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle},
+        {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle},
+        {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const QTextCharFormat cf = table->cellAt(i / 3, i % 3).format();
+        for (int side = 0; side < 4; ++side) {
+            SCOPED_TRACE(testing::Message() << "cell " << i << ", side " << side);
+            EXPECT_EQ(cf.hasProperty(props[side].width), sides[size_t(i)][size_t(side)]);
+            EXPECT_EQ(cf.hasProperty(props[side].style), sides[size_t(i)][size_t(side)]);
+        }
+    }
+
+    auto page = [](const Document& d) {
+        QImage img(600, 850, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        d.SeiteDrucken(&p, 1, 70);
+        return img;
+    };
+    const QImage read = page(*doc);
+    const QByteArray pdf = pdfOf(*doc);
+    const QByteArray rtf = rtfOf(*doc);
+
+    for (int i = 0; i < 6; ++i) {
+        QTextTableCell cell = table->cellAt(i / 3, i % 3);
+        QTextTableCellFormat cf = cell.format().toTableCellFormat();
+        for (int side = 0; side < 4; ++side) {
+            if (sides[size_t(i)][size_t(side)])
+                continue;
+            cf.setProperty(props[side].width, 0.0);
+            cf.setProperty(props[side].style, int(QTextFrameFormat::BorderStyle_None));
+        }
+        cell.setFormat(cf);
+    }
+    EXPECT_TRUE(table->cellAt(1, 1).format().hasProperty(QTextFormat::TableCellTopBorderStyle));
+    EXPECT_TRUE(read == page(*doc));
+    EXPECT_EQ(pdfOf(*doc), pdf);
+    EXPECT_EQ(rtfOf(*doc), rtf);
+    // There are borders to compare: without them the page is another.
+    for (int i = 0; i < 6; ++i) {
+        QTextTableCell cell = table->cellAt(i / 3, i % 3);
+        QTextTableCellFormat cf = cell.format().toTableCellFormat();
+        for (const Side& side : props) {
+            cf.setProperty(side.width, 0.0);
+            cf.setProperty(side.style, int(QTextFrameFormat::BorderStyle_None));
+        }
+        cell.setFormat(cf);
+    }
+    EXPECT_FALSE(read == page(*doc));
 }
 
 TEST(RichTextRtf, EmptyTableCellsKeepTheFontOfTheirParagraphMark)
