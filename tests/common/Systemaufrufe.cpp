@@ -162,52 +162,62 @@ extern "C" int syncfs(int fd)
 }
 
 // Every open of a file, by whichever entry the caller links to (the headers may rename open to
-// open64): each is defined under its own symbol.
+// open64): each is defined under its own symbol, counts the open and passes it on.
 extern "C" int gezaehltOpen(const char* pfad, int flags, ...) __asm__("open");
 extern "C" int gezaehltOpen64(const char* pfad, int flags, ...) __asm__("open64");
 extern "C" int gezaehltOpenat(int ordner, const char* pfad, int flags, ...) __asm__("openat");
 extern "C" int gezaehltOpenat64(int ordner, const char* pfad, int flags, ...) __asm__("openat64");
 
+namespace {
+
+using Oeffnen = int (*)(const char*, int, ...);
+using OeffnenIn = int (*)(int, const char*, int, ...);
+
+// Counts the open of `pfad` and gives the mode it passes when it may create the file.
+int gezaehltMitModus(const char* pfad, int flags, va_list ap)
+{
+    oeffnungGezaehlt(pfad);
+    return modusVon(flags, ap);
+}
+
+} // namespace
+
 extern "C" int gezaehltOpen(const char* pfad, int flags, ...)
 {
-    static const auto f = echt<int (*)(const char*, int, ...)>("open");
+    static const auto f = echt<Oeffnen>("open");
     va_list ap;
     va_start(ap, flags);
-    const int modus = modusVon(flags, ap);
+    const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
-    oeffnungGezaehlt(pfad);
     return f(pfad, flags, modus);
 }
 
 extern "C" int gezaehltOpen64(const char* pfad, int flags, ...)
 {
-    static const auto f = echt<int (*)(const char*, int, ...)>("open64");
+    static const auto f = echt<Oeffnen>("open64");
     va_list ap;
     va_start(ap, flags);
-    const int modus = modusVon(flags, ap);
+    const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
-    oeffnungGezaehlt(pfad);
     return f(pfad, flags, modus);
 }
 
 extern "C" int gezaehltOpenat(int ordner, const char* pfad, int flags, ...)
 {
-    static const auto f = echt<int (*)(int, const char*, int, ...)>("openat");
+    static const auto f = echt<OeffnenIn>("openat");
     va_list ap;
     va_start(ap, flags);
-    const int modus = modusVon(flags, ap);
+    const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
-    oeffnungGezaehlt(pfad);
     return f(ordner, pfad, flags, modus);
 }
 
 extern "C" int gezaehltOpenat64(int ordner, const char* pfad, int flags, ...)
 {
-    static const auto f = echt<int (*)(int, const char*, int, ...)>("openat64");
+    static const auto f = echt<OeffnenIn>("openat64");
     va_list ap;
     va_start(ap, flags);
-    const int modus = modusVon(flags, ap);
+    const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
-    oeffnungGezaehlt(pfad);
     return f(ordner, pfad, flags, modus);
 }
