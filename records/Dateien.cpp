@@ -52,11 +52,11 @@ bool badName(const QString& path)
 // pipe or a device at its name neither holds the open nor feeds the reads without end; the
 // refusal of one names what stands there, a folder as well (its classic error would call the
 // file read-only).
-int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehler)
+int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehler, struct stat* stand = nullptr)
 {
     int err = 0;
     QString grund;
-    const int fd = GewoehnlicheDateiOeffnen(path, flags, &err, &grund);
+    const int fd = GewoehnlicheDateiOeffnen(path, flags, &err, &grund, stand);
     if (fd < 0)
         fehler = err != 0 && err != EISDIR ? DateiFehlerAusSystem(err, path, eingabe) : layerError(FehlerUnbekannt, grund);
     return fd;
@@ -102,7 +102,48 @@ qint64 fdSize(int fd)
     return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
 }
 
+SatzDatei::Kennung kennungAus(const struct stat& st) { return {quint64(st.st_dev), quint64(st.st_ino)}; }
+
 } // namespace
+
+// An open record file's descriptor, closed with the last SatzDatei (or klammer) that holds it.
+struct SatzDatei::Offen {
+    int fd = -1;
+    QString pfad;     // the name found (its existing spelling)
+    QString linkZiel; // where a link out of the folder leads; empty: writable as usual
+    Kennung kennung;
+
+    ~Offen()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct SatzDateienKlammer::Zustand {
+    // By "r" or "w" (read only, or read and write) and the name as given.
+    std::map<QString, std::shared_ptr<const SatzDatei::Offen>> offen;
+};
+
+namespace {
+
+thread_local SatzDateienKlammer::Zustand* t_klammer = nullptr;
+
+} // namespace
+
+SatzDateienKlammer::SatzDateienKlammer()
+{
+    if (!t_klammer) {
+        m_zustand = std::make_unique<Zustand>();
+        t_klammer = m_zustand.get();
+    }
+}
+
+SatzDateienKlammer::~SatzDateienKlammer()
+{
+    if (m_zustand)
+        t_klammer = nullptr;
+}
 
 int FehlerCodeAusSystemfehler(int err, bool eingabe, bool ordnerVorhanden)
 {
@@ -149,7 +190,7 @@ SatzDatei::~SatzDatei() { schliessen(); }
 
 SatzDatei::SatzDatei(SatzDatei&& o) noexcept
     : m_fd(o.m_fd), m_len(o.m_len), m_path(std::move(o.m_path)), m_linkZiel(std::move(o.m_linkZiel)),
-      m_error(std::move(o.m_error))
+      m_offen(std::move(o.m_offen)), m_error(std::move(o.m_error))
 {
     o.m_fd = -1;
 }
@@ -162,6 +203,7 @@ SatzDatei& SatzDatei::operator=(SatzDatei&& o) noexcept
         m_len = o.m_len;
         m_path = std::move(o.m_path);
         m_linkZiel = std::move(o.m_linkZiel);
+        m_offen = std::move(o.m_offen);
         m_error = std::move(o.m_error);
         o.m_fd = -1;
     }
@@ -180,27 +222,50 @@ bool SatzDatei::oeffnen(const QString& path, int satzLaenge, bool nurLesen)
         m_error = layerError(FehlerDatensatzLaenge, QStringLiteral("Ungültige Datensatzlänge %1").arg(satzLaenge));
         return false;
     }
-    const QString resolved = DateiPfad(path);
-    const QString linkZiel = nurLesen ? QString() : LinkZielAusserhalb(resolved);
-    DateiFehlerInfo fehler;
-    const int fd = openFile(resolved, nurLesen || !linkZiel.isEmpty() ? O_RDONLY : (O_RDWR | O_CREAT), nurLesen, fehler);
-    if (fd < 0) {
-        m_error = linkZiel.isEmpty() || fehler.systemFehler == 0 ? fehler : LinkAusserhalbFehler(resolved, linkZiel);
-        return false;
+    SatzDateienKlammer::Zustand* const klammer = t_klammer;
+    QString schluessel;
+    std::shared_ptr<const Offen> offen;
+    if (klammer) {
+        schluessel = (nurLesen ? QStringLiteral("r") : QStringLiteral("w")) + path;
+        const auto it = klammer->offen.find(schluessel);
+        if (it != klammer->offen.end())
+            offen = it->second;
     }
-    m_fd = fd;
+    if (!offen) {
+        const QString resolved = DateiPfad(path);
+        const QString linkZiel = nurLesen ? QString() : LinkZielAusserhalb(resolved);
+        DateiFehlerInfo fehler;
+        struct stat st {};
+        const int fd =
+            openFile(resolved, nurLesen || !linkZiel.isEmpty() ? O_RDONLY : (O_RDWR | O_CREAT), nurLesen, fehler, &st);
+        if (fd < 0) {
+            m_error = linkZiel.isEmpty() || fehler.systemFehler == 0 ? fehler : LinkAusserhalbFehler(resolved, linkZiel);
+            return false;
+        }
+        auto neu = std::make_shared<Offen>();
+        neu->fd = fd;
+        neu->pfad = resolved;
+        neu->linkZiel = linkZiel;
+        neu->kennung = kennungAus(st);
+        offen = std::move(neu);
+        if (klammer)
+            klammer->offen.emplace(schluessel, offen);
+    }
+    m_offen = offen;
+    m_fd = offen->fd;
     m_len = satzLaenge;
-    m_path = resolved;
-    m_linkZiel = linkZiel;
+    m_path = offen->pfad;
+    m_linkZiel = offen->linkZiel;
     return true;
 }
 
 void SatzDatei::schliessen()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    m_offen.reset();
     m_fd = -1;
 }
+
+SatzDatei::Kennung SatzDatei::kennung() const { return m_offen ? m_offen->kennung : Kennung{}; }
 
 qint64 SatzDatei::laenge() const { return m_fd >= 0 ? fdSize(m_fd) : -1; }
 
@@ -269,7 +334,7 @@ bool SatzDatei::schreiben(qint64 n, const QByteArray& satz)
 struct DateiTabelle::Eintrag {
     int modus = 0;
     QString path;     // as opened (existing spelling)
-    QString identity; // canonical path, to find the same file under another number
+    SatzDatei::Kennung kennung; // the file's device and node, to find it under another number
     int fd = -1;      // modes 1, 3, 5
     QString linkZiel; // mode 5: a link out of the folder, read only
     SatzDatei satz;   // modes 4, 6
@@ -328,32 +393,47 @@ bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaeng
 
     auto e = std::make_unique<Eintrag>();
     e->modus = modus;
-    e->path = DateiPfad(path);
-    const QFileInfo fi(e->path);
-    e->identity = fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
 
-    // Output and append need the file to themselves; reading opens may share it.
+    // Output and append need the file to themselves; reading opens may share it. The file is
+    // told by its device and node, whatever name or link it is opened by: an open that cannot
+    // change the file looks after opening, one that empties it (output) before.
     const bool exclusive = modus == ModusAusgabe || modus == ModusAnhaengen;
-    for (const auto& [otherNr, other] : m_files) {
-        if (other->identity == e->identity && (exclusive || other->modus == ModusAusgabe || other->modus == ModusAnhaengen)) {
-            m_error = layerError(FehlerBereitsOffen, QStringLiteral("%1 ist bereits unter Nummer %2 geöffnet").arg(e->path).arg(otherNr));
-            return false;
+    const auto belegt = [&](const SatzDatei::Kennung& k) {
+        for (const auto& [otherNr, other] : m_files) {
+            if (other->kennung == k && (exclusive || other->modus == ModusAusgabe || other->modus == ModusAnhaengen)) {
+                m_error = layerError(FehlerBereitsOffen, QStringLiteral("%1 ist bereits unter Nummer %2 geöffnet").arg(e->path).arg(otherNr));
+                return true;
+            }
         }
-    }
+        return false;
+    };
 
     int err = 0;
+    struct stat st {};
     switch (modus) {
     case ModusWahlfrei:
     case ModusWahlfreiGeteilt:
-        if (!e->satz.oeffnen(e->path, satzLaenge)) {
+        // The record file finds its name itself (and within a SatzDateienKlammer shares the
+        // descriptor the name was opened with).
+        if (!e->satz.oeffnen(path, satzLaenge)) {
             m_error = e->satz.fehler();
             return false;
         }
+        e->path = e->satz.pfad();
+        e->kennung = e->satz.kennung();
+        if (belegt(e->kennung))
+            return false;
         break;
     case ModusEingabe: {
-        const int fd = openFile(e->path, O_RDONLY, true, m_error);
+        e->path = DateiPfad(path);
+        const int fd = openFile(e->path, O_RDONLY, true, m_error, &st);
         if (fd < 0)
             return false;
+        e->kennung = kennungAus(st);
+        if (belegt(e->kennung)) {
+            ::close(fd);
+            return false;
+        }
         QByteArray content;
         char buf[65536];
         for (;;) {
@@ -383,6 +463,10 @@ bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaeng
     case ModusAusgabe:
     case ModusAnhaengen:
     case ModusBinaer: {
+        e->path = DateiPfad(path);
+        if (modus == ModusAusgabe && !m_files.empty() && ::stat(QFile::encodeName(e->path).constData(), &st) == 0 &&
+            belegt(kennungAus(st)))
+            return false;
         e->linkZiel = LinkZielAusserhalb(e->path);
         if (!e->linkZiel.isEmpty() && modus != ModusBinaer) {
             m_error = LinkAusserhalbFehler(e->path, e->linkZiel);
@@ -393,16 +477,17 @@ bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaeng
                           : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND)
                                                     : (O_RDWR | O_CREAT);
         DateiFehlerInfo fehler;
-        e->fd = openFile(e->path, flags, false, fehler);
+        e->fd = openFile(e->path, flags, false, fehler, &st);
         if (e->fd < 0) {
             m_error = e->linkZiel.isEmpty() || fehler.systemFehler == 0 ? fehler : LinkAusserhalbFehler(e->path, e->linkZiel);
             return false;
         }
+        e->kennung = kennungAus(st);
+        if (belegt(e->kennung))
+            return false; // the entry closes its descriptor
         break;
     }
     }
-    if (!fi.exists())
-        e->identity = QFileInfo(e->path).canonicalFilePath();
     m_files[nr] = std::move(e);
     return true;
 }

@@ -104,6 +104,17 @@ public:
 
     const DateiFehlerInfo& fehler() const { return m_error; }
 
+    // The open file's device and node (what tells it from another file, whatever the name it
+    // was opened by); {0, 0} when nothing is open.
+    struct Kennung {
+        quint64 geraet = 0;
+        quint64 knoten = 0;
+        bool operator==(const Kennung&) const = default;
+    };
+    Kennung kennung() const;
+
+    struct Offen;
+
 private:
     bool checkRecord(qint64 n, qsizetype size);
 
@@ -111,7 +122,34 @@ private:
     int m_len = 0;
     QString m_path;
     QString m_linkZiel; // where a link out of the folder leads; empty: writable as usual
+    std::shared_ptr<const Offen> m_offen; // the descriptor, shared within a SatzDateienKlammer
     DateiFehlerInfo m_error;
+};
+
+// One card's record files. A card looks up its subject table, subjects and report form a
+// dozen times, and each lookup opened its record file anew (the name found, the open made
+// safe, the descriptor closed again). While a SatzDateienKlammer is open on the thread, the
+// first SatzDatei::oeffnen of a name (as given, for reading only or for reading and writing)
+// opens the file as ever, and every later one of the same name and use shares that
+// descriptor: the file is opened once for what the block reads of it. Reads go to the file as
+// it is then (pread), so a record another program writes in place is read as it stands.
+// The klammer spans one card (or one reading of a class's pupils), never a whole class run: a
+// class run holds no lock, and another workstation may replace a record file (renaming a new
+// one over it) between two cards; each card opens what the data set holds when it is made.
+// Nothing in such a block replaces a record file itself. Klammern opened while one is open
+// belong to it; the descriptors are closed when the outermost ends and no SatzDatei opened in
+// it is still open.
+class SatzDateienKlammer {
+public:
+    SatzDateienKlammer();
+    ~SatzDateienKlammer();
+    SatzDateienKlammer(const SatzDateienKlammer&) = delete;
+    SatzDateienKlammer& operator=(const SatzDateienKlammer&) = delete;
+
+    struct Zustand;
+
+private:
+    std::unique_ptr<Zustand> m_zustand; // only in the outermost
 };
 
 // --- Numbered open files ---

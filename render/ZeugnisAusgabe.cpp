@@ -383,8 +383,12 @@ ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const Dru
     // A card printed or written reads the data folder once (within a class run, the run's
     // reading); the preview, which stays open while the user works in it, reads as it goes.
     std::optional<OrdnerIndexKlammer> ordnerIndex;
-    if (modus != 1)
+    // It opens each record file once for what it looks up in it.
+    std::optional<SatzDateienKlammer> satzDateien;
+    if (modus != 1) {
         ordnerIndex.emplace();
+        satzDateien.emplace();
+    }
     ZeugnisJobErgebnis e;
     SpeicherDokument dok;
     // A job without a run's card folders is a run of its own.

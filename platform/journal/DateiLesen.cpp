@@ -48,7 +48,7 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 
 } // namespace
 
-int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund)
+int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
 {
     const QByteArray name = QFile::encodeName(pfad);
     const auto oeffnen = [&name](int f) {
@@ -59,11 +59,15 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
         return r;
     };
     // A file this open creates gets the rights of the files beside it (NeueDateiRechteGeben): it
-    // is told from one that was there by creating it exclusively first.
+    // is told from one that was there by creating it exclusively. The file that is there (the
+    // usual case: a data file opened for writing) is opened first, with one call.
     int fd = -1;
     bool angelegt = false;
     if ((flags & O_CREAT) && !(flags & O_EXCL)) {
         for (int versuch = 0; versuch < 2; ++versuch) {
+            fd = oeffnen(flags & ~O_CREAT);
+            if (fd >= 0 || errno != ENOENT)
+                break;
             fd = oeffnen(flags | O_EXCL);
             if (fd >= 0) {
                 angelegt = true;
@@ -71,12 +75,10 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
             }
             if (errno != EEXIST)
                 break;
-            fd = oeffnen(flags & ~O_CREAT);
-            if (fd >= 0 || errno != ENOENT)
-                break;
-            // Removed in between, or a link that leads nowhere: looked at once more.
+            // Made in between, or a link that leads nowhere: looked at once more.
         }
-        if (fd < 0 && errno == ENOENT)
+        // A link that leads nowhere: the file is made where it points.
+        if (fd < 0 && errno == EEXIST)
             fd = oeffnen(flags);
     } else {
         fd = oeffnen(flags);
@@ -110,6 +112,8 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
     // are those it was opened with (F_SETFL changes only those of them it may), so they are set
     // without asking for them first: one call for every file a card or a save opens.
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (stand)
+        *stand = st;
     setzen(err, grund, 0, QString());
     return fd;
 }

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct stat;
+
 namespace velto {
 
 // Opens `pfad` with the flags of open(2) (O_RDONLY, O_RDWR, O_CREAT, ...; close-on-exec is
@@ -17,8 +19,10 @@ namespace velto {
 // it failed: *err is the system's error (EISDIR for a folder, 0 for another kind of file that
 // is not plain) and *grund says why without the file's name: the system's words, or for one
 // that is not plain "keine gewöhnliche Datei, sondern eine benannte Pipe" (a folder, a device,
-// a socket).
-int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr);
+// a socket). `stand`, when given, receives what the descriptor's fstat found (the file's
+// device and node tell it from another), so that a caller needs no second look.
+int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
+                             struct ::stat* stand = nullptr);
 
 // For a message where a file was looked for and not taken: what stands at `pfad` when it is
 // something other than a plain file (a link followed), in the words GewoehnlicheDateiOeffnen

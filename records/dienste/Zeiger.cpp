@@ -128,13 +128,20 @@ const QByteArray& LeerSatz(ZeigerArt art)
     return leer[int(art)];
 }
 
+QString DatenOrt(const VlGlobal& g, ZeigerArt art)
+{
+    const Beschreibung& b = beschreibung(art);
+    return MitSchraegstrich(b.programmOrdner ? g.PrgPfad : g.DatPfad) + QString::fromLatin1(b.dat);
+}
+
 bool Datendatei::oeffnen(const QString& path, int satzLaenge)
 {
     m_datei = &m_eigen;
     for (;;) {
         if (m_eigen.oeffnen(path, satzLaenge))
             return true;
-        if (DateiFehler(path, m_eigen.fehler()) != 0) {
+        // The box names the file in the spelling it has in its folder.
+        if (DateiFehler(DateiPfad(path), m_eigen.fehler()) != 0) {
             m_datei = nullptr;
             return false;
         }
@@ -513,7 +520,7 @@ int ZeigerSuchen(VlGlobal& g, ZeigerArt art, QString& text)
     }
 
     zeiger::Datendatei d;
-    if (!d.oeffnen(ZeigerDatenPfad(g, art), beschreibung(art).satzLaenge))
+    if (!d.oeffnen(zeiger::DatenOrt(g, art), beschreibung(art).satzLaenge))
         return 0;
     if (d.laenge() <= 0)
         return 0; // an index over an empty data file: nothing can match
@@ -567,7 +574,7 @@ bool BemSOVVorhanden(VlGlobal& g)
     if (g.Bemerk.Anzahl < 1)
         return false;
     zeiger::Datendatei d;
-    if (!d.oeffnen(ZeigerDatenPfad(g, ZeigerArt::Bemerk), BemerkSatz::Laenge))
+    if (!d.oeffnen(zeiger::DatenOrt(g, ZeigerArt::Bemerk), BemerkSatz::Laenge))
         return false;
     QByteArray satz;
     if (!d.lesen(g.Bemerk.slot(1), satz, zeiger::LeerSatz(ZeigerArt::Bemerk)))

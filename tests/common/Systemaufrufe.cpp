@@ -3,10 +3,14 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <atomic>
+#include <cstdarg>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <mutex>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +26,10 @@ QByteArray gezaehlt; // cleaned path of the folder counted
 dev_t gezaehltGeraet = 0;
 ino_t gezaehltKnoten = 0;
 
+std::atomic<bool> oeffnungenAn{false};
+std::mutex oeffnungenSchutz;
+QHash<QByteArray, long> oeffnungenJeName; // by the name in lower case
+
 template <typename F>
 F echt(const char* name)
 {
@@ -36,9 +44,40 @@ void syncGezaehlt(int fd)
         ++ordnerSyncs;
 }
 
+void oeffnungGezaehlt(const char* pfad)
+{
+    if (!oeffnungenAn || !pfad)
+        return;
+    const char* name = std::strrchr(pfad, '/');
+    const QByteArray klein = QByteArray(name ? name + 1 : pfad).toLower();
+    const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+    const auto it = oeffnungenJeName.find(klein);
+    if (it != oeffnungenJeName.end())
+        ++it.value();
+}
+
+// The mode an open passes when it may create the file.
+int modusVon(int flags, va_list ap) { return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, int) : 0; }
+
 } // namespace
 
 namespace velto::testing {
+
+void oeffnungenZaehlen(const QStringList& namen)
+{
+    {
+        const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+        for (const QString& n : namen)
+            oeffnungenJeName.insert(QFile::encodeName(n).toLower(), 0);
+    }
+    oeffnungenAn = true;
+}
+
+long oeffnungen(const QString& name)
+{
+    const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+    return oeffnungenJeName.value(QFile::encodeName(name).toLower(), 0);
+}
 
 void ordnerZaehlen(const QString& ordner)
 {
@@ -120,4 +159,65 @@ extern "C" int syncfs(int fd)
     static const auto f = echt<int (*)(int)>("syncfs");
     syncGezaehlt(fd);
     return f(fd);
+}
+
+// Every open of a file, by whichever entry the caller links to (the headers may rename open to
+// open64): each is defined under its own symbol, counts the open and passes it on.
+extern "C" int gezaehltOpen(const char* pfad, int flags, ...) __asm__("open");
+extern "C" int gezaehltOpen64(const char* pfad, int flags, ...) __asm__("open64");
+extern "C" int gezaehltOpenat(int ordner, const char* pfad, int flags, ...) __asm__("openat");
+extern "C" int gezaehltOpenat64(int ordner, const char* pfad, int flags, ...) __asm__("openat64");
+
+namespace {
+
+using Oeffnen = int (*)(const char*, int, ...);
+using OeffnenIn = int (*)(int, const char*, int, ...);
+
+// Counts the open of `pfad` and gives the mode it passes when it may create the file.
+int gezaehltMitModus(const char* pfad, int flags, va_list ap)
+{
+    oeffnungGezaehlt(pfad);
+    return modusVon(flags, ap);
+}
+
+} // namespace
+
+extern "C" int gezaehltOpen(const char* pfad, int flags, ...)
+{
+    static const auto f = echt<Oeffnen>("open");
+    va_list ap;
+    va_start(ap, flags);
+    const int modus = gezaehltMitModus(pfad, flags, ap);
+    va_end(ap);
+    return f(pfad, flags, modus);
+}
+
+extern "C" int gezaehltOpen64(const char* pfad, int flags, ...)
+{
+    static const auto f = echt<Oeffnen>("open64");
+    va_list ap;
+    va_start(ap, flags);
+    const int modus = gezaehltMitModus(pfad, flags, ap);
+    va_end(ap);
+    return f(pfad, flags, modus);
+}
+
+extern "C" int gezaehltOpenat(int ordner, const char* pfad, int flags, ...)
+{
+    static const auto f = echt<OeffnenIn>("openat");
+    va_list ap;
+    va_start(ap, flags);
+    const int modus = gezaehltMitModus(pfad, flags, ap);
+    va_end(ap);
+    return f(ordner, pfad, flags, modus);
+}
+
+extern "C" int gezaehltOpenat64(int ordner, const char* pfad, int flags, ...)
+{
+    static const auto f = echt<OeffnenIn>("openat64");
+    va_list ap;
+    va_start(ap, flags);
+    const int modus = gezaehltMitModus(pfad, flags, ap);
+    va_end(ap);
+    return f(ordner, pfad, flags, modus);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // What an operation asks of the system, counted as it happens: listings of one folder (opened
-// as a stream, or read straight from the start) and syncs (every wait for the disk: fsync,
-// fdatasync, syncfs), whoever asks, our code or Qt's.
+// as a stream, or read straight from the start), syncs (every wait for the disk: fsync,
+// fdatasync, syncfs) and opens of files of given names, whoever asks, our code or Qt's.
 // Every such call of the process passes through the definitions of Systemaufrufe.cpp on its
 // way to the C library (the executable's definitions come first), so an executable that
 // compiles that file counts them all: tests and benchmarks count work this way, not time.
 #include <QString>
+#include <QStringList>
 
 namespace velto::testing {
 
@@ -26,6 +27,12 @@ struct Aufrufe {
                 ordnerSyncs + mehr.ordnerSyncs};
     }
 };
+
+// From now on the opens of files of these names (the last part of the path, whatever its case,
+// in any folder) are counted, each name on its own.
+void oeffnungenZaehlen(const QStringList& namen);
+// How often a file of that name was opened since oeffnungenZaehlen named it.
+long oeffnungen(const QString& name);
 
 // The folder whose listings are counted from now on.
 void ordnerZaehlen(const QString& ordner);

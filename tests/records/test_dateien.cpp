@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace velto;
 
@@ -366,4 +368,86 @@ TEST(Verknuepfung, ALinkOutOfTheFolderIsReadButNeverWritten)
     EXPECT_TRUE(innen.schreiben(2, QByteArray("wxyz")));
     innen.schliessen();
     EXPECT_EQ(readAll(ordner + "/echt.DAT"), "ABCDwxyz");
+}
+
+// Within a SatzDateienKlammer a name is opened once: a later open of it shares the descriptor,
+// so it reads the file the block opened first even when another program has renamed a new one
+// over it meanwhile; after the block the name is opened anew and gives the new file. A record
+// file opened within the block and kept open past its end goes on reading.
+TEST(SatzDateienKlammer, EinNameEinmalGeoeffnetUndNachDemBlockNeu)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.path() + "/FspSt.DAT";
+    writeAll(pfad, "abc");
+    const auto ersetzen = [&](const QByteArray& neu) {
+        writeAll(pfad + ".neu", neu);
+        ASSERT_EQ(::rename(QFile::encodeName(pfad + ".neu").constData(), QFile::encodeName(pfad).constData()), 0);
+    };
+    const auto satz = [](SatzDatei& d) {
+        QByteArray s;
+        return d.lesen(1, s) ? s : QByteArray("<keiner>");
+    };
+
+    SatzDatei bleibt;
+    {
+        const SatzDateienKlammer klammer;
+        SatzDatei erste;
+        ASSERT_TRUE(erste.oeffnen(pfad, 3));
+        ersetzen("xyz");
+        {
+            const SatzDateienKlammer innen; // belongs to the outer one
+            SatzDatei zweite;
+            ASSERT_TRUE(zweite.oeffnen(pfad, 3));
+            EXPECT_EQ(satz(zweite), "abc");
+            EXPECT_EQ(zweite.kennung(), erste.kennung());
+        }
+        ASSERT_TRUE(bleibt.oeffnen(pfad, 3));
+    }
+    EXPECT_EQ(satz(bleibt), "abc");
+    SatzDatei danach;
+    ASSERT_TRUE(danach.oeffnen(pfad, 3));
+    EXPECT_EQ(satz(danach), "xyz");
+    EXPECT_FALSE(danach.kennung() == bleibt.kennung());
+
+    // Without a block every open is a new one.
+    ersetzen("uvw");
+    SatzDatei ohne;
+    ASSERT_TRUE(ohne.oeffnen(pfad, 3));
+    EXPECT_EQ(satz(ohne), "uvw");
+}
+
+// A file written under one number is the same file under every name that leads to it: another
+// spelling, a link, a second hard link.
+TEST(DateiTabelle, DieselbeDateiUnterJedemNamen)
+{
+    QTemporaryDir dir;
+    const QString ordner = dir.path() + "/";
+    writeAll(ordner + "out.txt", "x");
+    ASSERT_TRUE(QFile::link(ordner + "out.txt", ordner + "verweis.txt"));
+    ASSERT_EQ(::link(QFile::encodeName(ordner + "out.txt").constData(), QFile::encodeName(ordner + "zweit.txt").constData()), 0);
+    writeAll(ordner + "anders.txt", "y");
+    struct Fall {
+        const char* name;
+        int modus;
+        bool belegt;
+    };
+    const Fall faelle[] = {
+        {"OUT.TXT", ModusEingabe, true},          {"verweis.txt", ModusEingabe, true},
+        {"zweit.txt", ModusEingabe, true},        {"zweit.txt", ModusWahlfrei, true},
+        {"zweit.txt", ModusBinaer, true},         {"verweis.txt", ModusAnhaengen, true},
+        {"zweit.txt", ModusAusgabe, true},        {"anders.txt", ModusEingabe, false},
+        {"anders.txt", ModusAusgabe, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        DateiTabelle t;
+        ASSERT_TRUE(t.oeffnen(1, ordner + "out.txt", ModusAusgabe));
+        ASSERT_TRUE(t.schreibeText(1, "inhalt"));
+        EXPECT_EQ(t.oeffnen(2, ordner + f.name, f.modus, 1), !f.belegt);
+        if (f.belegt)
+            EXPECT_EQ(t.letzterFehler().code, FehlerBereitsOffen);
+        t.alleSchliessen();
+        // Refused before the open: the file written under number 1 is never emptied by it.
+        EXPECT_EQ(readAll(ordner + "out.txt"), QByteArray("inhalt"));
+    }
 }

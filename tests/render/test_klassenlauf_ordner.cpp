@@ -57,3 +57,43 @@ TEST(KlassenlaufOrdner, EinLaufLiestDenDatenordnerEinmalUndSichertJedeKarteAlsDa
         EXPECT_EQ(lauf.syncs, 7);
     }
 }
+
+// A card looks up its subject table, its subjects and its form again and again: it opens each
+// record file once for all it reads there, not once per lookup. The next card opens them anew
+// (a class run holds no lock; another workstation may replace a file between two cards). The
+// run reads each pupil from the pupils' file before his card, and a second run, which finds
+// the first one's cards, reads the class's pupils for their card folder with one open.
+TEST(KlassenlaufOrdner, JedeKarteOeffnetJedeSatzdateiEinmal)
+{
+    ScriptedDialogsGuard dialoge;
+    RecordingPrinterGuard drucker;
+    velto::testing::Klasse8b k;
+    QList<velto::testing::Klasse8bSchueler> schueler;
+    for (const char* name : {"Adler", "Berg", "Conrad", "Dorn", "Eich"})
+        schueler << velto::testing::Klasse8bSchueler{name};
+    ASSERT_TRUE(k.bauen(schueler));
+    const long karten = schueler.size();
+    struct Fall {
+        const char* datei;
+        long imLauf; // opens besides one per card
+    };
+    const Fall faelle[] = {{"FspSt.DAT", 0}, {"Faecher.DAT", 0}, {"ZForm.DAT", 0}, {"DZSN.DAT", 1}};
+    QStringList namen;
+    for (const Fall& f : faelle)
+        namen << QString::fromLatin1(f.datei);
+    velto::testing::oeffnungenZaehlen(namen);
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde);
+        std::vector<long> vorher;
+        for (const Fall& f : faelle)
+            vorher.push_back(velto::testing::oeffnungen(QString::fromLatin1(f.datei)));
+        ASSERT_EQ(k.lauf(), LaufEnde::Fertig) << dialoge->lastMessage().text.toStdString();
+        ASSERT_EQ(QDir(k.ordner()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), karten);
+        for (size_t i = 0; i < std::size(faelle); ++i) {
+            SCOPED_TRACE(faelle[i].datei);
+            const long geoeffnet = velto::testing::oeffnungen(QString::fromLatin1(faelle[i].datei)) - vorher[i];
+            EXPECT_GE(geoeffnet, karten);
+            EXPECT_LE(geoeffnet, karten + faelle[i].imLauf);
+        }
+    }
+}

@@ -9,6 +9,11 @@
 
 namespace velto::zeiger {
 
+// The index's data file as the program spells its name, in its folder: the open finds the
+// file whatever the case of its name, so that a lookup resolves the name once (and within a
+// SatzDateienKlammer only its first time).
+QString DatenOrt(const VlGlobal& g, ZeigerArt art);
+
 // The record buffer of the index's data file in the shared state.
 SatzBasis& Puffer(VlGlobal& g, ZeigerArt art);
 // The blank record of the index's data file.
