@@ -703,19 +703,25 @@ public:
         int chars = 0;
         bool chain = false;   // paragraphs kept with the next one wait for what follows them
         bool decided = false; // what was put in last decides a move
+        bool longTable = false; // the last table put in is a long one
+        bool leaveOpen = false;
         int end = src_->characterCount() - 1;
         for (; !it_.atEnd(); ++it_) {
             if (const QTextFrame* f = it_.currentFrame()) {
                 chars += f->lastPosition() - f->firstPosition() + 2;
                 decided = chain;
                 chain = false;
+                longTable = endsPieceAfter(f);
                 continue;
             }
             const QTextBlock b = it_.currentBlock();
             const bool anchor = b.length() == 1 && src_->characterAt(b.position()).unicode() == FrameStart;
-            if (!anchor && !chain && ((decided && chars >= least_) || chars >= LongPiece) && b.position() > copied_
-                && breakBefore(b)) {
-                end = b.position() - 1;
+            // After a long table the piece ends before a paragraph with text, which the next
+            // piece puts into the empty paragraph this one leaves open.
+            if (!anchor && !chain && ((longTable && b.length() > 1) || (decided && chars >= least_) || chars >= LongPiece)
+                && b.position() > copied_ && breakBefore(b)) {
+                leaveOpen = longTable && b.length() > 1;
+                end = b.position() - (leaveOpen ? 0 : 1);
                 break;
             }
             chars += b.length();
@@ -732,26 +738,52 @@ public:
         c.setPosition(dst_->characterCount() - 1);
         c.insertFragment(piece);
         // The paragraphs of the piece take their formats; the one it continues keeps its own,
-        // which may hold a page break the pages put in.
-        const int first = copied_ == 0 ? 0 : copied_ + 1;
+        // which may hold a page break the pages put in, unless it was left open.
+        const int first = open_ ? copied_ : copied_ + 1;
         QTextBlock d = dst_->findBlock(first);
         for (QTextBlock b = src_->findBlock(first); b.isValid() && d.isValid(); b = b.next(), d = d.next()) {
             takePagedFormat(d, b);
             takeEmptyLineFormat(d, b);
             keepGlyphs(d);
         }
+        open_ = leaveOpen;
+        if (open_) {
+            // The paragraph left open stays empty and plain until the next piece fills it.
+            const QTextBlock last = dst_->lastBlock();
+            QTextCursor(last).setBlockFormat(QTextBlockFormat());
+            QTextCursor(last).setBlockCharFormat(QTextCharFormat());
+        }
         c.endEditBlock();
+        countPagePiece();
         copied_ = end;
         return true;
+    }
+
+    // A table after which a piece ends: one of at least LongTable rows. Its rows may move to
+    // the next page, and each move lays the table out again with all that follows it in the
+    // pages: the tables after it would be laid out once more for every such move. Qt lays out
+    // text appended from its last check point before it, which lies after a table this long
+    // (its check points lie some 2,000 twips apart) once a paragraph with text follows it, so
+    // the piece takes the paragraph after the table with it. A short table goes with what follows
+    // it, or every piece after it would lay it out again.
+    static bool endsPieceAfter(const QTextFrame* f)
+    {
+        const auto* t = qobject_cast<const QTextTable*>(f);
+        return t && t->rows() >= LongTable;
     }
 
 private:
     static constexpr int ShortPiece = 500;
     static constexpr int LongPiece = 50'000;
+    static constexpr int LongTable = 20;
     QTextDocument* src_;
     QTextDocument* dst_;
     QTextFrame::iterator it_;
     int copied_ = 0; // the body is copied up to here
+    // The last piece ended with its paragraph break: the pages end in an empty paragraph that
+    // the next piece's first paragraph fills (text appended there lies after Qt's check point
+    // at the paragraph before it).
+    bool open_ = true;
     int least_ = ShortPiece; // the least length of a piece, before it grows
 };
 
@@ -1137,17 +1169,27 @@ private:
         QTextBlock chain; // the first of the paragraphs kept with the next one
         int chainAt = -1;
         int last = -1;
+        int lastLength = 0;
         for (QTextBlock b = doc_->findBlock(from);; b = b.next()) {
             if (!b.isValid()) {
                 if (last < 0 || !more_ || !more_(std::exchange(moved_, false)))
                     break;
                 appended(last);
-                b = doc_->findBlock(last).next();
+                b = doc_->findBlock(last);
+                if (b.length() != lastLength) {
+                    // The empty paragraph the pages ended in was filled: the walk takes it anew.
+                    reached_ = std::min(reached_, last);
+                    if (chainAt == last)
+                        chainAt = -1;
+                } else {
+                    b = b.next();
+                }
                 chain = chainAt >= 0 ? doc_->findBlock(chainAt) : QTextBlock();
                 if (!b.isValid())
                     break;
             }
             last = b.position();
+            lastLength = b.length();
             if (!reach(b))
                 return {};
             if (const std::optional<Move> row = rowToMove(b))

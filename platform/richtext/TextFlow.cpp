@@ -41,6 +41,7 @@ bool layoutStarted(const QTextDocument* doc)
 }
 
 std::atomic<quint64> wholeLayoutCount{0};
+std::atomic<quint64> pagePieceCount{0};
 std::atomic<quint64> estimateFontCount{0};
 std::atomic<quint64> estimateMeasuredCount{0};
 
@@ -54,6 +55,16 @@ quint64 wholeLayouts()
 void countWholeLayout()
 {
     wholeLayoutCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+quint64 pagePieces()
+{
+    return pagePieceCount.load(std::memory_order_relaxed);
+}
+
+void countPagePiece()
+{
+    pagePieceCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 quint64 estimateFontsLoaded()

@@ -91,6 +91,10 @@ void ensureLaidOut(QTextDocument* doc);
 // again at a new width, a document's pages laid out. Loading a document is held to these.
 quint64 wholeLayouts();
 void countWholeLayout();
+// Pieces in which the bodies of documents were put into their pages in this process: each
+// lays out what is put in, and a little of what was in before.
+quint64 pagePieces();
+void countPagePiece();
 // Fonts the estimate of a text's layout loaded, and characters it measured, in this process: a
 // text refused on what it counts is refused before either.
 quint64 estimateFontsLoaded();

@@ -694,3 +694,38 @@ TEST(RichTextLengthBound, TableRowsSpanningManyPagesCostTheirSquareToWrite)
         EXPECT_GT(doc.SeitenZahl(), f.lines / 60) << f.was;
     }
 }
+
+// A table of 20 rows or more ends a piece of the pages (each row it moves would otherwise lay
+// out what follows it again); a shorter one goes with what follows. Either way its rows stand
+// whole on their pages, and the heading after it stays with its text.
+TEST(RichTextPages, APieceOfThePagesEndsAfterALongTable)
+{
+    const struct {
+        int rows;
+        quint64 pieces;
+    } cases[] = {{19, 1}, {20, 2}, {35, 2}};
+    for (const auto& c : cases) {
+        Document doc;
+        doc.setPapierHoehe(4000);
+        TextFlow& t = doc.body();
+        t.setText(QStringLiteral("Noten"));
+        const int table = t.insertTable(t.length(), c.rows, 2, 6000);
+        for (int r = 1; r <= c.rows; ++r) {
+            t.setCellText(table, r, 1, QStringLiteral("Name%1").arg(r));
+            t.setCellText(table, r, 2, r % 3 ? QStringLiteral("gut") : QStringLiteral("mündlich und schriftlich, mündlich und schriftlich"));
+        }
+        t.replaceRange(t.length(), 0, QStringLiteral("\nBemerkungen\n") + QStringLiteral("Sie arbeitete gut mit. ").repeated(30));
+        ParaAttributes heading;
+        heading.keepWithNext = true;
+        t.setParaAttributes(t.find(QStringLiteral("Bemerkungen"), 0, false), 0, heading);
+        const quint64 before = pagePieces();
+        ASSERT_GE(doc.SeitenZahl(), 3) << c.rows;
+        EXPECT_EQ(pagePieces() - before, c.pieces) << c.rows;
+        for (int r = 1; r <= c.rows; ++r) {
+            const int page = doc.pageOfPosition(t.cellStart(table, r, 1) - 1);
+            EXPECT_EQ(doc.pageOfPosition(t.cellStart(table, r, 2) - 1 + t.cellLength(table, r, 2) - 1), page) << c.rows << " " << r;
+        }
+        const int heading_at = t.find(QStringLiteral("Bemerkungen"), 0, false);
+        EXPECT_EQ(doc.pageOfPosition(heading_at), doc.pageOfPosition(heading_at + 12)) << c.rows;
+    }
+}
