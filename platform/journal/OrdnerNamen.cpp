@@ -320,9 +320,10 @@ public:
     // the index of a change (the folder is no longer as the stamp says).
     std::optional<Stempel>& stempel() { return m_stempel; }
 
-    // The watch that tells this reading every later change to the folder; -1 when none does.
-    int wache() const { return m_wache; }
-    void setWache(int wache) { m_wache = wache; }
+    // The place of the kept readings whose watch tells this reading every later change to the
+    // folder; 0 when no watch does.
+    quint64 platz() const { return m_platz; }
+    void setPlatz(quint64 platz) { m_platz = platz; }
 
     // What the operation wrote: kept aside until the table is built.
     void setzen(const QString& name, bool da)
@@ -429,7 +430,7 @@ private:
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
     std::optional<Stempel> m_stempel;
-    int m_wache = -1;
+    quint64 m_platz = 0;
     size_t m_weg = 0;
 };
 
@@ -550,13 +551,16 @@ public:
     std::optional<Index> lesen(const QString& schluessel, F&& jeder)
     {
         int wache = -1;
+        quint64 nummer = 0;
         Stempel knoten;
         {
             const std::lock_guard<std::mutex> sperre(m_mutex);
             abholen(); // a watch whose folder was removed is known as such
             wache = beobachten(schluessel, &knoten);
             if (wache >= 0) {
-                m_plaetze.push_back({schluessel, std::nullopt, wache, knoten.geraet, knoten.knoten, true, false, false, {}});
+                m_plaetze.push_back(
+                    {++m_nummer, schluessel, std::nullopt, wache, knoten.geraet, knoten.knoten, true, false, false, {}});
+                nummer = m_nummer;
                 raeumen();
             }
         }
@@ -564,9 +568,7 @@ public:
         if (wache < 0)
             return index;
         const std::lock_guard<std::mutex> sperre(m_mutex);
-        const auto it = std::find_if(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) {
-            return p.schluessel == schluessel && p.wache == wache && p.ausgeliehen && !p.index;
-        });
+        const auto it = geliehen(nummer);
         // The folder read may not be the one watched (its path changed between the two).
         const std::optional<Stempel> jetzt = stempelJetzt(schluessel);
         if (!index || it == m_plaetze.end() || !jetzt || jetzt->geraet != knoten.geraet || jetzt->knoten != knoten.knoten) {
@@ -574,21 +576,21 @@ public:
                 weg(it);
             return index;
         }
-        index->setWache(wache);
+        index->setPlatz(nummer);
         return index;
     }
 
     // What the watch of a lent reading told since it was lent, applied to it; false when the
     // watch lost track (the reading must be read anew).
-    bool nachtragen(const QString& schluessel, Index& index)
+    bool nachtragen(Index& index)
     {
         const std::lock_guard<std::mutex> sperre(m_mutex);
         abholen();
-        const auto it = geliehen(schluessel, index.wache());
+        const auto it = geliehen(index.platz());
         if (it == m_plaetze.end() || it->verloren) {
             if (it != m_plaetze.end())
                 weg(it);
-            index.setWache(-1);
+            index.setPlatz(0);
             return false;
         }
         for (Meldung& m : std::exchange(it->offen, {}))
@@ -601,8 +603,8 @@ public:
     {
         std::unique_lock<std::mutex> sperre(m_mutex);
         abholen();
-        if (index.wache() >= 0) {
-            const auto it = geliehen(schluessel, index.wache());
+        if (index.platz() != 0) {
+            const auto it = geliehen(index.platz());
             if (it == m_plaetze.end())
                 return;
             if (it->verloren || index.ueberholt()) {
@@ -622,7 +624,7 @@ public:
             return;
         sperre.lock();
         std::erase_if(m_plaetze, [&](const Platz& p) { return p.schluessel == schluessel && p.wache < 0; });
-        m_plaetze.push_back({schluessel, std::move(index), -1, 0, 0, false, false, false, {}});
+        m_plaetze.push_back({++m_nummer, schluessel, std::move(index), -1, 0, 0, false, false, false, {}});
         raeumen();
     }
 
@@ -656,6 +658,7 @@ public:
 
 private:
     struct Platz {
+        quint64 nummer; // which place it is, whatever folder, watch or state it has
         QString schluessel;
         std::optional<Index> index; // none while lent
         int wache;                  // -1: kept by the folder's stamp
@@ -669,11 +672,11 @@ private:
 
     using Iter = std::vector<Platz>::iterator;
 
-    Iter geliehen(const QString& schluessel, int wache)
+    // The place a reading was lent from.
+    Iter geliehen(quint64 nummer)
     {
-        return std::find_if(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) {
-            return p.schluessel == schluessel && p.wache == wache && p.ausgeliehen;
-        });
+        return std::find_if(m_plaetze.begin(), m_plaetze.end(),
+                            [&](const Platz& p) { return nummer != 0 && p.nummer == nummer && p.ausgeliehen; });
     }
 
     Iter weg(Iter it)
@@ -681,7 +684,8 @@ private:
         const int wache = it->wacheEnde ? -1 : it->wache;
         it = m_plaetze.erase(it);
 #ifdef __linux__
-        // One watch may serve two spellings of a folder's path: it ends with the last.
+        // A folder read anew after its watch lost track (the old place still lent) is given the
+        // same watch again by the system: the watch ends with the last place that has it.
         if (wache >= 0 && std::none_of(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) { return p.wache == wache; }))
             ::inotify_rm_watch(m_fd, wache);
 #endif
@@ -774,6 +778,7 @@ private:
     static constexpr size_t Hoechstens = 4;
     std::mutex m_mutex;
     std::vector<Platz> m_plaetze;
+    quint64 m_nummer = 0;
     int m_fd = -1;
 };
 
@@ -957,7 +962,7 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
         if (it == aktiv->ordner.end()) {
             if (std::optional<Index> gemerktes = gemerkt().nehmen(schluessel))
                 it = aktiv->ordner.emplace(schluessel, std::move(*gemerktes)).first;
-        } else if (it->second.wache() < 0 || !gemerkt().nachtragen(schluessel, it->second)) {
+        } else if (it->second.platz() == 0 || !gemerkt().nachtragen(it->second)) {
             it = aktiv->ordner.end();
         }
         if (it != aktiv->ordner.end()) {

@@ -24,6 +24,7 @@
 #include <time.h>
 
 #include <functional>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -509,4 +510,34 @@ TEST_F(BeobachteterOrdner, WoDieWacheDieSpurVerliertWirdNeuGelesen)
     datei(ordner + u("Zuletzt.TXT"));
     EXPECT_EQ(vorgang("zuletzt.txt"), da("Zuletzt.TXT", 1));
     EXPECT_EQ(vorgang("kurz.txt"), fehlt(0));
+}
+
+// A reading lent to one operation while its watch loses track, and the folder read anew by an
+// operation of another thread meanwhile (the system gives the new reading the same watch): each
+// goes back to its own place, so that the stale reading is dropped and the new one, kept true by
+// the watch, serves the next operations without a pass.
+TEST_F(BeobachteterOrdner, JedeLesungGehtAnIhrenEigenenPlatzZurueck)
+{
+    datei(ordner + u("Bempers.DAT"));
+    EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 1));
+    QFile grenze(u("/proc/sys/fs/inotify/max_queued_events"));
+    ASSERT_TRUE(grenze.open(QIODevice::ReadOnly));
+    const long behalten = grenze.readAll().trimmed().toLong();
+    {
+        const OrdnerIndexKlammer erste;
+        EXPECT_EQ(NameImOrdner(ordner, u("bempers.dat")), u("Bempers.DAT"));
+        for (long i = 0; i <= behalten / 2; ++i) {
+            datei(ordner + u("Kurz.TXT"));
+            QFile::remove(ordner + u("Kurz.TXT"));
+        }
+        // Made when the system keeps no more events for the watch: the first reading never
+        // learns of it.
+        datei(ordner + u("Verloren.TXT"));
+        Antwort zweite;
+        std::thread([&] { zweite = vorgang("bempers.dat"); }).join();
+        EXPECT_EQ(zweite, da("Bempers.DAT", 1));
+    }
+    EXPECT_EQ(vorgang("verloren.txt"), da("Verloren.TXT", 0));
+    datei(ordner + u("Neu.TXT"));
+    EXPECT_EQ(vorgang("neu.txt"), da("Neu.TXT", 0));
 }
