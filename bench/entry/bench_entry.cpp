@@ -9,8 +9,7 @@
 // field. Each reports the listings of the data folder ("Listungen") and the syncs of one
 // operation. The second argument: 1 for a folder on a disk of this machine, where a watch keeps
 // the folder's reading true between operations; 0 for a network share, where no watch hears of
-// other machines' changes (a reading serves the next operation only while the folder is
-// unchanged, and the write lock reads the folder). Each step is a function of its own, so that callgrind counts one kind of step:
+// other machines' changes and each operation reads the folder once. Each step is a function of its own, so that callgrind counts one kind of step:
 //   valgrind --tool=callgrind --toggle-collect='*schrittErstesSpeichern*' \
 //       build/bench/bench_entry --benchmark_filter='BM_ErstesSpeichern/20000'
 // (schrittZuSchuelerOhneDateien, schrittEinFeldSpeichern likewise); the total divided by the

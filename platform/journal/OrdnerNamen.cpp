@@ -18,7 +18,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <time.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -137,51 +136,20 @@ std::pair<QString, QString> geteilt(const QString& pfad)
     return {schnitt == 0 ? QStringLiteral("/") : sauber.left(schnitt), sauber.mid(schnitt + 1)};
 }
 
-// What the folder's own entry says of its state when a pass begins: which folder it is and
-// when its names last changed. Any name made, removed or renamed in it sets its change times to
-// the time of that change, so the same stamp later means the same names, provided every change
-// with that stamp was made before the pass read the folder: a pass is only kept for later when
-// the folder's last change lies further back than the coarsest step a file system counts its
-// times in (two seconds, FAT's) before the pass began. A change after such a pass carries a
-// later time, whatever the clock's step, and so a stamp of its own.
-struct Stempel {
+// Which folder stands at a path: a watch is on a folder, not on its path.
+struct Knoten {
     dev_t geraet = 0;
     ino_t knoten = 0;
-    qint64 geaendert = 0; // ns: the names' last change
-    qint64 status = 0;    // ns: the entry's own last change (a change time set back shows here)
 
-    bool operator==(const Stempel&) const = default;
+    bool operator==(const Knoten&) const = default;
 };
 
-Stempel stempelVon(const struct stat& st)
-{
-    return {st.st_dev, st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-}
-
-constexpr qint64 SicherAbstandNs = 2 * qint64(1000000000);
-
-// The stamp of the folder open at `fd` when it may stand for a pass that begins now.
-std::optional<Stempel> bleibenderStempel(int fd)
-{
-    timespec jetzt {};
-    ::clock_gettime(CLOCK_REALTIME, &jetzt);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return std::nullopt;
-    const Stempel s = stempelVon(st);
-    const qint64 beginn = qint64(jetzt.tv_sec) * 1000000000 + jetzt.tv_nsec;
-    if (s.geaendert + SicherAbstandNs >= beginn)
-        return std::nullopt;
-    return s;
-}
-
-std::optional<Stempel> stempelJetzt(const QString& ordner)
+std::optional<Knoten> knotenJetzt(const QString& ordner)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(ordner).constData(), &st) != 0)
         return std::nullopt;
-    return stempelVon(st);
+    return Knoten{st.st_dev, st.st_ino};
 }
 
 // Blocks of names as the system handed them over, kept for as long as the names are used.
@@ -191,11 +159,8 @@ using Bloecke = std::vector<std::unique_ptr<char[]>>;
 // number, valid while the blocks in *behalten live; without, only during the call), its kind as
 // the folder tells it (DT_UNKNOWN when it does not) and the open folder go to `jeder`; before a
 // block of them, `vorab` learns how many it holds at most. False when the folder cannot be read.
-// With `stempel`, the folder's stamp as it was before the pass, when it may stand for the pass
-// later (bleibenderStempel).
 template <typename F, typename V = void (*)(size_t)>
-bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = [](size_t) {},
-               std::optional<Stempel>* stempel = nullptr)
+bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = [](size_t) {})
 {
     if (ordner.isEmpty())
         return false;
@@ -204,8 +169,6 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
     const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    if (stempel)
-        *stempel = bleibenderStempel(fd);
     constexpr size_t Block = size_t(1) << 16;
     std::unique_ptr<char[]> block;
     for (;;) {
@@ -231,8 +194,6 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
     DIR* d = ::opendir(QFile::encodeName(ordner).constData());
     if (!d)
         return false;
-    if (stempel)
-        *stempel = bleibenderStempel(::dirfd(d));
     while (const dirent* e = ::readdir(d)) {
         if (punktName(e->d_name))
             continue;
@@ -316,10 +277,6 @@ public:
         return out;
     }
 
-    // The folder's stamp when the pass may stand for it later; unset once the operation told
-    // the index of a change (the folder is no longer as the stamp says).
-    std::optional<Stempel>& stempel() { return m_stempel; }
-
     // The place of the kept readings whose watch tells this reading every later change to the
     // folder; 0 when no watch does.
     quint64 platz() const { return m_platz; }
@@ -328,7 +285,6 @@ public:
     // What the operation wrote: kept aside until the table is built.
     void setzen(const QString& name, bool da)
     {
-        m_stempel.reset();
         setzenRoh(QFile::encodeName(name), da);
     }
 
@@ -429,7 +385,6 @@ private:
     bool m_gebaut = false;
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
-    std::optional<Stempel> m_stempel;
     quint64 m_platz = 0;
     size_t m_weg = 0;
 };
@@ -446,7 +401,7 @@ std::optional<Index> leseIndex(const QString& ordner, F&& jeder)
             index.neu(n, laenge, art);
             jeder(fd, n, laenge, art);
         },
-        &index.bloecke(), [&](size_t mehr) { index.vorab(mehr); }, &index.stempel());
+        &index.bloecke(), [&](size_t mehr) { index.vorab(mehr); });
     if (!gelesen)
         return std::nullopt;
     return index;
@@ -461,8 +416,7 @@ void keinWeiterer(int, const char*, qsizetype, uchar) {}
 // happens: a reading kept with such a watch stays true between operations, and even the write
 // lock's look at the folder, which must see it as it stands, is answered from it. A network
 // share is changed by other machines as well, of which no watch here hears: there a reading
-// is kept only as long as the folder's stamp says it is unchanged (Stempel), and the write
-// lock reads the folder.
+// lives for its one operation.
 
 std::atomic<bool> beobachtenErlaubt{true};
 
@@ -505,34 +459,23 @@ namespace {
 
 thread_local OrdnerIndexKlammer::Zustand* aktiv = nullptr;
 
-// The readings of the last operations, for the next ones. A reading with a watch is kept true
-// by what the watch tells; one without is kept when the operation left the folder as it found
-// it and serves while the folder bears the stamp it had before the reading (a teacher going
-// from pupil to pupil in a large school's folder that nobody changed). A reading an operation
-// has (lent) keeps its place, and what its watch tells meanwhile waits there for it.
+// The readings of the last operations with a watch, for the next ones (a teacher going from
+// pupil to pupil in a large school's folder), each kept true by what its watch tells. A reading
+// an operation has (lent) keeps its place, and what its watch tells meanwhile waits there for it.
 class Gemerkt {
 public:
     // The reading of `schluessel` that still holds, lent to the caller; nullopt when none does.
     std::optional<Index> nehmen(const QString& schluessel)
     {
-        std::unique_lock<std::mutex> sperre(m_mutex);
+        const std::lock_guard<std::mutex> sperre(m_mutex);
         abholen();
         const auto it = std::find_if(m_plaetze.begin(), m_plaetze.end(),
                                      [&](const Platz& p) { return p.schluessel == schluessel && p.index; });
         if (it == m_plaetze.end())
             return std::nullopt;
         Platz& p = *it;
-        if (p.wache < 0) {
-            std::optional<Index> index = std::move(p.index);
-            m_plaetze.erase(it);
-            sperre.unlock();
-            if (!index->stempel() || stempelJetzt(schluessel) != index->stempel())
-                return std::nullopt;
-            return index;
-        }
         // The path may lead to another folder now (a link changed): the watch is on the old.
-        const std::optional<Stempel> jetzt = stempelJetzt(schluessel);
-        if (p.verloren || !jetzt || jetzt->geraet != p.geraet || jetzt->knoten != p.knoten) {
+        if (p.verloren || knotenJetzt(schluessel) != p.ordner) {
             weg(it);
             return std::nullopt;
         }
@@ -552,14 +495,14 @@ public:
     {
         int wache = -1;
         quint64 nummer = 0;
-        Stempel knoten;
+        Knoten knoten;
         {
             const std::lock_guard<std::mutex> sperre(m_mutex);
             abholen(); // a watch whose folder was removed is known as such
             wache = beobachten(schluessel, &knoten);
             if (wache >= 0) {
                 m_plaetze.push_back(
-                    {++m_nummer, schluessel, std::nullopt, wache, knoten.geraet, knoten.knoten, true, false, false, {}});
+                    {++m_nummer, schluessel, std::nullopt, wache, knoten, true, false, false, {}});
                 nummer = m_nummer;
                 raeumen();
             }
@@ -570,8 +513,7 @@ public:
         const std::lock_guard<std::mutex> sperre(m_mutex);
         const auto it = geliehen(nummer);
         // The folder read may not be the one watched (its path changed between the two).
-        const std::optional<Stempel> jetzt = stempelJetzt(schluessel);
-        if (!index || it == m_plaetze.end() || !jetzt || jetzt->geraet != knoten.geraet || jetzt->knoten != knoten.knoten) {
+        if (!index || it == m_plaetze.end() || knotenJetzt(schluessel) != knoten) {
             if (it != m_plaetze.end())
                 weg(it);
             return index;
@@ -599,32 +541,23 @@ public:
     }
 
     // An operation gives its reading back.
-    void zurueck(const QString& schluessel, Index&& index)
+    void zurueck(Index&& index)
     {
-        std::unique_lock<std::mutex> sperre(m_mutex);
+        if (index.platz() == 0)
+            return; // no watch keeps it true
+        const std::lock_guard<std::mutex> sperre(m_mutex);
         abholen();
-        if (index.platz() != 0) {
-            const auto it = geliehen(index.platz());
-            if (it == m_plaetze.end())
-                return;
-            if (it->verloren || index.ueberholt()) {
-                weg(it);
-                return;
-            }
-            for (Meldung& m : std::exchange(it->offen, {}))
-                index.melden(std::move(m.name), m.da);
-            it->index = std::move(index);
-            it->ausgeliehen = false;
-            raeumen();
+        const auto it = geliehen(index.platz());
+        if (it == m_plaetze.end())
+            return;
+        if (it->verloren || index.ueberholt()) {
+            weg(it);
             return;
         }
-        sperre.unlock();
-        // Kept when the folder still bears the stamp it had before the reading.
-        if (!index.stempel() || stempelJetzt(schluessel) != index.stempel())
-            return;
-        sperre.lock();
-        std::erase_if(m_plaetze, [&](const Platz& p) { return p.schluessel == schluessel && p.wache < 0; });
-        m_plaetze.push_back({++m_nummer, schluessel, std::move(index), -1, 0, 0, false, false, false, {}});
+        for (Meldung& m : std::exchange(it->offen, {}))
+            index.melden(std::move(m.name), m.da);
+        it->index = std::move(index);
+        it->ausgeliehen = false;
         raeumen();
     }
 
@@ -633,9 +566,7 @@ public:
     {
         const std::lock_guard<std::mutex> sperre(m_mutex);
         for (auto it = m_plaetze.begin(); it != m_plaetze.end();) {
-            if (it->wache < 0) {
-                ++it;
-            } else if (it->ausgeliehen) {
+            if (it->ausgeliehen) {
                 it->verloren = true; // given back for nothing
                 ++it;
             } else {
@@ -661,9 +592,8 @@ private:
         quint64 nummer; // which place it is, whatever folder, watch or state it has
         QString schluessel;
         std::optional<Index> index; // none while lent
-        int wache;                  // -1: kept by the folder's stamp
-        dev_t geraet;               // the folder watched
-        ino_t knoten;
+        int wache;
+        Knoten ordner; // the folder watched
         bool ausgeliehen;
         bool verloren; // the watch lost track: read anew
         bool wacheEnde; // the system ended the watch (its folder went)
@@ -704,7 +634,7 @@ private:
     }
 
     // A watch on the folder, when its file system allows one and there is room for it; -1 when not.
-    int beobachten(const QString& schluessel, Stempel* knoten)
+    int beobachten(const QString& schluessel, Knoten* knoten)
     {
 #ifdef __linux__
         if (!beobachtenErlaubt.load())
@@ -713,10 +643,10 @@ private:
         struct stat st {};
         if (::stat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !aufDieserMaschine(pfad.constData()))
             return -1;
-        *knoten = stempelVon(st);
+        *knoten = {st.st_dev, st.st_ino};
         // A second reading of a folder an operation has lent (another thread) goes without.
         if (std::any_of(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) {
-                return p.wache >= 0 && !p.verloren && p.geraet == st.st_dev && p.knoten == st.st_ino;
+                return !p.verloren && p.ordner == *knoten;
             }))
             return -1;
         if (m_fd < 0)
@@ -749,8 +679,7 @@ private:
                 ab += ssize_t(sizeof(inotify_event) + e->len);
                 if (e->mask & IN_Q_OVERFLOW) {
                     for (Platz& p : m_plaetze)
-                        if (p.wache >= 0)
-                            p.verloren = true;
+                        p.verloren = true;
                     continue;
                 }
                 for (Platz& p : m_plaetze) {
@@ -827,8 +756,8 @@ OrdnerIndexKlammer::~OrdnerIndexKlammer()
         ::fsync(fd);
         ::close(fd);
     }
-    for (auto& [schluessel, index] : m_zustand->ordner)
-        gemerkt().zurueck(schluessel, std::move(index));
+    for (auto& gelesen : m_zustand->ordner)
+        gemerkt().zurueck(std::move(gelesen.second));
 }
 
 std::optional<QString> NameImOrdner(const QString& ordner, const QString& name)

@@ -17,14 +17,12 @@
 // write lock looking at its folder once it holds it) gives the index that pass's names, so that
 // an operation under the lock answers from the folder as it stood under the lock. Between
 // operations another program may write the folder, so an index outlives its operation only
-// with the folder's stamp (which folder it is, when its names and its entry last changed) taken
-// before the reading, and only when the operation left the folder as it found it and its last
-// change lay far enough back for no later change to share its time: the next operation takes
-// it over while the folder still bears that stamp, and reads the folder anew when not. On a
-// file system only this machine changes, a watch on the folder tells every change as it is
-// made, by whichever program or account: a reading with a watch stays true between
-// operations and answers even the write lock's look at the folder; where the watch loses
-// track (too many changes at once, the folder moved or removed) the folder is read anew.
+// where that is told: on a file system only this machine changes, a watch on the folder, set
+// before it is read, tells every change as it is made, by whichever program or account; a
+// reading with a watch stays true between operations and answers even the write lock's look
+// at the folder; where the watch loses track (too many changes at once, the folder moved or
+// removed) the folder is read anew. On a network share, whose other machines no watch here
+// hears, the index lives for its one operation.
 #include <QString>
 #include <QStringList>
 
@@ -80,8 +78,8 @@ void OrdnerNameWeg(const QString& pfad);
 void OrdnerIndexVergessen(const QString& ordner);
 
 // Whether a reading may be kept true by a watch on its folder where the file system allows
-// one (the default); without, every folder is kept as a network share's is (by its stamp), and
-// the watches there are ended.
+// one (the default); without, every folder is read as a network share's is (once for each
+// operation), and the watches there are ended.
 void OrdnerBeobachtenErlauben(bool ja);
 
 // A file was renamed into the folder open at `fd` (`pfad`): the folder is synced, so that the

@@ -58,8 +58,8 @@ TEST_F(Ordnerlesungen, EinSchuelerOhneBemerkungsdateienKostetJeVorgangEineLesung
     ASSERT_TRUE(bemerkungsdateien(4).isEmpty());
     Aufrufe vorher = aufrufe();
     auto f = fensterAuf(4);
-    // Once at most: a reading an earlier operation left may serve (kept true by a watch on a
-    // local disk, or by the folder's unchanged stamp).
+    // Once at most: on a local disk a reading an earlier operation left, kept true by a watch,
+    // may serve.
     EXPECT_LE((aufrufe() - vorher).listungen, 1) << "opening the window on him";
     f->feld(9)->control()->setText(QStringLiteral("Kim liest gern."));
 

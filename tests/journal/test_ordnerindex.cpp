@@ -1,10 +1,10 @@
 // One reading of a folder for an operation: a name is found whatever its case, inside an
 // OrdnerIndexKlammer as outside it; the klammer reads the folder once however many names it is
 // asked for, the write lock's pass over the folder counts as that reading, nested klammern
-// share it, and the next operation reads the folder again unless it is unchanged; every write
-// of the operation keeps the index true; outputs are synced as data and their folder once for
-// the operation. On a local file system a watch keeps a reading true between operations, the
-// write lock's look included. The listings and syncs are counted as the process asks the
+// share it, and without a watch the next operation reads the folder again; every write of the
+// operation keeps the index true; outputs are synced as data and their folder once for the
+// operation. On a local file system a watch keeps a reading true between operations, the write
+// lock's look included. The listings and syncs are counted as the process asks the
 // system for them.
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Journal.h"
@@ -19,9 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <time.h>
 
 #include <functional>
 #include <thread>
@@ -41,23 +38,6 @@ void datei(const QString& pfad, const QByteArray& inhalt = "x")
 }
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// The folder's names last changed `sekunden` ago (its entry's own change time is now).
-void zuletztGeaendertVor(const QString& ordner, double sekunden)
-{
-    timespec jetzt {};
-    ::clock_gettime(CLOCK_REALTIME, &jetzt);
-    const qint64 ns = qint64(jetzt.tv_sec) * 1000000000 + jetzt.tv_nsec - qint64(sekunden * 1e9);
-    const timespec zeiten[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ordner).constData(), zeiten, 0), 0);
-}
-
-timespec geaendert(const QString& ordner)
-{
-    struct stat st {};
-    EXPECT_EQ(::stat(QFile::encodeName(ordner).constData(), &st), 0);
-    return st.st_mtim;
-}
 
 class OrdnerIndex : public ::testing::Test {
 protected:
@@ -376,59 +356,14 @@ TEST_F(OrdnerIndex, EinOrdnerWieAuchImmerSeinPfadGeschriebenIst)
     EXPECT_EQ(listungen() - vorher, 1);
 }
 
-// A teacher going from pupil to pupil in a folder nobody changed: the next operation takes the
-// last one's reading over while the folder still bears the stamp it had before that reading,
-// and reads it anew after any change, whoever made it, whatever it was: a name made in
-// another case, removed, renamed, the folder's change time set back after a change. An
-// operation's own writes leave nothing behind for the next one.
-TEST_F(OrdnerIndex, EinUnveraenderterOrdnerWirdVonDerNaechstenOperationNichtNochEinmalGelesen)
+// Where no watch keeps a reading true (a network share), each operation reads the folder, even
+// one nobody changed since the last.
+TEST_F(OrdnerIndex, OhneWacheLiestJedeOperationDenOrdner)
 {
     datei(ordner + u("Bempers.DAT"));
-    datei(ordner + u("J_3a_4_Alt_0.RTF"));
-    zuletztGeaendertVor(ordner, 60);
-    EXPECT_EQ(vorgang("j_3a_4_alt_0.rtf"), da("J_3a_4_Alt_0.RTF", 1));
-    EXPECT_EQ(vorgang("j_3a_4_alt_0.rtf"), da("J_3a_4_Alt_0.RTF", 0));
-    EXPECT_EQ(vorgang("fehlt.rtf"), fehlt(0));
-    std::vector<Aenderung> alle = aenderungen();
-    alle.push_back({"Zeit zurückgestellt",
-                    [&] {
-                        const timespec vorher = geaendert(ordner);
-                        datei(ordner + u("J_3A_4_ZURUECK_0.rtf"));
-                        const timespec zeiten[2] = {vorher, vorher};
-                        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ordner).constData(), zeiten, 0), 0);
-                    },
-                    "J_3a_4_Zurueck_0.RTF", "J_3A_4_ZURUECK_0.rtf"});
-    for (const Aenderung& a : alle) {
-        SCOPED_TRACE(a.was);
-        // The last operation's reading is at hand, and what was changed is not in it.
-        EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 0));
-        a.tun();
-        EXPECT_EQ(vorgang(a.gefragt), erwartet(a, 1));
-        zuletztGeaendertVor(ordner, 60);
-        EXPECT_EQ(vorgang(a.gefragt), erwartet(a, 1)) << "the change time itself was changed";
-    }
-}
-
-// A reading is kept for the next operation only when the folder's last change lay two seconds
-// or more before it began: a change within the same tick of the clock after the reading would
-// leave the folder's stamp as it was.
-TEST_F(OrdnerIndex, EinKuerzlichGeaenderterOrdnerWirdJedesMalGelesen)
-{
-    datei(ordner + u("Bempers.DAT"));
-    struct Fall {
-        double vorSekunden;
-        long zweiteLesungen;
-    };
-    for (const Fall f : {Fall{0, 1}, Fall{1, 1}, Fall{3, 0}, Fall{3600, 0}}) {
-        SCOPED_TRACE(f.vorSekunden);
-        zuletztGeaendertVor(ordner, f.vorSekunden);
-        const long vorher = listungen();
-        for (int vorgang = 0; vorgang < 2; ++vorgang) {
-            const OrdnerIndexKlammer klammer;
-            EXPECT_EQ(NameImOrdner(ordner, u("fehlt.rtf")), std::nullopt);
-        }
-        EXPECT_EQ(listungen() - vorher, 1 + f.zweiteLesungen);
-    }
+    zaehlung::ordnerZaehlen(ordner);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 1)) << i;
 }
 
 namespace {

@@ -444,8 +444,9 @@ TEST(DateiTabelle, DieselbeDateiUnterJedemNamen)
         ASSERT_TRUE(t.oeffnen(1, ordner + "out.txt", ModusAusgabe));
         ASSERT_TRUE(t.schreibeText(1, "inhalt"));
         EXPECT_EQ(t.oeffnen(2, ordner + f.name, f.modus, 1), !f.belegt);
-        if (f.belegt)
+        if (f.belegt) {
             EXPECT_EQ(t.letzterFehler().code, FehlerBereitsOffen);
+        }
         t.alleSchliessen();
         // Refused before the open: the file written under number 1 is never emptied by it.
         EXPECT_EQ(readAll(ordner + "out.txt"), QByteArray("inhalt"));

@@ -48,8 +48,7 @@ TEST(KlassenlaufOrdner, EinLaufLiestDenDatenordnerEinmalUndSichertJedeKarteAlsDa
         ASSERT_EQ(k.lauf(), LaufEnde::Fertig) << dialoge->lastMessage().text.toStdString();
         const velto::testing::Aufrufe lauf = velto::testing::aufrufe() - vorher;
         EXPECT_EQ(QDir(k.ordner()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 6);
-        // Once at most: the second run may take over the first one's reading (kept true by a
-        // watch on a local disk, or by the folder's unchanged stamp).
+        // Once at most: on a local disk a run may take over a reading a watch keeps true.
         EXPECT_LE(lauf.listungen, 1);
         // Six cards, each synced as data, and the cards' folder once.
         EXPECT_EQ(lauf.datenSyncs, 6);

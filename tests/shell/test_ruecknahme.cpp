@@ -298,16 +298,21 @@ TEST_F(Ruecknahme, NoFileChangedSinceAKillIsPutBackOverAtTheLoadOrAnyWayOut)
                         EXPECT_TRUE(anOrt || abgelegtDa) << qPrintable(kaesten);
                         beiseite += !anOrt;
                         // Named where it was moved, or where the change was refused over it.
-                        if (!anOrt || abgelehnt)
+                        if (!anOrt || abgelehnt) {
                             EXPECT_TRUE(kaesten.contains(d.ziel)) << qPrintable(kaesten);
+                        }
                         // Never opened over a change left half done.
-                        if (e == LadeErgebnis::Geladen)
+                        if (e == LadeErgebnis::Geladen) {
                             EXPECT_TRUE(AlleJournale(dat).isEmpty()) << qPrintable(kaesten);
+                        }
                         // The backup taken: every data file as it holds it.
-                        if (e == LadeErgebnis::Geladen && wege.at(w) == QStringLiteral("Letzte Sicherung zurückholen"))
-                            for (auto it = anfang.begin(); it != anfang.end(); ++it)
-                                if (!it.value().isEmpty())
+                        if (e == LadeErgebnis::Geladen && wege.at(w) == QStringLiteral("Letzte Sicherung zurückholen")) {
+                            for (auto it = anfang.begin(); it != anfang.end(); ++it) {
+                                if (!it.value().isEmpty()) {
                                     EXPECT_EQ(lesen(dat + it.key()), it.value()) << qPrintable(it.key());
+                                }
+                            }
+                        }
                     }
                     // Without a refusal there is no way to take: the load alone decides.
                     if (wege.size() == 1)
