@@ -4,7 +4,6 @@
 #include "lists/Listenkopf.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Durchschnitt.h"
-#include "render/Kartenpruefung.h"
 
 #include <algorithm>
 
@@ -206,6 +205,7 @@ void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schni
              || g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG).trimmed() != g.ZeugnisTeile[2].trimmed();
     const bool ohneSport = schulart == QLatin1String("VS") || schulart == QLatin1String("SVS");
     const int sport = tabelle ? ListenSportSlot(g) : 0;
+    const ListenPlaetze belegung = ListenTabellenPlaetze(g);
 
     QString zeile = blanks(120);
     notenSpalten(zeile, g, n, false);
@@ -216,11 +216,11 @@ void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schni
         const QChar c = zeichen(noten, i);
         if (!(i < n || schulart == QLatin1String("GY")) || !istNote(c))
             continue;
-        if (!tabelle || ersatz || render::FachPlatzLeer(g.AktFsp.fach(i))) {
+        if (!tabelle || ersatz || !belegung.mitFach[i]) {
             ohneFach << i;
             continue;
         }
-        if (ohneSport ? i == sport : g.AktFsp.gewicht(i).trimmed() == QLatin1String("0"))
+        if (ohneSport ? i == sport : belegung.gewichtNull[i])
             continue;
         s.zaehle(c);
     }

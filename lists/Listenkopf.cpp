@@ -6,6 +6,7 @@
 #include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Formular.h"
 #include "reporttext/Nachschlagen.h"
+#include "render/Kartenpruefung.h"
 
 #include <algorithm>
 
@@ -64,6 +65,16 @@ QStringList faecherVon(const FspSatz& fsp, const SchulSatz& schule)
     return f.codes.mid(0, f.anzahl);
 }
 
+ListenPlaetze plaetzeVon(const FspSatz& fsp)
+{
+    ListenPlaetze p;
+    for (int i = 1; i <= FspSatz::Slots; ++i) {
+        p.mitFach[i] = !render::FachPlatzLeer(fsp.fach(i));
+        p.gewichtNull[i] = fsp.gewicht(i).trimmed() == QLatin1String("0");
+    }
+    return p;
+}
+
 int sportIn(const QStringList& faecher)
 {
     for (qsizetype i = 0; i < faecher.size(); ++i)
@@ -83,6 +94,7 @@ bool laufTabelle(VlGlobal& g, ListenTabellenZustand& z, const QString& code)
         z.gelesen = true;
         z.faecher = z.ok ? faecherVon(z.fsp, g.AktSchule) : QStringList();
         z.sport = sportIn(z.faecher);
+        z.plaetze = z.ok ? plaetzeVon(z.fsp) : ListenPlaetze();
     }
     return z.ok;
 }
@@ -194,6 +206,12 @@ int ListenSportSlot(VlGlobal& g)
 {
     const ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
     return z.aktiv && z.gelesen ? z.sport : SportSlot(g.AktFsp, g.AktSchule);
+}
+
+ListenPlaetze ListenTabellenPlaetze(VlGlobal& g)
+{
+    const ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
+    return z.aktiv && z.gelesen ? z.plaetze : plaetzeVon(g.AktFsp);
 }
 
 QStringList KopfZeilen(const QString& schulart, const QString& zeugnisart, ListenJob job)

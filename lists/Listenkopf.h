@@ -6,6 +6,8 @@
 #include "records/VlGlobal.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include <array>
+
 namespace velto {
 
 enum class ListenJob : qint16 { Leistungsbilanz = 1, Notendurchschnitte = 2 };
@@ -20,6 +22,13 @@ int NotenSpalten(const QString& schulart, const QString& zeugnisart);
 // with AktFsp blank, when neither can be read.
 bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol, bool* ersatz = nullptr);
 
+// Of each slot (1 to FspSatz::Slots) of a subject table, what the grade averages ask of it:
+// whether a subject stands on it (render::FachPlatzLeer), and whether its weight is "0".
+struct ListenPlaetze {
+    std::array<bool, FspSatz::Slots + 1> mitFach{};
+    std::array<bool, FspSatz::Slots + 1> gewichtNull{};
+};
+
 // The subject table a list run read last, while a ListenTabellenLauf lives: the next pupil
 // whose subject-table code is the same takes it from here instead of the index, with its
 // subject codes and Sport slot decoded once. Likewise the report form: the next pupil whose
@@ -33,6 +42,7 @@ struct ListenTabellenZustand {
     FspSatz fsp;
     QStringList faecher; // its subject codes, 1 to its count
     int sport = 0;       // its Sport slot (SportSlot)
+    ListenPlaetze plaetze; // its slots, decoded with its subjects
     bool formGelesen = false;
     QString formArt;        // what decided the form flags: the report kind,
     int formStufe = 0;      // the grade level
@@ -70,6 +80,10 @@ int SportSlot(const FspSatz& fsp, const SchulSatz& schule);
 
 // The Sport slot of the table ListenFaecherspiegel read last into g.AktFsp.
 int ListenSportSlot(VlGlobal& g);
+
+// The slots of the table ListenFaecherspiegel read last into g.AktFsp: in a run decoded once
+// per table, not for every pupil.
+ListenPlaetze ListenTabellenPlaetze(VlGlobal& g);
 
 // Flag 1 of ZFormName for the current pupil: his report has no grades.
 bool ListenOhneNoten(VlGlobal& g);

@@ -1,8 +1,8 @@
 // Documents as the program meets them every day, each read from RTF (with its stored page
 // where it has one), its pages counted and written as PDF: a report-card template, a filled
 // card, 30 pages of remarks under headings kept with the next paragraph, a list of 30 pages
-// whose lines are each kept together, grade tables, and a pupil's remark file as the entry
-// window's remark field loads and measures it. Every
+// whose lines are each kept together, grade tables, and a pupil's remark file (plain, and one
+// holding a table) as the entry window's remark field loads and measures it. Every
 // benchmark runs a fixed number of rounds, so that callgrind counts the same work in any
 // build; the rounds run in normalerDurchlauf:
 //   valgrind --tool=callgrind --toggle-collect='*normalerDurchlauf*' \
@@ -131,6 +131,22 @@ QByteArray bemerkung()
     return rtfOf(doc);
 }
 
+// A remark holding a table of 25 rows of two lines each (a subject beside two lines of text),
+// as a teacher pastes it from a word processor: in the remark field's low page most rows cross
+// a page and go to the next one whole.
+QByteArray bemerkungMitTabelle()
+{
+    Document doc;
+    TextFlow& t = doc.body();
+    t.setText(Satz + QStringLiteral("\n"));
+    const int tabelle = t.insertTable(t.length(), 25, 2, 9000);
+    for (int r = 1; r <= 25; ++r) {
+        t.setCellText(tabelle, r, 1, QStringLiteral("Fach %1").arg(r));
+        t.setCellText(tabelle, r, 2, QStringLiteral("arbeitete aufmerksam mit\nund half anderen"));
+    }
+    return rtfOf(doc);
+}
+
 QByteArray vorlage()
 {
     QFile f(QString::fromUtf8(VELTO_BIN_DIR) + QStringLiteral("/Zeugnisse/JZGYMNEU.rtf"));
@@ -201,11 +217,13 @@ void BM_DreissigSeiten(benchmark::State& s) { ensureApplication(); messen(s, dre
 void BM_ListeZusammengehalten(benchmark::State& s) { ensureApplication(); messen(s, liste()); }
 void BM_Tabellen(benchmark::State& s) { ensureApplication(); messen(s, tabellen()); }
 void BM_Bemerkungsdatei(benchmark::State& s) { ensureApplication(); messen(s, bemerkung(), true); }
+void BM_BemerkungMitTabelle(benchmark::State& s) { ensureApplication(); messen(s, bemerkungMitTabelle(), true); }
 BENCHMARK(BM_Vorlage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Karte)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DreissigSeiten)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListeZusammengehalten)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Tabellen)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Bemerkungsdatei)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BemerkungMitTabelle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -38,25 +38,33 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 namespace velto::test {
 
 // Makes the offscreen platform's one screen `breite` x `hoehe` pixels at 96 dpi. Call before
-// the application object exists; the test runs offscreen whatever the environment says.
+// the application object exists; the test runs offscreen whatever the environment says. The
+// screen's file is this program's own, written whole before Qt reads it, and goes when the
+// program ends: test programs started at once never read one another's file half-written.
 inline void OffscreenBildschirm(int breite, int hoehe)
 {
-    const QString datei = QDir::temp().filePath(
-        QStringLiteral("velto-bildschirm-%1x%2.json").arg(breite).arg(hoehe));
-    QFile f(datei);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(QStringLiteral("{\"screens\":[{\"name\":\"Bildschirm\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
-                               "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
-                    .arg(breite)
-                    .arg(hoehe)
-                    .toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + datei.toLocal8Bit());
+    static std::vector<std::unique_ptr<QTemporaryFile>> dateien;
+    auto f = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("velto-bildschirm-XXXXXX.json")));
+    if (f->open()) {
+        f->write(QStringLiteral("{\"screens\":[{\"name\":\"Bildschirm\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
+                                "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
+                     .arg(breite)
+                     .arg(hoehe)
+                     .toUtf8());
+        f->close();
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(f->fileName()));
+    dateien.push_back(std::move(f));
 }
 
 // The main function of a QtTest class whose windows are judged on an offscreen screen of

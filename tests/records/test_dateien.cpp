@@ -416,6 +416,40 @@ TEST(SatzDateienKlammer, EinNameEinmalGeoeffnetUndNachDemBlockNeu)
     EXPECT_EQ(satz(ohne), "uvw");
 }
 
+// Within a SatzDateienKlammer a name opened for reading and writing after it was opened for
+// reading only gets a descriptor of its own that writes, whichever came first; each later open
+// of a use shares that use's descriptor, and the record written is read by both.
+TEST(SatzDateienKlammer, LesenUndSchreibenJeEinEigenerDeskriptor)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.path() + "/DZSN.DAT";
+    for (const bool schreibendZuerst : {false, true}) {
+        SCOPED_TRACE(schreibendZuerst);
+        writeAll(pfad, "abcdef");
+        const SatzDateienKlammer klammer;
+        SatzDatei lesend;
+        SatzDatei schreibend;
+        if (schreibendZuerst) {
+            ASSERT_TRUE(schreibend.oeffnen(pfad, 3));
+            ASSERT_TRUE(lesend.oeffnen(pfad, 3, true));
+        } else {
+            ASSERT_TRUE(lesend.oeffnen(pfad, 3, true));
+            ASSERT_TRUE(schreibend.oeffnen(pfad, 3));
+        }
+        EXPECT_TRUE(schreibend.schreiben(2, QByteArray("xyz"))) << schreibend.fehler().text.toStdString();
+        SatzDatei nochmalSchreibend;
+        ASSERT_TRUE(nochmalSchreibend.oeffnen(pfad, 3));
+        EXPECT_TRUE(nochmalSchreibend.schreiben(1, QByteArray("uvw"))) << nochmalSchreibend.fehler().text.toStdString();
+        QByteArray s;
+        EXPECT_TRUE(lesend.lesen(2, s));
+        EXPECT_EQ(s, "xyz");
+        EXPECT_EQ(readAll(pfad), "uvwxyz");
+        // The one opened for reading never writes.
+        EXPECT_FALSE(lesend.schreiben(1, QByteArray("123")));
+        EXPECT_EQ(readAll(pfad), "uvwxyz");
+    }
+}
+
 // A file written under one number is the same file under every name that leads to it: another
 // spelling, a link, a second hard link.
 TEST(DateiTabelle, DieselbeDateiUnterJedemNamen)

@@ -781,6 +781,51 @@ TEST_F(KlasseZurueck, TheMemoryOfReadArchivesKeepsItsNewestLines)
     EXPECT_TRUE(FruehereRueckspielung(g, "alt2").has_value());
 }
 
+// The list of exports keeps its newest records: at its bound, and beyond it (a list longer than
+// the program writes it), the new export's record goes in and the oldest go; the read-back of
+// that export knows what the class went out with and asks nothing.
+TEST_F(KlasseZurueck, TheListOfExportsKeepsItsNewestRecords)
+{
+    const QString vermerke = daten + "AUSZUEGE.TXT";
+    const QMap<QString, QByteArray> ausgangslage = stand(daten);
+    for (const int vorher : {1999, 2000, 2500}) {
+        SCOPED_TRACE(vorher);
+        QStringList zeilen;
+        for (int i = 1; i <= vorher; ++i)
+            zeilen << QString("alt%1;abdruck;01.02.2026 10:00;5a").arg(i);
+        QMap<QString, QByteArray> anfang = ausgangslage;
+        anfang.insert("AUSZUEGE.TXT", TextZeilen(zeilen));
+        neuBeginnen(anfang);
+        if (HasFatalFailure())
+            return;
+
+        const QStringList danach = TextZeilenLesen(lesen(vermerke));
+        ASSERT_EQ(danach.size(), std::min(vorher + 1, 2000));
+        const int erste = vorher + 1 - int(danach.size()) + 1; // the oldest record kept
+        EXPECT_EQ(danach.first(), QString("alt%1;abdruck;01.02.2026 10:00;5a").arg(erste));
+        EXPECT_EQ(danach[danach.size() - 2], QString("alt%1;abdruck;01.02.2026 10:00;5a").arg(vorher));
+        const QByteArray kennung = danach.last().section(';', 0, 0).toLatin1();
+        EXPECT_FALSE(kennung.startsWith("alt"));
+        QString fehler;
+        const std::optional<AuszugVermerk> neu = AuszugVermerkSuchen(daten, kennung, &fehler);
+        ASSERT_TRUE(neu.has_value()) << fehler.toStdString();
+        EXPECT_EQ(neu->klasse, "5a");
+        EXPECT_EQ(AuszugVermerkSuchen(daten, "alt1", &fehler).has_value(), erste == 1);
+
+        // The teacher changed a pupil, the centre another: each side's change comes back
+        // without a question, from the starting state recorded.
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+        zentralAendern(5, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        dlg->clear();
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+        ASSERT_EQ(dlg->messages().size(), 1) << dlg->messages().first().text.toStdString();
+        EXPECT_FALSE(dlg->lastMessage().text.contains("nicht bekannt")) << dlg->lastMessage().text.toStdString();
+        EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
+        EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Zentralstadt");
+    }
+}
+
 // A link where the read-back's backup folder goes ("Einlesen_<class>_<time>") is never written
 // through: one that leads nowhere refuses the read-back naming it, and nothing changes; one
 // that leads to a folder is passed by (the backup takes the next free name), and the folder it

@@ -1,6 +1,6 @@
 // The folder tree of every transport window on a small laptop's screen: it opens on the
 // window's folder, the folder's parents open, its row selected and in view, however many
-// folders stand before it. Pictures of the windows go to /tmp/shots/.
+// folders stand before it. With VELTO_BILDER set to a folder, a picture of each window is kept there.
 #include "../common/Layoutpruefung.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"

@@ -275,9 +275,11 @@ TEST(ZipZiel, WhereAnEntryNamePutsIt)
 TEST_F(ZipTest, HostileArchivesAreRefusedWithNothingWritten)
 {
     const QString target = dst + "/inner"; // not made yet: a refused archive makes no folder
+    // An absolute name into this test's own folder: no other test program ever looks there.
+    const QString absolut = tmp.filePath("absolut-evil.txt");
     const QList<RawEntry> hostile = {
         {"../evil.txt", "1"},
-        {"/tmp/velto-zip-test-evil.txt", "2"},
+        {QFile::encodeName(absolut), "2"},
         {"C:\\evil.txt", "3"},
         {"sub/../../evil.txt", "4"},
         {"..\\evil.txt", "5"},
@@ -303,7 +305,7 @@ TEST_F(ZipTest, HostileArchivesAreRefusedWithNothingWritten)
         EXPECT_EQ(z.ArchivSchliessen(), ZipOk);
         EXPECT_FALSE(QFileInfo::exists(target)) << bad.name.constData();
         EXPECT_EQ(allFiles(tmp.path()), (QStringList{"J25_1234_5a.ZIP"})) << bad.name.constData();
-        EXPECT_FALSE(QFileInfo::exists("/tmp/velto-zip-test-evil.txt"));
+        EXPECT_FALSE(QFileInfo::exists(absolut));
         EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/:w"));
     }
 }
