@@ -78,7 +78,9 @@ public:
 
 // Answers every message box that comes up by Return (its default button) and keeps its text,
 // while the object lives; real boxes, shown by the program's own dialogs. As the window system
-// does, the window under the box is active again once the box has closed.
+// does, the window under the box is active again once the box has closed, and stays so: the
+// offscreen platform reports a box's activation some time after it was shown, which on a busy
+// machine comes after the box was answered and would leave the closed box the active window.
 class EchteMeldungen {
 public:
     EchteMeldungen()
@@ -86,14 +88,20 @@ public:
         setDialogs(&qtDialogs());
         QObject::connect(&m_wache, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->property("beantwortet").toBool())
+            if (!box) {
+                const QWidget* aktiv = QApplication::activeWindow();
+                if (m_darunter && m_darunter->isVisible() && (!aktiv || !aktiv->isVisible()))
+                    QApplication::setActiveWindow(m_darunter);
+                return;
+            }
+            if (box->property("beantwortet").toBool())
                 return;
             box->setProperty("beantwortet", true);
             texte << box->text();
-            const QPointer<QWidget> darunter = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            m_darunter = box->parentWidget() ? box->parentWidget()->window() : nullptr;
             QTest::keyClick(box, Qt::Key_Return);
-            if (darunter && !box->isVisible())
-                QApplication::setActiveWindow(darunter);
+            if (m_darunter && !box->isVisible())
+                QApplication::setActiveWindow(m_darunter);
         });
         m_wache.start(10);
     }
@@ -102,6 +110,7 @@ public:
 
 private:
     QTimer m_wache;
+    QPointer<QWidget> m_darunter; // the window under the box answered last
 };
 
 } // namespace
