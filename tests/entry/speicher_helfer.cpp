@@ -46,6 +46,8 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
@@ -56,6 +58,17 @@ using namespace velto::testing;
 namespace {
 
 using velto::test::sag;
+
+// The saving thread held where a signal finds it while the watcher of "anhalten" looks again.
+std::atomic<bool> g_halten{false};
+std::atomic<bool> g_gehalten{false};
+extern "C" void festhalten(int)
+{
+    g_gehalten = true;
+    while (g_halten.load())
+        ;
+    g_gehalten = false;
+}
 
 void zeigen(VlGlobal& g, EingabeZeugnis& z, int pos) { WieEinFensterZeigen(g, z, pos); }
 
@@ -158,16 +171,37 @@ int main(int argc, char** argv)
         return 0;
     }
     if (modus == QLatin1String("anhalten")) {
-        const QString journal = QDir(g.DatPfad).filePath(JournalName(true));
+        const QByteArray journal = QFile::encodeName(QDir(g.DatPfad).filePath(JournalName(true)));
+        const auto journalDa = [&journal] {
+            struct stat st {};
+            return ::lstat(journal.constData(), &st) == 0; // allocates nothing: the save may hold malloc's lock
+        };
         std::atomic<bool> los{false};
+        const pthread_t speichernd = ::pthread_self();
+        struct sigaction halt {};
+        halt.sa_handler = festhalten;
+        halt.sa_flags = SA_RESTART;
+        sigemptyset(&halt.sa_mask);
+        ::sigaction(SIGUSR1, &halt, nullptr);
         // A watcher beside the saves: the first moment the journal of a save stands, the whole
-        // program stops where the save is.
+        // program stops where the save is. Between the look and the stop a busy machine may let
+        // the save run on to its end: the saving thread is held where it is first, the journal
+        // looked at again, and the program stops only while it stands.
         std::thread waechter([&] {
             while (!los.load())
                 std::this_thread::yield();
             for (;;) {
-                if (AustauschPfadDa(journal))
+                if (!journalDa())
+                    continue;
+                g_halten = true;
+                ::pthread_kill(speichernd, SIGUSR1);
+                while (!g_gehalten.load())
+                    std::this_thread::yield();
+                if (journalDa())
                     ::kill(::getpid(), SIGSTOP);
+                g_halten = false;
+                while (g_gehalten.load())
+                    std::this_thread::yield();
             }
         });
         waechter.detach();
