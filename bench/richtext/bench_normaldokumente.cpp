@@ -144,6 +144,12 @@ QByteArray bemerkungMitTabelle()
         t.setCellText(tabelle, r, 1, QStringLiteral("Fach %1").arg(r));
         t.setCellText(tabelle, r, 2, QStringLiteral("arbeitete aufmerksam mit\nund half anderen"));
     }
+    // With some space after each line a row is no whole part of the field's height: rows fall
+    // across its page ends.
+    ParaAttributes abstand;
+    abstand.spaceAfter = 90;
+    const int anfang = t.cellStart(tabelle, 1, 1) - 1;
+    t.setParaAttributes(anfang, t.length() - anfang, abstand);
     return rtfOf(doc);
 }
 
