@@ -10,6 +10,7 @@
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/secondary/ui/UpDUdat.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
+#include "platform/dialogs/QtDialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/Dateinamen.h"
@@ -32,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -362,6 +364,40 @@ TEST_F(ZeugnJDemo, LeavingOwnTextAsksFirst)
     ASSERT_EQ(dialoge->messages().size(), 4);
     for (const MessageRequest& m : dialoge->messages())
         EXPECT_TRUE(m.text.startsWith("Sie haben bereits eigene Bemerkungen erfasst!"));
+}
+
+// An elective changed while the lower block holds the teacher's own text: the question whether
+// to pre-fill it anew is answered with Return on the box as the program shows it, and Return
+// keeps the text and the ticked box ("Nein" is the default).
+TEST_F(ZeugnJDemo, ReturnOnTheRefillQuestionKeepsOwnText)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        f.editBemrkg2()->setChecked(true);
+        TextControl* tc = f.untereBem()->control();
+        tc->setText(QStringLiteral("Eigener Text über den Wahlunterricht."));
+        Dialogs* vorher = installedDialogs();
+        setDialogs(&qtDialogs());
+        QString frage, vorgabe;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            frage = box->text();
+            vorgabe = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        auto* name = f.findChild<QLineEdit*>(QStringLiteral("WFachName_0"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("INF"));
+        emit name->editingFinished();
+        setDialogs(vorher);
+        EXPECT_TRUE(frage.startsWith(QStringLiteral("Das Feld 'selber erstellen' ist bereits angekreuzt!")))
+            << frage.toStdString();
+        EXPECT_EQ(vorgabe, QStringLiteral("Nein"));
+        EXPECT_EQ(tc->text(), QStringLiteral("Eigener Text über den Wahlunterricht."));
+        EXPECT_TRUE(f.editBemrkg2()->isChecked());
+        EXPECT_FALSE(tc->Sperre());
+    });
 }
 
 // The pre-filled lower block is out of the tab order and locked; the teacher's click into it

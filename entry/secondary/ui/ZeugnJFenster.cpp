@@ -874,9 +874,10 @@ void ZeugnJFenster::wahlunterrichtBelegen()
     }
     m_g.ZeugnisTeile[5] = noten;
     if (m_editBem2->isChecked()) {
+        // "Ja" replaces the teacher's own text with the pre-filled sentences: Return keeps it.
         const MsgAnswer a = msgBox(QStringLiteral("Das Feld 'selber erstellen' ist bereits angekreuzt!\r\n"
                                                   "Sollen die Bemerkungen über Wahlunterricht neu vorbesetzt werden?\r\n"),
-                                   QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical, MsgButtons::YesNo);
+                                   QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical, MsgButtons::YesNo, 2);
         if (a != MsgAnswer::Yes)
             return;
         // The question has been answered: the box goes without asking again.
