@@ -541,7 +541,7 @@ QStringList fremdeBemerkungen(const QString& quelle, const QString& klasse, cons
 // The closing message: per pupil what came from which side (the teacher's, the centre's, or
 // merged of both, naming the parts), and where the replaced central data are kept.
 void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seitenwahl& w, const TeilNamen& namen,
-                    const QString& sicherung)
+                    const QString& sicherung, const QStringList& nichtGelesen)
 {
     QStringList lehrer, zentrale, beide, lehrerGewaehlt, zentraleGewaehlt;
     int unveraendert = 0;
@@ -605,6 +605,11 @@ void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seite
                 + QStringLiteral(" aufbewahrt.");
     else
         text += Crlf + QStringLiteral("In der Zentraldatei wurde nichts ersetzt.");
+    if (!nichtGelesen.isEmpty())
+        text += Crlf + Crlf + QStringLiteral("Nicht eingelesen wurden die Klassen ") + nichtGelesen.join(QStringLiteral(", "))
+                + QStringLiteral(" des Archivs. Ihre Änderungen sind nur auf dem Computer des Klassenleiters.") + Crlf
+                + QStringLiteral("Um sie einzulesen, erstellen Sie dort für jede dieser Klassen ein eigenes Archiv "
+                                 "(„Ausspielen von Daten für Klassenleiter“, nur diese Klasse) und lesen es hier ein.");
     msgBox(text, TitelSicherung, MsgIcon::Information);
 }
 
@@ -970,13 +975,27 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!lesen(quelle, QStringLiteral("KLAVERN.PNT"), verz) || verz.size() < KlVerzEintrag::Laenge)
         return ablehnen(QStringLiteral("Die Zeugnisdaten in ") + QDir::cleanPath(quelle)
                         + QStringLiteral(" enthalten kein Klassenverzeichnis (KLAVERN.PNT)!"));
-    if (verz.size() != KlVerzEintrag::Laenge)
-        msgBox(QStringLiteral("Zeugnisdaten enthalten mehr als eine Klasse!") + Crlf
-                   + QStringLiteral("Nur die erste Klasse wird eingelesen!"),
-               TitelSicherung, MsgIcon::Warning);
     KlVerzEintrag e;
     e.setRoh(verz.left(KlVerzEintrag::Laenge));
     const QString klasse = e.text(KlVerzEintrag::KlVerzName).trimmed();
+    // Only the first class is read: the warning names every class of the archive and the one
+    // read, and the closing message those left on the teacher's computer.
+    QStringList weitere;
+    if (verz.size() != KlVerzEintrag::Laenge) {
+        QStringList alle;
+        for (qsizetype i = 0; i + KlVerzEintrag::Laenge <= verz.size(); i += KlVerzEintrag::Laenge) {
+            KlVerzEintrag k;
+            k.setRoh(verz.mid(i, KlVerzEintrag::Laenge));
+            const QString name = k.text(KlVerzEintrag::KlVerzName).trimmed();
+            alle << (name.isEmpty() ? QStringLiteral("(ohne Namen)") : name);
+        }
+        weitere = alle.mid(1);
+        msgBox(QStringLiteral("Zeugnisdaten enthalten mehr als eine Klasse!") + Crlf
+                   + QStringLiteral("Im Archiv stehen die Klassen ") + alle.join(QStringLiteral(", ")) + QStringLiteral(".")
+                   + Crlf + QStringLiteral("Nur die erste Klasse wird eingelesen: ") + klasse + QStringLiteral("!") + Crlf
+                   + QStringLiteral("Nicht eingelesen werden: ") + weitere.join(QStringLiteral(", ")) + QStringLiteral("."),
+               TitelSicherung, MsgIcon::Warning);
+    }
     // Replacing records other programs hold in their indexes needs the data set alone; what
     // the check and the pairing read is then what the change replaces.
     const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Klasse"));
@@ -1102,7 +1121,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!alt.isEmpty())
         QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
 
-    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung);
+    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung, weitere);
     QStringList fremd;
     for (const QString& a : ausgelassen)
         if (a.compare(QLatin1String(AuszugStandDatei), Qt::CaseInsensitive) != 0)
