@@ -297,8 +297,8 @@ void abgebrochenMelden(const QString& klasse)
            TitelSicherung, MsgIcon::Information);
 }
 
-// A part's value on one side as the user sees it: a remark file by its plain text, each value
-// shortened to what a line of the question holds.
+// A part's value on one side as the user sees it, whole: a remark file by its plain text. Two
+// values that differ only at their end must not look alike.
 QString wertText(const SchuelerAnsicht& a, const QString& schluessel)
 {
     const auto it = a.teile.constFind(schluessel);
@@ -313,8 +313,7 @@ QString wertText(const SchuelerAnsicht& a, const QString& schluessel)
     }
     if (text.isEmpty())
         return QStringLiteral("(leer)");
-    constexpr int Laenge = 60;
-    return text.size() > Laenge ? text.left(Laenge - 1) + QChar(0x2026) : text;
+    return text;
 }
 
 // The names of parts of a pupil, joined for a message.
@@ -323,23 +322,29 @@ QString teileText(const TeilNamen& namen, const QStringList& schluessel, const S
     return namen.namen(schluessel, s).join(QStringLiteral(", "));
 }
 
-// The lines of a question naming each part asked about with both values, a part's name once;
-// beyond what a box on the screen holds, the rest by their names.
+// The lines of a question naming each part asked about with both values whole, a part's name
+// once; beyond what a box on the screen holds (fields or characters), the rest by their names.
+// A value is never shortened: one that no longer fits is named, not cut.
 QStringList unterschiedeZeilen(const Paar& p, const Schuelerplan& plan, const TeilNamen& namen)
 {
     constexpr int Hoechstens = 16;
+    constexpr int HoechstensZeichen = 2400;
     QStringList felder, weitere;
     QSet<QString> genannt;
+    int zeichen = 0;
     for (const QString& k : plan.gefragt) {
         const QString n = namen.name(k, p.z);
         if (genannt.contains(n))
             continue;
         genannt.insert(n);
-        if (felder.size() < Hoechstens)
-            felder << n + QStringLiteral(": Zentraldatei ") + wertText(plan.zent, k) + QStringLiteral(", Klassenleiter ")
-                          + wertText(plan.rueck, k);
-        else
+        const QString zeile = n + QStringLiteral(": Zentraldatei ") + wertText(plan.zent, k)
+                              + QStringLiteral(", Klassenleiter ") + wertText(plan.rueck, k);
+        if (weitere.isEmpty() && felder.size() < Hoechstens && (felder.isEmpty() || zeichen + zeile.size() <= HoechstensZeichen)) {
+            felder << zeile;
+            zeichen += zeile.size();
+        } else {
             weitere << n;
+        }
     }
     if (!weitere.isEmpty())
         felder << QStringLiteral("und %1 weitere: ").arg(weitere.size()) + weitere.join(QStringLiteral(", "));

@@ -1086,6 +1086,34 @@ const QList<Feld>& felder()
 // on both to different values (his question names that field with both values, and nothing
 // else; the answer decides it), or on each side another one (both kept, no question). Nothing
 // any side changed is lost, and the closing message says per pupil where each part came from.
+// Both sides changed a remark to texts of 300 characters that differ only at their end: the
+// question shows each whole, so the two can be told apart.
+TEST_F(Zusammenfuehren, TheQuestionShowsLongValuesWhole)
+{
+    beginnen(1, false);
+    if (HasFatalFailure())
+        return;
+    QString gemeinsam;
+    while (gemeinsam.size() < 290)
+        gemeinsam += QString::fromUtf8("Sie hat im Lesen große Fortschritte gemacht. ");
+    gemeinsam = gemeinsam.left(290);
+    const QString lehrerText = gemeinsam + "Lehrer 01.";
+    const QString zentralText = gemeinsam + "Zentral 2.";
+    ASSERT_EQ(lehrerText.size(), 300);
+    schreiben(datei(lehrer, 1), "{\\rtf1 " + lehrerText.toLatin1() + "}");
+    schreiben(datei(daten, 1), "{\\rtf1 " + zentralText.toLatin1() + "}");
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    dlg->clear();
+    dlg->answerCaption("Abbrechen");
+    KlasseEinlesen(g, lehrer);
+    QString frage;
+    for (const MessageRequest& m : dlg->messages())
+        if (m.buttons == MsgButtons::YesNoCancel)
+            frage = m.text;
+    EXPECT_TRUE(frage.contains(": Zentraldatei " + zentralText + ", Klassenleiter " + lehrerText + "\r\n"))
+        << frage.toStdString();
+}
+
 TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
 {
     enum Fall { Keiner, Lehrer, Zentrale, BeideGleich, BeideVerschieden, Verschiedene };
