@@ -400,6 +400,54 @@ TEST_F(ZeugnJDemo, ReturnOnTheRefillQuestionKeepsOwnText)
     });
 }
 
+// Cut in the locked pre-filled block, by Ctrl+X, Shift+Del and both menu entries: the block
+// keeps its text, the clipboard keeps what it held, the window counts no change, and leaving
+// writes nothing.
+TEST_F(ZeugnJDemo, CutInTheLockedBlockChangesNothing)
+{
+    auto inhalt = [&] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(g.DatPfad).entryList(QDir::Files)) {
+            QFile f(g.DatPfad + n);
+            if (!IstVerwaltungsdatei(n) && f.open(QIODevice::ReadOnly))
+                m.insert(n, f.readAll());
+        }
+        return m;
+    };
+    const auto vorher = inhalt();
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        TextControl* tc = f.untereBem()->control();
+        ASSERT_TRUE(tc->Sperre());
+        const QString text = tc->text();
+        QApplication::clipboard()->setText(QStringLiteral("Ablage"));
+        QAction* aus = f.findChild<QAction*>(QStringLiteral("mbearbAus"));
+        QAction* entf = nullptr;
+        for (QAction* a : f.findChildren<QAction*>())
+            if (a->text() == QStringLiteral("Ent&fernen"))
+                entf = a;
+        ASSERT_NE(aus, nullptr);
+        ASSERT_NE(entf, nullptr);
+        const std::pair<const char*, std::function<void()>> wege[] = {
+            {"Ctrl+X", [&] { QTest::keyClick(tc, Qt::Key_X, Qt::ControlModifier); }},
+            {"Shift+Del", [&] { QTest::keyClick(tc, Qt::Key_Delete, Qt::ShiftModifier); }},
+            {"Ausschneiden", [&] { aus->trigger(); }},
+            {"Entfernen", [&] { entf->trigger(); }},
+        };
+        for (const auto& [weg, tun] : wege) {
+            tc->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(tc->hasFocus()) << weg;
+            tc->setSelStart(0);
+            tc->setSelLength(-1);
+            tun();
+            EXPECT_EQ(tc->text(), text) << weg;
+            EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Ablage")) << weg;
+            EXPECT_FALSE(f.geaendert()) << weg;
+        }
+    });
+    EXPECT_TRUE(inhalt() == vorher);
+}
+
 // The pre-filled lower block is out of the tab order and locked; the teacher's click into it
 // ticks "selber erstellen", which unlocks it and makes it a tab stop, and the teacher types
 // there. The program putting the focus there, or a box over the
