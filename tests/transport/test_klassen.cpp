@@ -21,6 +21,7 @@
 #include "transport/Schuelerstand.h"
 #include "reporttext/Bempers.h"
 #include "reporttext/FaecherListe.h"
+#include "reporttext/ZeigeZeugnis.h"
 #include "../common/GuiAnwendung.h"
 
 #include <QBuffer>
@@ -2111,6 +2112,30 @@ TEST(TeilNamen, EachPartByItsName)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(namen.namen(f.schluessel, f.schueler), f.erwartet) << f.schluessel.join(",").toStdString();
+}
+
+// A remark file is named as the pupil's entry window labels its field: the window is the one his
+// school type, grade level, subject table and report kind open, and its names are those it
+// registered; a window that registered none leaves the plain name.
+TEST(TeilNamen, RemarkFilesByTheLabelsOfThePupilsWindow)
+{
+    QTemporaryDir tmp;
+    DatensatzBauer b;
+    b.schule().setText(SchulSatz::S_SCHULART, "VS");
+    b.schule().setText(SchulSatz::S_SCHULJAHR, "2025/26");
+    ASSERT_TRUE(b.schreiben(tmp.path() + "/"));
+    const Schuelersicht sicht(tmp.path(), {});
+    const TeilNamen namen(sicht);
+    SchuelerSatz s;
+    s.setZeugnisdaten(SchuelerSatz::Z_ZEUGNISART, "J");
+    s.setZeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG, "3RD");
+    s.setZahl(SchuelerSatz::JAHRGANGSSTUFE, 3);
+    const ZeugnisWahl w = ZeugnisFensterWaehlen("VS", 3, "3RD", "J", SchuljahrAb("2025/26", 3), 0);
+    ASSERT_NE(w.fenster, ZeugnisFenster::Keins);
+    zeugnisFensterRegister().feldNamenAnmelden(w.fenster, {{0, "Sozialverhalten"}, {1, "Lern- und Arbeitsverhalten"}});
+    EXPECT_EQ(namen.namen({"BJ1", "BJ0", "BJ4"}, s),
+              QStringList({"Sozialverhalten", "Lern- und Arbeitsverhalten", "Bemerkungstext 4"}));
+    zeugnisFensterRegister().feldNamenAnmelden(w.fenster, {});
 }
 
 // Every byte of a pupil's record lies in at most one part, the spare fields in none, so that a

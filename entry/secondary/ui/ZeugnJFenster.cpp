@@ -917,6 +917,7 @@ void ZeugnJAnmelden(ZeugnisFensterRegister& r)
         ZeugnJFenster fenster(g);
         return fenster.ZeigeForm();
     });
+    BemerkungsfeldNamenAnmelden(r, ZeugnisFenster::ZeugnJ, ZeugnJBeschreibung());
 }
 
 } // namespace velto
