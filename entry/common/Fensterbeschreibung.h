@@ -161,6 +161,8 @@ QSize BildschirmanteilGroesse(const QSize& platz, double twipsProPixel);
 
 struct FensterBeschreibung {
     QString name;                          // program name of the window
+    // "(" may be typed into a text-module key (key mode after "#").
+    bool klammerImSchluessel = false;
     QList<BemerkungsfeldBeschreibung> felder;
     ZeugnisFuegung fuegung = ZeugnisFuegung::Teilweise;
     // The transfer-report extras: average box and school-type recommendation.
