@@ -68,11 +68,21 @@ std::optional<QString> ZeugnJZeugnis::formularNachWechsel(const QString& art, co
     return std::nullopt;
 }
 
+QString ZeugnJNotenZeichen(int feld)
+{
+    QString z = ZeugnJBeschreibung().notenZeichen;
+    if (feld >= zj::ErstesWf && feld < zj::ErstesWf + 8)
+        z.remove(QLatin1Char('k'));
+    return z;
+}
+
 const FensterBeschreibung& ZeugnJBeschreibung()
 {
     static const FensterBeschreibung b = [] {
         FensterBeschreibung d;
         d.name = QStringLiteral("ZeugnJ");
+        // This window's grades know no "i".
+        d.notenZeichen = QStringLiteral("123456-.k");
         BemerkungsfeldBeschreibung unten;
         unten.nr = 0;
         unten.entwurf = QRect(120, 4920, 11655, 2175);

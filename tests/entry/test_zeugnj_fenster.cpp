@@ -448,6 +448,31 @@ TEST_F(ZeugnJDemo, CutInTheLockedBlockChangesNothing)
     EXPECT_TRUE(inhalt() == vorher);
 }
 
+// Typed into the window: "k" in an elective's grade box changes nothing, in a compulsory
+// elective's grade box it is taken and the focus moves on.
+TEST_F(ZeugnJDemo, AnElectiveGradeBoxRefusesK)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        auto* wf = f.findChild<QLineEdit*>(QStringLiteral("WFachN_0"));
+        auto* wpf = f.findChild<QLineEdit*>(QStringLiteral("WPflf_0"));
+        ASSERT_NE(wf, nullptr);
+        ASSERT_NE(wpf, nullptr);
+        wf->setFocus();
+        const QString wfVorher = wf->text();
+        const QString wertVorher = g.MaskenWerte[zj::ErstesWf + 1];
+        QTest::keyClick(wf, Qt::Key_K);
+        EXPECT_EQ(wf->text().trimmed(), wfVorher.trimmed());
+        EXPECT_EQ(g.MaskenWerte[zj::ErstesWf + 1], wertVorher);
+        EXPECT_TRUE(wf->hasFocus());
+        wpf->setFocus();
+        QTest::keyClick(wpf, Qt::Key_K);
+        EXPECT_EQ(wpf->text(), "k");
+        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 1], "k");
+        EXPECT_FALSE(wpf->hasFocus());
+    });
+}
+
 // The pre-filled lower block is out of the tab order and locked; the teacher's click into it
 // ticks "selber erstellen", which unlocks it and makes it a tab stop, and the teacher types
 // there. The program putting the focus there, or a box over the

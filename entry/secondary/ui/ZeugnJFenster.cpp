@@ -127,8 +127,8 @@ QLineEdit* ZeugnJFenster::notenbox(const QString& name, int feld)
             wert.clear();
             return;
         }
-        // This window's grades know no "i".
-        if (!NotenZeichen(t.back()) || t.back() == QLatin1Char('i')) {
+        // Each box its own characters (an elective's grade knows no "k").
+        if (!ZeugnJNotenZeichen(feld).contains(t.back())) {
             n->setText(wert);
             return;
         }
