@@ -759,6 +759,84 @@ TEST_F(ZeugnJDemo, VocationalAverageLeavesOutWeightZero)
     });
 }
 
+// The leaving fields of a vocational report, key by key: the average takes digits and one
+// comma, F1 there says what is allowed, a wrong integer part is refused on leaving with the
+// program's message; the examination and the English grade take one grade character each, a
+// key replacing the box's text and moving on.
+TEST_F(ZeugnJDemo, LeavingFieldsTakeTheirKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(datensatz(QStringLiteral("Demodaten_BS")));
+    erfassen(QStringLiteral("12E"), 2, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        auto* dsn = f.findChild<QLineEdit*>(QStringLiteral("txtDSN"));
+        auto* pgn = f.findChild<QLineEdit*>(QStringLiteral("txtPGN"));
+        auto* engl = f.findChild<QLineEdit*>(QStringLiteral("txtEnglN"));
+        ASSERT_TRUE(dsn && pgn && engl);
+        struct Fall {
+            QLineEdit* box;
+            const char* vorher;
+            const char* tasten;
+            const char* danach; // the box's text after the keys (before leaving)
+        };
+        const Fall faelle[] = {
+            {dsn, "", "2,35", "2,35"},
+            {dsn, "", "1,2,3", "1,23"},   // a second comma is not taken
+            {dsn, "", "2.a5", "25"},      // "." and letters are not taken
+            {pgn, "", "3", "3"},
+            {pgn, "2", "k", "k"},
+            {pgn, "2", "x", "2"},
+            {pgn, "2", "7", "2"},
+            {engl, "", "-", "-"},
+            {engl, "4", "i", "4"},
+        };
+        for (const Fall& c : faelle) {
+            SCOPED_TRACE(c.box->objectName().toStdString() + " " + c.tasten);
+            c.box->setText(QString::fromLatin1(c.vorher));
+            c.box->setFocus();
+            c.box->end(false);
+            for (const char* t = c.tasten; *t; ++t) {
+                if (!c.box->hasFocus())
+                    break;
+                QTest::keyClicks(c.box, QString(QLatin1Char(*t)));
+            }
+            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.danach));
+            if (c.box == dsn)
+                dsn->clear(); // an empty average leaves without a word
+        }
+        // A grade typed moves on.
+        pgn->setFocus();
+        QTest::keyClicks(pgn, "5");
+        EXPECT_FALSE(pgn->hasFocus());
+        EXPECT_EQ(pgn->text(), "5");
+
+        // F1 in the average: the message, the text as it was.
+        dialoge->clear();
+        dsn->setText(QStringLiteral("2,5"));
+        dsn->setFocus();
+        QTest::keyClick(dsn, Qt::Key_F1);
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        EXPECT_EQ(dialoge->messages().first().text, "Erlaubt: Zweistelliger Dezimalbruch!");
+        EXPECT_EQ(dialoge->messages().first().title, "Externes Zeugnisprogramm");
+        EXPECT_EQ(dialoge->messages().first().icon, MsgIcon::Warning);
+        EXPECT_EQ(dsn->text(), "2,5");
+        // Leaving: 2,5 becomes 2,50; 7,0 is refused with the program's message.
+        pgn->setFocus();
+        EXPECT_EQ(dsn->text(), "2,50");
+        dialoge->clear();
+        dsn->setFocus();
+        dsn->setText(QStringLiteral("7,0"));
+        emit dsn->textEdited(dsn->text());
+        pgn->setFocus();
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        EXPECT_EQ(dialoge->messages().first().text, "ganzahliger Anteil muß eine Zahl zwischen 1 und 6 sein");
+        EXPECT_EQ(dialoge->messages().first().title, "externes Zeugnisprogramm");
+        EXPECT_EQ(dsn->text(), "7,0");
+        dsn->setText(QStringLiteral("3"));
+        emit dsn->textEdited(dsn->text());
+        pgn->setFocus();
+    });
+}
+
 // The secondary window's spelling check works on the current remark field only: an empty one
 // gives "Datei ist leer" and nothing else happens.
 TEST_F(ZeugnJDemo, SpellingCheckOfTheCurrentFieldOnly)
