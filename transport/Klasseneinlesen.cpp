@@ -328,7 +328,7 @@ QString teileText(const TeilNamen& namen, const QStringList& schluessel, const S
 QStringList unterschiedeZeilen(const Paar& p, const Schuelerplan& plan, const TeilNamen& namen)
 {
     constexpr int Hoechstens = 16;
-    constexpr int HoechstensZeichen = 2400;
+    constexpr int HoechstensZeichen = 1600;
     QStringList felder, weitere;
     QSet<QString> genannt;
     int zeichen = 0;
