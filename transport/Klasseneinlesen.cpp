@@ -972,6 +972,28 @@ void KlassenLaufresteEntfernen(const VlGlobal& g)
 
 namespace {
 
+// Only the first class of a returned class directory is read: the warning names every class of
+// the archive and the one read. Gives the classes not read, for the closing message.
+QStringList weitereKlassenMelden(const QByteArray& verz, const QString& klasse)
+{
+    if (verz.size() == KlVerzEintrag::Laenge)
+        return {};
+    QStringList alle;
+    for (qsizetype i = 0; i + KlVerzEintrag::Laenge <= verz.size(); i += KlVerzEintrag::Laenge) {
+        KlVerzEintrag k;
+        k.setRoh(verz.mid(i, KlVerzEintrag::Laenge));
+        const QString name = k.text(KlVerzEintrag::KlVerzName).trimmed();
+        alle << (name.isEmpty() ? QStringLiteral("(ohne Namen)") : name);
+    }
+    const QStringList weitere = alle.mid(1);
+    msgBox(QStringLiteral("Zeugnisdaten enthalten mehr als eine Klasse!") + Crlf + QStringLiteral("Im Archiv stehen die Klassen ")
+               + alle.join(QStringLiteral(", ")) + QStringLiteral(".") + Crlf + QStringLiteral("Nur die erste Klasse wird eingelesen: ")
+               + klasse + QStringLiteral("!") + Crlf + QStringLiteral("Nicht eingelesen werden: ")
+               + weitere.join(QStringLiteral(", ")) + QStringLiteral("."),
+           TitelSicherung, MsgIcon::Warning);
+    return weitere;
+}
+
 bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
                     const QStringList& ausgelassen)
 {
@@ -983,24 +1005,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     KlVerzEintrag e;
     e.setRoh(verz.left(KlVerzEintrag::Laenge));
     const QString klasse = e.text(KlVerzEintrag::KlVerzName).trimmed();
-    // Only the first class is read: the warning names every class of the archive and the one
-    // read, and the closing message those left on the teacher's computer.
-    QStringList weitere;
-    if (verz.size() != KlVerzEintrag::Laenge) {
-        QStringList alle;
-        for (qsizetype i = 0; i + KlVerzEintrag::Laenge <= verz.size(); i += KlVerzEintrag::Laenge) {
-            KlVerzEintrag k;
-            k.setRoh(verz.mid(i, KlVerzEintrag::Laenge));
-            const QString name = k.text(KlVerzEintrag::KlVerzName).trimmed();
-            alle << (name.isEmpty() ? QStringLiteral("(ohne Namen)") : name);
-        }
-        weitere = alle.mid(1);
-        msgBox(QStringLiteral("Zeugnisdaten enthalten mehr als eine Klasse!") + Crlf
-                   + QStringLiteral("Im Archiv stehen die Klassen ") + alle.join(QStringLiteral(", ")) + QStringLiteral(".")
-                   + Crlf + QStringLiteral("Nur die erste Klasse wird eingelesen: ") + klasse + QStringLiteral("!") + Crlf
-                   + QStringLiteral("Nicht eingelesen werden: ") + weitere.join(QStringLiteral(", ")) + QStringLiteral("."),
-               TitelSicherung, MsgIcon::Warning);
-    }
+    const QStringList weitere = weitereKlassenMelden(verz, klasse);
     // Replacing records other programs hold in their indexes needs the data set alone; what
     // the check and the pairing read is then what the change replaces.
     const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Klasse"));
