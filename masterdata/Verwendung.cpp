@@ -3,6 +3,7 @@
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
 #include "records/Texte.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Zeiger.h"
 #include "reporttext/Textwerk.h"
 
@@ -120,8 +121,8 @@ Verwendung FachVerwendung(VlGlobal& g, const FachSatz& fach)
     const QString code = dreiZeichen(fach.text(FachSatz::F_KURZBEZ));
     Verwendung v;
     v.was = QString::fromUtf8("Das Fach „%1“").arg(code.trimmed());
-    v.folge = QString::fromUtf8("Ohne es stehen diese Fächer auf den Zeugnissen ohne Namen, und Zeugnisse mit einer "
-                                "Note in ihm werden nicht erstellt.");
+    v.folge = QString::fromUtf8("Wird es gelöscht, fehlt auf diesen Zeugnissen der Name des Fachs, und Zeugnisse mit "
+                                "einer Note in diesem Fach werden nicht mehr erstellt.");
     if (code.trimmed().isEmpty())
         return v;
     // Another live subject of the same code stands in for it.
@@ -155,8 +156,17 @@ Verwendung FachVerwendung(VlGlobal& g, const FachSatz& fach)
     const QStringList wer = schueler(
         g,
         [&](const SchuelerSatz& s) {
-            return std::any_of(std::begin(kurse), std::end(kurse),
-                               [&](SchuelerSatz::Feld f) { return dreiZeichen(s.text(f)) == code; });
+            if (std::any_of(std::begin(kurse), std::end(kurse),
+                            [&](SchuelerSatz::Feld f) { return dreiZeichen(s.text(f)) == code; }))
+                return true;
+            // The compulsory-elective rows of the report data name their subjects themselves
+            // and print them on the card; they are read as the entry window and the card read
+            // them (the fourth row beside its flags).
+            const QString zeilen = s.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL);
+            for (int r = 0; r < WpflZeilenHoechstens; ++r)
+                if (dreiZeichen(WpflZeileGelesen(zeilen, r).code) == code)
+                    return true;
+            return false;
         },
         &fehlerSchueler);
     v.wer = tabellen + wer;

@@ -153,6 +153,20 @@ const FensterOeffner* ZeugnisFensterRegister::oeffner(ZeugnisFenster f) const
     return it == m_oeffner.end() ? nullptr : &it->second;
 }
 
+void ZeugnisFensterRegister::feldNamenAnmelden(ZeugnisFenster f, std::map<int, QString> namen)
+{
+    m_feldNamen[f] = std::move(namen);
+}
+
+QString ZeugnisFensterRegister::feldName(ZeugnisFenster f, int nr) const
+{
+    const auto it = m_feldNamen.find(f);
+    if (it == m_feldNamen.end())
+        return QString();
+    const auto feld = it->second.find(nr);
+    return feld == it->second.end() ? QString() : feld->second;
+}
+
 ZeugnisFensterRegister& zeugnisFensterRegister()
 {
     static ZeugnisFensterRegister r;

@@ -99,9 +99,15 @@ public:
     bool angemeldet(ZeugnisFenster f) const;
     // nullptr when the kind has not been registered.
     const FensterOeffner* oeffner(ZeugnisFenster f) const;
+    // The names of a window's remark fields as the window labels them, by the number their
+    // files carry; what names a pupil's remark files to a user outside the window.
+    void feldNamenAnmelden(ZeugnisFenster f, std::map<int, QString> namen);
+    // Empty where the window or its field is not known.
+    QString feldName(ZeugnisFenster f, int nr) const;
 
 private:
     std::map<ZeugnisFenster, FensterOeffner> m_oeffner;
+    std::map<ZeugnisFenster, std::map<int, QString>> m_feldNamen;
 };
 
 // The windows of the running program; the entry-window layers register here at start-up.

@@ -297,8 +297,8 @@ void abgebrochenMelden(const QString& klasse)
            TitelSicherung, MsgIcon::Information);
 }
 
-// A part's value on one side as the user sees it: a remark file by its plain text, each value
-// shortened to what a line of the question holds.
+// A part's value on one side as the user sees it, whole: a remark file by its plain text. Two
+// values that differ only at their end must not look alike.
 QString wertText(const SchuelerAnsicht& a, const QString& schluessel)
 {
     const auto it = a.teile.constFind(schluessel);
@@ -313,8 +313,7 @@ QString wertText(const SchuelerAnsicht& a, const QString& schluessel)
     }
     if (text.isEmpty())
         return QStringLiteral("(leer)");
-    constexpr int Laenge = 60;
-    return text.size() > Laenge ? text.left(Laenge - 1) + QChar(0x2026) : text;
+    return text;
 }
 
 // The names of parts of a pupil, joined for a message.
@@ -323,23 +322,29 @@ QString teileText(const TeilNamen& namen, const QStringList& schluessel, const S
     return namen.namen(schluessel, s).join(QStringLiteral(", "));
 }
 
-// The lines of a question naming each part asked about with both values, a part's name once;
-// beyond what a box on the screen holds, the rest by their names.
+// The lines of a question naming each part asked about with both values whole, a part's name
+// once; beyond what a box on the screen holds (fields or characters), the rest by their names.
+// A value is never shortened: one that no longer fits is named, not cut.
 QStringList unterschiedeZeilen(const Paar& p, const Schuelerplan& plan, const TeilNamen& namen)
 {
     constexpr int Hoechstens = 16;
+    constexpr int HoechstensZeichen = 1600;
     QStringList felder, weitere;
     QSet<QString> genannt;
+    int zeichen = 0;
     for (const QString& k : plan.gefragt) {
         const QString n = namen.name(k, p.z);
         if (genannt.contains(n))
             continue;
         genannt.insert(n);
-        if (felder.size() < Hoechstens)
-            felder << n + QStringLiteral(": Zentraldatei ") + wertText(plan.zent, k) + QStringLiteral(", Klassenleiter ")
-                          + wertText(plan.rueck, k);
-        else
+        const QString zeile = n + QStringLiteral(": Zentraldatei ") + wertText(plan.zent, k)
+                              + QStringLiteral(", Klassenleiter ") + wertText(plan.rueck, k);
+        if (weitere.isEmpty() && felder.size() < Hoechstens && (felder.isEmpty() || zeichen + zeile.size() <= HoechstensZeichen)) {
+            felder << zeile;
+            zeichen += zeile.size();
+        } else {
             weitere << n;
+        }
     }
     if (!weitere.isEmpty())
         felder << QStringLiteral("und %1 weitere: ").arg(weitere.size()) + weitere.join(QStringLiteral(", "));
@@ -541,7 +546,7 @@ QStringList fremdeBemerkungen(const QString& quelle, const QString& klasse, cons
 // The closing message: per pupil what came from which side (the teacher's, the centre's, or
 // merged of both, naming the parts), and where the replaced central data are kept.
 void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seitenwahl& w, const TeilNamen& namen,
-                    const QString& sicherung)
+                    const QString& sicherung, const QStringList& nichtGelesen)
 {
     QStringList lehrer, zentrale, beide, lehrerGewaehlt, zentraleGewaehlt;
     int unveraendert = 0;
@@ -605,6 +610,11 @@ void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seite
                 + QStringLiteral(" aufbewahrt.");
     else
         text += Crlf + QStringLiteral("In der Zentraldatei wurde nichts ersetzt.");
+    if (!nichtGelesen.isEmpty())
+        text += Crlf + Crlf + QStringLiteral("Nicht eingelesen wurden die Klassen ") + nichtGelesen.join(QStringLiteral(", "))
+                + QStringLiteral(" des Archivs. Ihre Änderungen sind nur auf dem Computer des Klassenleiters.") + Crlf
+                + QStringLiteral("Um sie einzulesen, erstellen Sie dort für jede dieser Klassen ein eigenes Archiv "
+                                 "(„Ausspielen von Daten für Klassenleiter“, nur diese Klasse) und lesen es hier ein.");
     msgBox(text, TitelSicherung, MsgIcon::Information);
 }
 
@@ -962,6 +972,28 @@ void KlassenLaufresteEntfernen(const VlGlobal& g)
 
 namespace {
 
+// Only the first class of a returned class directory is read: the warning names every class of
+// the archive and the one read. Gives the classes not read, for the closing message.
+QStringList weitereKlassenMelden(const QByteArray& verz, const QString& klasse)
+{
+    if (verz.size() == KlVerzEintrag::Laenge)
+        return {};
+    QStringList alle;
+    for (qsizetype i = 0; i + KlVerzEintrag::Laenge <= verz.size(); i += KlVerzEintrag::Laenge) {
+        KlVerzEintrag k;
+        k.setRoh(verz.mid(i, KlVerzEintrag::Laenge));
+        const QString name = k.text(KlVerzEintrag::KlVerzName).trimmed();
+        alle << (name.isEmpty() ? QStringLiteral("(ohne Namen)") : name);
+    }
+    const QStringList weitere = alle.mid(1);
+    msgBox(QStringLiteral("Zeugnisdaten enthalten mehr als eine Klasse!") + Crlf + QStringLiteral("Im Archiv stehen die Klassen ")
+               + alle.join(QStringLiteral(", ")) + QStringLiteral(".") + Crlf + QStringLiteral("Nur die erste Klasse wird eingelesen: ")
+               + klasse + QStringLiteral("!") + Crlf + QStringLiteral("Nicht eingelesen werden: ")
+               + weitere.join(QStringLiteral(", ")) + QStringLiteral("."),
+           TitelSicherung, MsgIcon::Warning);
+    return weitere;
+}
+
 bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
                     const QStringList& ausgelassen)
 {
@@ -970,13 +1002,10 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!lesen(quelle, QStringLiteral("KLAVERN.PNT"), verz) || verz.size() < KlVerzEintrag::Laenge)
         return ablehnen(QStringLiteral("Die Zeugnisdaten in ") + QDir::cleanPath(quelle)
                         + QStringLiteral(" enthalten kein Klassenverzeichnis (KLAVERN.PNT)!"));
-    if (verz.size() != KlVerzEintrag::Laenge)
-        msgBox(QStringLiteral("Zeugnisdaten enthalten mehr als eine Klasse!") + Crlf
-                   + QStringLiteral("Nur die erste Klasse wird eingelesen!"),
-               TitelSicherung, MsgIcon::Warning);
     KlVerzEintrag e;
     e.setRoh(verz.left(KlVerzEintrag::Laenge));
     const QString klasse = e.text(KlVerzEintrag::KlVerzName).trimmed();
+    const QStringList weitere = weitereKlassenMelden(verz, klasse);
     // Replacing records other programs hold in their indexes needs the data set alone; what
     // the check and the pairing read is then what the change replaces.
     const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Klasse"));
@@ -1102,7 +1131,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!alt.isEmpty())
         QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
 
-    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung);
+    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung, weitere);
     QStringList fremd;
     for (const QString& a : ausgelassen)
         if (a.compare(QLatin1String(AuszugStandDatei), Qt::CaseInsensitive) != 0)

@@ -12,6 +12,7 @@
 #include "reporttext/Bempers.h"
 #include "reporttext/FaecherListe.h"
 #include "reporttext/Leermarke.h"
+#include "reporttext/ZeigeZeugnis.h"
 #include "shell/Datensatzdateien.h"
 #include "transport/Bemerkungszeilen.h"
 
@@ -376,6 +377,8 @@ Schuelersicht::Schuelersicht(const QString& datenOrdner, const BemerkFolge& baus
     };
     SchulSatz schule;
     schule.setRoh(lesen(QStringLiteral("ALDATZ.DAT")).left(SchulSatz::Laenge));
+    m_schulart = schule.text(SchulSatz::S_SCHULART).trimmed();
+    m_schuljahr = schule.text(SchulSatz::S_SCHULJAHR);
     const QByteArray fsp = lesen(QStringLiteral("FSPST.DAT"));
     for (qsizetype i = 0; i + FspSatz::Laenge <= fsp.size(); i += FspSatz::Laenge) {
         FspSatz s;
@@ -971,6 +974,17 @@ QStringList TeilNamen::ordnen(const QStringList& schluessel) const
     return sortiert;
 }
 
+QString Schuelersicht::bemerkungsfeldName(const SchuelerSatz& schueler, const QString& art, int nr) const
+{
+    const int stufe = schueler.zahl(SchuelerSatz::JAHRGANGSSTUFE);
+    const QString fsp = schueler.zeugnisdaten(S::Z_FAECHERSPIEG);
+    const bool spaeter = m_schulart == QLatin1String("VS") && (stufe == 3 || stufe == 4) && fsp != QLatin1String("000")
+                             ? SchuljahrAb(m_schuljahr, stufe)
+                             : false;
+    const ZeugnisWahl w = ZeugnisFensterWaehlen(m_schulart, stufe, fsp, art.toUpper(), spaeter, 0);
+    return zeugnisFensterRegister().feldName(w.fenster, nr);
+}
+
 QString TeilNamen::name(const QString& k, const SchuelerSatz& schueler) const
 {
     if (const SatzTeil* t = satzTeil(k)) {
@@ -983,8 +997,11 @@ QString TeilNamen::name(const QString& k, const SchuelerSatz& schueler) const
         return !code.isEmpty() ? QStringLiteral("Note ") + m_sicht.fachName(code) : QStringLiteral("Note im %1. Fach").arg(platz);
     }
     if (IstBemerkungsdateiSchluessel(k)) {
-        // A file of another report kind than the pupil's own (kept from a former one) says so.
-        QString name = QStringLiteral("Bemerkungstext ") + k.mid(2);
+        // Named as the pupil's entry window labels the field; a file of another report kind
+        // than the pupil's own (kept from a former one) says so.
+        QString name = m_sicht.bemerkungsfeldName(schueler, k.mid(1, 1), k.mid(2).toInt());
+        if (name.isEmpty())
+            name = QStringLiteral("Bemerkungstext ") + k.mid(2);
         if (k.at(1) != schueler.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper())
             name += QStringLiteral(" (Zeugnisart ") + k.at(1) + QLatin1Char(')');
         return name;

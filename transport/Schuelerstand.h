@@ -96,8 +96,13 @@ public:
     QString baustein(int position) const;
     // The same data set with the modules of another library.
     Schuelersicht mitBausteinen(const BemerkFolge& bausteine) const;
+    // The name of remark field `nr` as the entry window of this pupil's report of kind `art`
+    // labels it; empty where that window is not known.
+    QString bemerkungsfeldName(const SchuelerSatz& schueler, const QString& art, int nr) const;
 
 private:
+    QString m_schulart;  // of the school record, trimmed
+    QString m_schuljahr; // S_SCHULJAHR
     QHash<QString, FspFaecher> m_tabellen; // subject table key (upper case) -> its places
     QHash<QString, QString> m_fachNamen;   // subject code (upper case) -> name
     BemerkFolge m_bausteine;

@@ -2,6 +2,7 @@
 
 #include "reporttext/ZeigeZeugnis.h"
 
+#include <QMap>
 #include <QtMath>
 #include <algorithm>
 
@@ -91,6 +92,36 @@ QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage, QStringL
         l.insert(nach < 0 ? l.size() : nach + 1, w.name);
     }
     return l;
+}
+
+std::map<int, QString> BemerkungsfeldNamen(const FensterBeschreibung& b)
+{
+    std::map<int, QString> namen;
+    for (const BemerkungsfeldBeschreibung& f : b.felder) {
+        QString n = f.pruefName.simplified();
+        if (n.isEmpty()) {
+            n = f.ueberschrift;
+            n.remove(QLatin1Char('&'));
+            n = n.simplified();
+            while (n.endsWith(QLatin1Char(':')))
+                n = n.chopped(1).trimmed();
+        }
+        if (!n.isEmpty())
+            namen.emplace(f.nr, n);
+    }
+    // Fields of one name (the parts of a subject) stay apart by their order.
+    QMap<QString, int> anzahl, schon;
+    for (const auto& [nr, n] : namen)
+        ++anzahl[n];
+    for (auto& [nr, n] : namen)
+        if (anzahl.value(n) > 1)
+            n = QStringLiteral("%1 (Teil %2)").arg(n).arg(++schon[n]);
+    return namen;
+}
+
+void BemerkungsfeldNamenAnmelden(ZeugnisFensterRegister& r, ZeugnisFenster f, const FensterBeschreibung& b)
+{
+    r.feldNamenAnmelden(f, BemerkungsfeldNamen(b));
 }
 
 QStringList Eingabesteuerelemente(const FensterBeschreibung& b)

@@ -17,11 +17,13 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace velto {
 
 enum class ZeugnisFenster;
+class ZeugnisFensterRegister;
 
 struct BemerkungsfeldBeschreibung {
     int nr = 0;            // field index (file name, settings line)
@@ -159,6 +161,8 @@ QSize BildschirmanteilGroesse(const QSize& platz, double twipsProPixel);
 
 struct FensterBeschreibung {
     QString name;                          // program name of the window
+    // "(" may be typed into a text-module key (key mode after "#").
+    bool klammerImSchluessel = false;
     QList<BemerkungsfeldBeschreibung> felder;
     ZeugnisFuegung fuegung = ZeugnisFuegung::Teilweise;
     // The transfer-report extras: average box and school-type recommendation.
@@ -242,6 +246,14 @@ QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage, QStringL
 // The controls of the description that take input, by object name (TabFolge's names, each
 // once, in the order the description makes them).
 QStringList Eingabesteuerelemente(const FensterBeschreibung& b);
+
+// Each remark field's name as the window labels it, by its number: the name the spelling
+// check gives it, else its caption without the accelerator and the closing colon; fields of
+// one name numbered as parts in their order.
+std::map<int, QString> BemerkungsfeldNamen(const FensterBeschreibung& b);
+// The same registered for window f, so that a pupil's remark files are named outside the
+// window as in it.
+void BemerkungsfeldNamenAnmelden(ZeugnisFensterRegister& r, ZeugnisFenster f, const FensterBeschreibung& b);
 
 // The description of one of the settings-driven primary-school windows; nullptr for others.
 const FensterBeschreibung* EinstellungsFensterBeschreibung(ZeugnisFenster f);

@@ -163,6 +163,7 @@ FensterBeschreibung info4()
 {
     FensterBeschreibung b;
     b.name = QStringLiteral("Info_4");
+    b.klammerImSchluessel = true;
     b.allesMarkierenStrgA = false;
     b.felder << feld(0, 0, {120, 4800, 9075, 1575}, "ggf. ergänzende Bemerkungen", "ggf. ergänzende Bemerkungen", 19,
                      true);

@@ -100,7 +100,7 @@ std::optional<QString> DurchschnittNormalisieren(const QString& text)
 
 QString DurchschnittFehlerText()
 {
-    return QString::fromUtf8("Erlaubt ist eine Ziffer von 1 bis 6, ggf. mit Komma und Dezimalstellen (z. B. 2,35).");
+    return QString::fromUtf8("ganzahliger Anteil muß eine Zahl zwischen 1 und 6 sein");
 }
 
 Wechselpruefung ZeugnJArtPruefen(const QString& alt, const QString& neu, const QString& schulart)

@@ -68,11 +68,21 @@ std::optional<QString> ZeugnJZeugnis::formularNachWechsel(const QString& art, co
     return std::nullopt;
 }
 
+QString ZeugnJNotenZeichen(int feld)
+{
+    QString z = ZeugnJBeschreibung().notenZeichen;
+    if (feld >= zj::ErstesWf && feld < zj::ErstesWf + 8)
+        z.remove(QLatin1Char('k'));
+    return z;
+}
+
 const FensterBeschreibung& ZeugnJBeschreibung()
 {
     static const FensterBeschreibung b = [] {
         FensterBeschreibung d;
         d.name = QStringLiteral("ZeugnJ");
+        // This window's grades know no "i".
+        d.notenZeichen = QStringLiteral("123456-.k");
         BemerkungsfeldBeschreibung unten;
         unten.nr = 0;
         unten.entwurf = QRect(120, 4920, 11655, 2175);
@@ -323,6 +333,13 @@ NotenGitter ZeugnJZeugnis::gitter() const
 
 QString ZeugnJZeugnis::notenTeil() const
 {
+    // Slots past the subject table show nothing and are edited by no one: they keep their
+    // stored bytes while the table is the stored one.
+    std::array<QString, 31> gespeichert;
+    ZeugnisTeileAusSatz(m_g.AktSchueler, gespeichert);
+    const QString unbelegt = gespeichert[2] == m_g.ZeugnisTeile[2]
+                                 ? gespeichert[3].leftJustified(30, QLatin1Char('-'), true)
+                                 : QString(30, QLatin1Char('-'));
     QString noten;
     int box = 0;
     for (int k = 1; k <= m_belegt && k <= 30; ++k) {
@@ -333,7 +350,7 @@ QString ZeugnJZeugnis::notenTeil() const
         const QString w = mw(m_g, zj::ErsteNote + box++);
         noten += w.isEmpty() ? QStringLiteral(".") : w.left(1);
     }
-    return noten.leftJustified(30, QLatin1Char('-'), true);
+    return noten + unbelegt.mid(noten.size());
 }
 
 QString ZeugnJZeugnis::kernfachschnitt() const
@@ -476,7 +493,11 @@ QList<bool> ZeugnJZeugnis::blockTeileSetzen(const Eingaben& e, std::array<QStrin
     if (!m_flags.erstes) {
         t[3] = notenTeil();
         t[6] = mw(m_g, zj::Klassenziel);
-        t[7] = mw(m_g, zj::SportBefr);
+        // A key never set shows as "0": unchanged, it stays as stored.
+        std::array<QString, 31> gespeichert;
+        ZeugnisTeileAusSatz(m_g.AktSchueler, gespeichert);
+        const QString sport = mw(m_g, zj::SportBefr);
+        t[7] = sport == SportbefreiungGezeigt(gespeichert[7]) ? gespeichert[7] : sport;
         t[13] = mw(m_g, zj::Art32);
         QString eigen2 = e.editBemrkg2 ? J : N;
         ohneDatei[0] = !BemerkEintraegeSetzen(t[14], eigen2, t[11], t[12], false, QString()) || m_unten.gesperrt();

@@ -36,6 +36,9 @@ constexpr int FSpgl = 1, ObereBem = 2, ErsteNote = 3, ErsteWpfl = 33, ErstesWf =
 // The description of ZeugnJ: two remark fields measured in card lines, the whole report data
 // rebuilt by the save.
 const FensterBeschreibung& ZeugnJBeschreibung();
+// The characters grade box `feld` (its mask value) takes: the window's grade characters for the
+// subject grades and the compulsory electives ("k" included), without "k" for an elective.
+QString ZeugnJNotenZeichen(int feld);
 // The panels of the window's own controls; dritterBlock: a third remark block above the lower
 // one (field 2).
 QList<TafelBeschreibung> ZeugnJTafeln(bool dritterBlock);

@@ -21,6 +21,7 @@ GenBBeschreibung lb3()
     d.fenster = ZeugnisFenster::ZeugnLB3;
     FensterBeschreibung& b = d.beschreibung;
     b.name = QStringLiteral("ZeugnLB3");
+    b.klammerImSchluessel = true;
     b.allesMarkierenStrgA = false;
     auto& f = b.felder;
     f << GenBFeld(0, 0, {240, 840, 8835, 1455},

@@ -140,7 +140,9 @@ void F_Schule::schliessen()
 
 void F_Schule::reject()
 {
-    // "&abbrechen" drops the changes: nothing is stored.
+    // "&abbrechen" drops the changes: nothing is stored. The older program stored the boxes
+    // on every unloading, cancel included; a button named "abbrechen" that keeps what was typed
+    // would surprise whoever uses it to undo a slip, so here it cancels.
     QDialog::reject();
 }
 

@@ -10,6 +10,7 @@
 #include "reporttext/Leermarke.h"
 #include "reporttext/ZeigeZeugnis.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -189,4 +190,37 @@ TEST(Leermarke, WholeTextOnly)
         EXPECT_TRUE(IstLeermarke(QString::fromLatin1(marke))) << marke;
     for (const char* text : {"-/- Gut.", "Gut. -/-", "x-/-", "-/--/-", "-/-\n", "", " ", "-/", "- /-"})
         EXPECT_FALSE(IstLeermarke(QString::fromLatin1(text))) << text;
+}
+
+// A remark field's name outside its window is the one the window gives it: every field of every
+// window has one, no two fields of a window share one, and the primary windows' first fields
+// are named as labelled.
+TEST(Bemerkungsfeldnamen, EachFieldAsItsWindowLabelsIt)
+{
+    for (const auto& [name, b] : alleBeschreibungen()) {
+        SCOPED_TRACE(name.toStdString());
+        const std::map<int, QString> namen = BemerkungsfeldNamen(*b);
+        EXPECT_EQ(namen.size(), size_t(b->felder.size()));
+        QSet<QString> gesehen;
+        for (const auto& [nr, n] : namen) {
+            EXPECT_FALSE(n.isEmpty());
+            EXPECT_FALSE(n.endsWith(QLatin1Char(':'))) << n.toStdString();
+            EXPECT_FALSE(gesehen.contains(n)) << n.toStdString();
+            gesehen.insert(n);
+        }
+    }
+    const std::map<int, QString> gj3 = BemerkungsfeldNamen(*PrimaerBeschreibung(ZeugnisFenster::ZeugnGJ3));
+    EXPECT_EQ(gj3.at(0), "Sozialverhalten");
+    EXPECT_EQ(gj3.at(1), "Lern- und Arbeitsverhalten");
+    const std::map<int, QString> zz3 = BemerkungsfeldNamen(*EinstellungsFensterBeschreibung(ZeugnisFenster::Zeugnis_G_ZZ3_JZ34));
+    EXPECT_EQ(zz3.at(0), "Sozialverhalten");
+    EXPECT_EQ(zz3.at(1), "Lern- und Arbeitsverhalten");
+    EXPECT_EQ(zz3.at(4), "Mathematik");
+
+    // Registered with the window, looked up by window and number.
+    ZeugnisFensterRegister r;
+    BemerkungsfeldNamenAnmelden(r, ZeugnisFenster::ZeugnGJ3, *PrimaerBeschreibung(ZeugnisFenster::ZeugnGJ3));
+    EXPECT_EQ(r.feldName(ZeugnisFenster::ZeugnGJ3, 1), "Lern- und Arbeitsverhalten");
+    EXPECT_EQ(r.feldName(ZeugnisFenster::ZeugnGJ3, 99), "");
+    EXPECT_EQ(r.feldName(ZeugnisFenster::ZeugnGB, 0), "");
 }

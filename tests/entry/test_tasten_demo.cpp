@@ -272,6 +272,39 @@ private slots:
         });
     }
 
+    // "(" typed into a text-module key: the grade-4 information and the learning-support
+    // window of grades 3 and 4 take it as a key character, every other window refuses it with
+    // the key-mode message and keeps key mode.
+    void klammerImSchluessel_data() { velto::testing::DemoFensterZeilen(); }
+    void klammerImSchluessel()
+    {
+        velto::testing::JedeFensterartPruefen([](Umgebung& u, EingabeFenster* f, const QString&, QStringList& fehler) {
+            const QString fenster = f->objectName();
+            const bool erlaubt = fenster == QLatin1String("Info_4") || fenster == QLatin1String("ZeugnLB3");
+            TextControl* tc = nullptr;
+            for (int i = 0; f->feld(i) && !tc; ++i) {
+                TextControl* c = f->feld(i)->control();
+                if (c->isVisibleTo(f) && !c->Sperre() && SeiteVon(f, c) <= 0)
+                    tc = c;
+            }
+            if (!tc)
+                return; // a secondary window whose pupil writes no text of his own here
+            f->ZeigeSeite(0);
+            tc->setFocus();
+            tc->setSelStart(int(tc->text().size()));
+            const qsizetype meldungen = u.dialoge->messages().size();
+            tippe(tc, QStringLiteral("#("));
+            const bool gemeldet = u.dialoge->messages().size() > meldungen;
+            const bool drin = tc->text().endsWith(QLatin1String("#("));
+            if (drin != erlaubt || gemeldet == erlaubt)
+                fehler << fenster + QStringLiteral(": \"(\" ") + (drin ? QStringLiteral("angenommen") : QStringLiteral("abgewiesen"))
+                              + (gemeldet ? QStringLiteral(" mit Meldung") : QString());
+            if (!erlaubt && gemeldet
+                && !u.dialoge->messages().last().text.contains(QStringLiteral("Zeichen ( hier nicht erlaubt!")))
+                fehler << fenster + QStringLiteral(": ") + u.dialoge->messages().last().text;
+        });
+    }
+
     // A blank typed after the key, as one types words, brings the key-mode warning as a real
     // message box; the box is no leaving of the field: the key stays a key, and Return then
     // puts the module's text in its place.

@@ -10,6 +10,7 @@
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/secondary/ui/UpDUdat.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
+#include "platform/dialogs/QtDialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/Dateinamen.h"
@@ -32,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -364,6 +366,113 @@ TEST_F(ZeugnJDemo, LeavingOwnTextAsksFirst)
         EXPECT_TRUE(m.text.startsWith("Sie haben bereits eigene Bemerkungen erfasst!"));
 }
 
+// An elective changed while the lower block holds the teacher's own text: the question whether
+// to pre-fill it anew is answered with Return on the box as the program shows it, and Return
+// keeps the text and the ticked box ("Nein" is the default).
+TEST_F(ZeugnJDemo, ReturnOnTheRefillQuestionKeepsOwnText)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        f.editBemrkg2()->setChecked(true);
+        TextControl* tc = f.untereBem()->control();
+        tc->setText(QStringLiteral("Eigener Text über den Wahlunterricht."));
+        Dialogs* vorher = installedDialogs();
+        setDialogs(&qtDialogs());
+        QString frage, vorgabe;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            frage = box->text();
+            vorgabe = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        auto* name = f.findChild<QLineEdit*>(QStringLiteral("WFachName_0"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("INF"));
+        emit name->editingFinished();
+        setDialogs(vorher);
+        EXPECT_TRUE(frage.startsWith(QStringLiteral("Das Feld 'selber erstellen' ist bereits angekreuzt!")))
+            << frage.toStdString();
+        EXPECT_EQ(vorgabe, QStringLiteral("Nein"));
+        EXPECT_EQ(tc->text(), QStringLiteral("Eigener Text über den Wahlunterricht."));
+        EXPECT_TRUE(f.editBemrkg2()->isChecked());
+        EXPECT_FALSE(tc->Sperre());
+    });
+}
+
+// Cut in the locked pre-filled block, by Ctrl+X, Shift+Del and both menu entries: the block
+// keeps its text, the clipboard keeps what it held, the window counts no change, and leaving
+// writes nothing.
+TEST_F(ZeugnJDemo, CutInTheLockedBlockChangesNothing)
+{
+    auto inhalt = [&] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(g.DatPfad).entryList(QDir::Files)) {
+            QFile f(g.DatPfad + n);
+            if (!IstVerwaltungsdatei(n) && f.open(QIODevice::ReadOnly))
+                m.insert(n, f.readAll());
+        }
+        return m;
+    };
+    const auto vorher = inhalt();
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        TextControl* tc = f.untereBem()->control();
+        ASSERT_TRUE(tc->Sperre());
+        const QString text = tc->text();
+        QApplication::clipboard()->setText(QStringLiteral("Ablage"));
+        QAction* aus = f.findChild<QAction*>(QStringLiteral("mbearbAus"));
+        QAction* entf = nullptr;
+        for (QAction* a : f.findChildren<QAction*>())
+            if (a->text() == QStringLiteral("Ent&fernen"))
+                entf = a;
+        ASSERT_NE(aus, nullptr);
+        ASSERT_NE(entf, nullptr);
+        const std::pair<const char*, std::function<void()>> wege[] = {
+            {"Ctrl+X", [&] { QTest::keyClick(tc, Qt::Key_X, Qt::ControlModifier); }},
+            {"Shift+Del", [&] { QTest::keyClick(tc, Qt::Key_Delete, Qt::ShiftModifier); }},
+            {"Ausschneiden", [&] { aus->trigger(); }},
+            {"Entfernen", [&] { entf->trigger(); }},
+        };
+        for (const auto& [weg, tun] : wege) {
+            tc->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(tc->hasFocus()) << weg;
+            tc->setSelStart(0);
+            tc->setSelLength(-1);
+            tun();
+            EXPECT_EQ(tc->text(), text) << weg;
+            EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Ablage")) << weg;
+            EXPECT_FALSE(f.geaendert()) << weg;
+        }
+    });
+    EXPECT_TRUE(inhalt() == vorher);
+}
+
+// Typed into the window: "k" in an elective's grade box changes nothing, in a compulsory
+// elective's grade box it is taken and the focus moves on.
+TEST_F(ZeugnJDemo, AnElectiveGradeBoxRefusesK)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        auto* wf = f.findChild<QLineEdit*>(QStringLiteral("WFachN_0"));
+        auto* wpf = f.findChild<QLineEdit*>(QStringLiteral("WPflf_0"));
+        ASSERT_NE(wf, nullptr);
+        ASSERT_NE(wpf, nullptr);
+        wf->setFocus();
+        const QString wfVorher = wf->text();
+        const QString wertVorher = g.MaskenWerte[zj::ErstesWf + 1];
+        QTest::keyClick(wf, Qt::Key_K);
+        EXPECT_EQ(wf->text().trimmed(), wfVorher.trimmed());
+        EXPECT_EQ(g.MaskenWerte[zj::ErstesWf + 1], wertVorher);
+        EXPECT_TRUE(wf->hasFocus());
+        wpf->setFocus();
+        QTest::keyClick(wpf, Qt::Key_K);
+        EXPECT_EQ(wpf->text(), "k");
+        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 1], "k");
+        EXPECT_FALSE(wpf->hasFocus());
+    });
+}
+
 // The pre-filled lower block is out of the tab order and locked; the teacher's click into it
 // ticks "selber erstellen", which unlocks it and makes it a tab stop, and the teacher types
 // there. The program putting the focus there, or a box over the
@@ -647,6 +756,84 @@ TEST_F(ZeugnJDemo, VocationalAverageLeavesOutWeightZero)
         EXPECT_EQ(dsn->text(), "4,20");
         noteSetzen(f, "D", "1");
         EXPECT_EQ(dsn->text(), "3,60");
+    });
+}
+
+// The leaving fields of a vocational report, key by key: the average takes digits and one
+// comma, F1 there says what is allowed, a wrong integer part is refused on leaving with the
+// program's message; the examination and the English grade take one grade character each, a
+// key replacing the box's text and moving on.
+TEST_F(ZeugnJDemo, LeavingFieldsTakeTheirKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(datensatz(QStringLiteral("Demodaten_BS")));
+    erfassen(QStringLiteral("12E"), 2, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        auto* dsn = f.findChild<QLineEdit*>(QStringLiteral("txtDSN"));
+        auto* pgn = f.findChild<QLineEdit*>(QStringLiteral("txtPGN"));
+        auto* engl = f.findChild<QLineEdit*>(QStringLiteral("txtEnglN"));
+        ASSERT_TRUE(dsn && pgn && engl);
+        struct Fall {
+            QLineEdit* box;
+            const char* vorher;
+            const char* tasten;
+            const char* danach; // the box's text after the keys (before leaving)
+        };
+        const Fall faelle[] = {
+            {dsn, "", "2,35", "2,35"},
+            {dsn, "", "1,2,3", "1,23"},   // a second comma is not taken
+            {dsn, "", "2.a5", "25"},      // "." and letters are not taken
+            {pgn, "", "3", "3"},
+            {pgn, "2", "k", "k"},
+            {pgn, "2", "x", "2"},
+            {pgn, "2", "7", "2"},
+            {engl, "", "-", "-"},
+            {engl, "4", "i", "4"},
+        };
+        for (const Fall& c : faelle) {
+            SCOPED_TRACE(c.box->objectName().toStdString() + " " + c.tasten);
+            c.box->setText(QString::fromLatin1(c.vorher));
+            c.box->setFocus();
+            c.box->end(false);
+            for (const char* t = c.tasten; *t; ++t) {
+                if (!c.box->hasFocus())
+                    break;
+                QTest::keyClicks(c.box, QString(QLatin1Char(*t)));
+            }
+            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.danach));
+            if (c.box == dsn)
+                dsn->clear(); // an empty average leaves without a word
+        }
+        // A grade typed moves on.
+        pgn->setFocus();
+        QTest::keyClicks(pgn, "5");
+        EXPECT_FALSE(pgn->hasFocus());
+        EXPECT_EQ(pgn->text(), "5");
+
+        // F1 in the average: the message, the text as it was.
+        dialoge->clear();
+        dsn->setText(QStringLiteral("2,5"));
+        dsn->setFocus();
+        QTest::keyClick(dsn, Qt::Key_F1);
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        EXPECT_EQ(dialoge->messages().first().text, "Erlaubt: Zweistelliger Dezimalbruch!");
+        EXPECT_EQ(dialoge->messages().first().title, "Externes Zeugnisprogramm");
+        EXPECT_EQ(dialoge->messages().first().icon, MsgIcon::Warning);
+        EXPECT_EQ(dsn->text(), "2,5");
+        // Leaving: 2,5 becomes 2,50; 7,0 is refused with the program's message.
+        pgn->setFocus();
+        EXPECT_EQ(dsn->text(), "2,50");
+        dialoge->clear();
+        dsn->setFocus();
+        dsn->setText(QStringLiteral("7,0"));
+        emit dsn->textEdited(dsn->text());
+        pgn->setFocus();
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        EXPECT_EQ(dialoge->messages().first().text, "ganzahliger Anteil muß eine Zahl zwischen 1 und 6 sein");
+        EXPECT_EQ(dialoge->messages().first().title, "externes Zeugnisprogramm");
+        EXPECT_EQ(dsn->text(), "7,0");
+        dsn->setText(QStringLiteral("3"));
+        emit dsn->textEdited(dsn->text());
+        pgn->setFocus();
     });
 }
 

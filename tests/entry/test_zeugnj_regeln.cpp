@@ -2,6 +2,7 @@
 // overall average box, the report-kind change with its form codes, and the grades moved to a
 // new subject table.
 #include "entry/secondary/ZeugnJRegeln.h"
+#include "entry/secondary/ZeugnJZeugnis.h"
 
 #include <gtest/gtest.h>
 
@@ -258,4 +259,29 @@ TEST(ZeugnJRegeln, FourthElectiveCodeBesideTheFlags)
     EXPECT_TRUE(WpflViertesKuerzelFehler("F1", "                ").endsWith(
         QString::fromUtf8(", wo eine 0 oder 1 als Kennzeichen gelesen würde.")));
     EXPECT_FALSE(WpflViertesKuerzelFehler("X0Y", "                ").isEmpty());
+}
+
+// The characters each grade box of the secondary window takes: subject and compulsory-elective
+// grades "1" to "6", "-", "." and "k", an elective's grade the same without "k"; no box takes
+// "i", "7" or a letter.
+TEST(ZeugnJRegeln, EachGradeBoxItsOwnCharacters)
+{
+    struct Fall {
+        const char* was;
+        int feld;
+        const char* nimmt;
+    };
+    const Fall faelle[] = {
+        {"first subject grade", zj::ErsteNote, "123456-.k"},
+        {"last subject grade", zj::ErsteNote + 29, "123456-.k"},
+        {"first compulsory elective", zj::ErsteWpfl + 1, "123456-.k"},
+        {"fourth compulsory elective", zj::ErsteWpfl + 7, "123456-.k"},
+        {"first elective", zj::ErstesWf + 1, "123456-."},
+        {"fourth elective", zj::ErstesWf + 7, "123456-."},
+    };
+    const QString alle = QStringLiteral("0123456789-.kKiIxa ,");
+    for (const Fall& f : faelle)
+        for (QChar c : alle)
+            EXPECT_EQ(ZeugnJNotenZeichen(f.feld).contains(c), QString::fromLatin1(f.nimmt).contains(c))
+                << f.was << " '" << c.toLatin1() << "'";
 }

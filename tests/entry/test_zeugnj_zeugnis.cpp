@@ -7,6 +7,7 @@
 #include "EntryFixture.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/Bempers.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "records/Texte.h"
 
 #include <QFile>
@@ -158,6 +159,48 @@ TEST_F(ZeugnJFixture, ModuleListSavedOnlyTheEditedFieldsChange)
     EXPECT_EQ(satzVon(2), anderer);
     // No remark file for a block in module mode.
     EXPECT_FALSE(QFile::exists(z.bemerkungsdatei(1)));
+}
+
+// A record as the school-administration suite exports it (grade slots past the subject table
+// ".", the sport exemption blank, never saved by this program): the first save after one grade
+// typed changes that grade's byte and nothing else of the record.
+TEST_F(ZeugnJFixture, FirstSaveOfAnImportedRecordWritesOnlyTheTypedByte)
+{
+    QString zd = schueler[0]->text(SchuelerSatz::ZEUGNISDATEN);
+    zd.replace(8, 26, QString(26, QLatin1Char('.')));
+    zd[55] = QLatin1Char(' ');
+    // The upper block's module list as the program writes an empty one.
+    QString liste;
+    for (int i = 0; i < 36; ++i)
+        liste += LeererBausteinSlot();
+    zd.replace(58, 108, liste);
+    schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+    laden();
+    const QByteArray vorher = satzVon(1);
+    ZeugnJZeugnis z(g);
+    ASSERT_TRUE(z.oeffnen());
+    ASSERT_TRUE(z.datensatzLaden());
+    EXPECT_EQ(g.MaskenWerte[zj::SportBefr], "0"); // shown as the windows show a key never set
+    ASSERT_EQ(g.MaskenWerte[zj::ErsteNote + 1], "3");
+    g.MaskenWerte[zj::ErsteNote + 1] = QStringLiteral("1");
+    ZeugnJZeugnis::Eingaben e;
+    e.editBemrkg2 = false;
+    QString fehler;
+    ASSERT_TRUE(z.speichern(e, &fehler)) << fehler.toStdString();
+
+    const QByteArray nachher = satzVon(1);
+    ASSERT_EQ(nachher.size(), vorher.size());
+    const int getippt = SchuelerSatz::feldTabelle().at(SchuelerSatz::ZEUGNISDATEN).offset + 5;
+    for (int i = 0; i < vorher.size(); ++i)
+        EXPECT_EQ(nachher.at(i), i == getippt ? '1' : vorher.at(i)) << "byte " << i;
+
+    // A key typed is stored; "0" typed over a blank key shows what it showed and stays blank.
+    ZeugnJZeugnis z2(g);
+    ASSERT_TRUE(z2.oeffnen());
+    ASSERT_TRUE(z2.datensatzLaden());
+    g.MaskenWerte[zj::SportBefr] = QStringLiteral("1");
+    ASSERT_TRUE(z2.speichern(e, &fehler)) << fehler.toStdString();
+    EXPECT_EQ(satzVon(1).at(getippt - 5 + 55), '1');
 }
 
 TEST_F(ZeugnJFixture, OwnTextFromFileOrDefault)

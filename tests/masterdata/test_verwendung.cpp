@@ -9,6 +9,9 @@
 #include "masterdata/Verwendung.h"
 #include "common/Layoutpruefung.h"
 #include "masterdata/ui/F_SchueP.h"
+#include "masterdata/ui/FaecherForm.h"
+#include "records/Dateien.h"
+#include "records/Dateinamen.h"
 #include "masterdata/ui/FspStForm.h"
 #include "masterdata/ui/KlLstZ.h"
 #include "platform/dialogs/QtDialogs.h"
@@ -35,12 +38,15 @@ class TestVerwendung : public QObject {
     {
         t.b.klasse("4a", 4);
         t.b.klasse("5b", 5);
+        t.b.klasse("6c", 6);
         t.b.faecherspiegel("4RD", "Grundschule 4", {"R/E", "D", "M", "HSU"});
         t.b.faecherspiegel("M05", "Mittelschule 5", {"R/E", "D", "M", "E", "Inf"});
         t.b.faecherspiegel("ÄLT", "alt", {"D", "M"});
         for (const auto& [sort, code, name] : {std::tuple{"01", "D", "Deutsch"}, std::tuple{"02", "M", "Mathematik"},
                                                 std::tuple{"03", "Inf", "Informatik"}, std::tuple{"04", "Ku", "Kunst"},
-                                                std::tuple{"05", "Ch", "Chor"}, std::tuple{"06", "Ch", "Chor (alt)"}})
+                                                std::tuple{"05", "Ch", "Chor"}, std::tuple{"06", "Ch", "Chor (alt)"},
+                                                std::tuple{"07", "F", "Französisch"}, std::tuple{"08", "Ph", "Physik"},
+                                                std::tuple{"09", "B", "Biologie"}, std::tuple{"10", "Spa", "Spanisch"}})
             t.b.fach(QString::fromLatin1(sort), QString::fromUtf8(code), QString::fromUtf8(name))
                 .setText(FachSatz::F_STATUS, " ");
         for (const char* f : {"VS_J4", "MS_J_", "MS_A_"})
@@ -64,6 +70,20 @@ class TestVerwendung : public QObject {
             s->setText(SchuelerSatz::FORMULAR, p.formular);
             s->setText(SchuelerSatz::WAHLFACH1, p.wahlfach);
         }
+        // Subjects named only in a compulsory-elective row of the report data ("F" in the third
+        // row, "Ph" in the fourth beside a set reading-weakness flag) or only as the fourth
+        // compulsory elective course ("B").
+        const auto zeilen = [&](const char* name, const char* rufname, const char* sechzehn) {
+            SchuelerSatz* s = t.b.schueler("6c", QString::fromUtf8(name), rufname, "W");
+            s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), QString()));
+            s->setZeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL, QString::fromLatin1(sechzehn));
+            return s;
+        };
+        zeilen("Roth", "Lea", "E  2Ku 1F  3    ");
+        zeilen("Sommer", "Ben", "            Ph12");
+        zeilen("Vogel", "Pia", "                ")->setText(SchuelerSatz::WAHLPFLICHTF4, "B");
+        // A fourth-row code of three characters stands whole where 48 and 49 hold no flag value.
+        zeilen("Wolf", "Max", "            Spa4");
         // A pupil marked deleted refers to nothing.
         t.b.schueler("5b", "Weg", "Wim", "M")->setText(SchuelerSatz::SATZSTATUS, "*");
     }
@@ -136,7 +156,14 @@ private slots:
             {"subject Inf", [&] { return FachVerwendung(t.g, fach("Inf")); }, {"Fächerspiegel M05, Platz 5"}},
             {"subject M", [&] { return FachVerwendung(t.g, fach("M")); },
              {"Fächerspiegel 4RD, Platz 3", "Fächerspiegel M05, Platz 3", "Fächerspiegel ÄLT, Platz 2"}},
-            {"subject Ku", [&] { return FachVerwendung(t.g, fach("Ku")); }, {"Klasse 5b: Becker, Lukas"}},
+            {"subject Ku", [&] { return FachVerwendung(t.g, fach("Ku")); },
+             {"Klasse 5b: Becker, Lukas", "Klasse 6c: Roth, Lea"}},
+            // The compulsory-elective rows 1-4 of the report data, the fourth read beside its flags,
+            // and the fourth compulsory elective course.
+            {"subject F in row 3", [&] { return FachVerwendung(t.g, fach("F")); }, {"Klasse 6c: Roth, Lea"}},
+            {"subject Ph in row 4", [&] { return FachVerwendung(t.g, fach("Ph")); }, {"Klasse 6c: Sommer, Ben"}},
+            {"subject Spa in row 4", [&] { return FachVerwendung(t.g, fach("Spa")); }, {"Klasse 6c: Wolf, Max"}},
+            {"subject B as fourth elective", [&] { return FachVerwendung(t.g, fach("B")); }, {"Klasse 6c: Vogel, Pia"}},
             // Another live subject of the same code stands in for it.
             {"subject Ch twice", [&] { return FachVerwendung(t.g, fach("Ch")); }, {}},
         };
@@ -236,6 +263,87 @@ private slots:
         QVERIFY(a && a->isEnabled());
         a->trigger();
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Through the main menu on the demo data set: a subject no table and no course field names,
+    // graded for one pupil only through the third compulsory-elective row of her report data.
+    // Deleting it names her; Return ("Nein", the default) keeps every file byte for byte.
+    void fachNurInWahlpflichtzeile()
+    {
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        QVERIFY(DemoDatensatzAnlegen(t.tmp.path() + "/demo/"));
+        const QString demo = t.tmp.path() + "/demo/Demodaten/";
+        for (const QString& n : QDir(demo).entryList(QDir::Files))
+            QVERIFY(QFile::copy(demo + n, t.daten + n));
+        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
+
+        // A subject of the demo set that no table and no pupil names yet, and one pupil with it
+        // in her third row.
+        QString code;
+        {
+            SatzDatei f;
+            QVERIFY(f.oeffnen(DateiPfad(t.daten + "Faecher.DAT"), FachSatz::Laenge, true));
+            for (qint64 i = 1; i <= f.anzahl() && code.isEmpty(); ++i) {
+                FachSatz s;
+                QVERIFY(f.lesen(i, s));
+                if (s.roh().at(0) != '*' && !s.text(FachSatz::F_KURZBEZ).trimmed().isEmpty()
+                    && FachVerwendung(t.g, s).leer())
+                    code = s.text(FachSatz::F_KURZBEZ).trimmed();
+            }
+        }
+        QVERIFY(!code.isEmpty());
+        QString wer;
+        {
+            SatzDatei f;
+            QVERIFY(f.oeffnen(DateiPfad(t.daten + "DZSN.DAT"), SchuelerSatz::Laenge, false));
+            for (qint64 i = 1; i <= f.anzahl() && wer.isEmpty(); ++i) {
+                SchuelerSatz s;
+                QVERIFY(f.lesen(i, s));
+                if (s.roh().at(0) == '*' || s.text(SchuelerSatz::KLASSE).trimmed().isEmpty())
+                    continue;
+                QString zeilen = s.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL);
+                zeilen.replace(8, 4, code.leftJustified(3, QLatin1Char(' ')) + QLatin1Char('3'));
+                s.setZeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL, zeilen);
+                QVERIFY(f.schreiben(i, s));
+                wer = QStringLiteral("Klasse %1: %2, %3")
+                          .arg(s.text(SchuelerSatz::KLASSE).trimmed(), s.text(SchuelerSatz::FAMILIENNAME).trimmed(),
+                               s.text(SchuelerSatz::RUFNAME).trimmed());
+            }
+        }
+        QVERIFY(!wer.isEmpty());
+        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(t.g);
+        MDIZeugn w(t.g);
+        const auto alles = [&] {
+            QMap<QString, QByteArray> m;
+            for (const QString& n : QDir(t.daten).entryList(QDir::Files)) {
+                QFile f(t.daten + n);
+                m.insert(n, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            }
+            return m;
+        };
+        const auto vorher = alles();
+        imDialog<FaecherForm>([&](FaecherForm* f) {
+            QTest::mouseClick(f->FirstButton, Qt::LeftButton);
+            for (int i = 0; i < 200 && f->maske().cFieldData[1].trimmed() != code; ++i)
+                QTest::mouseClick(f->NextButton, Qt::LeftButton);
+            QCOMPARE(f->maske().cFieldData[1].trimmed(), code);
+            // No answer queued: the box answers with its default, as Return does.
+            QTest::mouseClick(f->Bef_Loeschen, Qt::LeftButton);
+            const MessageRequest frage = d->lastMessage();
+            QCOMPARE(frage.buttons, MsgButtons::YesNo);
+            QCOMPARE(msgDefaultAnswer(frage.buttons, frage.defaultButton), MsgAnswer::No);
+            QVERIFY2(frage.text.startsWith(QString::fromUtf8("Das Fach „%1“ wird noch verwendet von:\r\n  ").arg(code) + wer + "\r\n"),
+                     qPrintable(frage.text));
+            QCOMPARE(f->maske().cFieldData[1].trimmed(), code);
+            QTest::mouseClick(f->CloseButton, Qt::LeftButton);
+        });
+        QAction* a = w.menuEintrag(QStringLiteral("menuZeugnschrFaecher"));
+        QVERIFY(a && a->isEnabled());
+        a->trigger();
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(alles(), vorher);
     }
 
     // With VELTO_BILDSCHIRMFOTOS naming a folder: the question as the program shows it over the

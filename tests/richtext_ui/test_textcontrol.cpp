@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <functional>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -490,6 +491,57 @@ private slots:
         QCOMPARE(box.text(), QStringLiteral("145"));
         QWidget anderes;
         PasteText(&anderes); // left alone
+    }
+
+    // What a paste into a remark field brings, as the clipboard holds it: plain text as it is;
+    // RTF alone (a word processor's copy without plain text) by its text, in the formatting of
+    // the place; a line spacing below single where it goes becomes single, other spacings stay.
+    void einfuegenNachAblage()
+    {
+        struct Fall {
+            const char* was;
+            std::function<QMimeData*()> ablage;
+            int abstandVorher;
+            QString erwartet;
+            int abstandNachher;
+        };
+        auto nurRtf = [] {
+            auto* m = new QMimeData;
+            m->setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1\\ansi {\\b fett} und mehr}"));
+            return m;
+        };
+        auto text = [] {
+            auto* m = new QMimeData;
+            m->setText(QStringLiteral("neu"));
+            return m;
+        };
+        auto kaputt = [] {
+            auto* m = new QMimeData;
+            m->setData(QStringLiteral("text/rtf"), QByteArray("kein RTF"));
+            return m;
+        };
+        const Fall faelle[] = {
+            {"text, single", text, 100, QStringLiteral("abneuc"), 100},
+            {"text, 80 becomes single", text, 80, QStringLiteral("abneuc"), 100},
+            {"text, 150 stays", text, 150, QStringLiteral("abneuc"), 150},
+            {"RTF only", nurRtf, 100, QStringLiteral("abfett und mehrc"), 100},
+            {"RTF only, 50 becomes single", nurRtf, 50, QStringLiteral("abfett und mehrc"), 100},
+            {"not RTF: nothing", kaputt, 80, QStringLiteral("abc"), 80},
+        };
+        for (const Fall& f : faelle) {
+            TextControl c;
+            c.setText(QStringLiteral("abc"));
+            c.setSelStart(0);
+            c.setSelLength(-1);
+            c.setLineSpacing(f.abstandVorher);
+            c.setSelStart(2);
+            c.setSelLength(0);
+            QGuiApplication::clipboard()->setMimeData(f.ablage());
+            PasteText(&c);
+            QCOMPARE(c.text(), f.erwartet);
+            QVERIFY2(c.LineSpacing() == f.abstandNachher, f.was);
+            QVERIFY2(c.SchriftFett() != 1, f.was);
+        }
     }
 
     void formatierterAustauschZwischenZweiControls()

@@ -21,6 +21,7 @@
 #include "transport/Schuelerstand.h"
 #include "reporttext/Bempers.h"
 #include "reporttext/FaecherListe.h"
+#include "reporttext/ZeigeZeugnis.h"
 #include "../common/GuiAnwendung.h"
 
 #include <QBuffer>
@@ -1131,6 +1132,34 @@ const QList<Feld>& felder()
 // on both to different values (his question names that field with both values, and nothing
 // else; the answer decides it), or on each side another one (both kept, no question). Nothing
 // any side changed is lost, and the closing message says per pupil where each part came from.
+// Both sides changed a remark to texts of 300 characters that differ only at their end: the
+// question shows each whole, so the two can be told apart.
+TEST_F(Zusammenfuehren, TheQuestionShowsLongValuesWhole)
+{
+    beginnen(1, false);
+    if (HasFatalFailure())
+        return;
+    QString gemeinsam;
+    while (gemeinsam.size() < 290)
+        gemeinsam += QString::fromUtf8("Sie hat im Lesen große Fortschritte gemacht. ");
+    gemeinsam = gemeinsam.left(290);
+    const QString lehrerText = gemeinsam + "Lehrer 01.";
+    const QString zentralText = gemeinsam + "Zentral 2.";
+    ASSERT_EQ(lehrerText.size(), 300);
+    schreiben(datei(lehrer, 1), "{\\rtf1 " + lehrerText.toLatin1() + "}");
+    schreiben(datei(daten, 1), "{\\rtf1 " + zentralText.toLatin1() + "}");
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    dlg->clear();
+    dlg->answerCaption("Abbrechen");
+    KlasseEinlesen(g, lehrer);
+    QString frage;
+    for (const MessageRequest& m : dlg->messages())
+        if (m.buttons == MsgButtons::YesNoCancel)
+            frage = m.text;
+    EXPECT_TRUE(frage.contains(": Zentraldatei " + zentralText + ", Klassenleiter " + lehrerText + "\r\n"))
+        << frage.toStdString();
+}
+
 TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
 {
     enum Fall { Keiner, Lehrer, Zentrale, BeideGleich, BeideVerschieden, Verschiedene };
@@ -1964,6 +1993,69 @@ TEST_F(KlasseZurueck, TheClosingMessageNamesEachSideAndTheBackupFolder)
               "\r\nAuf beiden Seiten gleich: 1 Schüler\r\n\r\nIn der Zentraldatei wurde nichts ersetzt.");
 }
 
+// A teacher's computer holding a copy of the whole data folder hands it all back: the first
+// class of its class directory is read, the warning names every class of it and the one read,
+// and the closing message the classes not read, whose changes stay on the teacher's computer
+// (a class archive of each brings them). Nothing of the classes not read changes.
+TEST_F(KlasseZurueck, OfAnArchiveOfSeveralClassesTheFirstIsReadAndTheOthersNamed)
+{
+    for (const QString& n : QDir(daten).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(daten + n, lehrer + n));
+    // The teacher changed pupils of 5a and 5ab, and their remark files.
+    QByteArray dz = lesen(lehrer + "DZSN.DAT");
+    for (int nr = 1; nr * 653 <= dz.size(); ++nr) {
+        SchuelerSatz s;
+        s.setRoh(dz.mid((nr - 1) * 653, 653));
+        if (s.text(SchuelerSatz::KLASSE).trimmed() != "6b")
+            s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt");
+        dz.replace((nr - 1) * 653, 653, s.roh());
+    }
+    schreiben(lehrer + "DZSN.DAT", dz);
+    schreiben(lehrer + "J_5a_1_Zander_1.RTF", "{\\rtf1 Zander neu}");
+    const QByteArray zentral = lesen(daten + "DZSN.DAT");
+    const QByteArray zander = lesen(daten + "J_5a_1_Zander_1.RTF");
+    QStringList klassen;
+    for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+        klassen << g.KlVerzName[i].trimmed();
+    ASSERT_EQ(klassen.size(), 3);
+    const QString erste = klassen.first();
+    const QStringList weitere = klassen.mid(1);
+
+    TransportUmgebung u;
+    u.jetzt = [] { return QDateTime(QDate(2026, 7, 1), QTime(9, 30)); };
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer, u)) << dlg->lastMessage().text.toStdString();
+    const QList<MessageRequest> boxen = dlg->messages();
+    ASSERT_GE(boxen.size(), 2);
+    EXPECT_EQ(boxen.first().text, "Zeugnisdaten enthalten mehr als eine Klasse!\r\n"
+                                  "Im Archiv stehen die Klassen " + klassen.join(", ") + ".\r\n"
+                                  "Nur die erste Klasse wird eingelesen: " + erste + "!\r\n"
+                                  "Nicht eingelesen werden: " + weitere.join(", ") + ".");
+    EXPECT_EQ(boxen.first().icon, MsgIcon::Warning);
+    // The closing message (the remark files of the other classes are named after it).
+    QString schluss;
+    for (const MessageRequest& m : boxen)
+        if (m.text.startsWith("Zeugnisdaten der Klasse "))
+            schluss = m.text;
+    EXPECT_TRUE(schluss.startsWith("Zeugnisdaten der Klasse " + erste + " wurden in die Zentraldatei eingelesen."))
+        << schluss.toStdString();
+    EXPECT_TRUE(schluss.endsWith("\r\n\r\nNicht eingelesen wurden die Klassen " + weitere.join(", ")
+                                 + " des Archivs. Ihre Änderungen sind nur auf dem Computer des Klassenleiters.\r\n"
+                                   "Um sie einzulesen, erstellen Sie dort für jede dieser Klassen ein eigenes Archiv "
+                                   "(„Ausspielen von Daten für Klassenleiter“, nur diese Klasse) und lesen es hier ein."))
+        << schluss.toStdString();
+    // The classes not read: their records and remark files byte for byte as they were.
+    const QByteArray nachher = lesen(daten + "DZSN.DAT");
+    ASSERT_EQ(nachher.size(), zentral.size());
+    for (int nr = 1; nr * 653 <= zentral.size(); ++nr) {
+        SchuelerSatz s;
+        s.setRoh(zentral.mid((nr - 1) * 653, 653));
+        if (s.text(SchuelerSatz::KLASSE).trimmed() != erste)
+            EXPECT_EQ(nachher.mid((nr - 1) * 653, 653), zentral.mid((nr - 1) * 653, 653)) << "record " << nr;
+    }
+    EXPECT_EQ(lesen(daten + "J_5a_1_Zander_1.RTF"), zander);
+    EXPECT_EQ(lesen(daten + "J_5ab_1_Berg_1.RTF"), QByteArray("{\\rtf1 Berg}"));
+}
+
 // The teacher's computer hands the class on again (its own class export): the checksums it
 // received go with it unchanged, so the read-back of that archive takes the teacher's changes
 // without asking, and the central change of another pupil stays.
@@ -2065,6 +2157,30 @@ TEST(TeilNamen, EachPartByItsName)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(namen.namen(f.schluessel, f.schueler), f.erwartet) << f.schluessel.join(",").toStdString();
+}
+
+// A remark file is named as the pupil's entry window labels its field: the window is the one his
+// school type, grade level, subject table and report kind open, and its names are those it
+// registered; a window that registered none leaves the plain name.
+TEST(TeilNamen, RemarkFilesByTheLabelsOfThePupilsWindow)
+{
+    QTemporaryDir tmp;
+    DatensatzBauer b;
+    b.schule().setText(SchulSatz::S_SCHULART, "VS");
+    b.schule().setText(SchulSatz::S_SCHULJAHR, "2025/26");
+    ASSERT_TRUE(b.schreiben(tmp.path() + "/"));
+    const Schuelersicht sicht(tmp.path(), {});
+    const TeilNamen namen(sicht);
+    SchuelerSatz s;
+    s.setZeugnisdaten(SchuelerSatz::Z_ZEUGNISART, "J");
+    s.setZeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG, "3RD");
+    s.setZahl(SchuelerSatz::JAHRGANGSSTUFE, 3);
+    const ZeugnisWahl w = ZeugnisFensterWaehlen("VS", 3, "3RD", "J", SchuljahrAb("2025/26", 3), 0);
+    ASSERT_NE(w.fenster, ZeugnisFenster::Keins);
+    zeugnisFensterRegister().feldNamenAnmelden(w.fenster, {{0, "Sozialverhalten"}, {1, "Lern- und Arbeitsverhalten"}});
+    EXPECT_EQ(namen.namen({"BJ1", "BJ0", "BJ4"}, s),
+              QStringList({"Sozialverhalten", "Lern- und Arbeitsverhalten", "Bemerkungstext 4"}));
+    zeugnisFensterRegister().feldNamenAnmelden(w.fenster, {});
 }
 
 // Every byte of a pupil's record lies in at most one part, the spare fields in none, so that a

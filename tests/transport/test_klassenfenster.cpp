@@ -1025,7 +1025,8 @@ private slots:
         for (const char* nie : {"Becker", "Note im", "Sportbefreiung", "Bausteine", "Bemerkung"})
             QVERIFY2(!fragen[0].contains(nie), qPrintable(fragen[0]));
         QVERIFY2(schluss.contains("\nAuf beiden Seiten geändert:\n"
-                                  "Becker, Lukas: zusammengeführt – vom Klassenleiter Bemerkungstext 1; aus der Zentraldatei "
+                                  "Becker, Lukas: zusammengeführt – vom Klassenleiter Bemerkungen über Anlage, Mitarbeit und "
+                                  "Verhalten; aus der Zentraldatei "
                                   "Note Mathematik\n"
                                   "Fischer, Marie: Fassung des Klassenleiters gewählt für Note Mathematik\n"),
                  qPrintable(schluss));
@@ -1179,7 +1180,7 @@ private slots:
             QVERIFY2(f.contains("(AUSZUG.SUM: diese Zentraldatei hat die Ausgabe, die sie nennt, nicht vermerkt; geschrieben "
                                 "hat sie ein Datenbestand, der keine mit der Klasse erhaltenen Prüfsummen hatte)"),
                      qPrintable(f));
-        QVERIFY2(fragen[0].contains("\nSchüler 1 von 2, ") && fragen[0].contains("Bemerkungstext 1: Zentraldatei "),
+        QVERIFY2(fragen[0].contains("\nSchüler 1 von 2, ") && fragen[0].contains("\nLern- und Arbeitsverhalten: Zentraldatei "),
                  qPrintable(fragen[0]));
         QVERIFY2(fragen[1].contains("\nSchüler 2 von 2, "), qPrintable(fragen[1]));
         QVERIFY2(!ende.contains("Nur in der Zentraldatei") && ende.contains("\nAusgangsstand nicht bekannt, Fassung des "

@@ -18,9 +18,9 @@ namespace velto {
 using richtext::TextControl;
 
 Bemerkungsfeld::Bemerkungsfeld(int nr, TextControl* control, QLabel* platzLabel, const Platzgrenze& grenze,
-                               BausteinErsetzer ersetzer, QObject* parent)
+                               BausteinErsetzer ersetzer, QObject* parent, TastenmodusArt art)
     : QObject(parent), m_nr(nr), m_control(control), m_label(platzLabel), m_grenze(grenze),
-      m_tasten(std::move(ersetzer))
+      m_tasten(std::move(ersetzer), art)
 {
     control->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves on to the next control of the window, as in every field of a form.

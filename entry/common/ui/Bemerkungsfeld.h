@@ -23,7 +23,7 @@ class Bemerkungsfeld : public QObject {
     Q_OBJECT
 public:
     Bemerkungsfeld(int nr, TextControl* control, QLabel* platzLabel, const Platzgrenze& grenze,
-                   BausteinErsetzer ersetzer, QObject* parent = nullptr);
+                   BausteinErsetzer ersetzer, QObject* parent = nullptr, TastenmodusArt art = {});
 
     int nr() const { return m_nr; }
     TextControl* control() const { return m_control; }

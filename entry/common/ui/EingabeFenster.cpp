@@ -418,7 +418,7 @@ void EingabeFenster::felderAufbauen()
             tc->hide();
             label->hide();
         }
-        auto* feld = new Bemerkungsfeld(fb.nr, tc, label, grenzen.at(fb.nr), ersetzer, this);
+        auto* feld = new Bemerkungsfeld(fb.nr, tc, label, grenzen.at(fb.nr), ersetzer, this, TastenmodusArt{b.klammerImSchluessel});
         feld->setWarnbild(bild);
         connect(feld, &Bemerkungsfeld::bausteinwahl, this, [this, feld](int caret) { bausteinwahl(feld, caret); });
         connect(feld, &Bemerkungsfeld::fokusErhalten, this, [this, feld] { m_aktFeld = feld; });

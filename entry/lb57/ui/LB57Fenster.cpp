@@ -13,6 +13,7 @@ void LB57Anmelden(ZeugnisFensterRegister& r)
         fenster.setZweiterTab(true);
         return fenster.ZeigeForm();
     });
+    BemerkungsfeldNamenAnmelden(r, ZeugnisFenster::ZeugnLB57, LB57Beschreibung());
 }
 
 } // namespace velto

@@ -2,6 +2,7 @@
 
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/primary/PrimaerRegeln.h"
+#include "entry/primary/PrimaerZeugnis.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/VlGlobal.h"
 
@@ -216,6 +217,8 @@ void PrimaerFensterAnmelden(ZeugnisFensterRegister& r)
             PrimaerFenster fenster(g, f);
             return fenster.ZeigeForm(wahl.zweiteSeite ? 1 : 0, ZeugnisFensterName(f));
         });
+        if (const FensterBeschreibung* b = PrimaerBeschreibung(f))
+            BemerkungsfeldNamenAnmelden(r, f, *b);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -127,8 +128,8 @@ QLineEdit* ZeugnJFenster::notenbox(const QString& name, int feld)
             wert.clear();
             return;
         }
-        // This window's grades know no "i".
-        if (!NotenZeichen(t.back()) || t.back() == QLatin1Char('i')) {
+        // Each box its own characters (an elective's grade knows no "k").
+        if (!ZeugnJNotenZeichen(feld).contains(t.back())) {
             n->setText(wert);
             return;
         }
@@ -241,7 +242,12 @@ void ZeugnJFenster::beruflichVerbinden()
     m_txtPGN = element<QLineEdit>(QStringLiteral("txtPGN"));
     m_ckPN = element<QCheckBox>(QStringLiteral("CkPN"));
     m_txtDSN = element<QLineEdit>(QStringLiteral("txtDSN"));
+    // Digits and one decimal comma; F1 says what is allowed.
+    m_txtDSN->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*,?[0-9]*")), m_txtDSN));
+    m_txtDSN->installEventFilter(this);
     Eingabezeile::BeiEingabeEnde(m_txtDSN, this, [this] { durchschnittVerlassen(); });
+    einzelnoteVerbinden(m_txtPGN);
     connect(m_ckPN, &QCheckBox::clicked, this, [this] {
         if (m_txtDSN->text().trimmed().isEmpty())
             gesamtschnittZeigen();
@@ -252,6 +258,7 @@ void ZeugnJFenster::beruflichVerbinden()
     auto* englisch = element<QWidget>(QStringLiteral("pctEnglBSA"));
     m_txtEnglN = element<QLineEdit>(QStringLiteral("txtEnglN"));
     m_txtZBemE = element<QLineEdit>(QStringLiteral("txtZBemE"));
+    einzelnoteVerbinden(m_txtEnglN);
     connect(m_vermerk.at(2), &QRadioButton::toggled, englisch, &QWidget::setVisible);
     englisch->setVisible(false);
 }
@@ -510,8 +517,58 @@ QString ZeugnJFenster::kartenPlatzFehler()
     return m_eigeneBem->isChecked() ? QString() : logik().bausteinUeberzahlText();
 }
 
+// The examination and the English grade: one grade character as in the first grade box, its
+// key list on F1 and its check on leaving. A key typed replaces the box's text and moves on.
+void ZeugnJFenster::einzelnoteVerbinden(QLineEdit* box)
+{
+    box->installEventFilter(this);
+    m_einzelnoten.insert(box);
+    Eingabezeile::BeiEingabeEnde(box, this, [this, box] {
+        QString wert = box->text().trimmed();
+        if (wert.isEmpty())
+            return;
+        if (PruefeFeld(m_g, zj::ErsteNote, wert) != 0) {
+            box->setFocus();
+            return;
+        }
+        box->setText(wert);
+    });
+}
+
+bool ZeugnJFenster::einzelnoteTaste(QLineEdit* box, QKeyEvent* k)
+{
+    if (k->key() == Qt::Key_F1) {
+        QString wert = box->text().left(1);
+        if (wert.isEmpty())
+            wert = QStringLiteral(" ");
+        if (FeldHilfe(m_g, logik().hilfeName(), zj::ErsteNote, wert) == 0)
+            box->setText(wert.left(1).trimmed());
+        return true;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    const QString t = k->text();
+    if (t.size() != 1 || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false; // Backspace, arrows, shortcuts: as in any box
+    if (ZeugnJNotenZeichen(zj::ErsteNote).contains(t.at(0))) {
+        box->setText(t);
+        focusNextChild();
+    }
+    return true;
+}
+
 bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress && o == m_txtDSN && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        msgBox(QStringLiteral("Erlaubt: Zweistelliger Dezimalbruch!"), QStringLiteral("Externes Zeugnisprogramm"),
+               MsgIcon::Warning);
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress)
+        if (auto* box = qobject_cast<QLineEdit*>(o); box && m_einzelnoten.contains(box))
+            return einzelnoteTaste(box, static_cast<QKeyEvent*>(e));
     if (o == faecherspiegelFeld()) {
         const bool verlassen =
             (e->type() == QEvent::FocusOut && !FensterDarueber(static_cast<QFocusEvent*>(e)->reason()))
@@ -692,7 +749,7 @@ void ZeugnJFenster::durchschnittVerlassen()
 {
     const std::optional<QString> n = DurchschnittNormalisieren(m_txtDSN->text());
     if (!n) {
-        msgBox(DurchschnittFehlerText(), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+        msgBox(DurchschnittFehlerText(), QStringLiteral("externes Zeugnisprogramm"), MsgIcon::Warning);
         m_txtDSN->setFocus();
         return;
     }
@@ -874,9 +931,10 @@ void ZeugnJFenster::wahlunterrichtBelegen()
     }
     m_g.ZeugnisTeile[5] = noten;
     if (m_editBem2->isChecked()) {
+        // "Ja" replaces the teacher's own text with the pre-filled sentences: Return keeps it.
         const MsgAnswer a = msgBox(QStringLiteral("Das Feld 'selber erstellen' ist bereits angekreuzt!\r\n"
                                                   "Sollen die Bemerkungen über Wahlunterricht neu vorbesetzt werden?\r\n"),
-                                   QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical, MsgButtons::YesNo);
+                                   QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical, MsgButtons::YesNo, 2);
         if (a != MsgAnswer::Yes)
             return;
         // The question has been answered: the box goes without asking again.
@@ -916,6 +974,7 @@ void ZeugnJAnmelden(ZeugnisFensterRegister& r)
         ZeugnJFenster fenster(g);
         return fenster.ZeigeForm();
     });
+    BemerkungsfeldNamenAnmelden(r, ZeugnisFenster::ZeugnJ, ZeugnJBeschreibung());
 }
 
 } // namespace velto

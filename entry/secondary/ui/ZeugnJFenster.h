@@ -12,6 +12,7 @@
 
 #include <QSet>
 
+class QKeyEvent;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
@@ -168,6 +169,9 @@ private:
     QLineEdit* m_txtPGN = nullptr;
     QLineEdit* m_txtDSN = nullptr;
     QLineEdit* m_txtEnglN = nullptr;
+    QSet<QObject*> m_einzelnoten; // txtPGN, txtEnglN
+    void einzelnoteVerbinden(QLineEdit* box);
+    bool einzelnoteTaste(QLineEdit* box, QKeyEvent* k);
     QLineEdit* m_txtZBemE = nullptr;
     QCheckBox* m_ckPN = nullptr;
     QList<QRadioButton*> m_vermerk;

@@ -131,6 +131,8 @@ void EinstellungsFensterAnmelden(ZeugnisFensterRegister& r)
             EinstellungsFenster fenster(g, f);
             return fenster.ZeigeForm(wahl.seite, wahl.abschnitt);
         });
+        if (const FensterBeschreibung* b = EinstellungsFensterBeschreibung(f))
+            BemerkungsfeldNamenAnmelden(r, f, *b);
     }
 }
 

@@ -129,6 +129,7 @@ void GenBFensterAnmelden(ZeugnisFensterRegister& r, const QList<ZeugnisFenster>&
             VerbalFenster fenster(g, *d);
             return fenster.zeigen();
         });
+        BemerkungsfeldNamenAnmelden(r, f, d->beschreibung);
     }
 }
 

@@ -18,6 +18,28 @@ QClipboard* ablage()
     return QGuiApplication::clipboard();
 }
 
+// The clipboard's text; where it holds RTF only (a word processor's copy without its plain
+// text), the text of that RTF, read as the control reads RTF. Empty when neither is there or
+// the RTF cannot be read.
+QString ablageText(const QMimeData* m)
+{
+    if (!m)
+        return QString();
+    if (m->hasText())
+        return m->text();
+    for (const QString& format : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}) {
+        if (!m->hasFormat(format))
+            continue;
+        const QByteArray rtf = m->data(format);
+        if (!rtf.trimmed().startsWith("{\\rtf"))
+            continue;
+        richtext::TextControl leser;
+        if (leser.DatenLaden(rtf))
+            return leser.text();
+    }
+    return QString();
+}
+
 } // namespace
 
 void CopySelection(QWidget* control)
@@ -63,13 +85,17 @@ void CutSelection(QWidget* control)
 void PasteText(QWidget* control)
 {
     QClipboard* cb = ablage();
-    const QMimeData* m = cb ? cb->mimeData() : nullptr;
-    const bool hatText = m && m->hasText();
-    const QString text = hatText ? m->text() : QString();
+    const QString text = ablageText(cb ? cb->mimeData() : nullptr);
+    const bool hatText = !text.isEmpty();
     if (auto* rt = qobject_cast<richtext::TextControl*>(control)) {
-        // The text takes the formatting of the place it goes to.
-        if (hatText && !rt->Sperre())
+        // The text takes the formatting of the place it goes to; a spacing below single
+        // there, which would squeeze the pasted lines into each other, becomes single.
+        if (hatText && !rt->Sperre()) {
             rt->setSelText(text);
+            const int abstand = rt->LineSpacing();
+            if (abstand > 0 && abstand < 100)
+                rt->setLineSpacing(100);
+        }
     } else if (auto* le = qobject_cast<QLineEdit*>(control)) {
         if (text.isEmpty())
             le->del();
