@@ -250,7 +250,7 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
 int NeuerOrdner(const QString& pfad)
 {
     const QFileInfo fi(QDir::cleanPath(pfad));
-    const int fd = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     const int r = NeuerOrdnerIn(fd, QFile::encodeName(fi.fileName()));
@@ -278,7 +278,7 @@ bool OrdnerAnlegen(const QString& pfad, QString* fehler)
         fehlend.prepend(QFileInfo(da).fileName());
         da = QFileInfo(da).absolutePath();
     }
-    int fd = ::open(QFile::encodeName(da).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(QFile::encodeName(da).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return scheitern(da, errno);
     for (const QString& teil : std::as_const(fehlend)) {
@@ -288,7 +288,7 @@ bool OrdnerAnlegen(const QString& pfad, QString* fehler)
             ::close(fd);
             return scheitern(da, nr);
         }
-        const int unter = ::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int nr = errno;
         ::close(fd);
         da += QLatin1Char('/') + teil;
@@ -302,7 +302,7 @@ bool OrdnerAnlegen(const QString& pfad, QString* fehler)
 
 QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QString* fehler)
 {
-    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (fehler)
             *fehler = ordnerFehler(ordner, errno);
