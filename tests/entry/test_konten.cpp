@@ -510,3 +510,41 @@ TEST_F(Konten, AFolderOneAccountMadeTheOtherUses)
     }
     std::printf("%d folders made by one account and used by the other\n", zeilen);
 }
+
+// A work folder of exports and read-backs that an earlier version made for account A alone: B's
+// export makes it anew when no run is left in it; one that holds a run B cannot tell gone is
+// named with its owner and rights, what the coordinator can do, and that the data are unchanged.
+TEST_F(Konten, AWorkFolderOfAnotherAccountIsMadeAnewOrNamed)
+{
+    const QString archiv = dir.path() + QStringLiteral("/archiv/");
+    ASSERT_TRUE(QDir().mkpath(archiv));
+    gemeinsam(archiv);
+    const QString tempaq = daten + QStringLiteral("tempaq");
+    const auto nurFuerA = [&](const QString& pfad) {
+        ASSERT_EQ(::chown(QFile::encodeName(pfad).constData(), kA.uid, kA.uid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), 0700), 0);
+    };
+    {
+        SCOPED_TRACE("empty");
+        frisch();
+        ASSERT_TRUE(QDir().mkpath(tempaq));
+        nurFuerA(tempaq);
+        const QString b = als(kB, {QStringLiteral("ausgeben"), archiv + QStringLiteral("B1.zip"), QStringLiteral("-")});
+        EXPECT_TRUE(b.contains(QLatin1String("\nok"))) << qPrintable(b);
+        EXPECT_FALSE(QFileInfo::exists(tempaq));
+    }
+    {
+        SCOPED_TRACE("a run that names no program");
+        frisch();
+        ASSERT_TRUE(QDir().mkpath(tempaq + QStringLiteral("/lauf-ghi789")));
+        nurFuerA(tempaq + QStringLiteral("/lauf-ghi789"));
+        nurFuerA(tempaq);
+        const QString b = als(kB, {QStringLiteral("ausgeben"), archiv + QStringLiteral("B2.zip"), QStringLiteral("-")});
+        EXPECT_FALSE(b.contains(QLatin1String("\nok"))) << qPrintable(b);
+        EXPECT_TRUE(b.contains(QDir::toNativeSeparators(tempaq)) && b.contains(QStringLiteral("dem Benutzer 4201"))
+                    && b.contains(QStringLiteral("rwx------")) && b.contains(QStringLiteral("Koordinator"))
+                    && b.contains(QStringLiteral("Die Daten sind unverändert")))
+            << qPrintable(b);
+        EXPECT_FALSE(QFileInfo::exists(archiv + QStringLiteral("B2.zip")));
+    }
+}
