@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
@@ -630,7 +631,7 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
                TitelVelto, MsgIcon::Critical);
         return false;
     }
-    if (!QDir().mkpath(ordner)) {
+    if (!OrdnerAnlegen(ordner)) {
         msgBox(QStringLiteral("Pfad ") + ordner + QStringLiteral("konnte nicht erstellt werden. Abbruch!"), TitelVelto,
                MsgIcon::Critical);
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
@@ -33,7 +34,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
@@ -833,7 +833,7 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
                         + da.symLinkTarget() + QStringLiteral(", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung."));
     bool gelesen = false;
     const QByteArray marke = unfertigMarke(alt, &gelesen);
-    if (!gelesen || !QDir().mkpath(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)
+    if (!gelesen || !OrdnerAnlegen(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)
         || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
         if (fehler.isEmpty())
             fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
@@ -915,28 +915,33 @@ Arbeitsordner::Arbeitsordner(const VlGlobal& g)
         m_sperre.reset();
         return;
     }
-    if (!QDir().mkpath(arbeit)) {
-        m_fehler = SchreibFehlerGrund(QFileInfo(arbeit).absolutePath(), 0);
-        m_sperre.reset();
-        return;
-    }
     // A folder of its own, made new (never one that was there), with a name no one can guess.
-    QTemporaryDir lauf(arbeit + QLatin1Char('/') + LaufPraefix + JournalKennung() + QStringLiteral("-XXXXXX"));
-    if (!lauf.isValid()) {
-        m_fehler = SchreibFehlerGrund(arbeit, 0);
+    const QString praefix = LaufPraefix + JournalKennung() + QLatin1Char('-');
+    QString lauf;
+    if (OrdnerAnlegen(arbeit, &m_fehler))
+        lauf = EigenenOrdnerAnlegen(arbeit, praefix, &m_fehler);
+    if (lauf.isEmpty() && QFileInfo(arbeit).isDir() && !QFileInfo(arbeit).isSymLink()) {
+        // A work folder this account cannot write (one an earlier version made for its account
+        // alone) is made anew once the runs whose programs are gone have left it.
+        KlassenLaufresteEntfernen(g);
+        if (OrdnerAnlegen(arbeit, &m_fehler))
+            lauf = EigenenOrdnerAnlegen(arbeit, praefix, &m_fehler);
+    }
+    if (lauf.isEmpty()) {
+        m_fehler += QStringLiteral(" Die Daten sind unverändert.");
         m_sperre.reset();
         return;
     }
-    lauf.setAutoRemove(false);
     // Made where it should be, not where a link put in the work folder's place meanwhile leads.
     const QString daten = QFileInfo(QDir::cleanPath(g.DatPfad)).canonicalFilePath();
-    if (QFileInfo(arbeit).isSymLink() || QFileInfo(lauf.path()).canonicalPath() != daten + QStringLiteral("/tempaq")) {
-        QDir().rmdir(lauf.path());
+    if (QFileInfo(arbeit).isSymLink() || QFileInfo(lauf).canonicalPath() != daten + QStringLiteral("/tempaq")) {
+        QDir().rmdir(lauf);
         m_sperre.reset();
         verknuepft();
         return;
     }
-    m_ordner = MitSchraegstrich(lauf.path());
+    m_fehler.clear();
+    m_ordner = MitSchraegstrich(lauf);
 }
 
 Arbeitsordner::~Arbeitsordner()

@@ -1,6 +1,7 @@
 #include "transport/Laufwerke.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Pfade.h"
@@ -58,7 +59,7 @@ bool lesbar(const QString& laufwerk)
 bool LWBereit(const QString& laufwerk)
 {
     if (!laufwerk.isEmpty() && ImEigenenOrdner(laufwerk) && !QFileInfo(laufwerk).isDir())
-        QDir().mkpath(laufwerk);
+        OrdnerAnlegen(laufwerk);
     while (!lesbar(laufwerk)) {
         if (msgBox(QStringLiteral("Legen Sie einen Datenträger in ") + laufwerk + QStringLiteral(" ein!"),
                    QStringLiteral("Datensicherung"), MsgIcon::None, MsgButtons::OkCancel)

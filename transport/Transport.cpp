@@ -457,7 +457,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
 // removed again) when one could not be made.
 bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sicherung, QString* fehler)
 {
-    if (!QDir().mkpath(sicherung)) {
+    if (!OrdnerAnlegen(sicherung)) {
         *fehler = sicherung;
         return false;
     }
@@ -472,6 +472,8 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
             OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
             return false;
         }
+        // A kept version is read by whoever may read the file it was.
+        DateiRechteWie(kopie, fi.absoluteFilePath());
     }
     fs.ordnerSichern(sicherung);
     return true;
@@ -569,7 +571,7 @@ static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(Dateizugriff& fs, c
                    TitelEinlesen, MsgIcon::Critical);
             return EntpackErgebnis::Fehler;
         }
-        QDir().mkpath(klassenOrdner);
+        OrdnerAnlegen(klassenOrdner);
         ordner = klassenOrdner;
         alte.clear();
     } else {
@@ -652,7 +654,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     }
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
-    QDir().mkpath(ordner);
+    OrdnerAnlegen(ordner);
     // Replacing the data set this program has open needs it to itself: another program on it
     // would go on with indexes of the old data.
     std::optional<Alleinnutzung> allein;
@@ -1041,7 +1043,7 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
     // The medium must be there; the folders of the target below it are the copy's to make.
     if (!LWBereit(u.medium.isEmpty() ? LaufwerkVon(ziel) : u.medium))
         return false;
-    if (!QDir().mkpath(ziel) && !QFileInfo(ziel).isDir()) {
+    if (!OrdnerAnlegen(ziel)) {
         schreibgeschuetzt();
         return false;
     }
@@ -1061,7 +1063,7 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
             return false;
         }
         const QString nach = z + QLatin1Char('/') + rel;
-        QDir().mkpath(QFileInfo(nach).absolutePath());
+        OrdnerAnlegen(QFileInfo(nach).absolutePath());
         bool ok = false;
         const QByteArray inhalt = lesen(dateien[i], &ok);
         QString grund;

@@ -150,7 +150,7 @@ AusgabeOrdner AusgabeOrdner::oeffnen(const QString& basis, const QString& unten,
         const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int unter = ::openat(fd, n.constData(), flags);
         if (unter < 0 && errno == ENOENT && anlegen) {
-            if (::mkdirat(fd, n.constData(), 0777) != 0 && errno != EEXIST) {
+            if (NeuerOrdnerIn(fd, n) != 0 && errno != EEXIST) {
                 const int nr = errno;
                 ::close(fd);
                 o.m_fehler = OrdnerFehlerText(pfad, nr);
@@ -489,7 +489,7 @@ AusgabeOrdner AusgabeOrdner::neuerUnterordner(const QString& name) const
         return o;
     }
     const QByteArray n = roh(name);
-    if (::mkdirat(m_fd, n.constData(), 0777) != 0) {
+    if (NeuerOrdnerIn(m_fd, n) != 0) {
         o.m_fehler = errno == EEXIST ? QStringLiteral("Der Ordner %1 ist schon vorhanden.").arg(zeigen(pfad))
                                      : OrdnerFehlerText(m_pfad, errno);
         return o;

@@ -425,6 +425,23 @@ QString ZugriffVerweigertText(const QString& pfad, bool schreiben)
                          "geben (etwa für die gemeinsame Gruppe des Ordners).");
 }
 
+QString OrdnerVerweigertText(const QString& ordner)
+{
+    struct stat o {};
+    if (::stat(QFile::encodeName(ordner).constData(), &o) != 0)
+        return QString();
+    const QString name = QDir::toNativeSeparators(QDir::cleanPath(ordner));
+    return QStringLiteral("Im Ordner %1 darf Ihr Benutzer %2 nichts anlegen: der Ordner gehört dem Benutzer %3 und der "
+                          "Gruppe %4 und hat die Rechte %5: Besitzer %6, Gruppe %7, alle anderen %8.")
+               .arg(name, BenutzerName(::geteuid()), BenutzerName(o.st_uid), GruppenName(o.st_gid),
+                    rechteZeichen(o.st_mode), rechteWorte((o.st_mode >> 6) & 7), rechteWorte((o.st_mode >> 3) & 7),
+                    rechteWorte(o.st_mode & 7))
+        + QStringLiteral(" Der Koordinator kann allen Benutzern des Datenordners Schreibrecht für den Ordner geben "
+                         "(etwa über die gemeinsame Gruppe %1) oder den Ordner entfernen, wenn kein Programm mehr darin "
+                         "arbeitet.")
+              .arg(GruppenName(o.st_gid));
+}
+
 QString DateiLesenFehlerText(const QString& pfad)
 {
     const QString name = QDir::toNativeSeparators(pfad);
@@ -1362,7 +1379,7 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
                     const JournalPlan* plan, const QString& ziel, QString* fehler)
 {
     const auto ordnerMachen = [fehler](const QString& pfad) {
-        if (QFileInfo(pfad).isDir() || QDir().mkpath(pfad))
+        if (QFileInfo(pfad).isDir() || OrdnerAnlegen(pfad))
             return true;
         if (fehler)
             *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(pfad));
@@ -1438,7 +1455,7 @@ bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, co
         const QString nach = freierName(
             voll(ziel, e->ab >= 0 ? QStringLiteral("%1_ab_Byte_%2").arg(e->ziel).arg(e->ab) : e->ziel));
         const QString teil = QFileInfo(nach).absolutePath();
-        if (!QFileInfo(teil).isDir() && !QDir().mkpath(teil)) {
+        if (!QFileInfo(teil).isDir() && !OrdnerAnlegen(teil)) {
             if (fehler)
                 *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(teil));
             return false;

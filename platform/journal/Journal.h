@@ -151,6 +151,10 @@ QString GruppenName(uint gid);
 // that is not there is told by its folder: who may make files in it. Empty when nothing there
 // refuses this account (the file or its folder can be read and written).
 QString ZugriffVerweigertText(const QString& pfad, bool schreiben);
+// Why this account may not make a folder in `ordner` (errno EACCES or EPERM there): the folder,
+// its owner, group and rights, this account, and what the coordinator can do; empty when the
+// folder cannot be looked at.
+QString OrdnerVerweigertText(const QString& ordner);
 
 // True for the journal and for the side files and staging folders of a change (a bare name,
 // matched whatever its case).

@@ -193,6 +193,146 @@ void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVor
     rechteImOrdner(fd, neu, bestehenderOrdner(vorbild.isEmpty() ? pfad : vorbild));
 }
 
+namespace {
+
+// The rights of the folder `o` for the folder `fd` just made in it (now as `neu`).
+void ordnerRechteWie(int fd, const struct stat& neu, const struct stat& o)
+{
+    mode_t modus = o.st_mode & (S_ISGID | S_ISVTX | 0777);
+    const uid_t besitzer = ::geteuid() == 0 ? o.st_uid : uid_t(-1);
+    gid_t gruppe = neu.st_gid;
+    if (neu.st_gid != o.st_gid || (besitzer != uid_t(-1) && neu.st_uid != besitzer)) {
+        if (::fchown(fd, besitzer, o.st_gid) == 0)
+            gruppe = o.st_gid;
+    }
+    if (gruppe != o.st_gid)
+        modus = (modus & ~mode_t(S_IRWXG | S_ISGID)) | ((modus & S_IRWXO) << 3);
+    ::fchmod(fd, modus);
+}
+
+// Why nothing could be made in `ordner` (errno `nr`): a folder this account may not write is
+// named with its owner and rights.
+QString ordnerFehler(const QString& ordner, int nr)
+{
+    if (nr == EACCES || nr == EPERM) {
+        const QString text = OrdnerVerweigertText(ordner);
+        if (!text.isEmpty())
+            return text;
+    }
+    return OrdnerFehlerText(ordner, nr);
+}
+
+} // namespace
+
+int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
+{
+    struct stat o {};
+    if (::fstat(ordnerFd, &o) != 0)
+        return -1;
+    // Made for this process alone until it has its rights: no one else finds it wider meanwhile.
+    if (::mkdirat(ordnerFd, name.constData(), 0700) != 0)
+        return -1;
+    const int fd = ::openat(ordnerFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat neu {};
+    if (fd < 0 || ::fstat(fd, &neu) != 0) {
+        const int nr = errno;
+        if (fd >= 0)
+            ::close(fd);
+        ::unlinkat(ordnerFd, name.constData(), AT_REMOVEDIR);
+        errno = nr;
+        return -1;
+    }
+    ordnerRechteWie(fd, neu, o);
+    ::close(fd);
+    return 0;
+}
+
+int NeuerOrdner(const QString& pfad)
+{
+    const QFileInfo fi(QDir::cleanPath(pfad));
+    const int fd = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int r = NeuerOrdnerIn(fd, QFile::encodeName(fi.fileName()));
+    const int nr = errno;
+    ::close(fd);
+    errno = nr;
+    return r;
+}
+
+bool OrdnerAnlegen(const QString& pfad, QString* fehler)
+{
+    const QString ziel = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
+    const auto scheitern = [&](const QString& ordner, int nr) {
+        if (fehler)
+            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2")
+                          .arg(QDir::toNativeSeparators(ziel), ordnerFehler(ordner, nr));
+        return false;
+    };
+    // Down from the nearest folder that stands, each missing one made in the one above it.
+    QStringList fehlend;
+    QString da = ziel;
+    while (!QFileInfo(da).isDir()) {
+        if (da == QLatin1String("/") || da.isEmpty())
+            return scheitern(ziel, ENOENT);
+        fehlend.prepend(QFileInfo(da).fileName());
+        da = QFileInfo(da).absolutePath();
+    }
+    int fd = ::open(QFile::encodeName(da).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return scheitern(da, errno);
+    for (const QString& teil : std::as_const(fehlend)) {
+        const QByteArray n = QFile::encodeName(teil);
+        if (NeuerOrdnerIn(fd, n) != 0 && errno != EEXIST) {
+            const int nr = errno;
+            ::close(fd);
+            return scheitern(da, nr);
+        }
+        const int unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int nr = errno;
+        ::close(fd);
+        da += QLatin1Char('/') + teil;
+        if (unter < 0)
+            return scheitern(da, nr);
+        fd = unter;
+    }
+    ::close(fd);
+    return true;
+}
+
+QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QString* fehler)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (fehler)
+            *fehler = ordnerFehler(ordner, errno);
+        return QString();
+    }
+    for (int versuch = 0; versuch < 16; ++versuch) {
+        const QString name = praefix + UnerratbarerNamensTeil();
+        if (NeuerOrdnerIn(fd, QFile::encodeName(name)) == 0) {
+            ::close(fd);
+            return QDir(ordner).filePath(name);
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    const int nr = errno;
+    ::close(fd);
+    if (fehler)
+        *fehler = ordnerFehler(ordner, nr);
+    return QString();
+}
+
+void DateiRechteWie(const QString& pfad, const QString& vorbild)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    NeueDateiRechteGeben(fd, pfad, vorbild);
+    ::close(fd);
+}
+
 QString NeueDateiAnlegen(const QString& ordner, const QString& name, QString* fehler)
 {
     const QString pfad = QDir(ordner).filePath(NebenDateiName(name));

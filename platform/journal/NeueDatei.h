@@ -68,6 +68,30 @@ bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* 
 // said no more) when it failed.
 bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 
+// Every folder the program makes (in a data folder, which several accounts of one group may
+// share, or anywhere else) is made here, so that it stays usable by every account that may use
+// the folder it is made in, whatever the umask of the account that makes it: it takes the
+// rights of that folder, no narrower and no wider (its mode, setgid and sticky bits included),
+// and its group where this process may set it (its owner too where the process runs as the
+// system's administrator, whose folder would lock out the account the folder belonged to); in
+// a group it cannot be given, the group gets no more than everybody.
+// Makes `name` in the open folder `ordnerFd`: 0, or -1 with errno (EEXIST: something stands at
+// the name, which is left as it is).
+int NeuerOrdnerIn(int ordnerFd, const QByteArray& name);
+// Makes the one folder `pfad` so, new: 0, or -1 with errno (EEXIST: something stands there).
+int NeuerOrdner(const QString& pfad);
+// Makes the folder `pfad` and every folder missing above it so. True when a folder stands
+// there (made now or before); false with *fehler
+// ("Der Ordner ... kann nicht angelegt werden: <why>").
+bool OrdnerAnlegen(const QString& pfad, QString* fehler = nullptr);
+// A new folder of the caller's own in `ordner`: "<praefix><unguessable part>", made new (never
+// one that was there) as NeuerOrdnerIn makes it. Its path, or empty with *fehler.
+QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QString* fehler = nullptr);
+// Gives the file `pfad` (a copy the program just wrote of the data file `vorbild`, such as a
+// kept version of a file a change replaced) the rights of `vorbild` as NeueDateiRechteGeben
+// gives them.
+void DateiRechteWie(const QString& pfad, const QString& vorbild);
+
 // For tests only: the name parts UnerratbarerNamensTeil gives from now on (empty: the random
 // ones again), so that a test can plant a link at the very name the program will create.
 void setNamensTeilQuelle(std::function<QString()> quelle);

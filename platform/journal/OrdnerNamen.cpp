@@ -420,25 +420,23 @@ void keinWeiterer(int, const char*, qsizetype, uchar) {}
 
 std::atomic<bool> beobachtenErlaubt{true};
 
+// The file systems whose folders a watch keeps true: on a disk of this machine or in its
+// memory, changed by this kernel alone. Not an overlay: its upper and lower folders may be
+// written directly by another writer, of which a watch on the overlay hears nothing.
+constexpr quint32 BeobachteteDateisysteme[] = {
+    0xEF53,     // ext2, ext3, ext4
+    0x58465342, // xfs
+    0x9123683E, // btrfs
+    0x01021994, // tmpfs
+    0xF2F52010, // f2fs
+    0x2FC12FC1, // zfs
+};
+
 #ifdef __linux__
-// File systems on a disk of this machine, and a machine's own memory and overlays of them.
 bool aufDieserMaschine(const char* pfad)
 {
     struct statfs fs {};
-    if (::statfs(pfad, &fs) != 0)
-        return false;
-    switch (quint64(quint32(fs.f_type))) {
-    case 0xEF53:     // ext2, ext3, ext4
-    case 0x58465342: // xfs
-    case 0x9123683E: // btrfs
-    case 0x01021994: // tmpfs
-    case 0xF2F52010: // f2fs
-    case 0x794C7630: // overlay
-    case 0x2FC12FC1: // zfs
-        return true;
-    default:
-        return false;
-    }
+    return ::statfs(pfad, &fs) == 0 && DateisystemBeobachtet(quint64(quint32(fs.f_type)));
 }
 #endif
 
@@ -663,6 +661,13 @@ private:
 #endif
     }
 
+    // Whether anything stands at `name` in the folder `ordner` now (a link as a link).
+    static bool nameDa(const QString& ordner, const QByteArray& name)
+    {
+        struct stat st {};
+        return ::fstatat(AT_FDCWD, (QFile::encodeName(ordner) + '/' + name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+
     // Everything the watches told since the last time, to their places.
     void abholen()
     {
@@ -689,7 +694,11 @@ private:
                         p.verloren = true;
                         p.wacheEnde = p.wacheEnde || (e->mask & IN_IGNORED);
                     } else if (e->len > 0) {
+                        // A name told gone may stand there still (two names swapped, or made
+                        // again since): the disk decides.
                         Meldung m{QByteArray(e->name), bool(e->mask & (IN_CREATE | IN_MOVED_TO))};
+                        if (!m.da)
+                            m.da = nameDa(p.schluessel, m.name);
                         if (p.index)
                             p.index->melden(std::move(m.name), m.da);
                         else if (p.offen.size() < 100000)
@@ -828,6 +837,12 @@ void OrdnerIndexVergessen(const QString& ordner)
         return;
     std::erase_if(aktiv->ordner,
                   [&](const auto& e) { return e.first == schluessel || e.first.startsWith(darin); });
+}
+
+bool DateisystemBeobachtet(quint64 typ)
+{
+    return std::find(std::begin(BeobachteteDateisysteme), std::end(BeobachteteDateisysteme), typ)
+        != std::end(BeobachteteDateisysteme);
 }
 
 void OrdnerBeobachtenErlauben(bool ja)

@@ -21,8 +21,11 @@
 // before it is read, tells every change as it is made, by whichever program or account; a
 // reading with a watch stays true between operations and answers even the write lock's look
 // at the folder; where the watch loses track (too many changes at once, the folder moved or
-// removed) the folder is read anew. On a network share, whose other machines no watch here
-// hears, the index lives for its one operation.
+// removed) the folder is read anew. A watch tells only that something happened to a name, not
+// what stands there now (a swap of two names tells "moved from" for a name that is still
+// there): a name the watch says gone leaves the reading only when it is gone on the disk too.
+// On a network share, whose other machines no watch here hears, and on an overlay, whose
+// layers another writer may change beneath it, the index lives for its one operation.
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +84,12 @@ void OrdnerIndexVergessen(const QString& ordner);
 // one (the default); without, every folder is read as a network share's is (once for each
 // operation), and the watches there are ended.
 void OrdnerBeobachtenErlauben(bool ja);
+
+// Whether a reading of a folder on a file system of the type `typ` (statfs's f_type) is kept
+// true between operations by a watch: only for file systems that this machine's kernel alone
+// changes (a disk of this machine, its memory). A network share, a FUSE file system and an
+// overlay are read for each operation.
+bool DateisystemBeobachtet(quint64 typ);
 
 // A file was renamed into the folder open at `fd` (`pfad`): the folder is synced, so that the
 // rename stands after a crash, at the end of the outermost klammer, once for every output the

@@ -627,6 +627,15 @@ int ZipArchiv::ArchivSchreiben()
         zip_discard(d->za);
     }
     d->za = nullptr;
+    if (result == ZipOk && !leer) {
+        // libzip made the file with the umask's rights alone: it gets those a new file of the
+        // program has (of the archive it replaces, or its folder's group rights).
+        const int fd = ::open(QFile::encodeName(d->archivPfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            NeueDateiRechteGeben(fd, d->archivPfad);
+            ::close(fd);
+        }
+    }
     if (result == ZipOk && leer) {
         // libzip writes no file for an archive without entries; an empty folder still
         // gives a valid (empty) archive, written as a new file and renamed into place.
@@ -809,7 +818,7 @@ public:
                 return true;
             }
             // The whole path: a part is never resolved on its own (see zipZiel).
-            if (!QDir().mkdir(ordner + QLatin1Char('/') + teil))
+            if (NeuerOrdner(ordner + QLatin1Char('/') + teil) != 0)
                 return false;
             m_angelegt << ordner + QLatin1Char('/') + teil;
             namen.insert(schluessel, teil);
@@ -992,7 +1001,7 @@ int ZipArchiv::AllesEntpacken()
             }
         }
     }
-    if (!(QDir(e.basis).exists() || QDir().mkpath(e.basis)))
+    if (!(QDir(e.basis).exists() || OrdnerAnlegen(e.basis)))
         return ZipFehlerZiel;
     // The staging folder carries the program's token and lies under its lock in the folder
     // for as long as it is there, so that no other program's load takes it for left over.
@@ -1007,7 +1016,7 @@ int ZipArchiv::AllesEntpacken()
     // Under a name no one can guess, made as a new folder: whatever stands there (a link
     // included) refuses it, and nothing is written where it leads.
     e.staging = e.basis + QLatin1Char('/') + NebenDateiName(QStringLiteral("entpacken"));
-    if (!QDir().mkdir(e.staging)) {
+    if (NeuerOrdner(e.staging) != 0) {
         m_zielFehlerNr = errno;
         return ZipFehlerZiel;
     }
@@ -1206,7 +1215,7 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             m_zielFehlerNr = errno;
             result = ZipFehlerZiel;
         };
-        if (!QDir().mkpath(QFileInfo(quelle).path())) {
+        if (!OrdnerAnlegen(QFileInfo(quelle).path())) {
             zielFehler();
             break;
         }

@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
@@ -132,7 +133,7 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
         z << QStringLiteral("Welche Dateien sie betrifft, ist ihrem Protokoll nicht zu entnehmen.");
     else
         z << QStringLiteral("Die Änderung betrifft %1 Dateien:").arg(b.dateien.size()) << b.dateien;
-    if (!QDir().mkpath(sicherungen)) {
+    if (!OrdnerAnlegen(sicherungen)) {
         if (fehler)
             *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(sicherungen));
         return QString();

@@ -1,6 +1,7 @@
 #include "records/dienste/Zeilenausgabe.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
@@ -302,7 +303,7 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
         FileRequest r;
         r.title = QStringLiteral("Ausgabe in Datei");
         r.directory = EigenerZeugnisOrdner();
-        QDir().mkpath(r.directory);
+        OrdnerAnlegen(r.directory);
         r.fileName = AusgabeVorschlag(AusgabeZustand(g).Auftrag, QStringLiteral(".txt"));
         r.filter = QStringLiteral("Text-Dateien (*.txt);;Alle Dateien (*)");
         r.confirmOverwrite = true;
@@ -331,7 +332,7 @@ QString PdfStattDruckerErfragen(const QString& name)
     FileRequest r;
     r.title = QStringLiteral("Kein Drucker vorhanden: Ausgabe als PDF-Datei speichern");
     r.directory = EigenerZeugnisOrdner();
-    QDir().mkpath(r.directory);
+    OrdnerAnlegen(r.directory);
     r.fileName = AusgabeVorschlag(name, QStringLiteral(".pdf"));
     r.filter = QStringLiteral("PDF-Dateien (*.pdf)");
     r.confirmOverwrite = true;

@@ -321,7 +321,7 @@ QList<DemoDatensatzArt> DemoDatensaetze()
 bool DemoDatensatzSchreiben(const QString& programFolder, const DemoDatensatzArt& art, QString* fehler)
 {
     const QString dat = MitSchraegstrich(programFolder) + art.ordner + QLatin1Char('/');
-    if (!QDir().mkpath(dat)) {
+    if (!ErstelleVerz(dat)) {
         if (fehler)
             *fehler = QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(dat);
         return false;
@@ -336,7 +336,7 @@ bool DemoDatensatzAnlegen(const QString& programFolder, QString* fehler)
     const QString prg = MitSchraegstrich(programFolder);
     const QString dat = prg + QStringLiteral("Demodaten/");
     const QString dok = prg + QStringLiteral("Dokumente/");
-    if (!QDir().mkpath(dok)) {
+    if (!ErstelleVerz(dok)) {
         if (fehler)
             *fehler = QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(dok);
         return false;

@@ -21,6 +21,17 @@
 //       opens the data set and saves the pupils listed in turn, <count> saves (a negative count:
 //       for that many seconds), each shown and saved under the write lock, so that only what
 //       the files allow decides; then "fertig <saved> <refused>".
+//   konten_helfer <data> <program folder> sichern <yyyy-MM-dd> -
+//       the backup at the end of that day.
+//   konten_helfer <data> <program folder> ausgeben <archive> toeten|-
+//       exports the first class into the archive; "toeten": the program dies in the export, its
+//       files written into its work folder, as one killed there.
+//   konten_helfer <data> <program folder> archiveinlesen <archive> toeten|-
+//       reads the class archive back; "toeten": the program dies while it unpacks.
+//   konten_helfer <data> <program folder> beiseitelegen - -
+//       opens the data set and sets a refused change aside.
+//   konten_helfer <data> <program folder> lesen <folder> -
+//       reads every file of the folder: "gelesen <count>" or "fehler <name>".
 // Each open says "ergebnis <LadeErgebnis as a number>"; at the end every box shown ("box <text>").
 #include "ZweiFelder.h"
 #include "common/Helferprogramm.h"
@@ -36,8 +47,15 @@
 #include "records/dienste/ZeugnisDienste.h"
 #include "shell/Sicherung.h"
 #include "shell/wartung/Reorganisation.h"
+#include "platform/zip/ZipArchiv.h"
+#include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,6 +83,21 @@ bool speichern(VlGlobal& g, int pos, const QString& text, Dateizugriff* fs, QStr
     return WieEinFensterSpeichern(g, z, text, fehler);
 }
 
+// Ends the program as a kill would (no destructor runs, the system frees its locks) when a box
+// saying `bei` comes up.
+class Toetend : public ScriptedDialogs {
+public:
+    QString bei;
+    MsgAnswer message(const MessageRequest& r) override
+    {
+        if (!bei.isEmpty() && r.text.contains(bei)) {
+            std::fflush(stdout);
+            ::_exit(0);
+        }
+        return ScriptedDialogs::message(r);
+    }
+};
+
 QList<int> positionen(const QString& liste)
 {
     QList<int> out;
@@ -86,6 +119,21 @@ int main(int argc, char** argv)
     const QString vorgang = a.at(3);
     if (vorgang == QLatin1String("zurueckholen"))
         dialoge->answerCaption(QStringLiteral("Letzte Sicherung zurückholen"));
+    if (vorgang == QLatin1String("beiseitelegen"))
+        dialoge->answerCaption(QStringLiteral("Änderung beiseitelegen und Daten öffnen"));
+    if (vorgang == QLatin1String("lesen")) {
+        int n = 0;
+        for (const QString& name : QDir(a.at(4)).entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(QDir(a.at(4)).filePath(name));
+            if (!f.open(QIODevice::ReadOnly)) {
+                sag("fehler " + zeile(name));
+                return 0;
+            }
+            ++n;
+        }
+        sag("gelesen " + QByteArray::number(n));
+        return 0;
+    }
     VlGlobal g;
     g.DatPfad = a.at(1);
     g.PrgPfad = a.at(2);
@@ -123,6 +171,24 @@ int main(int argc, char** argv)
         TransportUmgebung u;
         u.fs = &fs;
         ok = KlasseEinlesen(g, a.at(4), u);
+    } else if (vorgang == QLatin1String("sichern")) {
+        ok = AutomatischeSicherung(g, QDate::fromString(a.at(4), Qt::ISODate));
+    } else if (vorgang == QLatin1String("ausgeben")) {
+        static Toetend toetend;
+        if (a.at(5) == QLatin1String("toeten")) {
+            // With no archive named, the export says so once its files stand in its work folder.
+            toetend.bei = QStringLiteral("Name der Sicherungsdatei fehlt");
+            setDialogs(&toetend);
+        }
+        ok = KlasseAusgeben(g, 1, a.at(5) == QLatin1String("toeten") ? QString() : a.at(4), TransportUmgebung{});
+    } else if (vorgang == QLatin1String("archiveinlesen")) {
+        TransportUmgebung u;
+        if (a.at(5) == QLatin1String("toeten"))
+            u.fortschritt = [](ZipArchiv&) {
+                std::fflush(stdout);
+                ::_exit(0);
+            };
+        ok = KlassenArchivEinlesen(g, a.at(4), u);
     } else if (vorgang == QLatin1String("laden")) {
         for (const int pos : positionen(a.at(4))) {
             fehler.clear();
@@ -153,7 +219,7 @@ int main(int argc, char** argv)
         sag("fertig " + QByteArray::number(gespeichert) + ' ' + QByteArray::number(abgelehnt));
     }
     if (vorgang != QLatin1String("laden") && vorgang != QLatin1String("wechsel")
-        && vorgang != QLatin1String("zurueckholen")) {
+        && vorgang != QLatin1String("zurueckholen") && vorgang != QLatin1String("beiseitelegen")) {
         sag("operationen " + QByteArray::number(fs.operationen));
         sag(ok && !fs.tot() ? QByteArray("ok") : "fehler " + zeile(fehler));
     }

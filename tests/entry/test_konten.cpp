@@ -367,3 +367,184 @@ TEST_F(Konten, AFileTheAccountMayNotUseIsNamedWithItsOwnerRightsAndTheWay)
         << qPrintable(b);
     EXPECT_FALSE(b.contains(QStringLiteral("Nur zum Lesen gesetzt"))) << qPrintable(b);
 }
+
+namespace {
+
+// The folders the program made in the data folder (the backups' folder and what is in it, the
+// work folder of exports and read-backs and its runs' folders, the kept versions of a
+// read-back), each with its mode, owner and group.
+QString ordnerStand(const QString& daten)
+{
+    QStringList z;
+    QDirIterator it(daten, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(p).constData(), &st) == 0)
+            z << QStringLiteral("%1 %2 %3:%4")
+                     .arg(QDir(daten).relativeFilePath(p))
+                     .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                     .arg(st.st_uid)
+                     .arg(st.st_gid);
+    }
+    z.sort();
+    return z.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Every folder the program makes in the data folder, made by one account and then used by the
+// other, both ways round (A with the umask 077, B with 022): the backup at the end, the side
+// files of a killed save set aside, a damaged journal's change set aside, the work folder of a
+// killed export and of a killed read-back, the kept versions of a finished read-back. Nothing
+// is refused; the folders' modes and groups are listed before and after the other account.
+TEST_F(Konten, AFolderOneAccountMadeTheOtherUses)
+{
+    const QString archiv = dir.path() + QStringLiteral("/archiv/");
+    ASSERT_TRUE(QDir().mkpath(archiv));
+    // The staff's exchange folder, as the data folder is shared.
+    gemeinsam(archiv);
+    const auto schritt = [&](const Konto& k, const QStringList& argumente, const char* erwartet) {
+        const QString aus = als(k, argumente);
+        EXPECT_TRUE(aus.contains(QLatin1String(erwartet)) && !aus.contains(QLatin1String("\nfehler"))
+                    && !aus.contains(QLatin1String("box Der Ordner")) && !aus.contains(QStringLiteral("angelegt werden")))
+            << k.name << " " << qPrintable(argumente.join(' ')) << ":\n" << qPrintable(aus) << "\nOrdner:\n"
+            << qPrintable(ordnerStand(daten));
+        return aus;
+    };
+    // X killed in a save of pupil 3 where it leaves what `passt` looks for (`vorher` done first).
+    const auto getoetet = [&](const Konto& x, const std::function<bool()>& passt, const std::function<void()>& vorher = {}) {
+        for (int k = 0; k < 40; ++k) {
+            frisch();
+            QDir(daten + QStringLiteral("sicherungen")).removeRecursively();
+            if (vorher)
+                vorher();
+            als(x, {QStringLiteral("speichern"), QStringLiteral("3"), QString::number(k)});
+            if (passt())
+                return true;
+        }
+        return false;
+    };
+    const auto nebendateien = [&] {
+        return QDir(daten).entryList({AustauschNebenPraefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    };
+    int zeilen = 0;
+    for (const auto& [x, y] : {std::pair{kA, kB}, std::pair{kB, kA}}) {
+        const QString wer = QStringLiteral("%1 then %2").arg(QLatin1String(x.name), QLatin1String(y.name));
+        {
+            SCOPED_TRACE(qPrintable(QStringLiteral("backup at the end, ") + wer));
+            frisch();
+            QDir(daten + QStringLiteral("sicherungen")).removeRecursively();
+            schritt(x, {QStringLiteral("sichern"), QStringLiteral("2025-12-02"), QStringLiteral("-")}, "\nok");
+            const QString vorher = ordnerStand(daten);
+            schritt(y, {QStringLiteral("sichern"), QStringLiteral("2025-12-03"), QStringLiteral("-")}, "\nok");
+            std::printf("backup at the end, %s:\n%s\n->\n%s\n", qPrintable(wer), qPrintable(vorher), qPrintable(ordnerStand(daten)));
+            ++zeilen;
+        }
+        {
+            SCOPED_TRACE(qPrintable(QStringLiteral("side files of a killed save, ") + wer));
+            // X's backup made the backups' folder, Y was killed in a save while its side files
+            // stand without a journal; Y's load sets them aside there.
+            ASSERT_TRUE(getoetet(
+                y, [&] { return AlleJournale(daten).isEmpty() && !nebendateien().isEmpty(); },
+                [&] { schritt(x, {QStringLiteral("sichern"), QStringLiteral("2025-12-02"), QStringLiteral("-")}, "\nok"); }));
+            const QString vorher = ordnerStand(daten);
+            schritt(y, {QStringLiteral("laden"), QStringLiteral("3,4"), QStringLiteral("-")}, "ergebnis 0");
+            EXPECT_TRUE(nebendateien().isEmpty()) << qPrintable(nebendateien().join(' '));
+            EXPECT_FALSE(QDir(daten + QStringLiteral("sicherungen")).entryList({QStringLiteral("Hilfsdateien_*")}, QDir::Dirs).isEmpty());
+            schritt(x, {QStringLiteral("laden"), QStringLiteral("3,4"), QStringLiteral("-")}, "ergebnis 0");
+            std::printf("side files of a killed save, %s:\n%s\n->\n%s\n", qPrintable(wer), qPrintable(vorher), qPrintable(ordnerStand(daten)));
+            ++zeilen;
+        }
+        {
+            SCOPED_TRACE(qPrintable(QStringLiteral("set-aside of a damaged journal, ") + wer));
+            ASSERT_TRUE(getoetet(x, [&] { return !AlleJournale(daten).isEmpty(); }));
+            ASSERT_TRUE(test::JournalPruefsummeKippen(daten + AlleJournale(daten).value(0)));
+            schritt(x, {QStringLiteral("sichern"), QStringLiteral("2025-12-02"), QStringLiteral("-")}, "");
+            const QString vorher = ordnerStand(daten);
+            schritt(y, {QStringLiteral("beiseitelegen"), QStringLiteral("-"), QStringLiteral("-")}, "ergebnis 0");
+            EXPECT_TRUE(AlleJournale(daten).isEmpty());
+            schritt(x, {QStringLiteral("laden"), QStringLiteral("3,4"), QStringLiteral("-")}, "ergebnis 0");
+            std::printf("set-aside of a damaged journal, %s:\n%s\n->\n%s\n", qPrintable(wer), qPrintable(vorher), qPrintable(ordnerStand(daten)));
+            ++zeilen;
+        }
+        {
+            SCOPED_TRACE(qPrintable(QStringLiteral("work folder of a killed export, ") + wer));
+            frisch();
+            schritt(x, {QStringLiteral("ausgeben"), QStringLiteral("-"), QStringLiteral("toeten")}, "ergebnis 0");
+            ASSERT_FALSE(QDir(daten + QStringLiteral("tempaq")).isEmpty());
+            const QString vorher = ordnerStand(daten);
+            const QString zip = archiv + QLatin1String(y.name) + QStringLiteral(".zip");
+            QFile::remove(zip);
+            schritt(y, {QStringLiteral("ausgeben"), zip, QStringLiteral("-")}, "\nok");
+            std::printf("work folder of a killed export, %s:\n%s\n->\n%s\n", qPrintable(wer), qPrintable(vorher), qPrintable(ordnerStand(daten)));
+            ++zeilen;
+            SCOPED_TRACE("work folder of a killed read-back");
+            schritt(x, {QStringLiteral("archiveinlesen"), zip, QStringLiteral("toeten")}, "ergebnis 0");
+            ASSERT_FALSE(QDir(daten + QStringLiteral("tempaq")).isEmpty());
+            const QString davor = ordnerStand(daten);
+            schritt(y, {QStringLiteral("archiveinlesen"), zip, QStringLiteral("-")}, "\nok");
+            std::printf("work folder of a killed read-back, %s:\n%s\n->\n%s\n", qPrintable(wer), qPrintable(davor), qPrintable(ordnerStand(daten)));
+            ++zeilen;
+        }
+        {
+            SCOPED_TRACE(qPrintable(QStringLiteral("kept versions of a finished read-back, ") + wer));
+            frisch();
+            schritt(x, {QStringLiteral("einlesen"), lehrer, QStringLiteral("-1")}, "\nok");
+            const QStringList kept = QDir(daten).entryList({QStringLiteral("Einlesen_*")}, QDir::Dirs);
+            ASSERT_EQ(kept.size(), 1);
+            const QString aus = schritt(y, {QStringLiteral("lesen"), daten + kept.first(), QStringLiteral("-")}, "gelesen ");
+            EXPECT_FALSE(aus.contains(QLatin1String("gelesen 0"))) << qPrintable(aus);
+            // Each kept version has the rights of the file it was.
+            for (const QString& n : QDir(daten + kept.first()).entryList(QDir::Files)) {
+                struct stat k {}, d {};
+                if (::stat(QFile::encodeName(daten + n).constData(), &d) != 0)
+                    continue;
+                ASSERT_EQ(::stat(QFile::encodeName(daten + kept.first() + QLatin1Char('/') + n).constData(), &k), 0);
+                EXPECT_EQ(k.st_mode & 0777, d.st_mode & 0777) << qPrintable(n);
+                EXPECT_EQ(k.st_gid, d.st_gid) << qPrintable(n);
+            }
+            std::printf("kept versions of a finished read-back, %s:\n%s\n", qPrintable(wer), qPrintable(ordnerStand(daten)));
+            ++zeilen;
+        }
+    }
+    std::printf("%d folders made by one account and used by the other\n", zeilen);
+}
+
+// A work folder of exports and read-backs that an earlier version made for account A alone: B's
+// export makes it anew when no run is left in it; one that holds a run B cannot tell gone is
+// named with its owner and rights, what the coordinator can do, and that the data are unchanged.
+TEST_F(Konten, AWorkFolderOfAnotherAccountIsMadeAnewOrNamed)
+{
+    const QString archiv = dir.path() + QStringLiteral("/archiv/");
+    ASSERT_TRUE(QDir().mkpath(archiv));
+    gemeinsam(archiv);
+    const QString tempaq = daten + QStringLiteral("tempaq");
+    const auto nurFuerA = [&](const QString& pfad) {
+        ASSERT_EQ(::chown(QFile::encodeName(pfad).constData(), kA.uid, kA.uid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), 0700), 0);
+    };
+    {
+        SCOPED_TRACE("empty");
+        frisch();
+        ASSERT_TRUE(QDir().mkpath(tempaq));
+        nurFuerA(tempaq);
+        const QString b = als(kB, {QStringLiteral("ausgeben"), archiv + QStringLiteral("B1.zip"), QStringLiteral("-")});
+        EXPECT_TRUE(b.contains(QLatin1String("\nok"))) << qPrintable(b);
+        EXPECT_FALSE(QFileInfo::exists(tempaq));
+    }
+    {
+        SCOPED_TRACE("a run that names no program");
+        frisch();
+        ASSERT_TRUE(QDir().mkpath(tempaq + QStringLiteral("/lauf-ghi789")));
+        nurFuerA(tempaq + QStringLiteral("/lauf-ghi789"));
+        nurFuerA(tempaq);
+        const QString b = als(kB, {QStringLiteral("ausgeben"), archiv + QStringLiteral("B2.zip"), QStringLiteral("-")});
+        EXPECT_FALSE(b.contains(QLatin1String("\nok"))) << qPrintable(b);
+        EXPECT_TRUE(b.contains(QDir::toNativeSeparators(tempaq)) && b.contains(QStringLiteral("dem Benutzer 4201"))
+                    && b.contains(QStringLiteral("rwx------")) && b.contains(QStringLiteral("Koordinator"))
+                    && b.contains(QStringLiteral("Die Daten sind unverändert")))
+            << qPrintable(b);
+        EXPECT_FALSE(QFileInfo::exists(archiv + QStringLiteral("B2.zip")));
+    }
+}

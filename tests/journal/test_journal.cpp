@@ -17,11 +17,14 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace velto;
@@ -1516,4 +1519,47 @@ TEST_F(Journal, ATakingBackSetsAsideWhatItCannotAccountForAndNamesIt)
     }
     // Both kinds were met: a file still being written and a removed file's name taken since.
     EXPECT_GT(beiseite, 4);
+}
+
+namespace {
+
+// The system call the thread `tid` of this process is in ("-1" running, else its number).
+long imSystemaufruf(pid_t tid)
+{
+    QFile f(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -2;
+    return f.readAll().split(' ').value(0).trimmed().toLong();
+}
+
+} // namespace
+
+// A program's own change waits while another program holds the lock of its changes (taking one
+// of them back) and goes on once that program lets it go: the waiter is seen asleep in its wait
+// for the lock before the other program lets it go.
+TEST_F(Journal, AChangeWaitsWhileAnotherProgramHoldsItsLock)
+{
+    FremdesProgramm anderes(ordner, JournalKennung());
+    ASSERT_TRUE(anderes.gehalten);
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> fertig{false};
+    bool gehalten = false;
+    std::thread warten([&] {
+        tid = pid_t(::gettid());
+        const JournalSperre sperre(ordner);
+        gehalten = sperre.gehalten();
+        fertig = true;
+    });
+    // Asleep between two tries: it has met the lock held at least once.
+    bool schlief = false;
+    while (!fertig && !schlief) {
+        const long nr = tid ? imSystemaufruf(tid) : -1;
+        schlief = nr == SYS_clock_nanosleep || nr == SYS_nanosleep;
+        if (!schlief)
+            std::this_thread::yield();
+    }
+    anderes.toeten();
+    warten.join();
+    EXPECT_TRUE(schlief) << "the change did not wait for the lock";
+    EXPECT_TRUE(gehalten);
 }

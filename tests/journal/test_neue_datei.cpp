@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace velto;
 using velto::test::FesteNamen;
@@ -423,5 +426,190 @@ TEST(GewoehnlicheDatei, WirdAlsGewoehnlicherDeskriptorWeitergegeben)
         EXPECT_EQ((fl & O_APPEND) != 0, f.anhaengen);
         EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
         ::close(fd);
+    }
+}
+
+namespace {
+
+// The staff's group, two of its accounts' ids and a group they are not in.
+constexpr gid_t kKollegium = 4300;
+constexpr uid_t kLehrerin = 4301;
+constexpr gid_t kFremdeGruppe = 4310;
+
+// Runs `tun` in a process of its own as the account `uid` (its own group `uid` first, the
+// staff's group beside it) with the umask `maske`; as the administrator itself for uid 0.
+// True when `tun` returned true there.
+bool alsKonto(uid_t uid, mode_t maske, const std::function<bool()>& tun)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::umask(maske);
+        const gid_t gruppen[] = {kKollegium};
+        if (uid != 0
+            && (::setgroups(1, gruppen) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0))
+            ::_exit(97);
+        ::_exit(tun() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Stand {
+    mode_t modus = 0;
+    uid_t besitzer = 0;
+    gid_t gruppe = 0;
+    bool operator==(const Stand&) const = default;
+};
+Stand stand(const QString& pfad)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return Stand{mode_t(-1), uid_t(-1), gid_t(-1)};
+    return Stand{mode_t(st.st_mode & 07777), st.st_uid, st.st_gid};
+}
+std::ostream& operator<<(std::ostream& os, const Stand& s)
+{
+    return os << std::oct << s.modus << std::dec << " " << s.besitzer << ":" << s.gruppe;
+}
+
+void setzen(const QString& pfad, const Stand& s)
+{
+    ASSERT_EQ(::lchown(QFile::encodeName(pfad).constData(), s.besitzer, s.gruppe), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), s.modus), 0);
+}
+
+class Konten : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "acting as other accounts needs the administrator";
+        ASSERT_TRUE(tmp.isValid());
+        ::chmod(QFile::encodeName(tmp.path()).constData(), 0755);
+    }
+    QTemporaryDir tmp;
+};
+
+} // namespace
+
+// Every folder the program makes takes the rights of the folder it is made in, whatever the
+// umask of the account that makes it: a folder of the staff's group stays writable by the whole
+// group, an account's own folder stays its own, and a folder the account cannot give the group
+// of the folder above gets no more for its group than for everybody. The administrator's folder
+// belongs to the owner of the folder it is made in. Each folder missing on the way is made so.
+TEST_F(Konten, AFolderTakesTheRightsOfTheFolderItIsMadeIn)
+{
+    const struct Fall {
+        const char* was;
+        uid_t wer;
+        mode_t maske;
+        Stand oben;     // the folder it is made in
+        Stand erwartet; // each folder made
+    } faelle[] = {
+        {"the staff's setgid folder, umask 077", kLehrerin, 077, {02775, 0, kKollegium}, {02775, kLehrerin, kKollegium}},
+        {"the staff's setgid folder, umask 022", kLehrerin, 022, {02775, 0, kKollegium}, {02775, kLehrerin, kKollegium}},
+        {"the staff's folder without setgid, umask 077", kLehrerin, 077, {0775, 0, kKollegium}, {0775, kLehrerin, kKollegium}},
+        {"the staff's folder closed to others, umask 022", kLehrerin, 022, {02770, 0, kKollegium}, {02770, kLehrerin, kKollegium}},
+        {"the account's own folder, umask 022", kLehrerin, 022, {0700, kLehrerin, kLehrerin}, {0700, kLehrerin, kLehrerin}},
+        {"the account's own folder readable by all, umask 077", kLehrerin, 077, {0755, kLehrerin, kLehrerin}, {0755, kLehrerin, kLehrerin}},
+        {"a folder open to all of a group it is not in", kLehrerin, 077, {01773, 0, kFremdeGruppe}, {01733, kLehrerin, kLehrerin}},
+        {"the administrator in a teacher's folder", 0, 077, {02775, kLehrerin, kKollegium}, {02775, kLehrerin, kKollegium}},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString oben = tmp.filePath(QString::number(n++));
+        ASSERT_TRUE(QDir().mkdir(oben));
+        setzen(oben, f.oben);
+        const QString tief = oben + "/sicherungen/Hilfsdateien_1";
+        ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] { return OrdnerAnlegen(tief); }));
+        EXPECT_EQ(stand(oben + "/sicherungen"), f.erwartet);
+        EXPECT_EQ(stand(tief), f.erwartet);
+        // A folder of its own beside, and one made in an open folder.
+        QString eigener;
+        ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] {
+            const QString e = EigenenOrdnerAnlegen(oben, "lauf-");
+            return !e.isEmpty() && ::rename(QFile::encodeName(e).constData(), QFile::encodeName(oben + "/eigen").constData()) == 0;
+        }));
+        EXPECT_EQ(stand(oben + "/eigen"), f.erwartet);
+        // A folder there already stays as it is; one that cannot be made is named.
+        EXPECT_TRUE(OrdnerAnlegen(tief));
+        ASSERT_EQ(::chmod(QFile::encodeName(oben).constData(), 0555), 0);
+        QString fehler;
+        EXPECT_FALSE(alsKonto(f.wer == 0 ? kLehrerin : f.wer, f.maske, [&] { return OrdnerAnlegen(oben + "/neu", &fehler); }));
+    }
+}
+
+// What an account may not make is named with the folder, its owner and rights, and the way.
+TEST_F(Konten, AFolderTheAccountMayNotMakeIsNamedWithTheOwnerAndRightsOfItsFolder)
+{
+    const QString oben = tmp.filePath("daten");
+    ASSERT_TRUE(QDir().mkdir(oben));
+    setzen(oben, {02755, kLehrerin + 1, kKollegium});
+    const QString text = tmp.filePath("fehler");
+    datei(text, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(text).constData(), 0666), 0);
+    ASSERT_TRUE(alsKonto(kLehrerin, 022, [&] {
+        QString f;
+        const bool ok = OrdnerAnlegen(oben + "/tempaq", &f);
+        QFile aus(text);
+        return !ok && aus.open(QIODevice::WriteOnly) && aus.write(f.toUtf8()) >= 0;
+    }));
+    QFile aus(text);
+    ASSERT_TRUE(aus.open(QIODevice::ReadOnly));
+    const QString fehler = QString::fromUtf8(aus.readAll());
+    EXPECT_TRUE(fehler.contains(QDir::toNativeSeparators(oben + "/tempaq")) && fehler.contains("dem Benutzer 4302")
+                && fehler.contains("rwxr-xr-x") && fehler.contains("Koordinator"))
+        << qPrintable(fehler);
+}
+
+// The rights a change gives the files it writes where several accounts share the data folder:
+// the administrator's change keeps each replaced file's owner; a file whose group the writer
+// cannot give it never keeps group rights in the writer's own group; a file with no predecessor
+// in a group-writable folder without setgid takes the folder's group and group rights.
+TEST_F(Konten, AChangeGivesItsFilesTheOwnerGroupAndRightsTheyStandFor)
+{
+    const struct Fall {
+        const char* was;
+        uid_t wer;
+        mode_t maske;
+        Stand ordner;
+        Stand vorher; // modus 0: no file there
+        Stand erwartet;
+    } faelle[] = {
+        {"the administrator replaces a teacher's file", 0, 022, {02775, 0, kKollegium}, {0664, kLehrerin, kKollegium},
+         {0664, kLehrerin, kKollegium}},
+        {"a file of a group the writer is not in", kLehrerin, 022, {0755, kLehrerin, kLehrerin},
+         {0660, kLehrerin, kFremdeGruppe}, {0600, kLehrerin, kLehrerin}},
+        {"a file of a group the writer is not in, readable by all", kLehrerin, 077, {0755, kLehrerin, kLehrerin},
+         {0664, kLehrerin, kFremdeGruppe}, {0644, kLehrerin, kLehrerin}},
+        {"no file before, the staff's folder without setgid", kLehrerin, 077, {0775, 0, kKollegium}, {0, 0, 0},
+         {0660, kLehrerin, kKollegium}},
+        {"no file before, the staff's folder without setgid, umask 022", kLehrerin, 022, {0775, 0, kKollegium},
+         {0, 0, 0}, {0664, kLehrerin, kKollegium}},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString ordner = tmp.filePath(QString::number(n++));
+        ASSERT_TRUE(QDir().mkdir(ordner));
+        setzen(ordner, f.ordner);
+        const QString ziel = ordner + "/DZSN.DAT";
+        if (f.vorher.modus) {
+            datei(ziel, "alt");
+            setzen(ziel, f.vorher);
+        }
+        ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] {
+            DateiAustausch a;
+            a.ersetzen(ziel, "neu");
+            a.ersetzen(ordner + "/DZSN.PNT", "neu"); // two files: with a journal
+            if (!a.ausfuehren())
+                return false;
+            a.abschliessen();
+            return true;
+        }));
+        EXPECT_EQ(summe(ziel), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
+        EXPECT_EQ(stand(ziel), f.erwartet);
     }
 }

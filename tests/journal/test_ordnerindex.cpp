@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdio.h>
 
 
 #include <functional>
@@ -475,4 +477,55 @@ TEST_F(BeobachteterOrdner, JedeLesungGehtAnIhrenEigenenPlatzZurueck)
     EXPECT_EQ(vorgang("verloren.txt"), da("Verloren.TXT", 0));
     datei(ordner + u("Neu.TXT"));
     EXPECT_EQ(vorgang("neu.txt"), da("Neu.TXT", 0));
+}
+
+// Two names swapped by another program (renameat2 with RENAME_EXCHANGE, as "mv --exchange" and
+// sync tools do): the watch tells "moved from" for both names, each of which stands there still.
+// Both are found in another spelling afterwards, whether the swap fell between two operations or
+// into one that had the reading, and a name really moved away is gone.
+TEST_F(BeobachteterOrdner, ZweiVertauschteNamenBleibenBeideDa)
+{
+    const auto tauschen = [&](const char* a, const char* b) {
+        ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(ordner + u(a)).constData(), AT_FDCWD,
+                              QFile::encodeName(ordner + u(b)).constData(), RENAME_EXCHANGE),
+                  0);
+    };
+    datei(ordner + u("j_1a_1_bauer_1.rtf"), "Bauer");
+    datei(ordner + u("j_1a_2_cem_1.rtf"), "Cem");
+    EXPECT_EQ(vorgang("J_1a_1_Bauer_1.RTF"), da("j_1a_1_bauer_1.rtf", 1));
+    tauschen("j_1a_1_bauer_1.rtf", "j_1a_2_cem_1.rtf");
+    EXPECT_EQ(vorgang("J_1a_1_Bauer_1.RTF"), da("j_1a_1_bauer_1.rtf", 0));
+    EXPECT_EQ(vorgang("J_1A_2_CEM_1.RTF"), da("j_1a_2_cem_1.rtf", 0));
+    {
+        const OrdnerIndexKlammer klammer;
+        EXPECT_EQ(NameImOrdner(ordner, u("J_1A_2_CEM_1.RTF")), u("j_1a_2_cem_1.rtf"));
+        tauschen("j_1a_2_cem_1.rtf", "j_1a_1_bauer_1.rtf");
+    }
+    EXPECT_EQ(vorgang("J_1a_1_Bauer_1.RTF"), da("j_1a_1_bauer_1.rtf", 0));
+    EXPECT_EQ(vorgang("J_1A_2_CEM_1.RTF"), da("j_1a_2_cem_1.rtf", 0));
+    QStringList namen = NamenImOrdner(ordner, true);
+    namen.sort();
+    EXPECT_EQ(namen, (QStringList{u("j_1a_1_bauer_1.rtf"), u("j_1a_2_cem_1.rtf")}));
+    ASSERT_TRUE(QFile::rename(ordner + u("j_1a_2_cem_1.rtf"), tmp.path() + u("/cem.rtf")));
+    EXPECT_EQ(vorgang("J_1A_2_CEM_1.RTF"), fehlt(0));
+}
+
+// The file systems whose readings a watch keeps between operations: those this machine's kernel
+// alone changes; a network share, a FUSE file system and an overlay (whose layers another writer
+// may change beneath it) are read for each operation.
+TEST(Dateisysteme, NurWasDieseMaschineAlleinAendertWirdBeobachtet)
+{
+    const struct {
+        const char* was;
+        quint64 typ;
+        bool beobachtet;
+    } faelle[] = {
+        {"ext4", 0xEF53, true},       {"xfs", 0x58465342, true},       {"btrfs", 0x9123683E, true},
+        {"tmpfs", 0x01021994, true},  {"nfs", 0x6969, false},          {"cifs", 0xFF534D42, false},
+        {"smb2", 0xFE534D42, false},  {"smb", 0x517B, false},          {"fuse", 0x65735546, false},
+        {"overlay", 0x794C7630, false}, {"9p", 0x01021997, false},     {"ceph", 0x00C36400, false},
+        {"ocfs2", 0x7461636F, false}, {"gfs2", 0x01161970, false},     {"afs", 0x5346414F, false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(DateisystemBeobachtet(f.typ), f.beobachtet) << f.was;
 }

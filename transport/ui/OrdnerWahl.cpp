@@ -1,6 +1,7 @@
 #include "transport/ui/OrdnerWahl.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/ui/Knopf.h"
 #include "platform/volumes/Volumes.h"
 #include "records/dienste/Pfade.h"
@@ -151,7 +152,7 @@ void OrdnerWahl::neuesVerzeichnis()
     const QString pfad = (m_ordner.endsWith(QLatin1Char('/')) ? m_ordner : m_ordner + QLatin1Char('/')) + antwort;
     // The answer names one folder below the current one, never a path elsewhere.
     const bool gueltig = !antwort.contains(QLatin1Char('/')) && antwort != QLatin1String("..") && antwort != QLatin1String(".");
-    if (!gueltig || !QDir().mkdir(pfad))
+    if (!gueltig || NeuerOrdner(pfad) != 0)
         msgBox(QStringLiteral("Das Verzeichnis ") + pfad + QStringLiteral(" konnte nicht angelegt werden!"), QStringLiteral("Fehler"),
                MsgIcon::Critical);
 }
