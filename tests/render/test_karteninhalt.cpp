@@ -194,6 +194,101 @@ TEST(Karteninhalt, JedeNoteStehtEinmalOderDieKarteWirdAbgelehnt)
         EXPECT_GT(abgelehnt.value(u(was)), 0) << was;
 }
 
+// The compulsory-elective rows against the pupil's course fields WAHLPFLICHTF1 to 4, on every
+// kind of card that prints them (Gymnasium, Realschule, the branch lines of the Mittelschule
+// with and without the branch average): one row at a time holds a subject with a grade, one
+// without, or nothing, beside a course field that is blank, the row's own code or another. The
+// card prints each graded row's subject once with its own grade and never a grade beside the
+// other subject, or it is refused: where it averages the branches and names the fourth by the
+// course field, a graded fourth row the field does not name is refused, naming the pupil, the
+// row's code and the field; a row the card has no line for is refused naming its subject.
+TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
+{
+    ScriptedDialogsGuard dialoge;
+    static const SchuelerSatz::Feld kursfeld[4] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
+                                                   SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
+    // One choice per kind of card: school type, branch lines, whether it averages the branches.
+    std::map<QString, std::pair<render::VorlagenEingabe, render::VorlagenWahlErgebnis>> arten;
+    for (const auto& [schluessel, e0] : jedeFesteVorlage(false)) {
+        for (const int stufe : {e0.stufe, 7})
+            for (const char* e5 : {"0", "1"}) {
+                render::VorlagenEingabe e = e0;
+                e.stufe = stufe;
+                e.eignung5 = u(e5);
+                const auto w = render::VorlagenWahl(e);
+                const auto w0 = render::VorlagenWahl(e0);
+                if (!w || w->vorlagenname != w0->vorlagenname)
+                    continue;
+                const bool gyRs = e.schulart == u("GY") || e.schulart == u("RS");
+                if (!gyRs && w->zweigzeilen <= 0)
+                    continue;
+                const bool schnitt = !gyRs && e.eignung5 != u("1") && e.stufe < 10;
+                arten.emplace(u("%1 %2 %3").arg(e.schulart).arg(w->zweigzeilen).arg(schnitt ? u("Schnitt") : u("-")),
+                              std::make_pair(e, *w));
+            }
+    }
+    ASSERT_GE(arten.size(), 6u);
+    const QString eigenes = u("Inf"), anderes = u("Wi");
+    enum class Zeile { Leer, Benotet, OhneNote };
+    enum class Kurs { Leer, Gleich, Anders };
+    QMap<QString, int> gemacht, strittig;
+    for (const auto& [art, ew] : arten) {
+        const auto& [e, w] = ew;
+        const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
+        KartenOrdnung o = inKartenOrdnung(v, w, e);
+        for (auto it = zusatzNamen.cbegin(); it != zusatzNamen.cend(); ++it)
+            o.namen.insert(it.key(), it.value());
+        const bool schnitt = art.endsWith(u("Schnitt"));
+        for (int r = 1; r <= 4; ++r)
+            for (const Zeile z : {Zeile::Leer, Zeile::Benotet, Zeile::OhneNote})
+                for (const Kurs kf : {Kurs::Leer, Kurs::Gleich, Kurs::Anders}) {
+                    const QString code = z == Zeile::Leer ? QString() : eigenes;
+                    const QChar note = z == Zeile::Benotet ? u'4' : u' ';
+                    const QString feld = kf == Kurs::Leer ? QString() : kf == Kurs::Gleich ? code : anderes;
+                    SCOPED_TRACE((art + u(" / Zeile %1 „%2%3“, Kursfeld „%4“").arg(r).arg(code, QString(note), feld))
+                                     .toStdString());
+                    auto& fall = geteilterFall(e, o.codes, o.namen);
+                    ASSERT_TRUE(fall.bereit);
+                    QString teil4(16, u' ');
+                    teil4.replace(4 * (r - 1), 4, code.leftJustified(3, u' ') + note);
+                    fall.g.ZeugnisTeile[4] = teil4;
+                    for (int i = 0; i < 4; ++i)
+                        fall.g.AktSchueler.setText(kursfeld[i], i == r - 1 ? feld : QString());
+                    const Ergebnis ergebnis = rendern(fall.g, 1, true);
+                    const QString meldung = ergebnis.nichtErstellt.join(u(" | "));
+                    const bool widerspruch = schnitt && r == 4 && z == Zeile::Benotet && feld != code;
+                    if (widerspruch) {
+                        ++strittig[art];
+                        ASSERT_EQ(int(ergebnis.status), int(render::ZeugnisStatus::FaecherUnpassend));
+                        EXPECT_TRUE(meldung.contains(u("Ott, Jonas")) && meldung.contains(u("nennt „Inf“ mit der Note „4“"))
+                                    && meldung.contains(feld.isEmpty() ? u("(WAHLPFLICHTF4) ist leer")
+                                                                       : u("(WAHLPFLICHTF4) ist „Wi“")))
+                            << meldung.toStdString();
+                        continue;
+                    }
+                    if (ergebnis.status != render::ZeugnisStatus::Gefuellt) {
+                        // Only a graded row the card has no line for, named.
+                        ASSERT_EQ(int(ergebnis.status), int(render::ZeugnisStatus::FaecherUnpassend)) << meldung.toStdString();
+                        EXPECT_EQ(z, Zeile::Benotet) << meldung.toStdString();
+                        EXPECT_TRUE(meldung.contains(u("„Informatik“")) || meldung.contains(u("„Inf“")))
+                            << meldung.toStdString();
+                        EXPECT_FALSE(meldung.contains(u("WAHLPFLICHTF"))) << meldung.toStdString();
+                        continue;
+                    }
+                    ++gemacht[art];
+                    if (z == Zeile::Benotet)
+                        EXPECT_EQ(aufDerKarte(ergebnis, u("Informatik"), note), QString()) << ergebnis.text.toStdString();
+                    // No grade beside the other subject, and none beside a subject without one.
+                    for (const auto& [fach, n] : ergebnis.paare)
+                        if (fach == u("Wirtschaft") || (fach == u("Informatik") && z != Zeile::Benotet))
+                            EXPECT_TRUE(n.isEmpty() || n.count(QLatin1Char('-')) + n.count(QLatin1Char(' ')) == n.size())
+                                << fach.toStdString() << " " << n.toStdString();
+                }
+        EXPECT_GT(gemacht.value(art), 0) << art.toStdString();
+        EXPECT_EQ(strittig.value(art), schnitt ? 2 : 0) << art.toStdString();
+    }
+}
+
 // A Realschule elective with a line of its own whose code one of the card's named lines
 // stands for ("Italienisch", I): where the subject table leaves that line without a grade,
 // the elective's grade stands on it and the remark does not name it again; where the table
