@@ -119,7 +119,8 @@ TEST_F(Bemerk, BloeckeNachSchulart)
     const Fall faelle[] = {
         {"GY", true, false, false, "Oben.", "-/-", "DritteBem"},
         {"GY", false, true, false, "-/-", "Unten.", "DritteBem"},
-        {"SVS", true, true, true, "Oben.", "UntenDritte.", "Drei-eins.Drei-zwei."},
+        // A special school's lower and third remarks keep their paragraphs.
+        {"SVS", true, true, true, "Oben.", "Unten\nDritte.", "Drei-eins.\nDrei-zwei."},
         {"RS", true, false, false, "ObereBem", "Oben. -/-", "DritteBem"},
         {"RS", true, true, false, "ObereBem", "Oben.\nUnten.", "DritteBem"},
     };

@@ -289,6 +289,83 @@ TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
     }
 }
 
+// A remark's own paragraphs stay apart on the printed card: remarks of one to four paragraphs,
+// their files closing the last paragraph with "\par" (as word processors and the entry window
+// write them) or not, in every remark place of a special school's card with three remark
+// blocks, of its cards with remark fields and of a Mittelschule card's lower remark. Read back
+// from the card's PDF, each paragraph stands on a line of its own, never glued to the next.
+TEST(Karteninhalt, AbsaetzeEinerBemerkungBleibenGetrennt)
+{
+    if (QStandardPaths::findExecutable(u("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext fehlt";
+    ScriptedDialogsGuard dialoge;
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    // One template of each kind: school type and remark blocks or fields.
+    std::map<QString, std::pair<render::VorlagenEingabe, render::VorlagenWahlErgebnis>> arten;
+    for (const auto& [schluessel, e] : jedeFesteVorlage(false)) {
+        const auto w = render::VorlagenWahl(e);
+        if (!w || (e.schulart != u("SVS") && !(e.schulart == u("VS") && w->dreiBemerkBloecke)))
+            continue;
+        arten.emplace(u("%1 %2").arg(e.schulart, w->dreiBemerkBloecke ? u("Bloecke") : u("Felder")), std::make_pair(e, *w));
+    }
+    ASSERT_EQ(arten.size(), 3u);
+    const QStringList absaetze{u("Tara liest gern."), u("Sie rechnet sicher."), u("Sie singt im Chor."), u("Sie malt gern.")};
+    QMap<QString, int> gemacht;
+    for (const auto& [art, ew] : arten) {
+        const auto& [e, w] = ew;
+        const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
+        const KartenOrdnung o = inKartenOrdnung(v, w, e);
+        for (int n = 1; n <= 4; ++n)
+            for (const bool parAmEnde : {false, true}) {
+                SCOPED_TRACE((art + u(" / %1 Absätze, %2").arg(n).arg(parAmEnde ? u("mit \\par am Ende") : u("ohne")))
+                                 .toStdString());
+                auto& fall = geteilterFall(e, o.codes, o.namen);
+                ASSERT_TRUE(fall.bereit);
+                fall.g.ZeugnisTeile[8] = u("J");
+                fall.g.ZeugnisTeile[14] = u("J");
+                const QStringList teil = absaetze.mid(0, n);
+                const QByteArray rtf = "{\\rtf1\\ansi " + teil.join(u("\\par ")).toLatin1() + (parAmEnde ? "\\par}" : "}");
+                const QString stamm = BemerkungsdateiStamm(fall.g, 1);
+                for (int i = 0; i < 16; ++i) {
+                    QFile datei(stamm + QString::number(i) + u(".RTF"));
+                    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+                    datei.write(rtf);
+                }
+                const QString pdf = ablage.filePath(u("karte.pdf"));
+                QFile::remove(pdf);
+                render::SpeicherDokument dok;
+                render::ZeugnisSchritte schritte;
+                QStringList nichtErstellt, hinweise;
+                schritte.nichtErstellt = &nichtErstellt;
+                schritte.hinweisSammlung = &hinweise;
+                schritte.bemerkungen = render::Bemerkungen;
+                schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+                    return bool(richtext::speicherePdf(k.dok.dokument(), pdf));
+                };
+                qint16 abbruch = 0;
+                const auto status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, schritte);
+                ASSERT_EQ(int(status), int(render::ZeugnisStatus::Gefuellt)) << nichtErstellt.join(u(" | ")).toStdString();
+                ++gemacht[art];
+                if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty() && n == 4 && parAmEnde)
+                    QFile::copy(pdf, bilder + u("/absaetze_%1.pdf").arg(QString(w.vorlagenname).remove(u(".rtf"))));
+                QProcess p;
+                p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
+                ASSERT_TRUE(p.waitForFinished(30000));
+                const QString text = QString::fromUtf8(p.readAllStandardOutput());
+                QStringList zeilen;
+                for (const QString& z : text.split(QLatin1Char('\n')))
+                    zeilen << z.simplified();
+                for (int i = 0; i < n; ++i) {
+                    EXPECT_TRUE(zeilen.contains(teil.at(i))) << teil.at(i).toStdString() << "\n" << text.toStdString();
+                    if (i + 1 < n)
+                        EXPECT_FALSE(text.simplified().contains(teil.at(i) + teil.at(i + 1))) << text.toStdString();
+                }
+            }
+    }
+    EXPECT_EQ(gemacht.size(), 3);
+}
+
 // A Realschule elective with a line of its own whose code one of the card's named lines
 // stands for ("Italienisch", I): where the subject table leaves that line without a grade,
 // the elective's grade stands on it and the remark does not name it again; where the table
