@@ -461,6 +461,17 @@ int EigeneWahlfachZeilen(const VlGlobal& g)
     return WahlfachZeilen(wahl ? wahl->zusatzzeilen : WahlfachZeilenMax);
 }
 
+int KartenZweigzeilen(const VlGlobal& g)
+{
+    QString formular;
+    FormFlags flags;
+    ZFormName(g, formular, flags);
+    const auto wahl = VorlagenWahl(eingabe(g, trim(g.AktSchule.text(SchulSatz::S_SCHULART)), formular,
+                                           g.ZeugnisTeile[1], g.ZeugnisTeile[2]),
+                                   ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)));
+    return wahl ? wahl->zweigzeilen : 0;
+}
+
 QString VorlageFehltGrund(const QString& datei)
 {
     // What stands there and is no plain file (a pipe, a device, a folder) is named so.

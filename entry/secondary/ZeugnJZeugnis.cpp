@@ -420,7 +420,11 @@ QString ZeugnJZeugnis::wpflKuerzelFehler(int zeile, const QString& code) const
 
 QString ZeugnJZeugnis::viertesWahlpflichtfachHinweis() const
 {
+    // Only where the pupil's card names the fourth branch by the course field: branch lines,
+    // averaged.
     if ((schulart() != QLatin1String("VS") && schulart() != QLatin1String("SVS")) || !render::MitZweigSchnitt(m_g))
+        return QString();
+    if (render::KartenZweigzeilen(m_g) <= 0)
         return QString();
     const QString text = render::ViertesWahlpflichtfachStrittigText(
         render::ViertesWahlpflichtfachLesen(m_g, m_g.ZeugnisTeile[4]));

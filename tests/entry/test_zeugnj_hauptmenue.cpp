@@ -352,6 +352,21 @@ private slots:
         velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster*) {});
         for (const MessageRequest& m : u.dialoge->messages())
             QFAIL(qPrintable(m.text));
+
+        // A grade-5 card has no branch lines and reads no course field: nothing to say.
+        QVERIFY((aendern<SchuelerSatz>(
+            u.dzsn(), [](const SchuelerSatz& x) { return x.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Becker"); },
+            [](SchuelerSatz& x) {
+                x.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
+                x.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
+                QString zd = x.text(SchuelerSatz::ZEUGNISDATEN);
+                zd.replace(34, 16, QStringLiteral("            NT 4"));
+                x.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+            })));
+        u.dialoge->clear();
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "5/1", 1, [&](ZeugnJFenster*) {});
+        for (const MessageRequest& m : u.dialoge->messages())
+            QFAIL(qPrintable(m.text));
     }
 
     // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the
