@@ -422,6 +422,13 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
         }
         return aus;
     }
+    // Where the card names the fourth branch by the course field, that field and the row the
+    // entry window shows have to name one subject.
+    if (MitZweigSchnitt(k.g))
+        if (const QString t = ViertesWahlpflichtfachStrittigText(ViertesWahlpflichtfachLesen(k.g, k.teile[4]));
+            !t.isEmpty())
+            aus << t + u(": bitte das Kürzel in der vierten Zeile des Eingabefensters neu eingeben (es gilt dann für "
+                         "beide) oder die Unterrichtsdaten berichtigen");
     const QList<ZweigPlatz> plaetze = ZweigPlaetze(k);
     const int zeilen = std::min(k.wahl.zweigzeilen, 4);
     const bool kuMuZeile = !plaetze.isEmpty() && plaetze.first().slot == 0;

@@ -52,19 +52,15 @@ bool absatzumbruch(const richtext::TextFlow& f, int pos)
            && f.tableAt(pos) == 0 && f.tableAt(pos + 1) == 0;
 }
 
-// Removes the last paragraph break of the text, wherever it stands, but within a table.
-void letztenUmbruchEntfernen(richtext::Document& d)
+// Removes the paragraph break that ends the text, where one does (an empty last paragraph,
+// which would add a line): never a break between two of its paragraphs, nor one of a table.
+// A file that closes its last paragraph with "\par}", as word processors and the entry
+// window write it, reads without one.
+void schliessendenUmbruchEntfernen(richtext::Document& d)
 {
     richtext::TextFlow& f = d.body();
-    const QString text = f.text();
-    for (qsizetype p = text.lastIndexOf(QLatin1Char('\n')); p >= 0; p = text.lastIndexOf(QLatin1Char('\n'), p - 1)) {
-        if (absatzumbruch(f, int(p))) {
-            f.replaceRange(int(p), 1, QString());
-            return;
-        }
-        if (p == 0)
-            return;
-    }
+    if (f.length() > 1 && absatzumbruch(f, f.length() - 1))
+        f.replaceRange(f.length() - 1, 1, QString());
 }
 
 // A composed text (from ab, n characters) in the remark font of the print settings; with
@@ -496,7 +492,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         if (!dateiLaden(k, unten, Bemerkungsdatei(k, 0), rs, abbruch))
             return false;
         if (svs)
-            letztenUmbruchEntfernen(unten);
+            schliessendenUmbruchEntfernen(unten);
         wahlfachSaetzeErgaenzen(g, unten, ab, wahlSaetze);
     } else if (!rs || !wahlSaetze.isEmpty()) {
         const int ab = rs ? unten.body().length() : 0;
@@ -517,7 +513,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         if (BemerkungsdateiDa(Bemerkungsdatei(k, 2))) {
             if (!dateiLaden(k, dritte, Bemerkungsdatei(k, 2), false, abbruch))
                 return false;
-            letztenUmbruchEntfernen(dritte);
+            schliessendenUmbruchEntfernen(dritte);
         } else {
             dritte.body().setText(Leermarke);
         }
@@ -582,9 +578,7 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
             const bool gj3 = k.wahl.formularabschnitt == QLatin1String("ZeugnGJ3") && i >= 3 && i <= 10;
             if (!passt || gj3) {
                 // Where space is tight the closing paragraph break goes, so that it adds no line.
-                richtext::TextFlow& f = text.body();
-                if (f.length() > 1 && absatzumbruch(f, f.length() - 1))
-                    f.replaceRange(f.length() - 1, 1, QString());
+                schliessendenUmbruchEntfernen(text);
             }
         }
         if (!platzieren(k, zellen, false, i, text))

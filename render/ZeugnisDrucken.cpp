@@ -461,6 +461,17 @@ int EigeneWahlfachZeilen(const VlGlobal& g)
     return WahlfachZeilen(wahl ? wahl->zusatzzeilen : WahlfachZeilenMax);
 }
 
+int KartenZweigzeilen(const VlGlobal& g)
+{
+    QString formular;
+    FormFlags flags;
+    ZFormName(g, formular, flags);
+    const auto wahl = VorlagenWahl(eingabe(g, trim(g.AktSchule.text(SchulSatz::S_SCHULART)), formular,
+                                           g.ZeugnisTeile[1], g.ZeugnisTeile[2]),
+                                   ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)));
+    return wahl ? wahl->zweigzeilen : 0;
+}
+
 QString VorlageFehltGrund(const QString& datei)
 {
     // What stands there and is no plain file (a pipe, a device, a folder) is named so.
@@ -832,6 +843,9 @@ bool bemerkungMitText(const QString& pfad)
     const BemerkungsdateiInhalt datei = BemerkungsdateiLaden(pfad);
     if (datei.zustand != BemerkungsdateiInhalt::Geladen)
         return datei.zustand == BemerkungsdateiInhalt::Fehler;
+    // Nothing at all (0 bytes, blanks) is no document, and no text either.
+    if (datei.inhalt.trimmed().isEmpty())
+        return false;
     richtext::Document d;
     if (!richtext::ladeRtf(d, datei.inhalt))
         return true;
@@ -854,10 +868,11 @@ QStringList BemerkungenUnterAnderemNamen(const ZeugnisKontext& k)
     QMap<int, QStringList> fremd;
     // The names the operation read of the folder, none of them looked at more than its beginning.
     for (const QString& n : NamenImOrdnerMitPraefix(ordner, platz, true)) {
-        if (n.startsWith(eigene, Qt::CaseInsensitive) || !n.endsWith(QLatin1String(".RTF"), Qt::CaseInsensitive))
+        QString rest;
+        if (NameBeginntMit(n, eigene) || !NameBeginntMit(n, platz, &rest) || !rest.endsWith(QLatin1String(".rtf")))
             continue;
         // "<family>_<index>.RTF" after the place: a family of its own and an index of the card.
-        const QString rest = n.mid(platz.size()).chopped(4);
+        rest.chop(4);
         const qsizetype strich = rest.lastIndexOf(QLatin1Char('_'));
         bool ok = false;
         const int feld = rest.mid(strich + 1).toInt(&ok);
@@ -870,7 +885,11 @@ QStringList BemerkungenUnterAnderemNamen(const ZeugnisKontext& k)
         const QString seine = Bemerkungsdatei(k, it.key());
         if (BemerkungsdateiDa(seine) && bemerkungMitText(seine))
             continue;
-        out << it.value();
+        // A file that holds no text (nothing, or the empty-field mark alone) takes nothing from
+        // his card, whosever it is.
+        for (const QString& n : it.value())
+            if (bemerkungMitText(ordner + n))
+                out << n;
     }
     out.sort();
     return out;

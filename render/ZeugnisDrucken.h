@@ -234,6 +234,8 @@ VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
 // prints on lines of their own, two at most; the others reach the computed remark lines. Two,
 // as on a card with such lines, when no template fits the pupil.
 int EigeneWahlfachZeilen(const VlGlobal& g);
+// How many branch lines the card of the current pupil prints (0 also when no template fits).
+int KartenZweigzeilen(const VlGlobal& g);
 void KopfMarken(ZeugnisKontext& k);
 void WortMarken(ZeugnisKontext& k);
 void FaecherMarken(ZeugnisKontext& k);

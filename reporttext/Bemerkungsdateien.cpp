@@ -126,10 +126,10 @@ QList<BemerkungsVerschiebung> BemerkungsdateienPlanen(const QString& datPfad, co
             continue;
         const QString art = datei.left(1);
         for (const BemerkungsUmzug& u : umzuege) {
-            const QString anfang = BemerkungsdateiAnfang(art, u.klasseAlt, u.posAlt, u.nameAlt);
-            if (!datei.startsWith(anfang, Qt::CaseInsensitive))
+            QString rest;
+            if (!NameBeginntMit(datei, BemerkungsdateiAnfang(art, u.klasseAlt, u.posAlt, u.nameAlt), &rest))
                 continue;
-            const QRegularExpressionMatch m = feldTeil.match(datei.mid(anfang.size()));
+            const QRegularExpressionMatch m = feldTeil.match(rest);
             if (!m.hasMatch())
                 continue;
             BemerkungsVerschiebung v;

@@ -2,6 +2,8 @@
 
 #include "shell/Sicherung.h"
 
+#include "platform/journal/OrdnerNamen.h"
+
 #include "records/Pruefung.h"
 #include "records/Saetze.h"
 #include "records/Zeigerliste.h"
@@ -108,7 +110,7 @@ std::optional<BemerkungsdateiTeile> BemerkungsdateiZerlegen(const QString& datei
     const int f = QStringView(dateiName).mid(u + 1, stellen).toInt();
     if (f >= BemerkungsfelderJeArt)
         return std::nullopt;
-    return BemerkungsdateiTeile{dateiName.at(0).toUpper(), dateiName.mid(1, u).toCaseFolded(), f};
+    return BemerkungsdateiTeile{dateiName.at(0).toUpper(), NamensForm(dateiName.mid(1, u)), f};
 }
 
 qint64 AuszugStandHoechstGroesse(int schueler)

@@ -28,8 +28,9 @@ inline constexpr int BemerkungsfelderJeArt = 14;
 inline constexpr int BemerkungsdateienJeSchueler = 6 * BemerkungsfelderJeArt;
 
 // A remark file's name taken apart. `schueler` is the part between the kind and the field
-// that names the pupil ("_" class "_" list position "_" family name "_"), case-folded, so that
-// it compares as the program finds files, whatever their case.
+// that names the pupil ("_" class "_" list position "_" family name "_") in the form in which
+// file names compare (NamensForm), so that it compares as the program finds files, whatever
+// their case and normal form.
 struct BemerkungsdateiTeile {
     QChar art; // upper case
     QString schueler;

@@ -303,7 +303,7 @@ bool IstBemerkungsdateiSchluessel(const QString& schluessel)
 
 QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& familienname)
 {
-    return BemerkungsdateiAnfang(QStringLiteral("J"), klasse, listenPos, familienname).mid(1).toCaseFolded();
+    return NamensForm(BemerkungsdateiAnfang(QStringLiteral("J"), klasse, listenPos, familienname).mid(1));
 }
 
 Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner) : m_ordner(MitSchraegstrich(ordner))

@@ -8,6 +8,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "render/Fachzeilen.h"
 #include "render/ZeugnisBemerkungen.h"
 #include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
@@ -432,6 +433,35 @@ QString ZeugnJZeugnis::wpflKuerzelFehler(int zeile, const QString& code) const
     if (zeile != WpflZeilenHoechstens - 1)
         return QString();
     return WpflViertesKuerzelFehler(code, m_g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL));
+}
+
+QString ZeugnJZeugnis::viertesWahlpflichtfachHinweis() const
+{
+    // Only where the pupil's card names the fourth branch by the course field: branch lines,
+    // averaged.
+    if ((schulart() != QLatin1String("VS") && schulart() != QLatin1String("SVS")) || !render::MitZweigSchnitt(m_g))
+        return QString();
+    if (render::KartenZweigzeilen(m_g) <= 0)
+        return QString();
+    const QString text = render::ViertesWahlpflichtfachStrittigText(
+        render::ViertesWahlpflichtfachLesen(m_g, m_g.ZeugnisTeile[4]));
+    if (text.isEmpty())
+        return QString();
+    const QString was = schulart() == QLatin1String("VS")
+                            ? QString::fromUtf8("Geben Sie das Kürzel in der vierten Zeile der Wahlpflichtfächer neu ein: "
+                                                "es gilt dann auch für die Unterrichtsdaten.")
+                            : QString::fromUtf8("Berichtigen Sie das Wahlpflichtfach 4 in den Schülerdaten.");
+    QString satz = text;
+    satz[0] = satz.at(0).toUpper();
+    return QString::fromUtf8("%1: %2.\r\nSo wird das Zeugnis nicht erstellt. %3").arg(schuelerName(), satz, was);
+}
+
+bool ZeugnJZeugnis::wpflKursfeldWeicht(int zeile, const QString& code) const
+{
+    static const SchuelerSatz::Feld felder[WpflZeilenHoechstens] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
+                                                                    SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
+    return schulart() == QLatin1String("VS") && zeile >= 0 && zeile < WpflZeilenHoechstens
+           && m_g.AktSchueler.text(felder[zeile]).trimmed() != code.trimmed();
 }
 
 QString ZeugnJZeugnis::eigenerTextAusListe() const

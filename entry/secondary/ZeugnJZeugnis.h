@@ -150,6 +150,14 @@ public:
     // Why `code` cannot be the subject of compulsory-elective row `zeile` (0-3): the fourth
     // row's code lies on the flags of the record; empty when it can.
     QString wpflKuerzelFehler(int zeile, const QString& code) const;
+    // Where the pupil's card names the fourth branch by his course field WAHLPFLICHTF4 while
+    // the fourth row shows a graded subject the field does not name (records from imports and
+    // older versions): what the window says when he is opened, with what to do; empty otherwise.
+    QString viertesWahlpflichtfachHinweis() const;
+    // Whether `code`, typed again unchanged in row `zeile`, is written into the course field
+    // too: the row's code is the pupil's course code (school type VS) and the field names
+    // another.
+    bool wpflKursfeldWeicht(int zeile, const QString& code) const;
     // A person typed or chose the code of row `zeile`: only then may the fourth row's code take
     // the bytes of the unset flags.
     void wpflKuerzelGetippt(int zeile)

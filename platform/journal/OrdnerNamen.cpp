@@ -24,12 +24,24 @@
 
 namespace velto {
 
+QString NamensForm(const QString& name) { return name.normalized(QString::NormalizationForm_C).toCaseFolded(); }
+
+bool NameBeginntMit(const QString& name, const QString& anfang, QString* rest)
+{
+    const QString n = NamensForm(name), a = NamensForm(anfang);
+    if (!n.startsWith(a))
+        return false;
+    if (rest)
+        *rest = n.mid(a.size());
+    return true;
+}
+
 namespace {
 
 // --- Names without regard to case ---
 //
-// Two names are one when QString::compare without case says so: code point by code point,
-// each folded by the simple case folding of QChar::toCaseFolded. The index keeps a sum of each
+// Two names are one when their NamensForm is: composed (normal form C), then code point by code
+// point folded by the simple case folding of QChar::toCaseFolded. The index keeps a sum of each
 // name's folded text (its UTF-8 bytes), so that names alike have one sum and the few names of a
 // sum are compared in full. A name of ASCII characters only, as most are, is folded and summed
 // eight bytes at a time without being decoded.
@@ -79,7 +91,7 @@ quint32 gefaltetSumme(const QByteArray& b)
     return ende(h);
 }
 
-quint32 faltSumme(const QString& s) { return gefaltetSumme(s.toCaseFolded().toUtf8()); }
+quint32 faltSumme(const QString& s) { return gefaltetSumme(NamensForm(s).toUtf8()); }
 
 // The same for a name as the folder holds it.
 quint32 faltSumme(const char* n, qsizetype laenge)
@@ -97,9 +109,10 @@ quint32 faltSumme(const char* n, qsizetype laenge)
 // Of the names alike: the one spelt exactly as asked, else the first in the order of their
 // UTF-16 units, whatever order the folder gives them in.
 struct Wahl {
-    explicit Wahl(const QString& name) : gesucht(name) {}
+    explicit Wahl(const QString& name) : gesucht(name), form(NamensForm(name)) {}
 
     const QString& gesucht;
+    const QString form;
     std::optional<QString> beste;
     bool genau = false;
 
@@ -108,7 +121,7 @@ struct Wahl {
         if (genau)
             return;
         QString name = QFile::decodeName(QByteArray::fromRawData(n, laenge));
-        if (name.compare(gesucht, Qt::CaseInsensitive) != 0)
+        if (NamensForm(name) != form)
             return;
         genau = name == gesucht;
         if (genau || !beste || name < *beste)

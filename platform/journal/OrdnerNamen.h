@@ -56,8 +56,17 @@ private:
     std::unique_ptr<Zustand> m_zustand; // only in the outermost
 };
 
+// The form in which the program compares file names: Unicode normal form C, case folded (the
+// simple folding of QChar). Another system may hand a name over decomposed ("Do\u0308rfler"):
+// it is the name spelt composed ("D\u00f6rfler"). Every comparison of file names (a name
+// looked up in its folder, a pupil's remark files by his name) goes through it.
+QString NamensForm(const QString& name);
+// Whether `name` begins with `anfang`, both in that form; `rest` (if given) gets what follows,
+// in that form.
+bool NameBeginntMit(const QString& name, const QString& anfang, QString* rest = nullptr);
+
 // The name of the entry in `ordner` (a file, a folder or a link) whose name is `name` without
-// regard to case, the one spelt exactly so first; nullopt when there is none or the folder
+// regard to case and normal form, the one spelt exactly so first; nullopt when there is none or the folder
 // cannot be read. Within an OrdnerIndexKlammer from its index of the folder, otherwise from a
 // pass over the folder now.
 std::optional<QString> NameImOrdner(const QString& ordner, const QString& name);

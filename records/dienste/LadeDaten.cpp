@@ -7,6 +7,7 @@
 #include "platform/journal/NeueDatei.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
 #include "records/Maske.h"
@@ -234,8 +235,7 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
     QList<Teil> gemeinsam;
     const auto finden = [&schueler](const QString& familienname, const QString& klasse) -> Schueler* {
         for (Schueler& x : schueler)
-            if (x.familienname.compare(familienname, Qt::CaseInsensitive) == 0
-                && x.klasse.compare(klasse, Qt::CaseInsensitive) == 0)
+            if (NamensForm(x.familienname) == NamensForm(familienname) && NamensForm(x.klasse) == NamensForm(klasse))
                 return &x;
         return nullptr;
     };

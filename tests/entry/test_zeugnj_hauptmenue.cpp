@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QLineEdit>
@@ -269,6 +271,102 @@ private slots:
                                                      "gespeichert werden")),
                  qPrintable(m.text));
         QCOMPARE(zeilenBytes("Otto"), QStringLiteral("             1  "));
+    }
+
+    // A pupil whose card averages the branches (grade 9, fifth aptitude 0) with a graded
+    // fourth row the course field WAHLPFLICHTF4 does not name (blank, as records from imports
+    // and older versions hold it): the window says so when he is opened, naming the row's
+    // code and grade and the field; typing the row's code again writes it into the course
+    // field as well, the save stores it, and opened again the window says nothing.
+    void viertesWahlpflichtfachGegenDasKursfeld()
+    {
+        Umgebung u("Demodaten");
+        QVERIFY(u.bereit);
+        const auto anna = [](const SchuelerSatz& s) {
+            return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Meier")
+                && s.text(SchuelerSatz::RUFNAME).trimmed() == QLatin1String("Anna");
+        };
+        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), anna, [](SchuelerSatz& s) {
+            s.setText(SchuelerSatz::FORMULAR, QStringLiteral("VSNA_"));
+            s.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
+            s.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
+            QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
+            zd.replace(34, 16, QStringLiteral("INF2F  3KU 1NT 4"));
+            s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+        })));
+        // "NT" a compulsory elective of the subject file, so that the mask takes it.
+        QVERIFY((aendern<FachSatz>(
+            DateiPfad(u.g.DatPfad + QStringLiteral("Faecher.DAT")),
+            [](const FachSatz& f) { return f.text(FachSatz::F_KURZBEZ).trimmed() == QLatin1String("NT"); },
+            [](FachSatz& f) { f.setZahl(FachSatz::F_WAHLPFLICHT, 1); })));
+        const auto gespeichert = [&] {
+            SatzDatei d;
+            SchuelerSatz s;
+            if (d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true))
+                for (qint64 n = 1; n <= d.anzahl(); ++n)
+                    if (d.lesen(n, s) && anna(s))
+                        return s;
+            return SchuelerSatz();
+        };
+        QString kursfeldNachEingabe;
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster* f) {
+            QCOMPARE(u.dialoge->messages().size(), 1);
+            const MessageRequest m = u.dialoge->messages().first();
+            QCOMPARE(m.icon, MsgIcon::Warning);
+            QVERIFY2(m.text.startsWith(QString::fromUtf8("Meier Anna: Die vierte Zeile")), qPrintable(m.text));
+            QVERIFY2(m.text.contains(QString::fromUtf8("nennt „NT“ mit der Note „4“")), qPrintable(m.text));
+            QVERIFY2(m.text.contains(QString::fromUtf8("(WAHLPFLICHTF4) ist leer")), qPrintable(m.text));
+            auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+            QVERIFY(name && name->isVisible());
+            QCOMPARE(name->text(), QStringLiteral("NT"));
+            QApplication::processEvents();
+            // The same code typed again over itself.
+            f->activateWindow();
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "NT");
+            QTest::keyClick(name, Qt::Key_Tab);
+            kursfeldNachEingabe = u.g.AktSchueler.text(SchuelerSatz::WAHLPFLICHTF4);
+            const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+            if (!fotos.isEmpty()) {
+                // The window with the message over it, as the screen shows them.
+                QPixmap bild(1366, 768);
+                bild.fill(Qt::darkGray);
+                QPainter maler(&bild);
+                maler.drawPixmap(f->pos().x() < 0 ? 0 : f->pos().x(), f->pos().y() < 0 ? 0 : f->pos().y(), f->grab());
+                QMessageBox box(QMessageBox::Warning, m.title, m.text, QMessageBox::Ok, f);
+                box.show(); // sized to the screen as on showing
+                QApplication::processEvents();
+                const QPixmap b = box.grab();
+                box.hide();
+                maler.drawPixmap((1366 - b.width()) / 2, (768 - b.height()) / 2, b);
+                maler.end();
+                bild.save(QDir(fotos).filePath(QStringLiteral("ZeugnJ_viertes_Wahlpflichtfach.png")));
+            }
+        });
+        QCOMPARE(kursfeldNachEingabe, QStringLiteral("NT "));
+        const SchuelerSatz s = gespeichert();
+        QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4), QStringLiteral("NT "));
+        QCOMPARE(s.text(SchuelerSatz::ZEUGNISDATEN).mid(34, 16), QStringLiteral("INF2F  3KU 1NT 4"));
+        u.dialoge->clear();
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster*) {});
+        for (const MessageRequest& m : u.dialoge->messages())
+            QFAIL(qPrintable(m.text));
+
+        // A grade-5 card has no branch lines and reads no course field: nothing to say.
+        QVERIFY((aendern<SchuelerSatz>(
+            u.dzsn(), [](const SchuelerSatz& x) { return x.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Becker"); },
+            [](SchuelerSatz& x) {
+                x.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
+                x.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
+                QString zd = x.text(SchuelerSatz::ZEUGNISDATEN);
+                zd.replace(34, 16, QStringLiteral("            NT 4"));
+                x.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+            })));
+        u.dialoge->clear();
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "5/1", 1, [&](ZeugnJFenster*) {});
+        for (const MessageRequest& m : u.dialoge->messages())
+            QFAIL(qPrintable(m.text));
     }
 
     // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the

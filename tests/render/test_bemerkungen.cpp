@@ -2,7 +2,11 @@
 // goes in, per-field remark files with the fit test on the laid-out text, and remark blocks
 // by school type.
 #include "BemerkFixture.h"
+#include "records/Dateinamen.h"
+#include "render/ZeugnisDrucken.h"
+#include "reporttext/Leermarke.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace velto;
@@ -119,7 +123,8 @@ TEST_F(Bemerk, BloeckeNachSchulart)
     const Fall faelle[] = {
         {"GY", true, false, false, "Oben.", "-/-", "DritteBem"},
         {"GY", false, true, false, "-/-", "Unten.", "DritteBem"},
-        {"SVS", true, true, true, "Oben.", "UntenDritte.", "Drei-eins.Drei-zwei."},
+        // A special school's lower and third remarks keep their paragraphs.
+        {"SVS", true, true, true, "Oben.", "Unten\nDritte.", "Drei-eins.\nDrei-zwei."},
         {"RS", true, false, false, "ObereBem", "Oben. -/-", "DritteBem"},
         {"RS", true, true, false, "ObereBem", "Oben.\nUnten.", "DritteBem"},
     };
@@ -343,5 +348,65 @@ TEST_F(Bemerk, RealschulMarkeNachDerTabelle)
             ASSERT_EQ(dok.dokument().body().tableCount(), 2);
             EXPECT_EQ(zelle(2, 1, 2).toStdString(), f.letzte);
         }
+    }
+}
+
+// A file at the pupil's list position under another family name refuses his card only where it
+// holds a text of its own, as his own files are judged: the empty-field mark or nothing at all
+// takes nothing from his card. A name on disk in decomposed form ("Do\u0308rfler", as shares of
+// other systems write it) is his own name spelt composed: his file, read for his card.
+TEST_F(Bemerk, FremdeDateienAmPlatzNurMitTextUndNamenZusammengesetzt)
+{
+    const QString zusammen = QString::fromUtf8("Dörfler");
+    const QString zerlegt = QStringLiteral("Do\u0308rfler");
+    ASSERT_NE(zusammen, zerlegt);
+    ASSERT_EQ(zerlegt.normalized(QString::NormalizationForm_C), zusammen);
+    g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, zusammen);
+    k.bemerkungsdateien = g.DatPfad + BemerkungsdateiAnfang(u("J"), u("7/2"), 12, zusammen);
+    k.teile[8] = u("J"); // his upper block is his own text, read from field 1's file
+    k.teile[14] = u("N");
+    k.Schulart = u("VS");
+    k.wahl.dreiBemerkBloecke = true;
+    const QString platz = u("J_7-2_12_");
+    const QByteArray text = "{\\rtf1\\ansi Er liest gern.\\par}";
+    const QByteArray leer = "{\\rtf1\\ansi " + QByteArray(Leermarke.data(), Leermarke.size()) + "\\par}";
+    struct Datei {
+        QString name;
+        QByteArray inhalt;
+    };
+    struct Fall {
+        const char* was;
+        QList<Datei> dateien;
+        QStringList abgelehnt; // the names the refusal gives
+    };
+    const QString zimmer = platz + u("Zimmer_1.RTF");
+    const QString zoellner = platz + QStringLiteral("Zo\u0308llner_1.RTF");
+    const Fall faelle[] = {
+        {"fremd, Leermarke", {{zimmer, leer}}, {}},
+        {"fremd, 0 Bytes", {{zimmer, QByteArray()}}, {}},
+        {"fremd, Text", {{zimmer, text}}, {zimmer}},
+        {"fremd zerlegt, Text", {{zoellner, text}}, {zoellner}},
+        {"fremd zerlegt, Leermarke", {{zoellner, leer}}, {}},
+        {"eigene zerlegt, Text", {{platz + zerlegt + u("_1.RTF"), text}}, {}},
+        {"eigene zerlegt, Leermarke", {{platz + zerlegt + u("_1.RTF"), leer}}, {}},
+        {"eigene zusammengesetzt, Text", {{platz + zusammen + u("_1.RTF"), text}}, {}},
+        {"eigene zerlegt mit Text, fremd mit Text", {{platz + zerlegt + u("_1.RTF"), text}, {zimmer, text}}, {}},
+        {"eigene zerlegt leer, fremd mit Text, fremd leer",
+         {{platz + zerlegt + u("_1.RTF"), leer}, {zimmer, text}, {zoellner, QByteArray()}}, {zimmer}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const QString& n : QDir(g.DatPfad).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(g.DatPfad + n));
+        for (const Datei& d : f.dateien) {
+            QFile datei(g.DatPfad + d.name);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write(d.inhalt);
+        }
+        EXPECT_EQ(BemerkungenUnterAnderemNamen(k), f.abgelehnt);
+        // His own file, however its name is composed, is the one his card reads.
+        for (const Datei& d : f.dateien)
+            if (d.name.startsWith(platz + zerlegt))
+                EXPECT_EQ(DateiPfad(Bemerkungsdatei(k, 1)), g.DatPfad + d.name);
     }
 }

@@ -194,6 +194,178 @@ TEST(Karteninhalt, JedeNoteStehtEinmalOderDieKarteWirdAbgelehnt)
         EXPECT_GT(abgelehnt.value(u(was)), 0) << was;
 }
 
+// The compulsory-elective rows against the pupil's course fields WAHLPFLICHTF1 to 4, on every
+// kind of card that prints them (Gymnasium, Realschule, the branch lines of the Mittelschule
+// with and without the branch average): one row at a time holds a subject with a grade, one
+// without, or nothing, beside a course field that is blank, the row's own code or another. The
+// card prints each graded row's subject once with its own grade and never a grade beside the
+// other subject, or it is refused: where it averages the branches and names the fourth by the
+// course field, a graded fourth row the field does not name is refused, naming the pupil, the
+// row's code and the field; a row the card has no line for is refused naming its subject.
+TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
+{
+    ScriptedDialogsGuard dialoge;
+    static const SchuelerSatz::Feld kursfeld[4] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
+                                                   SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
+    // One choice per kind of card: school type, branch lines, whether it averages the branches.
+    std::map<QString, std::pair<render::VorlagenEingabe, render::VorlagenWahlErgebnis>> arten;
+    for (const auto& [schluessel, e0] : jedeFesteVorlage(false)) {
+        for (const int stufe : {e0.stufe, 7})
+            for (const char* e5 : {"0", "1"}) {
+                render::VorlagenEingabe e = e0;
+                e.stufe = stufe;
+                e.eignung5 = u(e5);
+                const auto w = render::VorlagenWahl(e);
+                const auto w0 = render::VorlagenWahl(e0);
+                if (!w || w->vorlagenname != w0->vorlagenname)
+                    continue;
+                const bool gyRs = e.schulart == u("GY") || e.schulart == u("RS");
+                if (!gyRs && w->zweigzeilen <= 0)
+                    continue;
+                const bool schnitt = !gyRs && e.eignung5 != u("1") && e.stufe < 10;
+                arten.emplace(u("%1 %2 %3").arg(e.schulart).arg(w->zweigzeilen).arg(schnitt ? u("Schnitt") : u("-")),
+                              std::make_pair(e, *w));
+            }
+    }
+    ASSERT_GE(arten.size(), 6u);
+    const QString eigenes = u("Inf"), anderes = u("Wi");
+    enum class Zeile { Leer, Benotet, OhneNote };
+    enum class Kurs { Leer, Gleich, Anders };
+    QMap<QString, int> gemacht, strittig;
+    for (const auto& [art, ew] : arten) {
+        const auto& [e, w] = ew;
+        const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
+        KartenOrdnung o = inKartenOrdnung(v, w, e);
+        for (auto it = zusatzNamen.cbegin(); it != zusatzNamen.cend(); ++it)
+            o.namen.insert(it.key(), it.value());
+        const bool schnitt = art.endsWith(u("Schnitt"));
+        for (int r = 1; r <= 4; ++r)
+            for (const Zeile z : {Zeile::Leer, Zeile::Benotet, Zeile::OhneNote})
+                for (const Kurs kf : {Kurs::Leer, Kurs::Gleich, Kurs::Anders}) {
+                    const QString code = z == Zeile::Leer ? QString() : eigenes;
+                    const QChar note = z == Zeile::Benotet ? u'4' : u' ';
+                    const QString feld = kf == Kurs::Leer ? QString() : kf == Kurs::Gleich ? code : anderes;
+                    SCOPED_TRACE((art + u(" / Zeile %1 „%2%3“, Kursfeld „%4“").arg(r).arg(code, QString(note), feld))
+                                     .toStdString());
+                    auto& fall = geteilterFall(e, o.codes, o.namen);
+                    ASSERT_TRUE(fall.bereit);
+                    QString teil4(16, u' ');
+                    teil4.replace(4 * (r - 1), 4, code.leftJustified(3, u' ') + note);
+                    fall.g.ZeugnisTeile[4] = teil4;
+                    for (int i = 0; i < 4; ++i)
+                        fall.g.AktSchueler.setText(kursfeld[i], i == r - 1 ? feld : QString());
+                    const Ergebnis ergebnis = rendern(fall.g, 1, true);
+                    const QString meldung = ergebnis.nichtErstellt.join(u(" | "));
+                    const bool widerspruch = schnitt && r == 4 && z == Zeile::Benotet && feld != code;
+                    if (widerspruch) {
+                        ++strittig[art];
+                        ASSERT_EQ(int(ergebnis.status), int(render::ZeugnisStatus::FaecherUnpassend));
+                        EXPECT_TRUE(meldung.contains(u("Ott, Jonas")) && meldung.contains(u("nennt „Inf“ mit der Note „4“"))
+                                    && meldung.contains(feld.isEmpty() ? u("(WAHLPFLICHTF4) ist leer")
+                                                                       : u("(WAHLPFLICHTF4) ist „Wi“")))
+                            << meldung.toStdString();
+                        continue;
+                    }
+                    if (ergebnis.status != render::ZeugnisStatus::Gefuellt) {
+                        // Only a graded row the card has no line for, named.
+                        ASSERT_EQ(int(ergebnis.status), int(render::ZeugnisStatus::FaecherUnpassend)) << meldung.toStdString();
+                        EXPECT_EQ(z, Zeile::Benotet) << meldung.toStdString();
+                        EXPECT_TRUE(meldung.contains(u("„Informatik“")) || meldung.contains(u("„Inf“")))
+                            << meldung.toStdString();
+                        EXPECT_FALSE(meldung.contains(u("WAHLPFLICHTF"))) << meldung.toStdString();
+                        continue;
+                    }
+                    ++gemacht[art];
+                    if (z == Zeile::Benotet)
+                        EXPECT_EQ(aufDerKarte(ergebnis, u("Informatik"), note), QString()) << ergebnis.text.toStdString();
+                    // No grade beside the other subject, and none beside a subject without one.
+                    for (const auto& [fach, n] : ergebnis.paare)
+                        if (fach == u("Wirtschaft") || (fach == u("Informatik") && z != Zeile::Benotet))
+                            EXPECT_TRUE(n.isEmpty() || n.count(QLatin1Char('-')) + n.count(QLatin1Char(' ')) == n.size())
+                                << fach.toStdString() << " " << n.toStdString();
+                }
+        EXPECT_GT(gemacht.value(art), 0) << art.toStdString();
+        EXPECT_EQ(strittig.value(art), schnitt ? 2 : 0) << art.toStdString();
+    }
+}
+
+// A remark's own paragraphs stay apart on the printed card: remarks of one to four paragraphs,
+// their files closing the last paragraph with "\par" (as word processors and the entry window
+// write them) or not, in every remark place of a special school's card with three remark
+// blocks, of its cards with remark fields and of a Mittelschule card's lower remark. Read back
+// from the card's PDF, each paragraph stands on a line of its own, never glued to the next.
+TEST(Karteninhalt, AbsaetzeEinerBemerkungBleibenGetrennt)
+{
+    if (QStandardPaths::findExecutable(u("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext fehlt";
+    ScriptedDialogsGuard dialoge;
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    // One template of each kind: school type and remark blocks or fields.
+    std::map<QString, std::pair<render::VorlagenEingabe, render::VorlagenWahlErgebnis>> arten;
+    for (const auto& [schluessel, e] : jedeFesteVorlage(false)) {
+        const auto w = render::VorlagenWahl(e);
+        if (!w || (e.schulart != u("SVS") && !(e.schulart == u("VS") && w->dreiBemerkBloecke)))
+            continue;
+        arten.emplace(u("%1 %2").arg(e.schulart, w->dreiBemerkBloecke ? u("Bloecke") : u("Felder")), std::make_pair(e, *w));
+    }
+    ASSERT_EQ(arten.size(), 3u);
+    const QStringList absaetze{u("Tara liest gern."), u("Sie rechnet sicher."), u("Sie singt im Chor."), u("Sie malt gern.")};
+    QMap<QString, int> gemacht;
+    for (const auto& [art, ew] : arten) {
+        const auto& [e, w] = ew;
+        const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
+        const KartenOrdnung o = inKartenOrdnung(v, w, e);
+        for (int n = 1; n <= 4; ++n)
+            for (const bool parAmEnde : {false, true}) {
+                SCOPED_TRACE((art + u(" / %1 Absätze, %2").arg(n).arg(parAmEnde ? u("mit \\par am Ende") : u("ohne")))
+                                 .toStdString());
+                auto& fall = geteilterFall(e, o.codes, o.namen);
+                ASSERT_TRUE(fall.bereit);
+                fall.g.ZeugnisTeile[8] = u("J");
+                fall.g.ZeugnisTeile[14] = u("J");
+                const QStringList teil = absaetze.mid(0, n);
+                const QByteArray rtf = "{\\rtf1\\ansi " + teil.join(u("\\par ")).toLatin1() + (parAmEnde ? "\\par}" : "}");
+                const QString stamm = BemerkungsdateiStamm(fall.g, 1);
+                for (int i = 0; i < 16; ++i) {
+                    QFile datei(stamm + QString::number(i) + u(".RTF"));
+                    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+                    datei.write(rtf);
+                }
+                const QString pdf = ablage.filePath(u("karte.pdf"));
+                QFile::remove(pdf);
+                render::SpeicherDokument dok;
+                render::ZeugnisSchritte schritte;
+                QStringList nichtErstellt, hinweise;
+                schritte.nichtErstellt = &nichtErstellt;
+                schritte.hinweisSammlung = &hinweise;
+                schritte.bemerkungen = render::Bemerkungen;
+                schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+                    return bool(richtext::speicherePdf(k.dok.dokument(), pdf));
+                };
+                qint16 abbruch = 0;
+                const auto status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, schritte);
+                ASSERT_EQ(int(status), int(render::ZeugnisStatus::Gefuellt)) << nichtErstellt.join(u(" | ")).toStdString();
+                ++gemacht[art];
+                if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty() && n == 4 && parAmEnde)
+                    QFile::copy(pdf, bilder + u("/absaetze_%1.pdf").arg(QString(w.vorlagenname).remove(u(".rtf"))));
+                QProcess p;
+                p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
+                ASSERT_TRUE(p.waitForFinished(30000));
+                const QString text = QString::fromUtf8(p.readAllStandardOutput());
+                QStringList zeilen;
+                for (const QString& z : text.split(QLatin1Char('\n')))
+                    zeilen << z.simplified();
+                for (int i = 0; i < n; ++i) {
+                    EXPECT_TRUE(zeilen.contains(teil.at(i))) << teil.at(i).toStdString() << "\n" << text.toStdString();
+                    if (i + 1 < n)
+                        EXPECT_FALSE(text.simplified().contains(teil.at(i) + teil.at(i + 1))) << text.toStdString();
+                }
+            }
+    }
+    EXPECT_EQ(gemacht.size(), 3);
+}
+
 // A Realschule elective with a line of its own whose code one of the card's named lines
 // stands for ("Italienisch", I): where the subject table leaves that line without a grade,
 // the elective's grade stands on it and the remark does not name it again; where the table

@@ -328,8 +328,9 @@ TEST_F(Marken, Zweigzeilen)
           {"Fach17", f7}, {"Note17", "------------"}},
          ""},
         {"Tec2Wi 3Soz3", "", "", "Z", "0", {{"BoZ", " 3 "}, {"Note15", "2"}}, ""},
-        // A UE class starts with the first used slot; 3, 4, 4, 4 average 3.75.
-        {"Tec3Wi 4Soz4   4", "Inf", "UE", "J", "0",
+        // A UE class starts with the first used slot; 3, 4, 4, 4 average 3.75. The fourth row
+        // and the course field name one subject.
+        {"Tec3Wi 4Soz4Inf4", "Inf", "UE", "J", "0",
          {{"BoZ", "ausreichend"}, {"Fach14", "Technik"}, {"Fach17", "Informatik"}, {"Note17", "ausreichend"}}, ""},
         // Art and music come first and do not count.
         {"Tec1Ku 5", "", "", "J", "0",
@@ -339,7 +340,7 @@ TEST_F(Marken, Zweigzeilen)
         // Grade characters above 6 average past the grade words: the dash entry.
         {"Tec9Wi 9", "", "", "J", "0", {{"BoZ", "------------"}}, ""},
         // Four used slots and the empty first line: the fourth is told once, not printed.
-        {"Tec2Wi 3Soz4   1", "Inf", "", "J", "0",
+        {"Tec2Wi 3Soz4Inf1", "Inf", "", "J", "0",
          {{"Fach15", "Technik"}, {"Fach17", "Soziales"}},
          "Das Wahlpflichtfach Inf findet auf dem Zeugnis keinen Platz und wird nicht gedruckt."},
         // EIGNUNG5 1: the used slots only (the fourth is not taken from WAHLPFLICHTF4), no

@@ -233,6 +233,20 @@ TEST_F(UmzugTest, SwapAndCaseInsensitiveNames)
     EXPECT_EQ(dateien(ordner()).size(), 2);
 }
 
+// A name on disk in decomposed Unicode ("Do\u0308rfler", as shares of other systems write it)
+// is the pupil's composed name: his files move with him, under the name the program writes.
+TEST_F(UmzugTest, ZerlegterNameIstDerSchuelerName)
+{
+    schreib(ordner() + QStringLiteral("J_7-a_1_Do\u0308rfler_1.RTF"), "Dörfler");
+    schreib(ordner() + "J_7-a_2_Berg_1.RTF", "Berg");
+    const QString doerfler = QString::fromUtf8("Dörfler");
+    const QList<BemerkungsUmzug> umzuege{{"7/a", 1, doerfler, "7/a", 2, doerfler}, {"7/a", 2, "Berg", "7/a", 1, "Berg"}};
+    ASSERT_TRUE(BemerkungsdateienUmziehen(ordner(), umzuege));
+    EXPECT_EQ(lies(ordner() + QString::fromUtf8("J_7-a_2_Dörfler_1.RTF")), "Dörfler");
+    EXPECT_EQ(lies(ordner() + "J_7-a_1_Berg_1.RTF"), "Berg");
+    EXPECT_EQ(dateien(ordner()).size(), 2);
+}
+
 // A pupil removed from the list: its files go, the pupils after it move up, and a pupil of
 // the same family name never inherits them.
 TEST_F(UmzugTest, RemovedPupilLosesItsFiles)

@@ -336,6 +336,8 @@ void ZeugnJFenster::tafelnAnordnen(QWidget* p)
 void ZeugnJFenster::datensatzErgaenzen()
 {
     ZeugnJZeugnis& z = logik();
+    if (const QString hinweis = z.viertesWahlpflichtfachHinweis(); !hinweis.isEmpty())
+        msgBox(hinweis, QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
     listeZeigen();
     m_eigeneBemAktiv = z.oben().eigen;
     // A block that is not own text shows what the loading made of it, whatever an older
@@ -870,9 +872,11 @@ void ZeugnJFenster::kursVerlassen(QLineEdit* name, QLineEdit* note, int feld)
 {
     QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
     QString code = name->text().trimmed().left(3);
-    if (code == bestaetigt.trimmed())
-        return;
     const bool wpfl = feld < zj::ErstesWf;
+    // The same code typed again goes on only where it is to become the course code as well.
+    if (code == bestaetigt.trimmed()
+        && !(wpfl && name->isModified() && logik().wpflKursfeldWeicht((feld - zj::ErsteWpfl) / 2, code)))
+        return;
     if (wpfl)
         msgBox(QString::fromUtf8("Wahlpflichtfächer werden beim Reimport ins Hauptprogramm\r\nnicht zurückgeschrieben!"),
                QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
