@@ -1,4 +1,5 @@
 #include "transport/Klasseneinlesen.h"
+#include "platform/journal/DateiLesen.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
@@ -239,11 +240,9 @@ std::optional<QHash<qint32, SchuelerStand>> auszugStand(const VlGlobal& g, const
         grund = QStringLiteral("sie fehlt");
         return std::nullopt;
     }
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        grund = f.errorString();
+    QFile f;
+    if (!GewoehnlicheDateiZumLesen(f, pfad, &grund))
         return std::nullopt;
-    }
     std::optional<AuszugStand> stand = AuszugLesen(f, schueler, &grund);
     if (f.error() != QFileDevice::NoError) {
         grund = f.errorString();
@@ -654,9 +653,9 @@ QByteArray unfertigMarke(const QFileInfoList& dateien, bool* ok)
     QStringList zeilen;
     *ok = true;
     for (const QFileInfo& fi : dateien) {
-        QFile f(fi.absoluteFilePath());
+        QFile f;
         QCryptographicHash h(QCryptographicHash::Sha256);
-        if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        if (!GewoehnlicheDateiZumLesen(f, fi.absoluteFilePath()) || !h.addData(&f))
             *ok = false;
         zeilen << fi.fileName() + QLatin1Char(';') + QString::fromLatin1(h.result().toHex());
     }
@@ -669,9 +668,10 @@ bool kopienGanz(const QDir& d, const QByteArray& marke)
 {
     for (const QString& zeile : TextZeilenLesen(marke)) {
         const qsizetype trenn = zeile.lastIndexOf(QLatin1Char(';'));
-        QFile f(d.filePath(zeile.left(trenn)));
+        QFile f;
         QCryptographicHash h(QCryptographicHash::Sha256);
-        if (trenn < 1 || !f.open(QIODevice::ReadOnly) || !h.addData(&f) || h.result().toHex() != zeile.mid(trenn + 1).toLatin1())
+        if (trenn < 1 || !GewoehnlicheDateiZumLesen(f, d.filePath(zeile.left(trenn))) || !h.addData(&f)
+            || h.result().toHex() != zeile.mid(trenn + 1).toLatin1())
             return false;
     }
     return true;
@@ -1027,6 +1027,18 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     // the returned modules by the returned library.
     const Bemerkungsverzeichnis zentDateien(g.DatPfad);
     const Bemerkungsverzeichnis rueckDateien(quelle);
+    // A remark file of the class's pupils that is not there as one (no plain file, a link out of
+    // its folder, larger than a remark can be) is neither compared nor taken: the read-back is
+    // refused, each named.
+    QStringList nichtGelesen;
+    for (const Paar& p : paare) {
+        nichtGelesen << zentDateien.abgelehnteVon(klasse, p.platz, p.z.text(SchuelerSatz::FAMILIENNAME));
+        nichtGelesen << rueckDateien.abgelehnteVon(klasse, p.platz, p.r.text(SchuelerSatz::FAMILIENNAME));
+    }
+    if (!nichtGelesen.isEmpty())
+        return ablehnen(QStringLiteral("Die Klasse ") + klasse
+                        + QStringLiteral(" wird nicht eingelesen: diese Bemerkungsdateien ihrer Schüler werden nicht gelesen:")
+                        + Crlf + nichtGelesen.join(Crlf));
     const Schuelersicht zentSicht(g.DatPfad, zentFolge);
     const Schuelersicht rueckSicht = zentSicht.mitBausteinen(rueckFolge);
     const QString sicherung =
