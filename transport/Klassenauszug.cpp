@@ -450,12 +450,13 @@ QString KlassenOrdnerSuchen(const QStringList& eintraege, const QString& klasse)
 QStringList NetzOrdnerLaden(const VlGlobal& g, bool* vorhanden)
 {
     const QString pfad = DateiImOrdner(MitSchraegstrich(g.PrgPfad), QStringLiteral("TcNetzSB.TXT"));
-    QFile f(pfad);
-    *vorhanden = !g.PrgPfad.isEmpty() && QFileInfo(pfad).isFile() && f.open(QIODevice::ReadOnly);
+    // A list of folder paths: a megabyte holds thousands.
+    const GeleseneDatei liste = g.PrgPfad.isEmpty() ? GeleseneDatei{} : GewoehnlicheDateiLesen(pfad, qint64(1) << 20);
+    *vorhanden = liste.gelesen();
     if (!*vorhanden)
         return {};
     QStringList gut, schlecht;
-    for (const QString& e : NetzListeLesen(f.readAll())) {
+    for (const QString& e : NetzListeLesen(liste.inhalt)) {
         const QString grund = NetzOrdnerPruefen(e, g.DatPfad);
         if (grund.isEmpty())
             gut << e;

@@ -153,7 +153,7 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
     return QString();
 }
 
-bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund, LinkHinaus link)
+bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund, LinkHinaus link, QIODevice::OpenMode modus)
 {
     const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, nullptr, grund);
     if (fd < 0)
@@ -166,7 +166,7 @@ bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund
             return false;
         }
     }
-    if (!datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!datei.open(fd, modus | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (grund)
             *grund = datei.errorString();

@@ -75,7 +75,7 @@ GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens, Lin
 // reads itself (a checksum, a line reader). Opened as GewoehnlicheDateiOeffnen opens it; false
 // with *grund (what stands there, or the system's words) otherwise.
 bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund = nullptr,
-                               LinkHinaus link = LinkHinaus::Folgen);
+                               LinkHinaus link = LinkHinaus::Folgen, QIODevice::OpenMode modus = QIODevice::ReadOnly);
 
 // The plain file `pfad` read in pieces, for a reader that takes it as it goes (a document of
 // megabytes is never held whole). Opened as GewoehnlicheDateiLesen opens it: `zustand` is
