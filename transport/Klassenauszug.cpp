@@ -287,7 +287,7 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
                                       QStringLiteral("dzsn.pnt"), QStringLiteral("aldatz.dat")};
     const QString teil = klassenTeil(q.klasse);
     QStringList genommen, kopiert;
-    for (const QString& n : NamenImOrdner(g.DatPfad, true)) {
+    for (const QString& n : NamenImOrdner(g.DatPfad)) {
         if ((klassenBemerkungsdatei(n, teil) || stammdateienGefaltet().contains(n.toCaseFolded())) && InArchivAufnehmen(n)) {
             genommen << n;
             if (!neu.contains(n.toCaseFolded()))

@@ -310,7 +310,7 @@ Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner) : m_ordner(M
 {
     // Within an export from its one reading of the data folder.
     // Only what would be read as a remark file; what else stands at such a name is named.
-    for (const QString& n : NamenImOrdner(m_ordner, true)) {
+    for (const QString& n : NamenImOrdner(m_ordner)) {
         if (const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n)) {
             if (const QString grund = DatenDateiGrund(m_ordner + n, BemerkungsdateiHoechstens()); !grund.isEmpty())
                 m_abgelehnt[t->schueler] << NichtGenommenZeile(n, grund);
