@@ -550,6 +550,23 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         return aufgeben();
     }
     int fehler = zip.ArchivSchliessen();
+    // Checked as its restore will check it before it takes its name: a backup that restore
+    // would refuse (packed more densely than report data can be) is none, and the earlier
+    // ones stay the newest.
+    if (fehler <= 0) {
+        ZipArchiv probe;
+        QSet<QString> namen;
+        const int r = probe.ArchivOeffnen(teil) == ZipOk ? sicherungPruefen(probe, namen) : ZipFehlerOeffnen;
+        if (r != ZipOk) {
+            const QString grund = entpackGrund(probe, r, archiv, datOrdner);
+            probe.ArchivSchliessen();
+            QFile::remove(teil);
+            msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + grund + Crlf
+                       + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
+                   TitelSicherung, MsgIcon::Critical);
+            return false;
+        }
+    }
     QString platz;
     if (fehler <= 0 && !ordner.einsetzenAls(teilName, name, &platz))
         fehler = ZipFehlerSchreiben;
