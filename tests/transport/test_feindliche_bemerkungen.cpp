@@ -14,6 +14,7 @@
 #include "tests/common/Systemaufrufe.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
+#include "shell/Sicherung.h"
 #include "transport/Transport.h"
 
 #include <QDir>
@@ -178,4 +179,96 @@ TEST(FeindlicheBemerkungen, JedeArtAnEinemBemerkungsnamenWirdBenanntNieAbgewarte
             QDir().rmdir(ort);
         }
     }
+}
+
+// A link out of the data folder at a remark-file name is refused the same way on every path
+// that takes the folder's files: the pack ("Daten sichern"), the backup at the end, the class
+// export, and the copy of the documents folder; each names the file with where the link leads.
+TEST(FeindlicheBemerkungen, EinLinkHinausWirdAufJedemWegGleichAbgelehnt)
+{
+    velto::testing::DemoUmgebung d{DemoDatensaetze().first().ordner};
+    ASSERT_TRUE(d.bereit) << d.dialoge->lastMessage().text.toStdString();
+    VlGlobal& g = d.g;
+    ScriptedVolumesGuard medien;
+    const QString stick = d.tmp.filePath(u("stick/"));
+    const QString aussen = d.tmp.filePath(u("aussen/"));
+    QDir().mkpath(stick);
+    QDir().mkpath(aussen);
+    medien.list = {Volume{stick, u("STICK"), VolumeType::Removable}};
+    int pos = 0;
+    QString name;
+    const QStringList dateien = QDir(g.DatPfad).entryList(QDir::Files, QDir::Name);
+    for (int p = 1; p <= g.KlVerzAnzahl && name.isEmpty(); ++p)
+        for (const QString& n : dateien)
+            if (name.isEmpty() && IstKlassenBemerkungsdatei(n, g.KlVerzName[p].trimmed())) {
+                pos = p;
+                name = n;
+            }
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_TRUE(legen(g.DatPfad + name, Art::LinkHinaus, aussen));
+    const QString zeile = name + u(": eine Verknüpfung auf ") + QFileInfo(aussen + u("fremd.rtf")).canonicalFilePath()
+                          + u(" außerhalb ihres Ordners");
+    const auto genannt = [&] {
+        for (const MessageRequest& m : d.dialoge->messages())
+            if (m.text.contains(zeile))
+                return true;
+        return false;
+    };
+    d.dialoge->clear();
+    EXPECT_FALSE(DatensatzPacken(g, stick + u("Daten.zip")));
+    EXPECT_TRUE(genannt()) << d.dialoge->lastMessage().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(stick + u("Daten.zip")));
+    d.dialoge->clear();
+    g.AutoSicherung = 1;
+    EXPECT_FALSE(AutomatischeSicherung(g, QDate(2026, 3, 2)));
+    EXPECT_TRUE(genannt()) << d.dialoge->lastMessage().text.toStdString();
+    d.dialoge->clear();
+    EXPECT_FALSE(KlasseAusgeben(g, pos, stick + u("Klasse.zip"), {}));
+    EXPECT_TRUE(genannt()) << d.dialoge->lastMessage().text.toStdString();
+
+    // The documents folder: a link out and a link to /dev/zero among the cards, each named with
+    // what stands there; nothing copied through them.
+    const QString doku = g.DatPfad + u("Zeugnisdokument_4a/");
+    QDir().mkpath(doku);
+    QFile karte(doku + u("karte.pdf"));
+    ASSERT_TRUE(karte.open(QIODevice::WriteOnly));
+    karte.write("%PDF-1.4");
+    karte.close();
+    ASSERT_TRUE(QFile::link(aussen + u("fremd.rtf"), doku + u("fremd.pdf")));
+    ASSERT_TRUE(test::KeineDateiLegen(doku + u("null.pdf"), test::KeineDatei::NullGeraet));
+    d.dialoge->clear();
+    TransportUmgebung t;
+    t.medium = stick;
+    EXPECT_FALSE(DokumenteKopieren(g, doku, stick + u("Dokumente/"), t));
+    const QString text = d.dialoge->lastMessage().text;
+    EXPECT_TRUE(text.contains(u("fremd.pdf: eine Verknüpfung auf "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u("null.pdf: ") + test::KeineDateiWort(test::KeineDatei::NullGeraet))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(stick + u("Dokumente/fremd.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(stick + u("Dokumente/null.pdf")));
+}
+
+// Checksums the data set received with its class that are larger than its pupils can need are
+// not read: the class goes out without them, and the export says so and why.
+TEST(FeindlicheBemerkungen, EineAusgabeOhnePruefsummenSagtEsUndWarum)
+{
+    velto::testing::DemoUmgebung d{DemoDatensaetze().first().ordner};
+    ASSERT_TRUE(d.bereit) << d.dialoge->lastMessage().text.toStdString();
+    VlGlobal& g = d.g;
+    ScriptedVolumesGuard medien;
+    const QString stick = d.tmp.filePath(u("stick/"));
+    QDir().mkpath(stick);
+    medien.list = {Volume{stick, u("STICK"), VolumeType::Removable}};
+    {
+        QFile f(g.DatPfad + u("AUSZUG.SUM"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(64) << 20));
+    }
+    d.dialoge->clear();
+    ASSERT_TRUE(KlasseAusgeben(g, 1, stick + u("Klasse.zip"), {})) << d.dialoge->lastMessage().text.toStdString();
+    bool gesagt = false;
+    for (const MessageRequest& m : d.dialoge->messages())
+        gesagt = gesagt
+                 || (m.text.contains(u("geht ohne die Prüfsummen ihrer Ausgabe hinaus")) && m.text.contains(u("AUSZUG.SUM"))
+                     && m.text.contains(u("größer als ")));
+    EXPECT_TRUE(gesagt) << d.dialoge->messages().first().text.toStdString();
 }
