@@ -416,6 +416,23 @@ MsgAnswer ohneStandFragen(const QString& klasse, const QString& grund, const Paa
     return fassungFragen(MsgIcon::Warning, text);
 }
 
+// The remark files of the class's pupils, on either side, that are not there as such (no plain
+// file, a link out of its folder, larger than a remark can be): neither compared nor taken, so
+// that the read-back is refused, each named. True when there is none.
+bool bemerkungenLesbar(const QString& klasse, const QList<Paar>& paare, const Bemerkungsverzeichnis& zent,
+                       const Bemerkungsverzeichnis& rueck)
+{
+    QStringList nicht;
+    for (const Paar& p : paare) {
+        nicht << zent.abgelehnteVon(klasse, p.platz, p.z.text(SchuelerSatz::FAMILIENNAME));
+        nicht << rueck.abgelehnteVon(klasse, p.platz, p.r.text(SchuelerSatz::FAMILIENNAME));
+    }
+    return nicht.isEmpty()
+           || ablehnen(QStringLiteral("Die Klasse ") + klasse
+                       + QStringLiteral(" wird nicht eingelesen: diese Bemerkungsdateien ihrer Schüler werden nicht gelesen:")
+                       + Crlf + nicht.join(Crlf));
+}
+
 // Which side each part of each pupil comes from, by three states: what he went out with (the
 // export's checksums), the central data set now, and what came back, each as a person sees it.
 // Parts shown alike: nothing to do. Changed on one side only: that side, without a question.
@@ -1027,26 +1044,15 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     // the returned modules by the returned library.
     const Bemerkungsverzeichnis zentDateien(g.DatPfad);
     const Bemerkungsverzeichnis rueckDateien(quelle);
-    // A remark file of the class's pupils that is not there as one (no plain file, a link out of
-    // its folder, larger than a remark can be) is neither compared nor taken: the read-back is
-    // refused, each named.
-    QStringList nichtGelesen;
-    for (const Paar& p : paare) {
-        nichtGelesen << zentDateien.abgelehnteVon(klasse, p.platz, p.z.text(SchuelerSatz::FAMILIENNAME));
-        nichtGelesen << rueckDateien.abgelehnteVon(klasse, p.platz, p.r.text(SchuelerSatz::FAMILIENNAME));
-    }
-    if (!nichtGelesen.isEmpty())
-        return ablehnen(QStringLiteral("Die Klasse ") + klasse
-                        + QStringLiteral(" wird nicht eingelesen: diese Bemerkungsdateien ihrer Schüler werden nicht gelesen:")
-                        + Crlf + nichtGelesen.join(Crlf));
     const Schuelersicht zentSicht(g.DatPfad, zentFolge);
     const Schuelersicht rueckSicht = zentSicht.mitBausteinen(rueckFolge);
     const QString sicherung =
         SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
     Seitenwahl wahl;
     // The export wrote a line for each pupil it handed out; either side may have fewer since.
-    if (!seitenWaehlen(g, quelle, klasse, std::max(n, m), ausgelassen, paare, zentZeilen, rueckZeilen, zentDateien, rueckDateien,
-                       zentSicht, rueckSicht, sicherung, wahl))
+    if (!bemerkungenLesbar(klasse, paare, zentDateien, rueckDateien)
+        || !seitenWaehlen(g, quelle, klasse, std::max(n, m), ausgelassen, paare, zentZeilen, rueckZeilen, zentDateien,
+                          rueckDateien, zentSicht, rueckSicht, sicherung, wahl))
         return false;
 
     BemerkungszeilenUebernahme zeilen(zentZeilen, zeilenZurueck ? std::optional<QByteArray>(rueckZeilen) : std::nullopt);
