@@ -1,4 +1,5 @@
 #include "render/Vorlagen.h"
+#include "platform/journal/DateiLesen.h"
 
 #include "reporttext/Noten.h"
 #include "platform/codepage/CodePage.h"
@@ -312,16 +313,31 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
     return t;
 }
 
+namespace {
+
+// The program's own text files (the template table, the settings): a few hundred kilobytes at
+// most; a file beyond this is not the program's.
+constexpr qint64 ProgrammTextHoechstens = qint64(16) << 20;
+
+QString programmTextFehler(const GeleseneDatei& d)
+{
+    if (d.zustand == GeleseneDatei::Fehlt)
+        return QStringLiteral("Datei nicht gefunden");
+    return d.grund;
+}
+
+} // namespace
+
 std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString* fehler)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, ProgrammTextHoechstens);
+    if (!d.gelesen()) {
         if (fehler)
-            *fehler = pfad + QStringLiteral(": ") + f.errorString();
+            *fehler = pfad + QStringLiteral(": ") + programmTextFehler(d);
         return std::nullopt;
     }
     QString was;
-    auto t = leseVorlagenTabelle(QString::fromUtf8(f.readAll()), &was);
+    auto t = leseVorlagenTabelle(QString::fromUtf8(d.inhalt), &was);
     if (!t && fehler)
         *fehler = pfad + QStringLiteral(": ") + was;
     return t;
@@ -337,13 +353,13 @@ Einstellungen::Einstellungen(const QString& text)
 
 std::optional<Einstellungen> Einstellungen::lade(const QString& pfad, QString* fehler)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, ProgrammTextHoechstens);
+    if (!d.gelesen()) {
         if (fehler)
-            *fehler = pfad + QStringLiteral(": ") + f.errorString();
+            *fehler = pfad + QStringLiteral(": ") + programmTextFehler(d);
         return std::nullopt;
     }
-    const QByteArray bytes = f.readAll();
+    const QByteArray& bytes = d.inhalt;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError())

@@ -1,9 +1,10 @@
 #include "shell/Datensatzdateien.h"
 
 #include "shell/Sicherung.h"
-
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/OrdnerNamen.h"
 
+#include "records/Dateinamen.h"
 #include "records/Pruefung.h"
 #include "records/Saetze.h"
 #include "records/Zeigerliste.h"
@@ -12,12 +13,15 @@
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
+#include <climits>
 
 namespace velto {
 
@@ -173,6 +177,70 @@ QHash<QString, quint64> IndexGroessen(const QList<ZipEintrag>& eintraege)
         if (!e.ordner && e.dateiName.endsWith(QLatin1String(".PNT"), Qt::CaseInsensitive) && bloss(e.dateiName))
             groessen.insert(e.dateiName.toCaseFolded(), e.groesse);
     return groessen;
+}
+
+namespace {
+
+// The sizes of the indexes of `ordner` as they stand, by case-folded name; only those of the
+// kinds DatensatzDateiGrenze counts records by.
+QHash<QString, quint64> ordnerIndexGroessen(const QString& ordner, const QStringList& namen)
+{
+    QHash<QString, quint64> groessen;
+    for (const QString& n : namen) {
+        if (!n.endsWith(QLatin1String(".PNT"), Qt::CaseInsensitive) || !bloss(n))
+            continue;
+        const QFileInfo fi(DateiImOrdner(QDir(ordner).path() + QLatin1Char('/'), n));
+        if (fi.isFile())
+            groessen.insert(n.toCaseFolded(), quint64(fi.size()));
+    }
+    return groessen;
+}
+
+int schuelerNachIndex(const QHash<QString, quint64>& indexe)
+{
+    return int(std::min<quint64>(indexe.value(QStringLiteral("dzsn.pnt")) / 2, Zeigerliste::Grenze));
+}
+
+} // namespace
+
+qint64 DatensatzDateiHoechstens(const QString& dateiName)
+{
+    static const QHash<QString, quint64> volle = [] {
+        QHash<QString, quint64> h;
+        for (const ZeigerArt art : {ZeigerArt::DZSN, ZeigerArt::Faecher, ZeigerArt::FspSt, ZeigerArt::FTexte, ZeigerArt::Trenn,
+                                    ZeigerArt::ZForm, ZeigerArt::Bemerk})
+            h.insert(ZeigerDateiName(art).toCaseFolded(), quint64(Zeigerliste::Grenze) * 2);
+        return h;
+    }();
+    const quint64 grenze = DatensatzDateiGrenze(dateiName, volle, Zeigerliste::Grenze).bytes;
+    return qint64(grenze > 0 ? grenze : ZipArchiv().maxGesamtGroesse);
+}
+
+QStringList DatensatzDateienPruefen(const QString& ordner, const QStringList& namen)
+{
+    const QHash<QString, quint64> indexe = ordnerIndexGroessen(ordner, namen);
+    const int schueler = schuelerNachIndex(indexe);
+    QStringList out;
+    quint64 gesamt = 0;
+    const quint64 hoechstens = ZipArchiv().maxGesamtGroesse;
+    for (const QString& n : namen) {
+        if (!IstDatensatzDatei(n))
+            continue;
+        const QString pfad = QDir(ordner).filePath(n);
+        const ZipGrenze grenze = DatensatzDateiGrenze(n, indexe, schueler);
+        if (const QString grund = DatenDateiGrund(pfad, qint64(std::min<quint64>(grenze.bytes, quint64(LLONG_MAX))));
+            !grund.isEmpty()) {
+            out << NichtGenommenZeile(n, grenze.bytes > 0 && grund.startsWith(QStringLiteral("größer"))
+                                             ? grund + QStringLiteral(" (") + grenze.wie + QStringLiteral(")")
+                                             : grund);
+            continue;
+        }
+        gesamt += quint64(std::max<qint64>(QFileInfo(pfad).size(), 0));
+    }
+    if (out.isEmpty() && gesamt > hoechstens)
+        out << QStringLiteral("zusammen %1 Bytes: größer, als Zeugnisdaten sein können (höchstens %2 Bytes)")
+                   .arg(QLocale(QLocale::German).toString(gesamt), QLocale(QLocale::German).toString(hoechstens));
+    return out;
 }
 
 } // namespace velto

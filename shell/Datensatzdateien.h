@@ -65,6 +65,20 @@ inline constexpr qint64 AuszugVermerkHoechstGroesse = 1 << 20;
 // from outside (an unpack, a read-back, a backup taken back) bounds each by this before a
 // byte of it is written or held.
 ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, quint64>& indexGroessen, int schueler);
+// The most bytes the file `dateiName` of any data set can hold by its kind, whatever its
+// indexes count (a record file by the most records an index can count); what a data folder
+// holds beyond its index is read all the same. A name no data set holds: what a whole data set
+// can hold (ZipArchiv::maxGesamtGroesse). The bound of a reader of a data folder's files.
+qint64 DatensatzDateiHoechstens(const QString& dateiName);
+// The files of a data set among `namen` (bare names of `ordner`) that a restore, an unpack or a
+// read-back of an archive of them would refuse, each as NichtGenommenZeile names it (DateiLesen.h):
+// what stands at its name when that is no plain file or a link out of the folder, a file larger
+// than DatensatzDateiGrenze by the folder's own indexes as they stand (the export's checksums by
+// the pupils its pupils' index counts), and the whole when it is more than an archive of a data set
+// unpacks (ZipArchiv::maxGesamtGroesse). Only looked at, before a byte of any is read: what
+// packs a data set checks it so, and an archive of it is one its restore takes back.
+QStringList DatensatzDateienPruefen(const QString& ordner, const QStringList& namen);
+
 // The sizes of the indexes among an archive's entries (its top-level ".PNT" files), by
 // case-folded name, as DatensatzDateiGrenze counts records by them.
 QHash<QString, quint64> IndexGroessen(const QList<ZipEintrag>& eintraege);

@@ -17,6 +17,7 @@
 #include "shell/Datensatzdateien.h"
 
 #include <QDir>
+#include <climits>
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
@@ -351,10 +352,11 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
         const QString pfad = QDir(ordner).filePath(d.ziel);
         if (d.stand != JournalDateiStand::Weder || !QFileInfo(pfad).isFile() || QFileInfo(pfad).isSymLink())
             continue;
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly))
-            return nein(DateiLesenFehlerText(pfad));
-        const QByteArray inhalt = f.readAll();
+        // Read as a restore takes a file of its kind: no more than a data set can hold.
+        const GeleseneDatei gelesen = GewoehnlicheDateiLesen(pfad, qint64(ZipArchiv().maxGesamtGroesse));
+        if (!gelesen.gelesen())
+            return nein(gelesen.grund.isEmpty() ? DateiLesenFehlerText(pfad) : NichtGenommenZeile(pfad, gelesen.grund));
+        const QByteArray& inhalt = gelesen.inhalt;
         QString ziel = QDir(beiseite).filePath(QStringLiteral("Seither_geaendert/") + d.ziel);
         for (int n = 2; AustauschPfadDa(ziel); ++n)
             ziel = QDir(beiseite).filePath(QStringLiteral("Seither_geaendert/%1_%2").arg(n).arg(d.ziel));
@@ -462,24 +464,22 @@ const QStringList& LeereDateienNamen()
 
 QStringList NichtSicherbareDateien(const QString& ordner)
 {
-    QStringList out;
     // Every kind of entry: QDir lists a pipe, a socket, a device and a link to one only as a
-    // system entry, never among the files a backup takes.
+    // system entry, never among the files a backup takes. Each is checked as the restore will
+    // check it (DatensatzDateienPruefen): a backup it would refuse is none.
+    QStringList namen;
     const QDir d(ordner);
-    for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!IstDatensatzDatei(fi.fileName()) || IstVerwaltungsdatei(fi.fileName()))
-            continue;
-        if (const QString art = KeineDateiGrund(fi.filePath()); !art.isEmpty())
-            out << fi.fileName() + QStringLiteral(": ") + art;
-    }
-    return out;
+    for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        if (IstDatensatzDatei(fi.fileName()) && !IstVerwaltungsdatei(fi.fileName()))
+            namen << fi.fileName();
+    return DatensatzDateienPruefen(ordner, namen);
 }
 
 QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateien)
 {
     return QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
-           + QStringLiteral("Im Datenordner %1 steht an der Stelle dieser Dateien keine gewöhnliche Datei; eine "
-                            "Sicherung ohne sie wäre unvollständig:")
+           + QStringLiteral("Im Datenordner %1 stehen diese Dateien so, wie sie keine Sicherung zurückbringen könnte; "
+                            "eine Sicherung ohne sie wäre unvollständig:")
                  .arg(QDir::toNativeSeparators(ordner))
            + Crlf + dateien.join(Crlf) + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
 }
@@ -550,6 +550,23 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         return aufgeben();
     }
     int fehler = zip.ArchivSchliessen();
+    // Checked as its restore will check it before it takes its name: a backup that restore
+    // would refuse (packed more densely than report data can be) is none, and the earlier
+    // ones stay the newest.
+    if (fehler <= 0) {
+        ZipArchiv probe;
+        QSet<QString> namen;
+        const int r = probe.ArchivOeffnen(teil) == ZipOk ? sicherungPruefen(probe, namen) : ZipFehlerOeffnen;
+        if (r != ZipOk) {
+            const QString grund = entpackGrund(probe, r, archiv, datOrdner);
+            probe.ArchivSchliessen();
+            QFile::remove(teil);
+            msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + grund + Crlf
+                       + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
+                   TitelSicherung, MsgIcon::Critical);
+            return false;
+        }
+    }
     QString platz;
     if (fehler <= 0 && !ordner.einsetzenAls(teilName, name, &platz))
         fehler = ZipFehlerSchreiben;
@@ -583,10 +600,10 @@ void LeereDateienLoeschen(VlGlobal& g)
 
 QString NichtGepacktText(const QString& datei)
 {
-    const QString art = KeineDateiGrund(DateiPfad(datei));
-    return QStringLiteral("Datei ") + datei + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
-           + (art.isEmpty() ? QString() : QStringLiteral("Sie ist ") + art + QStringLiteral(".") + Crlf)
-           + QStringLiteral("Nochmal versuchen!");
+    // What stands there is named; a retry helps only where nothing odd stands at the name.
+    const QString grund = DatenDateiGrund(DateiPfad(datei), LLONG_MAX);
+    return QStringLiteral("Datei ") + datei + QStringLiteral(" konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
+           + (grund.isEmpty() ? QStringLiteral("Nochmal versuchen!") : NichtGenommenZeile(QFileInfo(datei).fileName(), grund));
 }
 
 QString MediumFehltText(const QString& datPfad)

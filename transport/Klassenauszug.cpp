@@ -7,6 +7,7 @@
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
+#include "shell/Datensatzdateien.h"
 #include "records/ListenLeser.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/Saetze.h"
@@ -229,16 +230,16 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
 {
     auto lesen = [&](const QString& name, QByteArray& inhalt) {
         const QString pfad = DateiImOrdner(g.DatPfad, name);
-        if (!DateiVorhanden(pfad)) {
+        GeleseneDatei d = GewoehnlicheDateiLesen(pfad, DatensatzDateiHoechstens(QFileInfo(pfad).fileName()));
+        if (d.zustand == GeleseneDatei::Fehlt) {
             inhalt.clear();
             return true;
         }
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly)) {
-            *fehler = pfad + QStringLiteral(": ") + f.errorString();
+        if (!d.gelesen()) {
+            *fehler = NichtGenommenZeile(pfad, d.grund);
             return false;
         }
-        inhalt = f.readAll();
+        inhalt = std::move(d.inhalt);
         return true;
     };
     if (klassenPos < 1 || klassenPos > g.KlVerzAnzahl || klassenPos >= int(g.KlVerzName.size())) {
@@ -260,27 +261,50 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
     // Checksums the data set received with its class go out again as they came, up to what
     // the class's pupils can need; a larger file is not read.
     const QString stand = DateiImOrdner(g.DatPfad, QString::fromLatin1(AuszugStandDatei));
-    if (QFileInfo(stand).isFile()) {
+    {
         KlassenSatz k;
         const int anzahl = k.setRoh(q.klassenSatz) ? k.zahl(KlassenSatz::L_ANZAHL) : 0;
-        QFile f(stand);
-        if (f.size() > AuszugStandHoechstGroesse(anzahl))
+        GeleseneDatei d = GewoehnlicheDateiLesen(stand, AuszugStandHoechstGroesse(anzahl), LinkHinaus::Ablehnen);
+        if (d.gelesen()) {
+            q.empfangenerStand = std::move(d.inhalt);
+        } else if (d.zustand == GeleseneDatei::ZuGross) {
             q.empfangenerStand = QByteArray();
-        else if (f.open(QIODevice::ReadOnly))
-            q.empfangenerStand = f.readAll();
-        if (!q.empfangenerStand || f.error() != QFileDevice::NoError) {
-            *fehler = stand + QStringLiteral(": ") + f.errorString();
+            q.ohneStand = QStringLiteral("Die Klasse %1 geht ohne die Prüfsummen ihrer Ausgabe hinaus: die Datei %2 ist %3, "
+                                         "so viel brauchen die %4 Schüler der Klasse nicht; sie wird nicht gelesen. Beim "
+                                         "Einlesen der Klasse wird jeder Schüler erfragt, der sich hier und dort unterscheidet.")
+                              .arg(q.klasse.trimmed(), stand, d.grund)
+                              .arg(anzahl);
+        } else if (d.zustand != GeleseneDatei::Fehlt) {
+            *fehler = NichtGenommenZeile(stand, d.grund.isEmpty() ? DateiLesenFehlerText(stand) : d.grund);
             return false;
         }
     }
     // The names from the export's one reading of the data folder; a file's size is asked only
     // of those the class's data set takes: the master files and the class's remark files.
+    // What stands at such a name and would not be taken (no plain file, a link out of the data
+    // folder, larger than a file of its kind) refuses the class, each named.
+    // The files made anew for the class (its lists, its pupils, the school) are read above.
+    static const QSet<QString> neu = {QStringLiteral("klavern.pnt"), QStringLiteral("klalistn.pnt"), QStringLiteral("dzsn.dat"),
+                                      QStringLiteral("dzsn.pnt"), QStringLiteral("aldatz.dat")};
     const QString teil = klassenTeil(q.klasse);
-    for (const QString& n : NamenImOrdner(g.DatPfad, true)) {
-        if ((klassenBemerkungsdatei(n, teil) || stammdateienGefaltet().contains(n.toCaseFolded())) && InArchivAufnehmen(n)
-            && QFileInfo(q.ordner + n).size() > 0)
-            q.dateien << n;
+    QStringList genommen, kopiert;
+    for (const QString& n : NamenImOrdner(g.DatPfad)) {
+        if ((klassenBemerkungsdatei(n, teil) || stammdateienGefaltet().contains(n.toCaseFolded())) && InArchivAufnehmen(n)) {
+            genommen << n;
+            if (!neu.contains(n.toCaseFolded()))
+                kopiert << n;
+        }
     }
+    if (const QStringList nicht = DatensatzDateienPruefen(q.ordner, kopiert); !nicht.isEmpty()) {
+        *fehler = QStringLiteral("Die Klasse %1 wird nicht ausgegeben: im Datenordner %2 stehen diese Dateien so, wie sie "
+                                 "das Auspacken der Klasse nicht annähme:")
+                      .arg(q.klasse.trimmed(), QDir::toNativeSeparators(q.ordner))
+                  + QStringLiteral("\r\n") + nicht.join(QStringLiteral("\r\n"));
+        return false;
+    }
+    for (const QString& n : std::as_const(genommen))
+        if (QFileInfo(q.ordner + n).size() > 0)
+            q.dateien << n;
     q.dateien.sort();
     return true;
 }
@@ -293,8 +317,10 @@ bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, cons
             fehlt << d.first;
     }
     for (const QString& name : a.kopien) {
-        QFile f(DateiImOrdner(datPfad, name));
-        if (!f.open(QIODevice::ReadOnly) || !DateiErsetzen(DateiImOrdner(ziel, name), f.readAll()))
+        // As KlassenQuelleLesen took it: a plain file of the data folder within its kind's bound.
+        const QString pfad = DateiImOrdner(datPfad, name);
+        const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, DatensatzDateiHoechstens(name), LinkHinaus::Ablehnen);
+        if (!d.gelesen() || !DateiErsetzen(DateiImOrdner(ziel, name), d.inhalt))
             fehlt << name;
     }
     if (fehlend)
@@ -425,12 +451,13 @@ QString KlassenOrdnerSuchen(const QStringList& eintraege, const QString& klasse)
 QStringList NetzOrdnerLaden(const VlGlobal& g, bool* vorhanden)
 {
     const QString pfad = DateiImOrdner(MitSchraegstrich(g.PrgPfad), QStringLiteral("TcNetzSB.TXT"));
-    QFile f(pfad);
-    *vorhanden = !g.PrgPfad.isEmpty() && QFileInfo(pfad).isFile() && f.open(QIODevice::ReadOnly);
+    // A list of folder paths: a megabyte holds thousands.
+    const GeleseneDatei liste = g.PrgPfad.isEmpty() ? GeleseneDatei{} : GewoehnlicheDateiLesen(pfad, qint64(1) << 20);
+    *vorhanden = liste.gelesen();
     if (!*vorhanden)
         return {};
     QStringList gut, schlecht;
-    for (const QString& e : NetzListeLesen(f.readAll())) {
+    for (const QString& e : NetzListeLesen(liste.inhalt)) {
         const QString grund = NetzOrdnerPruefen(e, g.DatPfad);
         if (grund.isEmpty())
             gut << e;
@@ -490,6 +517,8 @@ bool auszug(const VlGlobal& g, int klassenPos, bool mitPclass, KlassenAuszug& a,
         return false;
     }
     klasse = q.klasse.trimmed();
+    if (!q.ohneStand.isEmpty())
+        msgBox(q.ohneStand, TitelSicherung, MsgIcon::Information);
     a = KlassenAuszugBauen(q, mitPclass);
     if (!a.fehler.isEmpty()) {
         msgBox(a.fehler + Crlf + QStringLiteral("Die Klasse wurde nicht ausgegeben."), TitelSicherung, MsgIcon::Critical);

@@ -47,8 +47,9 @@ struct KlassenQuelle {
     BemerkFolge bausteine;
     // The checksums the data set received with its class (its own AUSZUG.SUM): carried as
     // they are instead of new ones. Empty when the file is there but larger than the class's
-    // pupils can need: then none go out.
+    // pupils can need: then none go out, and `ohneStand` says so and why.
     std::optional<QByteArray> empfangenerStand;
+    QString ohneStand;
 };
 
 // --- What each pupil went out with ---
@@ -84,7 +85,9 @@ struct KlassenAuszug {
 KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass);
 
 // Reads the class at directory position klassenPos (1-based) of g's data set; false (with
-// *fehler) when its files cannot be read.
+// *fehler) when its files cannot be read, or when a file its data set takes (a master file, a
+// remark file of its pupils) stands so that the teacher's unpack would refuse it: each named
+// with what stands there (DatensatzDateienPruefen).
 bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QString* fehler);
 
 // Writes the class data set into the folder `ziel` (ending in "/"): the files made, then the

@@ -1,4 +1,5 @@
 #include "transport/Klasseneinlesen.h"
+#include "platform/journal/DateiLesen.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
@@ -239,11 +240,9 @@ std::optional<QHash<qint32, SchuelerStand>> auszugStand(const VlGlobal& g, const
         grund = QStringLiteral("sie fehlt");
         return std::nullopt;
     }
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        grund = f.errorString();
+    QFile f;
+    if (!GewoehnlicheDateiZumLesen(f, pfad, &grund))
         return std::nullopt;
-    }
     std::optional<AuszugStand> stand = AuszugLesen(f, schueler, &grund);
     if (f.error() != QFileDevice::NoError) {
         grund = f.errorString();
@@ -420,6 +419,23 @@ MsgAnswer ohneStandFragen(const QString& klasse, const QString& grund, const Paa
                          "Bemerkungszeilen.")
         + Crlf + sicherungText(sicherung) + Crlf + Crlf + QStringLiteral("Welche Fassung soll für %1 gelten?").arg(name(p.z));
     return fassungFragen(MsgIcon::Warning, text);
+}
+
+// The remark files of the class's pupils, on either side, that are not there as such (no plain
+// file, a link out of its folder, larger than a remark can be): neither compared nor taken, so
+// that the read-back is refused, each named. True when there is none.
+bool bemerkungenLesbar(const QString& klasse, const QList<Paar>& paare, const Bemerkungsverzeichnis& zent,
+                       const Bemerkungsverzeichnis& rueck)
+{
+    QStringList nicht;
+    for (const Paar& p : paare) {
+        nicht << zent.abgelehnteVon(klasse, p.platz, p.z.text(SchuelerSatz::FAMILIENNAME));
+        nicht << rueck.abgelehnteVon(klasse, p.platz, p.r.text(SchuelerSatz::FAMILIENNAME));
+    }
+    return nicht.isEmpty()
+           || ablehnen(QStringLiteral("Die Klasse ") + klasse
+                       + QStringLiteral(" wird nicht eingelesen: diese Bemerkungsdateien ihrer Schüler werden nicht gelesen:")
+                       + Crlf + nicht.join(Crlf));
 }
 
 // Which side each part of each pupil comes from, by three states: what he went out with (the
@@ -664,9 +680,9 @@ QByteArray unfertigMarke(const QFileInfoList& dateien, bool* ok)
     QStringList zeilen;
     *ok = true;
     for (const QFileInfo& fi : dateien) {
-        QFile f(fi.absoluteFilePath());
+        QFile f;
         QCryptographicHash h(QCryptographicHash::Sha256);
-        if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        if (!GewoehnlicheDateiZumLesen(f, fi.absoluteFilePath()) || !h.addData(&f))
             *ok = false;
         zeilen << fi.fileName() + QLatin1Char(';') + QString::fromLatin1(h.result().toHex());
     }
@@ -679,9 +695,10 @@ bool kopienGanz(const QDir& d, const QByteArray& marke)
 {
     for (const QString& zeile : TextZeilenLesen(marke)) {
         const qsizetype trenn = zeile.lastIndexOf(QLatin1Char(';'));
-        QFile f(d.filePath(zeile.left(trenn)));
+        QFile f;
         QCryptographicHash h(QCryptographicHash::Sha256);
-        if (trenn < 1 || !f.open(QIODevice::ReadOnly) || !h.addData(&f) || h.result().toHex() != zeile.mid(trenn + 1).toLatin1())
+        if (trenn < 1 || !GewoehnlicheDateiZumLesen(f, d.filePath(zeile.left(trenn))) || !h.addData(&f)
+            || h.result().toHex() != zeile.mid(trenn + 1).toLatin1())
             return false;
     }
     return true;
@@ -1067,8 +1084,9 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
     Seitenwahl wahl;
     // The export wrote a line for each pupil it handed out; either side may have fewer since.
-    if (!seitenWaehlen(g, quelle, klasse, std::max(n, m), ausgelassen, paare, zentZeilen, rueckZeilen, zentDateien, rueckDateien,
-                       zentSicht, rueckSicht, sicherung, wahl))
+    if (!bemerkungenLesbar(klasse, paare, zentDateien, rueckDateien)
+        || !seitenWaehlen(g, quelle, klasse, std::max(n, m), ausgelassen, paare, zentZeilen, rueckZeilen, zentDateien,
+                          rueckDateien, zentSicht, rueckSicht, sicherung, wahl))
         return false;
 
     BemerkungszeilenUebernahme zeilen(zentZeilen, zeilenZurueck ? std::optional<QByteArray>(rueckZeilen) : std::nullopt);

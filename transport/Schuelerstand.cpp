@@ -1,4 +1,5 @@
 #include "transport/Schuelerstand.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/OrdnerNamen.h"
 
 #include "records/Dateinamen.h"
@@ -309,9 +310,14 @@ QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& 
 Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner) : m_ordner(MitSchraegstrich(ordner))
 {
     // Within an export from its one reading of the data folder.
-    for (const QString& n : NamenImOrdner(m_ordner, true)) {
-        if (const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n))
-            m_nachSchueler[t->schueler] << n;
+    // Only what would be read as a remark file; what else stands at such a name is named.
+    for (const QString& n : NamenImOrdner(m_ordner)) {
+        if (const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n)) {
+            if (const QString grund = DatenDateiGrund(m_ordner + n, BemerkungsdateiHoechstens()); !grund.isEmpty())
+                m_abgelehnt[t->schueler] << NichtGenommenZeile(n, grund);
+            else
+                m_nachSchueler[t->schueler] << n;
+        }
     }
     // In the order of the names without case, each name folded once rather than at every comparison.
     for (QStringList& l : m_nachSchueler) {
@@ -330,15 +336,42 @@ QStringList Bemerkungsverzeichnis::von(const QString& klasse, int listenPos, con
     return m_nachSchueler.value(SchuelerSchluessel(klasse, listenPos, familienname));
 }
 
+QStringList Bemerkungsverzeichnis::abgelehnteVon(const QString& klasse, int listenPos, const QString& familienname) const
+{
+    return m_abgelehnt.value(SchuelerSchluessel(klasse, listenPos, familienname));
+}
+
+QStringList Bemerkungsverzeichnis::abgelehnte() const
+{
+    QStringList alle;
+    for (const QStringList& l : m_abgelehnt)
+        alle << l;
+    alle.sort(Qt::CaseInsensitive);
+    return alle;
+}
+
 bool OrdnerDateiLesen(const QString& ordner, const QString& name, QByteArray& inhalt)
 {
     const QString pfad = DateiImOrdner(MitSchraegstrich(ordner), name);
-    QFile f(pfad);
-    if (!QFileInfo(pfad).isFile() || !f.open(QIODevice::ReadOnly))
+    GeleseneDatei d = GewoehnlicheDateiLesen(pfad, DatensatzDateiHoechstens(QFileInfo(pfad).fileName()));
+    if (!d.gelesen())
         return false;
-    inhalt = f.readAll();
+    inhalt = std::move(d.inhalt);
     return true;
 }
+
+namespace {
+
+// A pupil's remark file as the comparisons take it: a plain file within what a remark file can
+// be, never through a link out of its folder; anything else is nothing any file compares equal to.
+QByteArray bemerkungsdateiInhalt(const QString& pfad, bool* gelesen)
+{
+    GeleseneDatei d = GewoehnlicheDateiLesen(pfad, BemerkungsdateiHoechstens(), LinkHinaus::Ablehnen);
+    *gelesen = d.gelesen();
+    return *gelesen ? std::move(d.inhalt) : QByteArray();
+}
+
+} // namespace
 
 std::optional<QString> BemerkungsdateiKlartext(const QString& pfad)
 {
@@ -507,9 +540,9 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
     // The remark files by kind and field, whatever the case of their names; one that cannot be
     // read differs from any.
     for (const QString& d : dateien.von(klasse, listenPos, s.text(S::FAMILIENNAME))) {
-        QFile f(dateien.ordner() + d);
-        QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        if (f.error() != QFileDevice::NoError) {
+        bool gelesen = false;
+        QByteArray inhalt = bemerkungsdateiInhalt(dateien.ordner() + d, &gelesen);
+        if (!gelesen) {
             inhalt = QUuid::createUuid().toByteArray();
         } else if (inhalt.contains(QByteArrayView(Leermarke.data(), Leermarke.size()))) {
             // The mark alone, as a save writes a field left empty: shown as no file is. (The
@@ -573,10 +606,10 @@ SchuelerStand SchuelerStandNachBytes(const QByteArray& satz, const QByteArray& z
     stand.teile.insert(ByteZeilen, kurz(ByteZeilen, zeilenTeil));
     QMap<QString, QByteArray> dateiTeile;
     for (const QString& d : dateien.von(klasse, listenPos, s.text(S::FAMILIENNAME))) {
-        QFile f(dateien.ordner() + d);
-        const QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        bool gelesen = false;
+        const QByteArray inhalt = bemerkungsdateiInhalt(dateien.ordner() + d, &gelesen);
         QByteArray fehler;
-        if (f.error() != QFileDevice::NoError) {
+        if (!gelesen) {
             fehler = QUuid::createUuid().toByteArray();
             h.addData(fehler);
         }

@@ -58,14 +58,22 @@ public:
     QStringList von(const QString& klasse, int listenPos, const QString& familienname) const;
     // The pupils (SchuelerSchluessel) that have remark files here.
     QStringList schueler() const { return m_nachSchueler.keys(); }
+    // What stands at a remark file's name of the pupil and is not read as one (no plain file, a
+    // link out of the folder, larger than a remark file can be), each as NichtGenommenZeile
+    // names it (DateiLesen.h); such a name is not among von()'s.
+    QStringList abgelehnteVon(const QString& klasse, int listenPos, const QString& familienname) const;
+    // The same for every pupil.
+    QStringList abgelehnte() const;
 
 private:
     QString m_ordner; // ending in "/"
     QHash<QString, QStringList> m_nachSchueler;
+    QHash<QString, QStringList> m_abgelehnt;
 };
 
-// A file of the folder, found whatever the case of its name; only read, never created. False
-// when it is not there as a file or cannot be opened.
+// A file of the folder, found whatever the case of its name; only read, never created, and
+// only a plain file within what a file of its kind can hold. False when it is not there as
+// such a file or cannot be read.
 bool OrdnerDateiLesen(const QString& ordner, const QString& name, QByteArray& inhalt);
 
 // The plain text of a remark file as the entry window shows it; nothing when it cannot be read

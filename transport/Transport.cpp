@@ -78,10 +78,12 @@ bool gleicheDatei(const QString& a, const QString& b)
 
 // A file of a data folder, when it is a plain file (a pipe or a device at its name is never
 // waited on) of at most what a data set can hold.
-QByteArray lesen(const QString& pfad, bool* ok)
+QByteArray lesen(const QString& pfad, bool* ok, QString* grund = nullptr, LinkHinaus link = LinkHinaus::Folgen)
 {
-    GeleseneDatei d = GewoehnlicheDateiLesen(pfad, qint64(ZipArchiv().maxGesamtGroesse));
+    GeleseneDatei d = GewoehnlicheDateiLesen(pfad, qint64(ZipArchiv().maxGesamtGroesse), link);
     *ok = d.gelesen();
+    if (grund)
+        *grund = d.grund;
     return std::move(d.inhalt);
 }
 
@@ -1049,7 +1051,9 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
     }
     Dateizugriff& fs = zugriff(u);
     QStringList dateien;
-    QDirIterator it(q, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    // Every entry that is no folder: what is no plain file, or a link out of the documents'
+    // folder, is named with what stands there, never copied.
+    QDirIterator it(q, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         dateien << it.next();
     QStringList fehler;
@@ -1065,9 +1069,13 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
         const QString nach = z + QLatin1Char('/') + rel;
         OrdnerAnlegen(QFileInfo(nach).absolutePath());
         bool ok = false;
-        const QByteArray inhalt = lesen(dateien[i], &ok);
         QString grund;
-        if (!ok || !fs.schreiben(nach, inhalt, &grund))
+        const QByteArray inhalt = lesen(dateien[i], &ok, &grund, LinkHinaus::Ablehnen);
+        if (!ok) {
+            fehler << (grund.isEmpty() ? rel : NichtGenommenZeile(rel, grund));
+            continue;
+        }
+        if (!fs.schreiben(nach, inhalt, &grund))
             fehler << rel + (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);
     }
     if (!fehler.isEmpty()) {

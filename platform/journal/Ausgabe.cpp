@@ -1,4 +1,5 @@
 #include "platform/journal/Ausgabe.h"
+#include "platform/journal/DateiLesen.h"
 
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
@@ -355,10 +356,14 @@ bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString
     }
     if (!platzFrei(name, QStringLiteral("geschrieben"), fehler))
         return false;
-    const int ein = ::open(roh(quelle).constData(), O_RDONLY | O_CLOEXEC);
+    // Never waited on, only a plain file.
+    int nr = 0;
+    QString art;
+    const int ein = GewoehnlicheDateiOeffnen(quelle, O_RDONLY, &nr, &art);
     if (ein < 0) {
         if (fehler)
-            *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(zeigen(quelle), DateiFehlerGrund(errno));
+            *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                          .arg(zeigen(quelle), nr == 0 || nr == EISDIR ? art : DateiFehlerGrund(nr));
         return false;
     }
     const QString neben = nebenSchreiben(m_fd, m_pfad, name, QByteArray(), ein, fehler);

@@ -751,8 +751,8 @@ bool AenderungsKlammer::abschliessen()
     for (const JournalEintrag& e : m_plan.eintraege) {
         if (m_gesichert.contains(e.ziel.toCaseFolded()))
             continue;
-        QFile f(QDir(m_ordner).filePath(e.ziel));
-        if (f.open(QIODevice::ReadOnly))
+        QFile f;
+        if (GewoehnlicheDateiZumLesen(f, QDir(m_ordner).filePath(e.ziel)))
             ::fsync(f.handle());
     }
     // The end recorded: what its own code wrote into its files, and that it writes no more; a

@@ -1,7 +1,9 @@
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Verknuepfung.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +38,11 @@ QString keineDatei(mode_t m)
 QString zuGross(qint64 hoechstens)
 {
     return QStringLiteral("größer als %1 Bytes").arg(hoechstens);
+}
+
+QString linkHinaus(const QString& pfad, const QString& ziel)
+{
+    return QStringLiteral("eine Verknüpfung auf %1 außerhalb ihres Ordners %2").arg(ziel, QFileInfo(pfad).absolutePath());
 }
 
 void setzen(int* err, QString* grund, int e, const QString& text)
@@ -126,7 +133,51 @@ QString KeineDateiGrund(const QString& pfad)
     return keineDatei(st.st_mode);
 }
 
-StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens)
+QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(pfad);
+    if (::lstat(name.constData(), &st) != 0)
+        return QString();
+    // What it leads to first: a link to a device is named as a device.
+    const bool verknuepfung = S_ISLNK(st.st_mode);
+    if (verknuepfung && ::stat(name.constData(), &st) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return keineDatei(st.st_mode);
+    if (verknuepfung && link == LinkHinaus::Ablehnen)
+        if (const QString ziel = LinkZielAusserhalb(pfad); !ziel.isEmpty())
+            return linkHinaus(pfad, ziel);
+    if (qint64(st.st_size) > hoechstens)
+        return zuGross(hoechstens);
+    return QString();
+}
+
+bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund, LinkHinaus link, QIODevice::OpenMode modus)
+{
+    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, nullptr, grund);
+    if (fd < 0)
+        return false;
+    if (link == LinkHinaus::Ablehnen) {
+        if (const QString ziel = LinkZielAusserhalb(pfad); !ziel.isEmpty()) {
+            ::close(fd);
+            if (grund)
+                *grund = linkHinaus(pfad, ziel);
+            return false;
+        }
+    }
+    if (!datei.open(fd, modus | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (grund)
+            *grund = datei.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString NichtGenommenZeile(const QString& name, const QString& grund) { return name + QStringLiteral(": ") + grund; }
+
+StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkHinaus link)
     : m_hoechstens(hoechstens)
 {
     struct stat vorab {};
@@ -140,6 +191,14 @@ StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens)
         m_zustand = art ? GeleseneDatei::KeineDatei : GeleseneDatei::Fehler;
         m_systemFehler = art ? 0 : err;
         return;
+    }
+    if (link == LinkHinaus::Ablehnen && S_ISLNK(vorab.st_mode)) {
+        if (const QString ziel = LinkZielAusserhalb(pfad); !ziel.isEmpty()) {
+            ::close(fd);
+            m_zustand = GeleseneDatei::KeineDatei;
+            m_grund = linkHinaus(pfad, ziel);
+            return;
+        }
     }
     struct stat st {};
     m_groesse = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
@@ -185,10 +244,10 @@ qsizetype StueckweiseDatei::lesen(char* nach, qsizetype max)
     }
 }
 
-GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens)
+GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens, LinkHinaus link)
 {
     GeleseneDatei r;
-    StueckweiseDatei datei(pfad, hoechstens);
+    StueckweiseDatei datei(pfad, hoechstens, link);
     if (datei.zustand() == GeleseneDatei::Gelesen) {
         // Room for the size the file said and one byte more: a file that grew is read on.
         QByteArray inhalt(qsizetype(std::min(datei.groesse(), hoechstens) + 1), Qt::Uninitialized);

@@ -7,6 +7,7 @@
 // nothing can be swapped in between; anything but a plain file is refused, and the refusal
 // names what stands there.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 struct stat;
@@ -30,12 +31,30 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err = nullptr,
 // there and for a link that leads nowhere. Only looked at, never opened.
 QString KeineDateiGrund(const QString& pfad);
 
+// Whether a symbolic link at the name that leads out of the file's folder is followed. A file
+// taken from a folder for what that folder holds (packed into an archive or a backup, put into
+// a class's export, copied with the documents, compared in a read-back) is refused there: what
+// it would take is a file elsewhere, which the folder does not hold.
+enum class LinkHinaus { Folgen, Ablehnen };
+
+// Why the file at `pfad` would not be read as a data file of its folder with at most
+// `hoechstens` bytes, in the words the readers give ("keine gewöhnliche Datei, sondern eine
+// benannte Pipe", "eine Verknüpfung auf ... außerhalb ihres Ordners ...", "größer als ...
+// Bytes"); empty when it would be read, and when nothing stands there. Only looked at, never
+// opened: for listings that choose the files a reader takes, so that each refused one is named
+// before a byte of any is read or written.
+QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link = LinkHinaus::Ablehnen);
+
+// The one line a refusal names a file by: "<name>: <why>".
+QString NichtGenommenZeile(const QString& name, const QString& grund);
+
 // What reading a whole data file found.
 struct GeleseneDatei {
     enum Zustand {
         Gelesen,    // a plain file, read whole
         Fehlt,      // nothing at the name (nor a link)
-        KeineDatei, // no plain file (a folder, a pipe, a device, a socket): not read
+        KeineDatei, // no plain file (a folder, a pipe, a device, a socket), or a link out of its
+                    // folder where that is refused: not read
         ZuGross,    // larger than allowed: not read
         Fehler,     // it could not be opened or read
     };
@@ -47,8 +66,16 @@ struct GeleseneDatei {
     bool gelesen() const { return zustand == Gelesen; }
 };
 
-// Reads the plain file `pfad` whole, when it holds at most `hoechstens` bytes.
-GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens);
+// Reads the plain file `pfad` whole, when it holds at most `hoechstens` bytes; a link out of its
+// folder is KeineDatei when `link` says so.
+GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens, LinkHinaus link = LinkHinaus::Folgen);
+
+// The plain file `pfad` opened for reading into `datei` (a QFile without a name, which then
+// reads the descriptor and closes it), for a reader that takes a QIODevice and bounds what it
+// reads itself (a checksum, a line reader). Opened as GewoehnlicheDateiOeffnen opens it; false
+// with *grund (what stands there, or the system's words) otherwise.
+bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund = nullptr,
+                               LinkHinaus link = LinkHinaus::Folgen, QIODevice::OpenMode modus = QIODevice::ReadOnly);
 
 // The plain file `pfad` read in pieces, for a reader that takes it as it goes (a document of
 // megabytes is never held whole). Opened as GewoehnlicheDateiLesen opens it: `zustand` is
@@ -57,7 +84,7 @@ GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens);
 // meanwhile) or Fehler when a read fails; either ends what `lesen` gives.
 class StueckweiseDatei {
 public:
-    StueckweiseDatei(const QString& pfad, qint64 hoechstens);
+    StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkHinaus link = LinkHinaus::Folgen);
     ~StueckweiseDatei();
     StueckweiseDatei(const StueckweiseDatei&) = delete;
     StueckweiseDatei& operator=(const StueckweiseDatei&) = delete;

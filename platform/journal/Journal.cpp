@@ -50,6 +50,14 @@ constexpr qint64 kMaxJournal = qint64(64) << 20;
 // fails its check). Read by its size, not into a buffer of the limit's size.
 QByteArray journalInhalt(QFile& f) { return f.read(std::min(f.size(), kMaxJournal)); }
 
+// Why `pfad` was not read: what stands there when it is no plain file (`art`, as
+// GewoehnlicheDateiZumLesen gave it), else the system's words with the file's owner.
+QString lesenFehler(const QString& pfad, const QString& art)
+{
+    const QString was = art.startsWith(QLatin1String("keine gewöhnliche")) ? art : KeineDateiGrund(pfad);
+    return was.isEmpty() ? DateiLesenFehlerText(pfad) : NichtGenommenZeile(QDir::toNativeSeparators(pfad), was);
+}
+
 // Whether an entry line of `felder` fields is one the writer writes: 7 or 8 in a journal
 // without checksums, 11 or 12 with them (the twelfth marks a file its change's own code may yet
 // write).
@@ -574,7 +582,7 @@ bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
 #ifdef __linux__
     // One sync of the file system the files lie on: for thousands of small files a single
     // wait instead of one per file.
-    const int fd = ::open(QFile::encodeName(dateien.first()).constData(), O_RDONLY);
+    const int fd = ::open(QFile::encodeName(dateien.first()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         const int r = ::syncfs(fd);
         const int nr = errno;
@@ -586,9 +594,9 @@ bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
     }
 #endif
     for (const QString& pfad : dateien) {
-        QFile f(pfad);
+        QFile f;
         errno = 0;
-        if (!f.open(QIODevice::ReadOnly) || ::fsync(f.handle()) != 0)
+        if (!GewoehnlicheDateiZumLesen(f, pfad) || ::fsync(f.handle()) != 0)
             return schreibFehler(pfad, errno ? errno : EIO, fehler);
     }
     return true;
@@ -1054,10 +1062,10 @@ bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& 
             // The old bytes of a part changed in place go back where they were; the copy
             // stays until the change is closed, so this step can be repeated.
             if (da(alt)) {
-                QFile f(alt);
-                if (!f.open(QIODevice::ReadOnly)) {
+                QFile f;
+                if (QString art; !GewoehnlicheDateiZumLesen(f, alt, &art)) {
                     if (fehler)
-                        *fehler = DateiLesenFehlerText(alt);
+                        *fehler = lesenFehler(alt, art);
                     return false;
                 }
                 const QByteArray bytes = f.readAll();
@@ -1469,10 +1477,10 @@ bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, co
         }
         // A part of a file that holds other records too: its bytes are copied, and the old
         // ones then go back in their place.
-        QFile f(quelle);
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(e->ab)) {
+        QFile f;
+        if (QString art; !GewoehnlicheDateiZumLesen(f, quelle, &art) || !f.seek(e->ab)) {
             if (fehler)
-                *fehler = DateiLesenFehlerText(quelle);
+                *fehler = lesenFehler(quelle, art);
             return false;
         }
         const QByteArray bytes = f.read(e->altSumme.groesse);
@@ -1764,10 +1772,11 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             abgelehnt << e;
             continue;
         }
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly)) {
+        // Never waited on: a pipe or a socket at its name holds no start-up.
+        QFile f;
+        if (QString art; !GewoehnlicheDateiZumLesen(f, pfad, &art)) {
             e.ergebnis = JournalBericht::Fehler;
-            e.fehler = DateiLesenFehlerText(pfad);
+            e.fehler = lesenFehler(pfad, art);
             berichte << e;
             bleiben.insert(j.besitzer.kennung);
             continue;
@@ -1897,8 +1906,8 @@ namespace {
 JournalNamen journalKopf(const QString& ordner, const QString& journal)
 {
     const QString pfad = voll(ordner, journal);
-    QFile f(pfad);
-    if (QFileInfo(pfad).isSymLink() || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (QFileInfo(pfad).isSymLink() || !GewoehnlicheDateiZumLesen(f, pfad))
         return {};
     // The change is named before the first entry: a journal of thousands is not read whole.
     QByteArray kopf;
@@ -2056,9 +2065,9 @@ JournalBericht kopienZuruecklegen(const QString& ordner, const QString& journal,
     if (!uebernommen.nehmen(kennung, &sperrFehler))
         return nein(sperrFehler.isEmpty() ? QStringLiteral("Die Änderung des Protokolls %1 läuft noch.").arg(journal)
                                           : sperrFehler);
-    QFile f(voll(ordner, journal));
-    if (!f.open(QIODevice::ReadOnly))
-        return nein(DateiLesenFehlerText(voll(ordner, journal)));
+    QFile f;
+    if (QString art; !GewoehnlicheDateiZumLesen(f, voll(ordner, journal), &art))
+        return nein(lesenFehler(voll(ordner, journal), art));
     JournalPlan plan;
     QList<QByteArray> unlesbar;
     if (!JournalLesenTeilweise(journalInhalt(f), plan, unlesbar))
@@ -2184,8 +2193,8 @@ bool JournalKopienMoeglich(const QString& ordner, const QString& journal, QStrin
 QList<JournalDateiStand> JournalDateiStaende(const QString& ordner, const QString& journal)
 {
     QList<JournalDateiStand> out;
-    QFile f(voll(ordner, journal));
-    if (linkImPfad(ordner, journal) || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (linkImPfad(ordner, journal) || !GewoehnlicheDateiZumLesen(f, voll(ordner, journal)))
         return out;
     JournalPlan plan;
     QList<QByteArray> unlesbar;

@@ -1,4 +1,5 @@
 #include "platform/richtext/Document.h"
+#include "platform/journal/DateiLesen.h"
 
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/Images.h"
@@ -437,18 +438,42 @@ QString Document::addImageData(const QByteArray& data, QString* error)
 
 QString Document::addImageFile(const QString& path, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Die Bilddatei kann nicht geöffnet werden.");
+    // A user's pick is read as every file is: never waited on, a plain file only, no more than
+    // a picture can hold; what stands there otherwise is named.
+    const ReadLimits limits;
+    const GeleseneDatei datei = GewoehnlicheDateiLesen(path, limits.maxImageBytes);
+    if (!datei.gelesen()) {
+        if (error) {
+            if (datei.zustand == GeleseneDatei::ZuGross)
+                *error = QStringLiteral("Das Bild ist zu groß.");
+            else if (datei.zustand == GeleseneDatei::Fehlt)
+                *error = QStringLiteral("Die Bilddatei %1 gibt es nicht.").arg(path);
+            else
+                *error = QStringLiteral("Die Bilddatei %1 kann nicht geöffnet werden: %2.").arg(path, datei.grund);
+        }
         return {};
     }
-    if (f.size() > ReadLimits{}.maxImageBytes) {
-        if (error)
-            *error = QStringLiteral("Das Bild ist zu groß.");
+    const ImageLimits bounds{limits.maxImageBytes, limits.maxImagePixels};
+    std::optional<StoredImage> image = decodeImage(datei.inhalt, bounds, error);
+    if (!image)
         return {};
+    // Held, as a template's picture is, with the dots it prints with at the size it is placed
+    // at (at most PrintDpi of it): a photo of millions of pixels is not carried whole.
+    const QSize placed = placedSize(image->natural.isValid() ? image->natural : naturalSizeTwips(image->image));
+    if (const QSize dots = printedDots(QSizeF(placed)); dots.width() < image->image.width() || dots.height() < image->image.height()) {
+        if (std::optional<StoredImage> kleiner = decodeImage(datei.inhalt, bounds, error, QSizeF(placed)))
+            image = std::move(kleiner);
     }
-    return addImageData(f.readAll(), error);
+    return ctx_->addImage(std::move(*image));
+}
+
+QSize Document::placedSize(QSize natural) const
+{
+    // At its printed size, but no wider than the page's text.
+    const int breite = std::max(1, textWidth());
+    if (natural.width() <= breite || natural.isEmpty())
+        return natural;
+    return QSize(breite, std::max(1, int(std::lround(double(natural.height()) * breite / natural.width()))));
 }
 
 QSize Document::imageSizeTwips(const QString& name) const
@@ -459,9 +484,11 @@ QSize Document::imageSizeTwips(const QString& name) const
     return it->natural.isValid() ? it->natural : naturalSizeTwips(it->image);
 }
 
+QSize Document::imagePlacedSizeTwips(const QString& name) const { return placedSize(imageSizeTwips(name)); }
+
 bool Document::BildAlsZeichen(int position, const QString& name, int scaleX, int scaleY)
 {
-    const QSize natural = imageSizeTwips(name);
+    const QSize natural = imagePlacedSizeTwips(name);
     if (natural.isEmpty() || scaleX <= 0 || scaleY <= 0)
         return false;
     return body_->insertImage(position, name, qRound(natural.width() * scaleX / 100.0),
@@ -470,7 +497,7 @@ bool Document::BildAlsZeichen(int position, const QString& name, int scaleX, int
 
 bool Document::BildFest(int page, int x, int y, const QString& name, int scaleX, int scaleY)
 {
-    const QSize natural = imageSizeTwips(name);
+    const QSize natural = imagePlacedSizeTwips(name);
     if (natural.isEmpty() || scaleX <= 0 || scaleY <= 0)
         return false;
     // Anchor: the first position of the page, so that the image stays with that page.

@@ -151,6 +151,9 @@ public:
     QString addImageFile(const QString& path, QString* error = nullptr);
     QString addImageData(const QByteArray& data, QString* error = nullptr);
     QSize imageSizeTwips(const QString& name) const; // natural size at the image's resolution
+    // The size a picture is placed at when inserted (at 100 %): its natural size, at most the
+    // page's text width (its proportions kept).
+    QSize imagePlacedSizeTwips(const QString& name) const;
     // As a character at a position of the body, scaled in percent.
     bool BildAlsZeichen(int position, const QString& name, int scaleX = 100, int scaleY = 100);
 
@@ -263,6 +266,7 @@ signals:
     void contentReplaced();
 
 private:
+    QSize placedSize(QSize natural) const;
     struct Paged;
     struct Fixed {
         QString name;

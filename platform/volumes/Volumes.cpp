@@ -1,4 +1,5 @@
 #include "platform/volumes/Volumes.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/Sperre.h"
 
@@ -24,8 +25,8 @@ QString withSlash(QString p)
 
 bool readFlag(const QString& file)
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.read(1) == "1";
+    const GeleseneDatei d = GewoehnlicheDateiLesen(file, 4096);
+    return d.gelesen() && d.inhalt.startsWith('1');
 }
 
 // The /sys path of a block device and whether the kernel calls its disk removable.

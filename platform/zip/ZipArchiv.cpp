@@ -206,8 +206,8 @@ Zentralverzeichnis zentralVerzeichnis(const QString& pfad, qint64 maxEintraege)
 {
     Zentralverzeichnis z;
     // Read at the file's descriptor: a few bytes here and there, each read as asked.
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile f;
+    if (!GewoehnlicheDateiZumLesen(f, pfad, nullptr, LinkHinaus::Folgen, QIODevice::Unbuffered))
         return z;
     const quint64 groesse = quint64(f.size());
     // The end record: the last one whose comment ends within the file.
@@ -703,7 +703,12 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
     }
     int err = 0;
     libzipLesungen.fetch_add(1, std::memory_order_relaxed);
-    d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_RDONLY, &err);
+    // By the descriptor of the plain file the directory was read from a moment ago: libzip's own
+    // open by the path would wait on a pipe put at the name meanwhile.
+    const int fd = GewoehnlicheDateiOeffnen(archivPfad, O_RDONLY);
+    d->za = fd < 0 ? nullptr : zip_fdopen(fd, ZIP_RDONLY, &err);
+    if (!d->za && fd >= 0)
+        ::close(fd);
     if (!d->za) {
         // libzip does not open an archive with an entry marked as UTF-8 whose name holds a
         // control character; that entry is named as every refused one is.

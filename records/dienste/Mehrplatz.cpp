@@ -160,8 +160,8 @@ QByteArray eintragText(const QString& token, const QDateTime& start, const QStri
 
 bool eintragLesen(const QString& pfad, Teilnehmer& t)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!GewoehnlicheDateiZumLesen(f, pfad))
         return false;
     const QByteArray inhalt = f.read(4096);
     t = Teilnehmer();

@@ -1,4 +1,5 @@
 #include "shell/wartung/Bausteintextdatei.h"
+#include "platform/journal/Ausgabe.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
@@ -6,7 +7,6 @@
 #include "records/ListenLeser.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/Texte.h"
-#include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
 
 #include <QDir>
@@ -209,12 +209,12 @@ bool TextdateiAusBausteinen(VlGlobal& g, const WartungsUmgebung& u)
     zeige(u, QStringLiteral("Erstelle Textdatei. Bitte warten....."));
     const QByteArray text = BausteinTextErzeugen(bemerk.inhalt);
 
-    DateiAustausch a(u.dateien);
-    a.ersetzen(pfad, text);
+    // An output file as every other: written new beside its place and renamed over what stood
+    // there, which is neither read (a file of a gigabyte there costs nothing) nor written through.
+    const QFileInfo ziel(pfad);
     QString fehler;
-    const bool ok = a.ausfuehren(&fehler);
-    if (ok)
-        a.abschliessen();
+    const AusgabeOrdner ordner = AusgabeOrdner::oeffnen(ziel.absolutePath(), QString(), false);
+    const bool ok = ordner ? ordner.schreiben(ziel.fileName(), text, &fehler) : (fehler = ordner.fehler(), false);
     zeige(u, QString());
     if (!ok) {
         msgBox(QStringLiteral("Die Textdatei %1 konnte nicht geschrieben werden.").arg(pfad) + kCrLf + fehler, kTitel,

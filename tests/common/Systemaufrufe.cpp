@@ -29,6 +29,7 @@ ino_t gezaehltKnoten = 0;
 std::atomic<bool> oeffnungenAn{false};
 std::mutex oeffnungenSchutz;
 QHash<QByteArray, long> oeffnungenJeName; // by the name in lower case
+QHash<QByteArray, long> wartendeJeName;   // of those, the opens that may wait
 
 template <typename F>
 F echt(const char* name)
@@ -44,7 +45,7 @@ void syncGezaehlt(int fd)
         ++ordnerSyncs;
 }
 
-void oeffnungGezaehlt(const char* pfad)
+void oeffnungGezaehlt(const char* pfad, int flags)
 {
     if (!oeffnungenAn || !pfad)
         return;
@@ -52,8 +53,12 @@ void oeffnungGezaehlt(const char* pfad)
     const QByteArray klein = QByteArray(name ? name + 1 : pfad).toLower();
     const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
     const auto it = oeffnungenJeName.find(klein);
-    if (it != oeffnungenJeName.end())
+    if (it != oeffnungenJeName.end()) {
         ++it.value();
+        const bool neu = (flags & O_CREAT) && (flags & O_EXCL);
+        if (!(flags & (O_NONBLOCK | O_DIRECTORY | O_PATH)) && !neu)
+            ++wartendeJeName[klein];
+    }
 }
 
 // The mode an open passes when it may create the file.
@@ -67,8 +72,10 @@ void oeffnungenZaehlen(const QStringList& namen)
 {
     {
         const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
-        for (const QString& n : namen)
+        for (const QString& n : namen) {
             oeffnungenJeName.insert(QFile::encodeName(n).toLower(), 0);
+            wartendeJeName.insert(QFile::encodeName(n).toLower(), 0);
+        }
     }
     oeffnungenAn = true;
 }
@@ -77,6 +84,12 @@ long oeffnungen(const QString& name)
 {
     const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
     return oeffnungenJeName.value(QFile::encodeName(name).toLower(), 0);
+}
+
+long wartendeOeffnungen(const QString& name)
+{
+    const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+    return wartendeJeName.value(QFile::encodeName(name).toLower(), 0);
 }
 
 void ordnerZaehlen(const QString& ordner)
@@ -176,7 +189,7 @@ using OeffnenIn = int (*)(int, const char*, int, ...);
 // Counts the open of `pfad` and gives the mode it passes when it may create the file.
 int gezaehltMitModus(const char* pfad, int flags, va_list ap)
 {
-    oeffnungGezaehlt(pfad);
+    oeffnungGezaehlt(pfad, flags);
     return modusVon(flags, ap);
 }
 

@@ -33,6 +33,10 @@ struct Aufrufe {
 void oeffnungenZaehlen(const QStringList& namen);
 // How often a file of that name was opened since oeffnungenZaehlen named it.
 long oeffnungen(const QString& name);
+// Of those, the opens that wait on what stands there: without O_NONBLOCK (a named pipe's open
+// waits for its other end), other than of a folder, of a path alone or one that makes a new
+// file only. A reader that never waits has none.
+long wartendeOeffnungen(const QString& name);
 
 // The folder whose listings are counted from now on.
 void ordnerZaehlen(const QString& ordner);

@@ -360,6 +360,63 @@ TEST_F(SicherungTest, ADataFileThatIsNoPlainFileRefusesTheBackupByName)
     EXPECT_FALSE(eintraege(archiv()).contains("notizen"));
 }
 
+// A data file larger than its restore takes a file of its kind (a remark file beyond what the
+// program reads as a remark, a sparse file of a gigabyte) would make the backup one that cannot
+// be taken back: none is written, the message names the file with the bound it passes, and the
+// earlier backup stays the newest. Nothing of it is packed.
+TEST_F(SicherungTest, AFileOverItsKindsBoundRefusesTheBackupByName)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 Abel}"));
+    g.AutoSicherung = 1;
+    ASSERT_TRUE(AutomatischeSicherung(g, heute));
+    const QByteArray frueher = liesDatei(archiv());
+    ASSERT_FALSE(frueher.isEmpty());
+    for (const qint64 groesse : {BemerkungsdateiHoechstens() + 1, qint64(1) << 30}) {
+        SCOPED_TRACE(groesse);
+        {
+            QFile f(dat + "J_4a_01_Abel_1.rtf");
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.resize(groesse));
+        }
+        dialoge->clear();
+        EXPECT_FALSE(AutomatischeSicherung(g, heute));
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        const MessageRequest m = dialoge->lastMessage();
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_TRUE(m.text.startsWith("Daten konnten nicht gesichert werden!")) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QStringLiteral("J_4a_01_Abel_1.rtf: größer als %1 Bytes").arg(BemerkungsdateiHoechstens())))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.text.endsWith("Die bisherigen Sicherungen bleiben unverändert.")) << m.text.toStdString();
+        EXPECT_EQ(liesDatei(archiv()), frueher);
+        EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"Z26_1234_151125.ZIP"});
+        EXPECT_EQ(NeuesteSicherung(dat), archiv());
+    }
+    // At the bound, but of nothing but zeros: packed far more densely than report data can be,
+    // which its restore refuses too. The finished archive is checked as the restore checks it
+    // before it takes its name: refused the same, the earlier backup stays.
+    {
+        QFile f(dat + "J_4a_01_Abel_1.rtf");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(BemerkungsdateiHoechstens()));
+    }
+    dialoge->clear();
+    EXPECT_FALSE(AutomatischeSicherung(g, heute));
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->lastMessage().text.contains(
+        "wäre ausgepackt größer, als Zeugnisdaten sein können (Eintrag J_4a_01_Abel_1.rtf)"))
+        << dialoge->lastMessage().text.toStdString();
+    EXPECT_EQ(liesDatei(archiv()), frueher);
+    EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"Z26_1234_151125.ZIP"});
+    // A remark as a teacher writes it: backed up again.
+    ASSERT_TRUE(QFile::remove(dat + "J_4a_01_Abel_1.rtf"));
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 Abel Eva}"));
+    dialoge->clear();
+    EXPECT_TRUE(AutomatischeSicherung(g, heute)) << dialoge->lastMessage().text.toStdString();
+    EXPECT_NE(liesDatei(archiv()), frueher);
+}
+
 TEST_F(SicherungTest, ArchiveThatCannotTakeItsNameIsReportedWithItsNumber)
 {
     g.AutoSicherung = 1;

@@ -695,7 +695,7 @@ Result TextControl::BildAlsZeichen(const QString& datei, int skalierungX, int sk
     const QString name = doc_->addImageFile(datei, &fehler);
     if (name.isEmpty())
         return Result::failure(fehler);
-    const QSize natur = doc_->imageSizeTwips(name);
+    const QSize natur = doc_->imagePlacedSizeTwips(name);
     if (natur.isEmpty() || skalierungX <= 0 || skalierungY <= 0)
         return Result::failure(QStringLiteral("Das Bild kann nicht eingefügt werden."));
     const int w = qRound(natur.width() * skalierungX / 100.0);
