@@ -1200,7 +1200,12 @@ private:
             if (chain.isValid()) {
                 const QTextBlock prev = before(b);
                 const int prevLast = prev.layout()->lineCount() - 1;
-                if (page(top(prev, prevLast)) != page(top(b, 0)) && !startsPage(chain)
+                // A paragraph (or table row) after a page break of the text's own is on the next
+                // page whatever comes before it: what is kept with it stays, as word processors
+                // keep it.
+                const bool gebrochen = b.blockFormat().boolProperty(prop::PageBreakBefore)
+                                       || (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+                if (page(top(prev, prevLast)) != page(top(b, 0)) && !startsPage(chain) && !gebrochen
                     && bottom(prev, prevLast) - top(chain, 0) + linesHeight(b, 1) <= textHeight_)
                     return {chain};
             }
