@@ -1192,8 +1192,14 @@ private:
             lastLength = b.length();
             if (!reach(b))
                 return {};
-            if (const std::optional<Move> row = rowToMove(b))
+            if (const std::optional<Move> row = rowToMove(b)) {
+                // A table's first row going over takes the paragraphs kept with it along (a
+                // heading above a field), unless they start their page already or the row goes
+                // for a page break of its own.
+                if (row->row == 0 && chain.isValid() && !startsPage(chain) && !checked_.lines.breaks)
+                    return {chain};
                 return *row;
+            }
             if (hidden(b))
                 continue;
             const int lines = b.layout()->lineCount();
