@@ -446,6 +446,11 @@ TEST(Kartenordner, ZweiLaeufeMitGeschwisternVerschiebungUndNeuemNamen)
     EXPECT_FALSE(fuchs.erstellt);
     EXPECT_TRUE(fuchs.zeugnis.contains(u("J_8b_5_Fuchs_1.RTF"))) << fuchs.zeugnis.toStdString();
     EXPECT_TRUE(fuchs.zeugnis.contains(u("in J_8b_5_Fuchs-Berg_1.RTF umzubenennen"))) << fuchs.zeugnis.toStdString();
+    // The record says a girl: the files and the name are hers.
+    EXPECT_TRUE(fuchs.zeugnis.contains(u("unter ihrem Familiennamen „Fuchs-Berg“ fehlen Bemerkungen, die an ihrem "
+                                         "Listenplatz")))
+        << fuchs.zeugnis.toStdString();
+    EXPECT_TRUE(fuchs.zeugnis.contains(u("Gehört die Datei ihr (ihr Familienname wurde geändert)"))) << fuchs.zeugnis.toStdString();
     EXPECT_EQ(fuchs.verschoben, 1);
     // The list of cards not made names him the same way, his older card on his line.
     EXPECT_TRUE(k.nichtErstellt().contains(u("8b Fuchs-Berg, Max: kein Zeugnis mit der Vorlage "))) << k.nichtErstellt().toStdString();
