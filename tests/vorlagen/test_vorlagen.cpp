@@ -460,6 +460,12 @@ TEST(Vorlagenbau, UeberschriftGehtMitIhremFeldAufDieNaechsteSeite)
             t.body().replaceRange(platz, 0, QStringLiteral("Eine Zeile der Bemerkung.\n").repeated(zeilen));
             const QStringList allein = ueberschriftenAllein(*t.doc);
             EXPECT_TRUE(allein.isEmpty()) << datei << " +" << zeilen << ": " << allein.join(" | ").toStdString();
+            // VELTO_BILDER=<folder> keeps each card's pages there, to look at.
+            if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+                QFile pdf(bilder + QStringLiteral("/%1_%2.pdf").arg(QString::fromLatin1(datei).chopped(4)).arg(zeilen));
+                if (pdf.open(QIODevice::WriteOnly))
+                    pdf.write(richtext::pdfOf(*t.doc));
+            }
         }
     }
 }
