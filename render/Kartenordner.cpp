@@ -347,7 +347,7 @@ bool KartenordnerLauf::platzMachen(VlGlobal& g, qint16 druckPos, const QString& 
     text += QString::fromUtf8(", denn an seine Stelle kommt das Zeugnis von %1").arg(KartenSchuelerName(ich));
     if (b.art != KartenBesitz::Schueler)
         text += QStringLiteral("; ") + niemandsGrund(b, vermerk, o.klasse);
-    o.offen.append({{vermerk, text + QLatin1Char('.'), true, b.art != KartenBesitz::Mehrdeutig, false, b.pos}, b.pos});
+    o.offen.append({{vermerk, text + QLatin1Char('.'), true, b.art != KartenBesitz::Mehrdeutig}, b.pos});
     o.karten.erase(it);
     return true;
 }
@@ -372,10 +372,10 @@ QList<KartenNotiz> KartenordnerLauf::schuelerFertig(VlGlobal& g, qint16 druckPos
         }
         QString fehler;
         if (beiseite(o, it->first, &fehler)) {
-            texte.append({it->second, verschobenText(o.wo(it->first), o.wo(o.aeltereName)), true, true, false, b.pos});
+            texte.append({it->second, verschobenText(o.wo(it->first), o.wo(o.aeltereName)), true});
             it = o.karten.erase(it);
         } else {
-            texte.append({it->second, nichtVerschobenText(o.wo(it->first), fehler), false, true, true, b.pos});
+            texte.append({it->second, nichtVerschobenText(o.wo(it->first), fehler), false, true, true});
             ++it;
         }
     }
@@ -413,7 +413,7 @@ QList<KartenNotiz> KartenordnerLauf::laufEnde()
             for (int pos : b.plaetze)
                 fort = fort && o.erreicht.contains(pos);
             const QString grund = niemandsGrund(b, vermerk, o.klasse);
-            KartenNotiz n{vermerk, QString(), false, b.art != KartenBesitz::Mehrdeutig, false, 0};
+            KartenNotiz n{vermerk, QString(), false, b.art != KartenBesitz::Mehrdeutig};
             QString fehler;
             if (fort && beiseite(o, datei, &fehler)) {
                 n.text = verschobenText(o.wo(datei), o.wo(o.aeltereName)).chopped(1) + QStringLiteral("; ") + grund

@@ -94,7 +94,6 @@ struct KartenNotiz {
     bool verschoben = false;             // moved into the run's folder of older cards
     bool eindeutig = true;               // `fuer` is one pupil (not several of the class at once)
     bool geblieben = false;              // an older card that stays in the class's folder
-    int pos = 0;                         // the list position of the pupil of the class it is of (0: none)
 };
 
 // One run of cards into PDF files over one or more classes.
