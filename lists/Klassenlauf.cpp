@@ -132,6 +132,7 @@ public:
             }
             z->aeltere << n.text;
             z->verschoben += n.verschoben;
+            z->geblieben += n.geblieben;
             m_hinweise << z->schueler + QStringLiteral(": ") + n.text;
         }
         render::StapelMeldungenZeigen(g, m_nichtErstellt, m_hinweise, &m_bericht);

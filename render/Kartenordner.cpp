@@ -9,6 +9,7 @@
 #include "reporttext/Textwerk.h"
 
 #include <QDir>
+#include <QSet>
 #include <QUrl>
 
 namespace velto::render {
@@ -50,6 +51,13 @@ bool KarteVon(const KartenSchueler& karte, const KartenSchueler& schueler)
         return karte.nummer == schueler.nummer;
     return gleich(karte.familie) == gleich(schueler.familie) && gleich(karte.vornamen) == gleich(schueler.vornamen)
            && gleich(karte.rufname) == gleich(schueler.rufname) && karte.geburtsdatum == schueler.geburtsdatum;
+}
+
+bool KarteVonUmbenannt(const KartenSchueler& karte, const KartenSchueler& schueler)
+{
+    return karte.nummer == 0 && schueler.nummer == 0 && !karte.vornamen.isEmpty() && !karte.geburtsdatum.isEmpty()
+           && gleich(karte.vornamen) == gleich(schueler.vornamen) && gleich(karte.rufname) == gleich(schueler.rufname)
+           && karte.geburtsdatum == schueler.geburtsdatum;
 }
 
 QString KartenSchuelerName(const KartenSchueler& s)
@@ -116,15 +124,20 @@ KartenBesitz KartenBesitzer(const std::optional<KartenSchueler>& vermerk, const 
     KartenBesitz b;
     if (!vermerk)
         return b;
-    int treffer = 0;
-    for (const KlassenPlatz& s : klasse)
-        if (KarteVon(*vermerk, s.schueler)) {
-            ++treffer;
-            b.pos = s.pos;
-        }
-    b.art = treffer == 1 ? KartenBesitz::Schueler : treffer == 0 ? KartenBesitz::NichtInKlasse : KartenBesitz::Mehrdeutig;
-    if (b.art != KartenBesitz::Schueler)
-        b.pos = 0;
+    const auto suchen = [&](bool (*von)(const KartenSchueler&, const KartenSchueler&)) {
+        for (const KlassenPlatz& s : klasse)
+            if (von(*vermerk, s.schueler))
+                b.plaetze << s.pos;
+    };
+    suchen(KarteVon);
+    // A pupil without a number whose family name was corrected between two runs is still the
+    // one his first names and birth date tell, where they tell one pupil alone.
+    if (b.plaetze.isEmpty())
+        suchen(KarteVonUmbenannt);
+    b.art = b.plaetze.size() == 1 ? KartenBesitz::Schueler
+            : b.plaetze.isEmpty() ? KartenBesitz::NichtInKlasse
+                                  : KartenBesitz::Mehrdeutig;
+    b.pos = b.art == KartenBesitz::Schueler ? b.plaetze.first() : 0;
     return b;
 }
 
@@ -163,6 +176,7 @@ struct KartenordnerLauf::Ordner {
     std::map<QString, std::optional<KartenSchueler>> karten;
     std::vector<KlassenPlatz> schueler; // the class as it stands
     QStringList gemacht;                // the cards this run wrote there
+    QSet<int> erreicht;                 // the list positions the run went over
     AusgabeOrdner aeltere;              // the run's folder of older cards, once made
     QString aeltereName;
     bool gemeldet = false; // a folder that cannot be looked into was told
@@ -212,15 +226,27 @@ QString nichtVerschobenText(const QString& datei, const QString& fehler)
 // Why a card is nobody's of the class, for the sentences that tell it.
 QString niemandsGrund(const KartenBesitz& b, const std::optional<KartenSchueler>& vermerk, const QString& klasse)
 {
+    // Said by what the record holds, never as a guess at the pupil: a pupil without a number
+    // is known by his names and birth date alone.
+    const bool nummer = vermerk && vermerk->nummer != 0;
     switch (b.art) {
     case KartenBesitz::Unvermerkt:
-        return QString::fromUtf8("es ist nicht vermerkt, für welchen Schüler es erstellt wurde");
+        return QString::fromUtf8("es wurde von einer früheren Version erstellt und vermerkt nicht, für welchen Schüler");
     case KartenBesitz::NichtInKlasse:
-        return QString::fromUtf8("der Schüler, für den es erstellt wurde, steht nicht in der Klasse %1").arg(klasse);
+        return nummer ? QString::fromUtf8("kein Schüler der Klasse %1 trägt die Schülernummer %2, für die es erstellt wurde")
+                            .arg(klasse)
+                            .arg(vermerk->nummer)
+                      : QString::fromUtf8("kein Schüler der Klasse %1 trägt die Namen und das Geburtsdatum, für die es "
+                                          "erstellt wurde")
+                            .arg(klasse);
     case KartenBesitz::Mehrdeutig:
-        return QString::fromUtf8("mehrere Schüler der Klasse %1 tragen die Schülernummer %2, für die es erstellt wurde")
-            .arg(klasse)
-            .arg(vermerk ? vermerk->nummer : 0);
+        return nummer ? QString::fromUtf8("mehrere Schüler der Klasse %1 tragen die Schülernummer %2, für die es erstellt "
+                                          "wurde")
+                            .arg(klasse)
+                            .arg(vermerk->nummer)
+                      : QString::fromUtf8("mehrere Schüler der Klasse %1 tragen die Namen und das Geburtsdatum, für die "
+                                          "es erstellt wurde")
+                            .arg(klasse);
     case KartenBesitz::Schueler:
         break;
     }
@@ -289,7 +315,7 @@ bool KartenordnerLauf::beiseite(Ordner& o, const QString& datei, QString* fehler
     return o.ordner.verschieben(datei, o.aeltere, fehler);
 }
 
-bool KartenordnerLauf::platzMachen(VlGlobal& g, const QString& name, QString* fehler)
+bool KartenordnerLauf::platzMachen(VlGlobal& g, qint16 druckPos, const QString& name, QString* fehler)
 {
     Ordner& o = ordnerFuer(g);
     if (!erfassen(g, o, nullptr))
@@ -301,7 +327,7 @@ bool KartenordnerLauf::platzMachen(VlGlobal& g, const QString& name, QString* fe
     const KartenBesitz b = KartenBesitzer(vermerk, o.schueler);
     const KartenSchueler ich = KartenSchuelerAus(g.AktSchueler);
     // His own older card at the place of his new one is replaced by it.
-    if (b.art == KartenBesitz::Schueler && vermerk && KarteVon(*vermerk, ich)) {
+    if (b.art == KartenBesitz::Schueler && b.pos == druckPos) {
         o.karten.erase(it);
         return true;
     }
@@ -321,8 +347,7 @@ bool KartenordnerLauf::platzMachen(VlGlobal& g, const QString& name, QString* fe
     text += QString::fromUtf8(", denn an seine Stelle kommt das Zeugnis von %1").arg(KartenSchuelerName(ich));
     if (b.art != KartenBesitz::Schueler)
         text += QStringLiteral("; ") + niemandsGrund(b, vermerk, o.klasse);
-    o.offen.append({{vermerk, text + QLatin1Char('.'), true, b.art != KartenBesitz::Mehrdeutig},
-                    b.art == KartenBesitz::Schueler ? b.pos : 0});
+    o.offen.append({{vermerk, text + QLatin1Char('.'), true, b.art != KartenBesitz::Mehrdeutig}, b.pos});
     o.karten.erase(it);
     return true;
 }
@@ -332,6 +357,7 @@ QList<KartenNotiz> KartenordnerLauf::schuelerFertig(VlGlobal& g, qint16 druckPos
     Ordner& o = ordnerFuer(g);
     if (!gemacht.isEmpty())
         o.gemacht << gemacht;
+    o.erreicht.insert(druckPos);
     QList<KartenNotiz> texte;
     if (!erfassen(g, o, &texte))
         return texte;
@@ -349,7 +375,7 @@ QList<KartenNotiz> KartenordnerLauf::schuelerFertig(VlGlobal& g, qint16 druckPos
             texte.append({it->second, verschobenText(o.wo(it->first), o.wo(o.aeltereName)), true});
             it = o.karten.erase(it);
         } else {
-            texte.append({it->second, nichtVerschobenText(o.wo(it->first), fehler), false});
+            texte.append({it->second, nichtVerschobenText(o.wo(it->first), fehler), false, true, true});
             ++it;
         }
     }
@@ -372,12 +398,35 @@ QList<KartenNotiz> KartenordnerLauf::laufEnde()
         for (const Ordner::Offen& f : std::as_const(o.offen))
             texte << f.notiz;
         o.offen.clear();
-        for (const auto& [datei, vermerk] : o.karten) {
+        for (auto it = o.karten.begin(); it != o.karten.end();) {
+            const QString datei = it->first;
+            const std::optional<KartenSchueler> vermerk = it->second;
             const KartenBesitz b = KartenBesitzer(vermerk, o.schueler);
-            if (b.art != KartenBesitz::Schueler)
-                texte.append({vermerk,
-                              QString::fromUtf8("Das Zeugnis %1 bleibt im Ordner; %2.").arg(o.wo(datei), niemandsGrund(b, vermerk, o.klasse)),
-                              false, b.art != KartenBesitz::Mehrdeutig});
+            // A card of a pupil of the class is his, whether the run went over him or not.
+            if (b.art == KartenBesitz::Schueler) {
+                ++it;
+                continue;
+            }
+            // No pupil of the class is the card's: the folder is to hold this run's cards alone.
+            // One that several pupils answer goes once the run made cards for all of them.
+            bool fort = true;
+            for (int pos : b.plaetze)
+                fort = fort && o.erreicht.contains(pos);
+            const QString grund = niemandsGrund(b, vermerk, o.klasse);
+            KartenNotiz n{vermerk, QString(), false, b.art != KartenBesitz::Mehrdeutig};
+            QString fehler;
+            if (fort && beiseite(o, datei, &fehler)) {
+                n.text = verschobenText(o.wo(datei), o.wo(o.aeltereName)).chopped(1) + QStringLiteral("; ") + grund
+                         + QLatin1Char('.');
+                n.verschoben = true;
+                it = o.karten.erase(it);
+            } else {
+                n.text = fort ? nichtVerschobenText(o.wo(datei), fehler)
+                              : QString::fromUtf8("Das Zeugnis %1 bleibt im Ordner; %2.").arg(o.wo(datei), grund);
+                n.geblieben = true;
+                ++it;
+            }
+            texte << n;
         }
     }
     return texte;

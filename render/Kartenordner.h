@@ -11,10 +11,13 @@
 // export may spell a name anew. Each card records whom it was made for, in its PDF's document
 // information (KartenVermerk): the pupil number the suite gives him, which stays his through
 // all of that, and his names and birth date, by which a pupil without a number (one added in
-// this program) is known and by which the messages name him. A card that records no one, or
-// whom several pupils of the class answer, is nobody's by guess: it is left where it is, unless
-// a new card needs its place, and said either way.
+// this program) is known and by which the messages name him. A card is nobody's by guess: one
+// that records no one (made before cards recorded their pupils), or a pupil no longer in the
+// class, is no card of any pupil of the class and goes aside when the run is over; one whom
+// several pupils of the class answer goes aside once the run went over all of them, else it
+// stays and is said.
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +47,10 @@ KartenSchueler KartenSchuelerAus(const SchuelerSatz& s);
 // card records one (a name may change, the number does not); else by family name, first names,
 // call name and birth date, each alike as a person reads it.
 bool KarteVon(const KartenSchueler& karte, const KartenSchueler& schueler);
+// Whether a card that records no number was made for `schueler` under another family name: his
+// first names, call name and birth date alike, none of them empty. It decides only where no
+// pupil of the class is the card's by KarteVon and exactly one is by this.
+bool KarteVonUmbenannt(const KartenSchueler& karte, const KartenSchueler& schueler);
 // How the messages name him: class, family name, call name (as SchuelerBezeichnung does).
 QString KartenSchuelerName(const KartenSchueler& s);
 
@@ -71,7 +78,8 @@ struct KartenBesitz {
         Mehrdeutig     // more than one pupil of the class answers its record
     };
     Art art = Unvermerkt;
-    int pos = 0;
+    int pos = 0;         // the pupil's list position (Schueler), else 0
+    QList<int> plaetze;  // the list positions of every pupil that answers its record
 };
 KartenBesitz KartenBesitzer(const std::optional<KartenSchueler>& vermerk, const std::vector<KlassenPlatz>& klasse);
 
@@ -85,6 +93,7 @@ struct KartenNotiz {
     QString text;                        // one sentence
     bool verschoben = false;             // moved into the run's folder of older cards
     bool eindeutig = true;               // `fuer` is one pupil (not several of the class at once)
+    bool geblieben = false;              // an older card that stays in the class's folder
 };
 
 // One run of cards into PDF files over one or more classes.
@@ -96,11 +105,12 @@ public:
     KartenordnerLauf(const KartenordnerLauf&) = delete;
     KartenordnerLauf& operator=(const KartenordnerLauf&) = delete;
 
-    // Before the card of the current pupil (AktSchueler, AktKlasse) is written as `name` into
-    // his class's folder (which is there): an older card at that name that is not his (another
-    // pupil's, or one that records no one) is moved aside first and told under its own pupil.
-    // False, with *fehler, when it cannot be moved: the new card is then not to be written.
-    bool platzMachen(VlGlobal& g, const QString& name, QString* fehler);
+    // Before the card of the current pupil (AktSchueler, AktKlasse, at list position druckPos)
+    // is written as `name` into his class's folder (which is there): an older card at that name
+    // that is not his (another pupil's, or one that records no one) is moved aside first and
+    // told under its own pupil. False, with *fehler, when it cannot be moved: the new card is
+    // then not to be written.
+    bool platzMachen(VlGlobal& g, qint16 druckPos, const QString& name, QString* fehler);
 
     // After the card job of the pupil at list position druckPos (AktSchueler, AktKlasse and the
     // current pupil list are his): `gemacht` is the name of the card the job wrote, empty when
@@ -109,10 +119,11 @@ public:
     // (and of a folder the run cannot look into).
     QList<KartenNotiz> schuelerFertig(VlGlobal& g, qint16 druckPos, const QString& gemacht);
 
-    // Once, when the run is over: what is left to tell, each under the pupil its card was made
-    // for: his cards moved aside for another's when the run did not reach him, and the cards
-    // that stay in a folder of the run although they record no one, or no pupil of the class,
-    // or several.
+    // Once, when the run is over: the cards in a folder of the run that are no pupil's of the
+    // class (they record no one, or a pupil not in it) go aside, and those several pupils of the
+    // run answer; then what is left to tell, each under the pupil its card was made for: his
+    // cards moved aside for another's when the run did not reach him, the cards moved now, and
+    // those that stay.
     QList<KartenNotiz> laufEnde();
 
 private:

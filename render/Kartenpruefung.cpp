@@ -61,15 +61,6 @@ QString fachSchluessel(const QString& roh)
     return s.toCaseFolded();
 }
 
-// Empty, or nothing but dashes and blanks: the filler of a line without a subject, the grade
-// of a subject without one.
-bool nurStriche(const QString& s)
-{
-    for (const QChar c : s)
-        if (!c.isSpace() && c != u'-' && c != QChar(0x2013))
-            return false;
-    return true;
-}
 
 // A template's name of a line without its marks: "Religionslehre («Rel»)" gives
 // "Religionslehre".
@@ -505,6 +496,14 @@ QString Vergleichstext(const QString& text)
     return s.simplified();
 }
 
+bool NurStriche(const QString& s)
+{
+    for (const QChar c : s)
+        if (!c.isSpace() && c != u'-' && c != QChar(0x2013))
+            return false;
+    return true;
+}
+
 QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage* v, QStringList* fehler)
 {
     QHash<QString, QList<int>> marken;
@@ -830,7 +829,7 @@ public:
                     m_faecher[j].anders << (note.isEmpty() ? u("nichts") : u("„%1“").arg(note));
                 continue;
             }
-            if (nurStriche(fachText)) {
+            if (NurStriche(fachText)) {
                 m_aus << u("eine Zeile druckt die Note „%1“ ohne ein Fach daneben").arg(note);
                 continue;
             }

@@ -39,6 +39,10 @@ struct Notenplatz {
                          // (outside a table), which is the line's name and nothing else
 };
 
+// Empty, or nothing but dashes and blanks: the filler of a line without a subject, the grade
+// of a subject without one.
+bool NurStriche(const QString& s);
+
 // The grade places of a template as loaded, its fields still holding their mark names. A
 // grade mark whose subject place is not in its row, or stands there more than once, is
 // named in `fehler` ("Notenplatz «Note3»: ...") and left out.

@@ -21,6 +21,7 @@ struct LaufZeile {
     QString zeugnis;                   // the card made, or why none was made
     QStringList aeltere;               // what became of his older cards, one sentence each
     int verschoben = 0;                // how many of them were moved aside
+    int geblieben = 0;                 // how many stay in the class's folder
     QStringList hinweise;              // the notes of his card
 };
 
@@ -34,14 +35,20 @@ struct Laufbericht {
     int erstellt() const;
     int nichtErstellt() const;
     int verschoben() const;
+    int geblieben() const;
     // Whether there is more to tell than the cards made.
     bool mehrAlsErstellt() const;
-    // The line that sums up the run: "Lauf vom ... : 35 Zeugnisse erstellt, ...".
+    // The line that sums up the run: "Lauf vom ... : 35 Zeugnisse erstellt, ...", with the
+    // older cards moved aside and those that stay in the folder.
     QString kopf() const;
-    // One line of the list: "<pupil>: <card>. <older cards> <notes>".
-    static QString zeilenText(const LaufZeile& z);
-    // The whole list as text, for copying: the head, a line per pupil, the file.
+    // One pupil of the list as a person reads it in a mail or a text file: his name, then
+    // his card, each older card and each note as a paragraph of its own, indented, its lines
+    // no longer than `breite` characters where its words allow.
+    static QString zeilenText(const LaufZeile& z, int breite = 100);
+    // The whole list as text, for copying: the head, the pupils one after the other, the file.
     QString text() const;
+    // The row of the cards that record no pupil: made by an earlier version.
+    static QString unvermerktName();
     // The row of the pupil a card records (nullopt: the row of cards that record no one),
     // made at the end when there is none yet.
     LaufZeile& zeileFuer(const std::optional<KartenSchueler>& wer);

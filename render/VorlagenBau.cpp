@@ -25,6 +25,7 @@ struct Stil {
     Qt::Alignment ausrichtung = Qt::AlignLeft;
     int davor = 0;  // twips
     int danach = 0; // twips
+    bool mitNaechstem = false; // on the page of what follows (a heading of a field or a table)
 };
 
 enum Rahmen { KeinRahmen = 0, RahmenOben = 1, RahmenUnten = 2, RahmenRundum = 15 };
@@ -72,6 +73,8 @@ public:
         b.setAlignment(s.ausrichtung);
         b.setTopMargin(toQtLength(s.davor));
         b.setBottomMargin(toQtLength(s.danach));
+        if (s.mitNaechstem)
+            b.setProperty(richtext::prop::KeepWithNext, true);
         return b;
     }
 
@@ -289,6 +292,8 @@ Stil ueberschrift()
     s.fett = true;
     s.davor = 240;
     s.danach = 60;
+    // A heading never stands alone at a page's foot, its field or table on the next page.
+    s.mitNaechstem = true;
     return s;
 }
 

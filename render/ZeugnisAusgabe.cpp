@@ -52,10 +52,15 @@ bool ausgabeErlaubt(ZeugnisKontext& k)
     return false;
 }
 
-void inPdfListe(VlGlobal& g, const QString& ordner = QString())
+// One line of the run's list: class and family name, then the call name and the place in the
+// class list, which tell siblings of one family name apart.
+void inPdfListe(VlGlobal& g, int druckPos, const QString& ordner = QString())
 {
+    const QString rufname = trim(g.AktSchueler.text(SchuelerSatz::RUFNAME));
     g.zustand<Stapeldruck>().PdfListe += trim(g.AktKlasse.text(KlassenSatz::K_NAME)) + QLatin1Char(' ')
-                  + trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral("\r\n");
+                  + trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME))
+                  + (rufname.isEmpty() ? QString() : QStringLiteral(", ") + rufname)
+                  + QStringLiteral(" (Platz %1)").arg(druckPos) + QStringLiteral("\r\n");
     g.zustand<Stapeldruck>().PdfOrdnerListe << ordner;
 }
 
@@ -136,7 +141,7 @@ void notizenZeigen(const QList<KartenNotiz>& notizen)
 {
     QStringList zeilen;
     for (const KartenNotiz& n : notizen)
-        zeilen << (n.fuer ? KartenSchuelerName(*n.fuer) : QString::fromUtf8("Schüler nicht vermerkt")) + QStringLiteral(": ")
+        zeilen << (n.fuer ? KartenSchuelerName(*n.fuer) : Laufbericht::unvermerktName()) + QStringLiteral(": ")
                       + n.text;
     if (!zeilen.isEmpty())
         msgBox(zeilen.join(QStringLiteral("\r\n")), QStringLiteral("Zeugnis"), MsgIcon::Information);
@@ -175,7 +180,7 @@ bool PdfAusgeben(ZeugnisKontext& k, KartenordnerLauf* lauf)
         std::optional<KartenordnerLauf> eigener;
         KartenordnerLauf& l = lauf ? *lauf : eigener.emplace();
         QString besetzt;
-        const bool frei = l.platzMachen(g, name, &besetzt);
+        const bool frei = l.platzMachen(g, k.druckPos, name, &besetzt);
         if (eigener)
             notizenZeigen(eigener->laufEnde());
         if (!frei) {
@@ -190,7 +195,7 @@ bool PdfAusgeben(ZeugnisKontext& k, KartenordnerLauf* lauf)
         druckFehler(g, pdf.isEmpty() ? QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(name) : fehler);
         return false;
     }
-    inPdfListe(g, PdfOrdner(g));
+    inPdfListe(g, k.druckPos, PdfOrdner(g));
     return true;
 }
 
@@ -212,7 +217,7 @@ bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a)
         druckFehler(g, r.error);
         return false;
     }
-    inPdfListe(g);
+    inPdfListe(g, k.druckPos);
     return true;
 }
 
@@ -439,6 +444,7 @@ ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const Dru
         for (const KartenNotiz& n : std::as_const(aeltere)) {
             z.aeltere << n.text;
             z.verschoben += n.verschoben;
+            z.geblieben += n.geblieben;
         }
         a.laufbericht->zeilen << z;
     }

@@ -568,8 +568,15 @@ void SeitenumbruchAnpassen(richtext::Document& d)
     for (QTextBlock b = qt->begin(); b.isValid(); b = b.next()) {
         if (!b.blockFormat().boolProperty(richtext::prop::PageBreakBefore) || b.position() == 0)
             continue;
-        // The page the text before the head ends on.
-        const int ende = d.pageOfPosition(b.position() - 1);
+        // The page the text before the head ends on: the end of the paragraph before it, also
+        // where the head is the first row of a table (the paragraph that holds the table's
+        // frame stands on the table's page).
+        QTextBlock vorher = b.previous();
+        while (vorher.isValid() && vorher.position() > 0 && vorher.length() == 1
+               && qt->characterAt(vorher.position()) == QChar(richtext::FrameStart))
+            vorher = vorher.previous();
+        const int ende = d.pageOfPosition(vorher.isValid() ? vorher.position() + std::max(0, vorher.length() - 1)
+                                                           : b.position() - 1);
         if (ende <= seite) {
             seite = d.pageOfPosition(b.position());
             continue;
@@ -637,6 +644,32 @@ void NotenwoerterTrennen(ZeugnisKontext& k)
         }
         f.setFeldText(p.feld, getrennt);
     }
+}
+
+void FuellerEinzeilig(ZeugnisKontext& k)
+{
+    richtext::Document& d = k.dok.dokument();
+    richtext::TextFlow& f = d.body();
+    const auto bricht = [&](int feld) {
+        const int anfang = f.FeldAnfang(feld) - 1;
+        return anfang >= 0 && !d.wrapsWithin(anfang, f.FeldEnde(feld) - 1).empty();
+    };
+    for (const Notenplatz& p : std::as_const(k.Notenplaetze))
+        for (const int feld : {p.fachFeld, p.feld}) {
+            if (feld <= 0)
+                continue;
+            const QString fueller = f.FeldText(feld);
+            if (fueller.trimmed().size() <= 1 || !NurStriche(fueller) || !bricht(feld))
+                continue;
+            // The longest beginning of the dashes that takes one line: at least the first dash.
+            qsizetype passt = 1, zuLang = fueller.trimmed().size();
+            while (zuLang - passt > 1) {
+                const qsizetype mitte = (passt + zuLang) / 2;
+                f.setFeldText(feld, fueller.left(mitte).trimmed());
+                (bricht(feld) ? zuLang : passt) = mitte;
+            }
+            f.setFeldText(feld, fueller.left(passt).trimmed());
+        }
 }
 
 // ---------------------------------------------------------------- the run
@@ -981,15 +1014,18 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
                        + QStringLiteral(".RTF");
         }
         const bool eine = fremd.size() == 1;
-        return ablehnen(QString::fromUtf8("unter seinem Familiennamen „%1“ fehlen Bemerkungen, die an seinem "
+        // A girl's name and files are hers (her sex as the card's wording reads it).
+        const bool er = trim(g.AktSchueler.text(SchuelerSatz::GESCHLECHT)) == QLatin1String("M");
+        return ablehnen(QString::fromUtf8("unter %4 Familiennamen „%1“ fehlen Bemerkungen, die an %4 "
                                           "Listenplatz unter einem anderen Namen liegen: %2. %3")
                             .arg(trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)), fremd.join(QStringLiteral(", ")),
-                                 eine ? QString::fromUtf8("Gehört die Datei ihm (sein Familienname wurde geändert), ist sie "
-                                                          "in %1 umzubenennen, sonst zu löschen.")
-                                            .arg(neu.join(QStringLiteral(", ")))
-                                      : QString::fromUtf8("Gehören die Dateien ihm (sein Familienname wurde geändert), sind "
-                                                          "sie in %1 umzubenennen, sonst zu löschen.")
-                                            .arg(neu.join(QStringLiteral(", ")))));
+                                 (eine ? QString::fromUtf8("Gehört die Datei %1 (%2 Familienname wurde geändert), ist sie "
+                                                           "in %3 umzubenennen, sonst zu löschen.")
+                                       : QString::fromUtf8("Gehören die Dateien %1 (%2 Familienname wurde geändert), sind "
+                                                           "sie in %3 umzubenennen, sonst zu löschen."))
+                                     .arg(er ? QStringLiteral("ihm") : QStringLiteral("ihr"),
+                                          er ? QStringLiteral("sein") : QStringLiteral("ihr"), neu.join(QStringLiteral(", "))),
+                                 er ? QStringLiteral("seinem") : QStringLiteral("ihrem")));
     }
     {
         // The marks and remarks go into dozens of places; the card is laid out once when they
@@ -1008,6 +1044,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
     }
     SeitenumbruchAnpassen(dok.dokument());
     NotenwoerterTrennen(k);
+    FuellerEinzeilig(k);
     // The last word on the card is its own text: whatever way a grade got lost while filling,
     // a card that does not show each graded subject with its grade is not handed on.
     if (const QStringList fehlt = KartenInhaltAbweichungen(k, vorlage); !fehlt.isEmpty())

@@ -253,6 +253,9 @@ void SeitenumbruchAnpassen(richtext::Document& d);
 // it, optional hyphens go into its words at the breaks the syllable rules allow. What still
 // breaks within a syllable the last check refuses.
 void NotenwoerterTrennen(ZeugnisKontext& k);
+// The dashes of a line without a subject or grade stand on one line of their cell: where the
+// cell is too narrow for them, as many are left as it holds (one at the least).
+void FuellerEinzeilig(ZeugnisKontext& k);
 // The sub-areas of German of the pupil's subject table, in order: the values of the keys D_1,
 // D_2, ... (DZ_1, ... for a table whose code ends in "RZ") of the sub-point section that the
 // block names (key "unterpunkteBlock"), up to the first number missing. nullopt when the block

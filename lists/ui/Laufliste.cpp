@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velto {
 
 namespace {
@@ -88,7 +90,17 @@ Laufliste::Laufliste(const render::Laufbericht& bericht, const QString& titel, Q
     const QRect platz = s ? s->availableGeometry() : QRect(0, 0, 1024, 700);
     resize(std::min(1000, platz.width() * 9 / 10), std::min(640, platz.height() * 8 / 10));
     Liste->setColumnWidth(0, std::max(160, width() / 5));
-    Liste->setColumnWidth(1, std::max(200, width() * 3 / 10));
+    // The card's column and that of the older cards and notes share the rest as their texts
+    // need it: a long cause of a card not made wraps over as few lines as the other column,
+    // empty or short, leaves room for; neither column narrower than a third of the rest.
+    qsizetype zeugnis = 0, rest = 0;
+    for (const render::LaufZeile& z : bericht.zeilen) {
+        zeugnis = std::max(zeugnis, z.zeugnis.size());
+        rest = std::max(rest, (z.aeltere + z.hinweise).join(QLatin1Char('\n')).size());
+    }
+    const int platzRest = width() - Liste->columnWidth(0) - 40;
+    const double anteil = zeugnis + rest > 0 ? std::clamp(double(zeugnis) / double(zeugnis + rest), 1.0 / 3, 2.0 / 3) : 0.5;
+    Liste->setColumnWidth(1, std::max(200, int(platzRest * anteil)));
 }
 
 void Laufliste::showEvent(QShowEvent* e)

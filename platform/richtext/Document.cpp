@@ -1219,15 +1219,26 @@ private:
             lastLength = b.length();
             if (!reach(b))
                 return {};
-            if (const std::optional<Move> row = rowToMove(b))
+            if (const std::optional<Move> row = rowToMove(b)) {
+                // A table's first row going over takes the paragraphs kept with it along (a
+                // heading above a field), unless they start their page already or the row goes
+                // for a page break of its own.
+                if (row->row == 0 && chain.isValid() && !startsPage(chain) && !checked_.lines.breaks)
+                    return {chain};
                 return *row;
+            }
             if (hidden(b))
                 continue;
             const int lines = b.layout()->lineCount();
             if (chain.isValid()) {
                 const QTextBlock prev = before(b);
                 const int prevLast = prev.layout()->lineCount() - 1;
-                if (page(top(prev, prevLast)) != page(top(b, 0)) && !startsPage(chain)
+                // A paragraph (or table row) after a page break of the text's own is on the next
+                // page whatever comes before it: what is kept with it stays, as word processors
+                // keep it.
+                const bool gebrochen = b.blockFormat().boolProperty(prop::PageBreakBefore)
+                                       || (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+                if (page(top(prev, prevLast)) != page(top(b, 0)) && !startsPage(chain) && !gebrochen
                     && bottom(prev, prevLast) - top(chain, 0) + linesHeight(b, 1) <= textHeight_)
                     return {chain};
             }

@@ -67,6 +67,13 @@
 using namespace velto;
 using velto::test::imDialog;
 
+// A pupil's part of the copied list at the end of a run: the lines under his name, read as
+// one text.
+static QString teilVon(const QString& liste, const QString& wer)
+{
+    return liste.section("\r\n" + wer + "\r\n", 1).section("\r\n\r\n", 0, 0).simplified();
+}
+
 class TestListenfenster : public QObject {
     Q_OBJECT
 
@@ -523,8 +530,15 @@ private slots:
         const QString kopf3a = "Folgende Schüler wurden in Ordner " + u.g.DatPfad + "Zeugnisdokument_3a/ ausgedruckt:\r\n";
         const QString kopf51 = "Folgende Schüler wurden in Ordner " + u.g.DatPfad + "Zeugnisdokument_5-1/ ausgedruckt:\r\n";
         const QString text = PdfListeText(u.g);
-        QVERIFY2(text.contains(kopf3a + "3a Hoffmann\r\n"), qPrintable(text));
-        QVERIFY2(text.contains(kopf51 + "5/1 Becker\r\n"), qPrintable(text));
+        // Each pupil by name and place in his class list, which tells siblings apart.
+        QVERIFY2(QRegularExpression(QRegularExpression::escape(kopf3a) + "3a Hoffmann, [^ ]+ \\(Platz \\d+\\)\r\n")
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
+        QVERIFY2(QRegularExpression(QRegularExpression::escape(kopf51) + "5/1 Becker, [^ ]+ \\(Platz \\d+\\)\r\n")
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
         QCOMPARE(lauf.ordnerKnoepfe.size(), 2);
         QVERIFY(lauf.offenNachLauf);
         QVERIFY2(QRegularExpression("^\\d+ Zeugnisse in Ordner " + QRegularExpression::escape(u.g.DatPfad)
@@ -565,12 +579,15 @@ private slots:
             if (m.contains("Zander"))
                 ueberZander << m;
         QCOMPARE(ueberZander.size(), 1);
-        QVERIFY2(ueberZander[0].contains("Zeugnisse erstellt, 1 Zeugnis nicht erstellt."), qPrintable(ueberZander[0]));
-        QVERIFY2(ueberZander[0].contains("\r\n5/1 Zander, Ida: kein Zeugnis"), qPrintable(ueberZander[0]));
-        QVERIFY2(ueberZander[0].contains("Z_VSNJ5B.rtf"), qPrintable(ueberZander[0]));
-        QVERIFY2(ueberZander[0].contains("„Deutsch“ (D)"), qPrintable(ueberZander[0]));
+        // The copied list as a person reads it: his name on a line, what became of his card under it.
+        const QString gelesen = ueberZander[0].simplified();
+        QVERIFY2(gelesen.contains("Zeugnisse erstellt, 1 Zeugnis nicht erstellt."), qPrintable(ueberZander[0]));
+        const QString zander = teilVon(ueberZander[0], "5/1 Zander, Ida");
+        QVERIFY2(zander.startsWith("kein Zeugnis"), qPrintable(ueberZander[0]));
+        QVERIFY2(zander.contains("Z_VSNJ5B.rtf"), qPrintable(ueberZander[0]));
+        QVERIFY2(zander.contains("„Deutsch“ (D)"), qPrintable(ueberZander[0]));
         // The list names its text file, which holds it beside the folders of the PDFs.
-        QVERIFY2(ueberZander[0].contains(QDir::toNativeSeparators(render::NichtErstelltDatei(u.g))), qPrintable(ueberZander[0]));
+        QVERIFY2(gelesen.contains(QDir::toNativeSeparators(render::NichtErstelltDatei(u.g))), qPrintable(ueberZander[0]));
         QFile datei(render::NichtErstelltDatei(u.g));
         QVERIFY(datei.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(datei.readAll()).contains("5/1 Zander, Ida: kein Zeugnis mit der Vorlage Z_VSNJ5B.rtf"));
@@ -706,7 +723,7 @@ private slots:
         for (const QString& m : lauf.meldungen)
             if (m.startsWith("Lauf vom "))
                 liste = m;
-        const QString zeile = liste.section("5/1 Zander, Ida: ", 1).section("\r\n", 0, 0);
+        const QString zeile = teilVon(liste, "5/1 Zander, Ida");
         QVERIFY2(zeile.startsWith("kein Zeugnis"), qPrintable(liste));
         QVERIFY2(zeile.endsWith(" Das frühere Zeugnis Zeugnisdokument_5-1/J_5-1_4_Zander.pdf wurde in den Ordner "
                                 "Zeugnisdokument_5-1/" + aeltere[0] + " verschoben."),
@@ -727,10 +744,10 @@ private slots:
         QVERIFY(lauf.gelaufen);
         QCOMPARE(lesen(aussen), QString("nicht anfassen"));
         QVERIFY(QFileInfo(ordner + "J_5-1_1_Becker.pdf").isSymLink());
-        QVERIFY2(lauf.meldungen.join("\n").contains("5/1 Becker, Lukas: kein Zeugnis – die Datei "
-                                                     + QDir::toNativeSeparators(ordner + "J_5-1_1_Becker.pdf")
-                                                     + " wird nicht geschrieben: an ihrer Stelle liegt eine Verknüpfung auf "
-                                                     + QDir::toNativeSeparators(aussen)),
+        QVERIFY2(teilVon(lauf.meldungen.join("\r\n"), "5/1 Becker, Lukas")
+                     .startsWith("kein Zeugnis – die Datei " + QDir::toNativeSeparators(ordner + "J_5-1_1_Becker.pdf")
+                                 + " wird nicht geschrieben: an ihrer Stelle liegt eine Verknüpfung auf "
+                                 + QDir::toNativeSeparators(aussen)),
                  qPrintable(lauf.meldungen.join(" | ")));
     }
 

@@ -412,7 +412,7 @@ private slots:
         QVERIFY2(seiten.size() >= karten, qPrintable(QString::number(seiten.size())));
         const QString text = pdfText(pdf);
         for (const QString& zeile : g.zustand<Stapeldruck>().PdfListe.split("\r\n", Qt::SkipEmptyParts))
-            QVERIFY2(text.contains(zeile.section(' ', 1)), qPrintable(zeile));
+            QVERIFY2(text.contains(zeile.section(' ', 1).section(',', 0, 0)), qPrintable(zeile));
         const QString verletzt = velto::test::RaenderVerletzt(pdf, 1.0);
         QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
     }

@@ -33,6 +33,8 @@ struct Klasse8bSchueler {
     const char* rufname = "Kim";
     const char* geburt = "15122010";
     bool eigeneBem = false; // his upper remark is his own text (a remark file), not text modules
+    bool ohneNummer = false; // added in this program: the suite has given him no number (0)
+    const char* geschlecht = "W";
 };
 
 // The pupil number the suite gives a pupil of this family and call name.
@@ -75,8 +77,8 @@ struct Klasse8b {
         b.klasse(QStringLiteral("8b"), 8)->setText(KlassenSatz::K_LEITUNG, QStringLiteral("Berger"));
         for (const Klasse8bSchueler& x : schueler) {
             SchuelerSatz* p = b.schueler(QStringLiteral("8b"), QString::fromUtf8(x.name), QString::fromUtf8(x.rufname),
-                                         QStringLiteral("W"));
-            p->setZahl(SchuelerSatz::SCHUELERNR, Klasse8bNummer(x.frueher ? x.frueher : x.name, x.rufname));
+                                         QString::fromLatin1(x.geschlecht));
+            p->setZahl(SchuelerSatz::SCHUELERNR, x.ohneNummer ? 0 : Klasse8bNummer(x.frueher ? x.frueher : x.name, x.rufname));
             p->setText(SchuelerSatz::FORMULAR, QStringLiteral("FORM_"));
             p->setText(SchuelerSatz::RELIGION_ETHIK, QStringLiteral("RK"));
             p->setText(SchuelerSatz::BEKENNTNIS, QStringLiteral("RK"));

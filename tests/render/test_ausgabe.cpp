@@ -64,7 +64,7 @@ TEST_F(Ausgabe, PdfUndDruckInPdfListe)
     karte({u("Text")});
     ASSERT_TRUE(PdfAusgeben(k));
     EXPECT_TRUE(QFile::exists(dir.path() + u("/Zeugnisdokument_7-2/J_7-2_12_Beispiel.pdf")));
-    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("7/2 Beispiel\r\n"));
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("7/2 Beispiel (Platz 12)\r\n"));
 
     // A failing printer, also in a batch (the printer's fault, not the pupil's): told, the
     // batch flag reset, the pupil not listed.
@@ -84,7 +84,7 @@ TEST_F(Ausgabe, PdfUndDruckInPdfListe)
     EXPECT_EQ(aufrufe, 1);
     EXPECT_FALSE(duplexGefragt); // one page: single-sided
     EXPECT_EQ(g.zustand<Stapeldruck>().DruckLaeuft, 0);
-    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("7/2 Beispiel\r\n"));
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("7/2 Beispiel (Platz 12)\r\n"));
     ASSERT_EQ(dialoge->messages().size(), 1);
     EXPECT_TRUE(dialoge->messages()[0].text.startsWith(u("Fehler beim Druck")));
     EXPECT_TRUE(dialoge->messages()[0].text.contains(u("Papierstau")));

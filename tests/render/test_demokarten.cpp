@@ -399,7 +399,10 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
             EXPECT_TRUE(text.contains(name)) << wer << ": " << text.toStdString();
             // The template's page margins hold on every page: no word within 1 cm of an edge.
             EXPECT_EQ(velto::test::RaenderVerletzt(pdf, 1.0), QString()) << wer << " " << karte.vorlage.toStdString();
-            EXPECT_TRUE(liste.contains(kl + u(" ") + name + u("\r\n"))) << wer;
+            // Listed by name and place in the class list, which tells siblings apart.
+            EXPECT_TRUE(liste.contains(QRegularExpression(u("(^|\r\n)") + QRegularExpression::escape(kl + u(" ") + name)
+                                                          + u("(, [^\r\n]+)? \\(Platz \\d+\\)\r\n"))))
+                << wer;
             EXPECT_FALSE(text.contains(QChar(0xAB)) || text.contains(QChar(0xBB))) << wer;
             EXPECT_FALSE(text.contains(QRegularExpression(u("Klasse \\S+( \\S+)? – –")))) << wer << ": an empty place between two dashes";
             // Every text module of the upper remark is on the card, however many there are.
@@ -494,7 +497,7 @@ TEST(DemoKartenBausteine, ZuVieleBausteineNenntDerKlassenlauf)
     ASSERT_GT(l5, 0);
     const auto [ende, liste] = pdfLauf(g, l5);
     // Busch's card is made; Arnold's is not, and the end of the run names him.
-    EXPECT_TRUE(liste.contains(u("L5 Busch\r\n"))) << liste.toStdString();
+    EXPECT_TRUE(liste.contains(u("\r\nL5 Busch, Lena (Platz 2)\r\n"))) << liste.toStdString();
     EXPECT_FALSE(liste.contains(u("Arnold"))) << liste.toStdString();
     QStringList ueberArnold;
     for (const MessageRequest& m : d.dialoge->messages())

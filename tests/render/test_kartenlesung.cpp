@@ -10,6 +10,7 @@
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
 #include "render/Kartenpruefung.h"
+#include "render/Zeugnistexte.h"
 #include "render/Vorlagen.h"
 
 #include <QTextTable>
@@ -384,6 +385,55 @@ TEST_F(Kartenlesung, NotenwortInSchmalerZelle)
                 << aus.first().toStdString();
             EXPECT_TRUE(aus.first().endsWith(u("“): ihre Zelle ist zu schmal"))) << aus.first().toStdString();
         }
+    }
+}
+
+// The dashes of a line without a subject and grade in cells of a school's own template: in a
+// cell too narrow for them they are cut to what one line of it holds, never broken over two
+// lines; where the cell holds them they stay as they are. The card is made either way.
+TEST_F(Kartenlesung, StrichFuellerInSchmalerZelle)
+{
+    const QString fach = render::StrichFueller(27), note = render::StrichFueller(12);
+    const struct {
+        const char* was;
+        int spalte; // twips, padding included: the subject and grade columns of the line
+        bool gekuerzt;
+    } faelle[] = {
+        {"breit genug", 4800, false},
+        {"schmal", 1300, true},
+        {"sehr schmal", 500, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        KleineKarte karte({{m(u("Fach1")), m(u("Note1")), m(u("Fach2")), m(u("Note2"))}, {m(u("Fach3")), m(u("Note3"))}},
+                          QString(), 2 * 2400 + 2 * f.spalte);
+        richtext::TextFlow& t = karte.dokument().body();
+        QTextTable* tabelle = t.table(1);
+        QTextTableFormat tf = tabelle->format();
+        tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, richtext::toQtLength(f.spalte)),
+                                      QTextLength(QTextLength::FixedLength, richtext::toQtLength(f.spalte)),
+                                      QTextLength(QTextLength::FixedLength, richtext::toQtLength(2400)),
+                                      QTextLength(QTextLength::FixedLength, richtext::toQtLength(2400))});
+        tabelle->setFormat(tf);
+        render::ZeugnisKontext k(g, karte);
+        QStringList fehler;
+        k.Notenplaetze = render::NotenplaetzePaaren(t, nullptr, &fehler);
+        ASSERT_EQ(fehler, QStringList());
+        karte.setzen(mit(richtig(), {{u("Fach3"), fach}, {u("Note3"), note}}));
+        render::FuellerEinzeilig(k);
+        for (const int i : {4, 5}) { // Fach3, Note3
+            const richtext::TextFlow::FieldSpan s = t.fields().at(i);
+            const QString text = t.textRange(s.start, s.length);
+            const QString vorher = i == 4 ? fach : note;
+            EXPECT_TRUE(karte.dokument().wrapsWithin(s.start, s.start + s.length - 1).empty()) << text.toStdString();
+            EXPECT_TRUE(vorher.startsWith(text) && !text.trimmed().isEmpty()) << text.toStdString();
+            if (!f.gekuerzt)
+                EXPECT_EQ(text, vorher);
+            else if (i == 4)
+                EXPECT_LT(text.size(), vorher.size());
+        }
+        // The grades' fields beside them are as they were.
+        EXPECT_EQ(t.FeldText(t.fields().at(1).id), u("gut"));
     }
 }
 

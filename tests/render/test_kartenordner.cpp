@@ -114,6 +114,8 @@ TEST(Kartenordner, BesitzerNachDemVermerkDerKarte)
         {3, schueler(503, "Fuchs-Berg", "Max")},    {4, schueler(0, "Löw", "Lea", "03032012")},
         {5, schueler(507, "Dorn", "Dana")},         {6, schueler(507, "Dorn", "Dirk")},
         {7, schueler(508, "Ebert", "Emil")},
+        // Two pupils without a number whose first names and birth date agree.
+        {8, schueler(0, "Zahn", "Zoe", "05052012")}, {9, schueler(0, "Zorn", "Zoe", "05052012")},
     };
     using B = render::KartenBesitz;
     struct Fall {
@@ -133,6 +135,13 @@ TEST(Kartenordner, BesitzerNachDemVermerkDerKarte)
         {"no number, another call name", schueler(0, "Löw", "Lia", "03032012"), B::NichtInKlasse, 0},
         {"no number, decomposed letters", schueler(0, "Lo\u0308w", "Lea", "03032012"), B::Schueler, 4},
         {"a card without a number, its pupil has one now", schueler(0, "Ebert", "Emil"), B::Schueler, 7},
+        {"no number, family name corrected: first names and birth date", schueler(0, "Loew", "Lea", "03032012"),
+         B::Schueler, 4},
+        {"no number, family name and birth date other", schueler(0, "Loew", "Lea", "03042012"), B::NichtInKlasse, 0},
+        {"no number, family name and first names other", schueler(0, "Loew", "Lena", "03032012"), B::NichtInKlasse, 0},
+        {"a pupil with a number is not his by first names", schueler(0, "Eberhardt", "Emil"), B::NichtInKlasse, 0},
+        {"all names alike tell him among pupils of one birth date", schueler(0, "Zahn", "Zoe", "05052012"), B::Schueler, 8},
+        {"first names and birth date alone tell no one of two", schueler(0, "Zeller", "Zoe", "05052012"), B::Mehrdeutig, 0},
         {"a number two pupils bear", schueler(507, "Dorn", "Dana"), B::Mehrdeutig, 0},
         {"no record", std::nullopt, B::Unvermerkt, 0},
     };
@@ -211,9 +220,10 @@ TEST(Kartenordner, ArtwechselZwischenZweiLaeufen)
     const QString alt = aeltere(k);
     ASSERT_FALSE(alt.isEmpty()) << inhalt(k.ordner()).join(u(", ")).toStdString();
     const QString altName = QDir(alt).dirName();
+    // A file named as a card of the class that records no pupil goes aside as well.
     EXPECT_EQ(inhalt(k.ordner()), QStringList({u("J_8a_2_Brandt.pdf"), u("J_8b_1_Abel.pdf"), u("J_8b_3_Cramer.pdf"),
-                                               u("J_8b_9_Zorn.pdf"), u("Notizen.txt"), altName + u("/")}));
-    EXPECT_EQ(inhalt(alt), QStringList({u("J_8b_2_Brandt.pdf")}));
+                                               u("Notizen.txt"), altName + u("/")}));
+    EXPECT_EQ(inhalt(alt), QStringList({u("J_8b_2_Brandt.pdf"), u("J_8b_9_Zorn.pdf")}));
     EXPECT_EQ(velto::testing::sha256(alt + u("J_8b_2_Brandt.pdf")), brandtAlt);
     EXPECT_TRUE(altName.startsWith(u("ältere_"))) << altName.toStdString();
 
@@ -436,6 +446,11 @@ TEST(Kartenordner, ZweiLaeufeMitGeschwisternVerschiebungUndNeuemNamen)
     EXPECT_FALSE(fuchs.erstellt);
     EXPECT_TRUE(fuchs.zeugnis.contains(u("J_8b_5_Fuchs_1.RTF"))) << fuchs.zeugnis.toStdString();
     EXPECT_TRUE(fuchs.zeugnis.contains(u("in J_8b_5_Fuchs-Berg_1.RTF umzubenennen"))) << fuchs.zeugnis.toStdString();
+    // The record says a girl: the files and the name are hers.
+    EXPECT_TRUE(fuchs.zeugnis.contains(u("unter ihrem Familiennamen „Fuchs-Berg“ fehlen Bemerkungen, die an ihrem "
+                                         "Listenplatz")))
+        << fuchs.zeugnis.toStdString();
+    EXPECT_TRUE(fuchs.zeugnis.contains(u("Gehört die Datei ihr (ihr Familienname wurde geändert)"))) << fuchs.zeugnis.toStdString();
     EXPECT_EQ(fuchs.verschoben, 1);
     // The list of cards not made names him the same way, his older card on his line.
     EXPECT_TRUE(k.nichtErstellt().contains(u("8b Fuchs-Berg, Max: kein Zeugnis mit der Vorlage "))) << k.nichtErstellt().toStdString();
@@ -503,4 +518,169 @@ TEST(Kartenordner, BemerkungenUnterAnderemNamen)
     datei("J_4a_4_Fuchs-Berg_1.RTF", "Max hilft gern.");
     EXPECT_TRUE(pruefen(true, "J", 0).isEmpty());
     EXPECT_EQ(pruefen(false, "N", 3), QStringList{u("J_4a_4_Fuchs_0.RTF")});
+}
+
+namespace {
+
+// The cards of a folder as the previous version made them: the same PDF without the entry that
+// records the pupil.
+void vermerkeEntfernen(const QString& ordner)
+{
+    for (const QString& f : QDir(ordner).entryList({u("*.pdf")}, QDir::Files)) {
+        QFile d(ordner + f);
+        ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+        QByteArray pdf = d.readAll();
+        d.close();
+        ASSERT_EQ(pdf.count(QByteArray("/") + render::KartenVermerkName + " "), 1) << f.toStdString();
+        pdf.replace(QByteArray("/") + render::KartenVermerkName + " ", "/VeltoAnderes " );
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        d.write(pdf);
+        ASSERT_FALSE(vermerkVon(ordner + f)) << f.toStdString();
+    }
+}
+
+// The row of the list that names `wer`; an empty row when there is none.
+render::LaufZeile zeileVon(const render::Laufbericht& b, const QString& wer)
+{
+    for (const render::LaufZeile& z : b.zeilen)
+        if (z.schueler == wer)
+            return z;
+    return render::LaufZeile{};
+}
+
+} // namespace
+
+// The first runs after the update: the folder holds the cards of the previous version, which
+// record no pupil, and the class changed since (a new first pupil, one who left, one whose name
+// the suite spelt anew, a report kind not fitting any template). After the run the folder holds
+// exactly this run's cards; every card of the previous version lies in the run's folder of
+// older cards, each named in the list on the row of those cards, and the head counts them.
+// The next run over an unchanged class has nothing to tell.
+TEST(Kartenordner, KartenDerFruherenVersionNachGeaenderterKlasse)
+{
+    ScriptedDialogsGuard dialoge;
+    RecordingPrinterGuard drucker;
+    Klasse8b k;
+    render::Laufbericht bericht;
+    int listen = 0;
+    render::StapelListeFensterSetzen([&](VlGlobal&, const QString&, const render::Laufbericht& b) {
+        bericht = b;
+        ++listen;
+    });
+    const auto zurueck = qScopeGuard([] { render::StapelListeFensterSetzen({}); });
+
+    ASSERT_TRUE(k.bauen({{"Abel"}, {"Brandt"}, {"Cramer"}, {"Dorn"}, {"Eck"}}));
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig)) << gesagt(dialoge).toStdString();
+    const QStringList frueher = inhalt(k.ordner());
+    ASSERT_EQ(frueher.size(), 5);
+    vermerkeEntfernen(k.ordner());
+    QMap<QString, QByteArray> vorher;
+    for (const QString& f : frueher)
+        vorher[f] = velto::testing::sha256(k.ordner() + f);
+
+    // Aaron comes in first, Brandt left, Cramer is now Czerny, Dorn's kind E fits no template.
+    ASSERT_TRUE(k.bauen({{"Aaron"}, {"Abel"}, {"Czerny", "J", "3RD", "Cramer"}, {"Dorn", "E", "000"}, {"Eck"}}));
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig)) << gesagt(dialoge).toStdString();
+    ASSERT_EQ(listen, 1);
+    const QString alt = aeltere(k);
+    ASSERT_FALSE(alt.isEmpty()) << inhalt(k.ordner()).join(u(", ")).toStdString();
+    const QString altName = QDir(alt).dirName();
+    EXPECT_EQ(inhalt(k.ordner()), QStringList({u("J_8b_1_Aaron.pdf"), u("J_8b_2_Abel.pdf"), u("J_8b_3_Czerny.pdf"),
+                                               u("J_8b_5_Eck.pdf"), altName + u("/")}));
+    EXPECT_EQ(kartenJeSchueler(k.ordner(), {{"Aaron", "Kim"}, {"Abel", "Kim"}, {"Cramer", "Kim"}, {"Eck", "Kim"}}).size(), 4);
+    EXPECT_EQ(inhalt(alt), frueher);
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+        EXPECT_EQ(velto::testing::sha256(alt + it.key()), it.value()) << it.key().toStdString();
+
+    // Each card of the previous version once, by its file name, on their row; the head counts them.
+    const render::LaufZeile frueheVersion = zeileVon(bericht, render::Laufbericht::unvermerktName());
+    EXPECT_FALSE(frueheVersion.wer);
+    EXPECT_FALSE(frueheVersion.imLauf);
+    EXPECT_EQ(frueheVersion.verschoben, 5);
+    ASSERT_EQ(frueheVersion.aeltere.size(), 5) << frueheVersion.aeltere.join(u("\n")).toStdString();
+    for (const QString& f : frueher) {
+        const QString name = u("Zeugnisdokument_8b/") + f + u(" ");
+        EXPECT_EQ(frueheVersion.aeltere.filter(name).size(), 1) << f.toStdString();
+        EXPECT_EQ(frueheVersion.aeltere.filter(name).value(0).count(u("früheren Version")), 1);
+    }
+    EXPECT_EQ(bericht.verschoben(), 5);
+    EXPECT_EQ(bericht.geblieben(), 0);
+    EXPECT_TRUE(bericht.kopf().endsWith(u(": 4 Zeugnisse erstellt, 1 Zeugnis nicht erstellt, 5 frühere Zeugnisse "
+                                          "beiseitegelegt.")))
+        << bericht.kopf().toStdString();
+    // No pupil's row tells of them: they are no one's by guess.
+    for (const render::LaufZeile& z : std::as_const(bericht.zeilen))
+        if (z.wer)
+            EXPECT_TRUE(z.aeltere.isEmpty()) << z.schueler.toStdString();
+
+    // The class as it stands, once more: the cards are made anew in place; the list tells
+    // Dorn's refusal alone.
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig));
+    EXPECT_EQ(inhalt(k.ordner()), QStringList({u("J_8b_1_Aaron.pdf"), u("J_8b_2_Abel.pdf"), u("J_8b_3_Czerny.pdf"),
+                                               u("J_8b_5_Eck.pdf"), altName + u("/")}));
+    EXPECT_EQ(listen, 2);
+    EXPECT_EQ(bericht.verschoben(), 0);
+    EXPECT_EQ(bericht.zeilen.size(), 5);
+    EXPECT_TRUE(zeileVon(bericht, render::Laufbericht::unvermerktName()).schueler.isEmpty());
+}
+
+// Pupils without a number (added in this program) are known by their names and birth date:
+// Dorn's family name is corrected between two runs, and his older card goes aside on his own
+// row, never said to be of no pupil of the class; Falk, who left, has his card moved with the
+// reason the record gives; Gerber, whose first names and birth date two pupils share, is told
+// as no one's by guess.
+TEST(Kartenordner, SchuelerOhneNummerUmbenannt)
+{
+    ScriptedDialogsGuard dialoge;
+    RecordingPrinterGuard drucker;
+    Klasse8b k;
+    render::Laufbericht bericht;
+    render::StapelListeFensterSetzen([&](VlGlobal&, const QString&, const render::Laufbericht& b) { bericht = b; });
+    const auto zurueck = qScopeGuard([] { render::StapelListeFensterSetzen({}); });
+
+    ASSERT_TRUE(k.bauen({{"Abel"},
+                         {"Dorn", "J", "3RD", nullptr, "Lea", "03032011", false, true},
+                         {"Falk", "J", "3RD", nullptr, "Tom", "04042011", false, true, "M"}}));
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig)) << gesagt(dialoge).toStdString();
+    ASSERT_EQ(vermerkVon(k.ordner() + u("J_8b_2_Dorn.pdf"))->nummer, 0);
+
+    ASSERT_TRUE(k.bauen({{"Abel"}, {"Dorn-Ebner", "J", "3RD", nullptr, "Lea", "03032011", false, true}}));
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig)) << gesagt(dialoge).toStdString();
+    const QString alt = aeltere(k);
+    ASSERT_FALSE(alt.isEmpty());
+    const QString altName = QDir(alt).dirName();
+    EXPECT_EQ(inhalt(k.ordner()), QStringList({u("J_8b_1_Abel.pdf"), u("J_8b_2_Dorn-Ebner.pdf"), altName + u("/")}));
+    EXPECT_EQ(inhalt(alt), QStringList({u("J_8b_2_Dorn.pdf"), u("J_8b_3_Falk.pdf")}));
+    const render::LaufZeile dorn = zeileVon(bericht, u("8b Dorn-Ebner, Lea"));
+    EXPECT_TRUE(dorn.imLauf);
+    EXPECT_EQ(dorn.aeltere, QStringList{u("Das frühere Zeugnis Zeugnisdokument_8b/J_8b_2_Dorn.pdf wurde in den Ordner "
+                                          "Zeugnisdokument_8b/%1 verschoben.")
+                                            .arg(altName)});
+    const render::LaufZeile falk = zeileVon(bericht, u("8b Falk, Tom"));
+    EXPECT_FALSE(falk.imLauf);
+    EXPECT_EQ(falk.aeltere, QStringList{u("Das frühere Zeugnis Zeugnisdokument_8b/J_8b_3_Falk.pdf wurde in den Ordner "
+                                          "Zeugnisdokument_8b/%1 verschoben; kein Schüler der Klasse 8b trägt die Namen "
+                                          "und das Geburtsdatum, für die es erstellt wurde.")
+                                            .arg(altName)});
+    EXPECT_EQ(bericht.zeilen.size(), 3);
+    EXPECT_FALSE(bericht.text().contains(u("steht nicht in der Klasse"))) << bericht.text().toStdString();
+
+    // Two pupils without a number now share Gerber's first names and birth date, none his
+    // family name: his card stays until the run went over both of them. A run over one of them
+    // leaves it, says so and counts it; a run over the class moves it.
+    ASSERT_TRUE(k.bauen({{"Abel"}, {"Gerber", "J", "3RD", nullptr, "Pia", "05052011", false, true}}));
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig));
+    ASSERT_TRUE(k.bauen({{"Abel"},
+                         {"Gerb", "J", "3RD", nullptr, "Pia", "05052011", false, true},
+                         {"Gerbe", "J", "3RD", nullptr, "Pia", "05052011", false, true}}));
+    ASSERT_EQ(int(k.lauf({3})), int(LaufEnde::Fertig));
+    ASSERT_TRUE(QFileInfo::exists(k.ordner() + u("J_8b_2_Gerber.pdf")));
+    EXPECT_EQ(bericht.geblieben(), 1);
+    EXPECT_TRUE(bericht.kopf().endsWith(u(", 1 früheres Zeugnis im Ordner geblieben."))) << bericht.kopf().toStdString();
+    EXPECT_EQ(zeileVon(bericht, u("8b Gerber, Pia")).aeltere,
+              QStringList{u("Das Zeugnis Zeugnisdokument_8b/J_8b_2_Gerber.pdf bleibt im Ordner; mehrere Schüler der "
+                            "Klasse 8b tragen die Namen und das Geburtsdatum, für die es erstellt wurde.")});
+    ASSERT_EQ(int(k.lauf()), int(LaufEnde::Fertig));
+    EXPECT_FALSE(QFileInfo::exists(k.ordner() + u("J_8b_2_Gerber.pdf")));
+    EXPECT_EQ(bericht.geblieben(), 0);
 }

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLabel>
@@ -100,9 +101,48 @@ private slots:
             QVERIFY(l.Liste->rowHeight(0) > 2 * l.Liste->fontMetrics().height());
             l.Kopieren->click();
             const QString kopiert = QApplication::clipboard()->text();
-            QCOMPARE(kopiert.count(QStringLiteral("kein Zeugnis")), 120);
-            QCOMPARE(kopiert.count(QStringLiteral("ältere_2025-07-29_10-15-00 verschoben.")), 120);
-            QVERIFY(kopiert.contains(QStringLiteral("Zeugnisdokument_nicht_erstellt.txt")));
+            // Read as a person reads it: the lines no longer than a page of text holds, the
+            // pupil's name on a line of its own, each of his sentences starting a line.
+            const QStringList zeilen = kopiert.split(QStringLiteral("\r\n"));
+            for (const QString& z : zeilen)
+                QVERIFY2(z.size() <= 100, qPrintable(z));
+            QVERIFY(zeilen.contains(QStringLiteral("10a Schueler7, Vorname")));
+            QCOMPARE(zeilen.filter(QRegularExpression(QStringLiteral("^    kein Zeugnis"))).size(), 120);
+            QCOMPARE(zeilen.filter(QRegularExpression(QStringLiteral("^    Das frühere Zeugnis"))).size(), 120);
+            const QString gelesen = kopiert.simplified();
+            QCOMPARE(gelesen.count(QStringLiteral("kein Zeugnis")), 120);
+            QCOMPARE(gelesen.count(QStringLiteral("ältere_2025-07-29_10-15-00 verschoben.")), 120);
+            QVERIFY(gelesen.contains(QStringLiteral("Zeugnisdokument_nicht_erstellt.txt")));
+            d.accept();
+        });
+        QVERIFY(gezeigt);
+    }
+
+    // Refusals with long causes and no older cards: the card's column takes the room the empty
+    // one leaves, so that a cause reads in a few lines, not as a narrow column of eight and more.
+    void laufListeLangeGruendeLesbar()
+    {
+        render::Laufbericht b;
+        b.lauf = QDateTime(QDate(2025, 7, 29), QTime(10, 15));
+        for (int p = 1; p <= 12; ++p) {
+            render::LaufZeile z;
+            z.schueler = QStringLiteral("10a Schueler%1, Vorname").arg(p);
+            z.imLauf = true;
+            z.zeugnis = QStringLiteral("kein Zeugnis mit der Vorlage JZGYMNEU.rtf – unter ihrem Familiennamen "
+                                       "„Schueler%1“ fehlen Bemerkungen, die an ihrem Listenplatz unter einem anderen "
+                                       "Namen liegen: J_10a_%1_Alt_1.RTF, J_10a_%1_Alt_2.RTF. Gehören die Dateien ihr "
+                                       "(ihr Familienname wurde geändert), sind sie in J_10a_%1_Schueler%1_1.RTF, "
+                                       "J_10a_%1_Schueler%1_2.RTF umzubenennen, sonst zu löschen.")
+                            .arg(p);
+            b.zeilen << z;
+        }
+        bool gezeigt = false;
+        LauflisteZeigen(QStringLiteral("Zeugnis"), b, nullptr, [&](QDialog& d) {
+            gezeigt = true;
+            auto& l = static_cast<Laufliste&>(d);
+            QVERIFY(l.Liste->columnWidth(1) > 2 * l.Liste->columnWidth(0));
+            QVERIFY2(l.Liste->rowHeight(0) < 6 * l.Liste->fontMetrics().height(),
+                     qPrintable(QString::number(l.Liste->rowHeight(0))));
             d.accept();
         });
         QVERIFY(gezeigt);

@@ -243,7 +243,7 @@ TEST(Vorlagenvorrat, KlassenlaufLiestVorlageEinmal)
     qint16 abbruch = 0;
     quint64 vorher = render::VorlagenGelesen();
     ASSERT_EQ(KlassenLauf(g, a, *job, abbruch), LaufEnde::Fertig);
-    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("10c Ott\r\n10c Lang\r\n"));
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("10c Ott, Kim (Platz 1)\r\n10c Lang, Kim (Platz 2)\r\n"));
     EXPECT_EQ(render::VorlagenGelesen() - vorher, 1u);
 
     // The next run reads the template afresh.

@@ -460,9 +460,10 @@ TEST_F(Drucken, LangeTabelleInDerBemerkungWieAlsDokument)
     }
 }
 
-// A school's template with a page break (\\pard\\plain\\page) right before the first grade row,
-// or before a row inside the grade table: the row starts the new page whole, each subject on
-// the printed page beside its grade, and the card is made.
+// A school's template with a page break (\\pard\\plain\\page) or a section break to a new page
+// right before the first grade row, or a page break before a row inside the grade table: the
+// row starts the new page whole, each subject on the printed page beside its grade, and the
+// card is made.
 TEST_F(Drucken, SeitenumbruchVorEinerNotenzeile)
 {
     SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
@@ -489,15 +490,17 @@ TEST_F(Drucken, SeitenumbruchVorEinerNotenzeile)
     const QByteArray original = f.readAll();
     f.close();
     g.PrgPfad = programm.path() + u("/");
-    for (const char* fach : {"Fach1", "Fach5"}) {
-        SCOPED_TRACE(fach);
+    const std::pair<const char*, const char*> umbrueche[] = {
+        {"Fach1", "\\pard\\plain\\page\n"}, {"Fach1", "\\sect\\sectd\\sbkpage\n"}, {"Fach5", "\\pard\\plain\\page\n"}};
+    for (const auto& [fach, umbruch] : umbrueche) {
+        SCOPED_TRACE(std::string(fach) + " " + umbruch);
         // The row definition before the subject's mark.
         const qsizetype marke = original.indexOf(QByteArray("{\\fldrslt {\\f0\\fs22 ") + fach + "}}");
         ASSERT_GT(marke, 0);
         const qsizetype zeile = original.lastIndexOf("\\trowd", marke);
         ASSERT_GT(zeile, 0);
         QByteArray umgebaut = original;
-        umgebaut.insert(zeile, "\\pard\\plain\\page\n");
+        umgebaut.insert(zeile, umbruch);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(umgebaut);
         f.close();
@@ -790,7 +793,7 @@ TEST_F(Drucken, KlasseAlsPdf)
         EXPECT_TRUE(e.erledigt) << pos << meldungen().join(u(" | ")).toStdString();
     }
     EXPECT_EQ(g.zustand<Stapeldruck>().DruckLaeuft, -1);
-    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("10/c Ott\r\n10/c Lang\r\n10/c Roth\r\n"));
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("10/c Ott, Kim (Platz 1)\r\n10/c Lang, Kim (Platz 2)\r\n10/c Roth, Kim (Platz 3)\r\n"));
     for (int pos = 1; pos <= 3; ++pos) {
         const QString pdf = daten + u("Zeugnisdokument_10-c/J_10-c_%1_%2.pdf").arg(pos).arg(u(namen[pos - 1]));
         ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();

@@ -4,6 +4,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
+#include "platform/richtext/Formats.h"
 #include "records/dienste/FEinstellung.h"
 #include "records/ListenLeser.h"
 #include "render/VorlagenBau.h"
@@ -394,6 +395,80 @@ bool enthaelt(const QStringList& meldungen, const QString& teil)
 }
 
 } // namespace
+
+// A caption above a table (a remark field's heading, the head of the grades) stands on the
+// page of the table's first row in every built template, never alone at a page's foot.
+TEST(Vorlagenbau, UeberschriftAufDerSeiteIhresFeldes)
+{
+    int geprueft = 0;
+    for (const Vorlage& v : tabelle().vorlagen) {
+        Gebaut t(v);
+        const QTextDocument* qt = t.body().qt();
+        for (QTextBlock b = qt->begin(); b.isValid(); b = b.next()) {
+            const QTextBlock n = b.next();
+            if (!n.isValid() || t.body().tableAt(b.position()) != 0 || t.body().tableAt(n.position()) == 0
+                || b.text().trimmed().isEmpty() || n.blockFormat().boolProperty(richtext::prop::PageBreakBefore))
+                continue;
+            ++geprueft;
+            EXPECT_EQ(t.doc->pageOfPosition(b.position()), t.doc->pageOfPosition(n.position()))
+                << v.datei.toStdString() << ": " << b.text().toStdString();
+        }
+    }
+    EXPECT_GT(geprueft, 100);
+}
+
+namespace {
+
+// The captions above a table that do not stand on the page of the table's first row.
+QStringList ueberschriftenAllein(richtext::Document& d)
+{
+    QStringList allein;
+    const QTextDocument* qt = d.body().qt();
+    for (QTextBlock b = qt->begin(); b.isValid(); b = b.next()) {
+        const QTextBlock n = b.next();
+        if (!n.isValid() || d.body().tableAt(b.position()) != 0 || d.body().tableAt(n.position()) == 0
+            || b.text().trimmed().isEmpty() || n.blockFormat().boolProperty(richtext::prop::PageBreakBefore))
+            continue;
+        // A caption is set in bold (the place and date above the signatures are no caption).
+        QTextCursor c(b);
+        c.movePosition(QTextCursor::NextCharacter);
+        if (c.charFormat().fontWeight() < QFont::Bold)
+            continue;
+        if (d.pageOfPosition(b.position()) != d.pageOfPosition(n.position()))
+            allein << b.text();
+    }
+    return allein;
+}
+
+} // namespace
+
+// The remarks of a card fill their fields beyond the template's size: line by line, every
+// caption below the growing field comes to the foot of a page at some length, and goes over
+// with its field's first row whenever that row does.
+TEST(Vorlagenbau, UeberschriftGehtMitIhremFeldAufDieNaechsteSeite)
+{
+    for (const char* datei : {"Z_VS_J3B.rtf", "Z_SV_JB9.rtf", "Z_SV_A_L.rtf"}) {
+        const Vorlage& v = vorlage(datei);
+        for (int zeilen = 0; zeilen <= 40; zeilen += 2) {
+            Gebaut t(v);
+            // The first remark place of the card: a block's cell or the first field.
+            int platz = -1;
+            for (const char* name : {"ObereBem", "B0"})
+                if (platz < 0)
+                    platz = t.body().find(QString::fromLatin1(name), 0, false);
+            ASSERT_GE(platz, 0) << datei;
+            t.body().replaceRange(platz, 0, QStringLiteral("Eine Zeile der Bemerkung.\n").repeated(zeilen));
+            const QStringList allein = ueberschriftenAllein(*t.doc);
+            EXPECT_TRUE(allein.isEmpty()) << datei << " +" << zeilen << ": " << allein.join(" | ").toStdString();
+            // VELTO_BILDER=<folder> keeps each card's pages there, to look at.
+            if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+                QFile pdf(bilder + QStringLiteral("/%1_%2.pdf").arg(QString::fromLatin1(datei).chopped(4)).arg(zeilen));
+                if (pdf.open(QIODevice::WriteOnly))
+                    pdf.write(richtext::pdfOf(*t.doc));
+            }
+        }
+    }
+}
 
 TEST(Vorlagenpruefung, ABuiltTemplatePassesAfterARoundTrip)
 {
