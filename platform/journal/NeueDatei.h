@@ -89,7 +89,8 @@ bool OrdnerAnlegen(const QString& pfad, QString* fehler = nullptr);
 QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QString* fehler = nullptr);
 // Gives the file `pfad` (a copy the program just wrote of the data file `vorbild`, such as a
 // kept version of a file a change replaced) the rights of `vorbild` as NeueDateiRechteGeben
-// gives them.
+// gives them; with `vorbild` empty, those of a new file of the program at `pfad` (a file a
+// library wrote with the umask's rights alone, such as a packed archive).
 void DateiRechteWie(const QString& pfad, const QString& vorbild);
 
 // For tests only: the name parts UnerratbarerNamensTeil gives from now on (empty: the random

@@ -630,11 +630,7 @@ int ZipArchiv::ArchivSchreiben()
     if (result == ZipOk && !leer) {
         // libzip made the file with the umask's rights alone: it gets those a new file of the
         // program has (of the archive it replaces, or its folder's group rights).
-        const int fd = ::open(QFile::encodeName(d->archivPfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd >= 0) {
-            NeueDateiRechteGeben(fd, d->archivPfad);
-            ::close(fd);
-        }
+        DateiRechteWie(d->archivPfad, QString());
     }
     if (result == ZipOk && leer) {
         // libzip writes no file for an archive without entries; an empty folder still

@@ -18,6 +18,7 @@ set(erlaubt
   "platform/journal/Journal.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)#asks the system why a file cannot be read, reads nothing"
   "platform/journal/Journal.cpp#const int fd = ::open(QFile::encodeName(dateien.first()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)#syncs the file system, reads nothing"
   "platform/journal/Austausch.cpp#const int fd = ::open(QFile::encodeName(e.neu).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)#gives a new file of the change its rights, reads nothing"
+  "platform/journal/NeueDatei.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)#gives a file the program made its rights, reads nothing"
   "platform/journal/Sperre.cpp#fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)#the system lock's own file, made new"
   "platform/journal/Sperre.cpp#fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the system lock's own file, locked, never read"
   "platform/journal/Sperre.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#a lock file tested for its lock, never read"
