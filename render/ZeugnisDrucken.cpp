@@ -450,25 +450,31 @@ VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k)
     return eingabe(k.g, k.Schulart, k.AktFormular, k.teil(1), k.teil(2));
 }
 
-int EigeneWahlfachZeilen(const VlGlobal& g)
+namespace {
+
+// The template row the current pupil's card is made from, as the entry window and the card
+// choose it: both answers below come from this one choice.
+std::optional<VorlagenWahlErgebnis> eigeneVorlage(const VlGlobal& g)
 {
     QString formular;
     FormFlags flags;
     ZFormName(g, formular, flags);
-    const auto wahl = VorlagenWahl(eingabe(g, trim(g.AktSchule.text(SchulSatz::S_SCHULART)), formular,
-                                           g.ZeugnisTeile[1], g.ZeugnisTeile[2]),
-                                   ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)));
+    return VorlagenWahl(eingabe(g, trim(g.AktSchule.text(SchulSatz::S_SCHULART)), formular, g.ZeugnisTeile[1],
+                                g.ZeugnisTeile[2]),
+                        ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)));
+}
+
+} // namespace
+
+int EigeneWahlfachZeilen(const VlGlobal& g)
+{
+    const auto wahl = eigeneVorlage(g);
     return WahlfachZeilen(wahl ? wahl->zusatzzeilen : WahlfachZeilenMax);
 }
 
 int KartenZweigzeilen(const VlGlobal& g)
 {
-    QString formular;
-    FormFlags flags;
-    ZFormName(g, formular, flags);
-    const auto wahl = VorlagenWahl(eingabe(g, trim(g.AktSchule.text(SchulSatz::S_SCHULART)), formular,
-                                           g.ZeugnisTeile[1], g.ZeugnisTeile[2]),
-                                   ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)));
+    const auto wahl = eigeneVorlage(g);
     return wahl ? wahl->zweigzeilen : 0;
 }
 
