@@ -517,17 +517,17 @@ bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& paare, const QL
             return ganz || (t && vomLehrer.contains(BemerkungsdateiSchluessel(t->art, t->feld)));
         };
         const QString familienname = p.z.text(SchuelerSatz::FAMILIENNAME);
-        QHash<QString, QString> zentral; // case-folded name -> name
+        QHash<QString, QString> zentral; // name in the one form names compare in -> name
         for (const QString& d : zentDateien.von(klasse, p.platz, familienname))
             if (genommen(d))
-                zentral.insert(d.toCaseFolded(), d);
+                zentral.insert(NamensForm(d), d);
         for (const QString& d : rueckDateien.von(klasse, p.platz, familienname)) {
             if (!genommen(d))
                 continue;
             QByteArray inhalt, bisher;
             if (!lesen(rueckDateien.ordner(), d, inhalt))
                 return ablehnen(QStringLiteral("Die Datei ") + d + QStringLiteral(" kann nicht gelesen werden!"));
-            const QString da = zentral.take(d.toCaseFolded());
+            const QString da = zentral.take(NamensForm(d));
             if (da.isEmpty() || !lesen(zentDateien.ordner(), da, bisher) || bisher != inhalt)
                 schreiben << qMakePair(d, inhalt);
         }

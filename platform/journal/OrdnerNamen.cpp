@@ -38,6 +38,26 @@ bool NameBeginntMit(const QString& name, const QString& anfang, QString* rest)
 
 namespace {
 
+// Whether the name `n` of `laenge` bytes begins with `praefix` as NameBeginntMit compares. A
+// prefix of ASCII alone is compared byte by byte (a name spelled in another normal form differs
+// there only past its ASCII); one with other letters (a class named with an umlaut, which a
+// share of another system may write decomposed) in the one normal form of names.
+bool beginntMitPraefix(const char* n, size_t laenge, const QByteArray& praefix, bool ascii)
+{
+    if (ascii)
+        return laenge >= size_t(praefix.size()) && ::strncasecmp(n, praefix.constData(), size_t(praefix.size())) == 0;
+    return NameBeginntMit(QFile::decodeName(QByteArray::fromRawData(n, qsizetype(laenge))), QFile::decodeName(praefix));
+}
+
+bool nurAscii(const QByteArray& b)
+{
+    return std::all_of(b.cbegin(), b.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+
+} // namespace
+
+namespace {
+
 // --- Names without regard to case ---
 //
 // Two names are one when their NamensForm is: composed (normal form C), then code point by code
@@ -271,12 +291,13 @@ public:
         const QByteArray vor = QFile::encodeName(ordner) + '/';
         // Most names differ from the prefix in their first byte: told at once, without a call.
         const uchar erstes = praefix.isEmpty() ? 0 : kleinAscii(uchar(praefix.at(0)));
+        const bool ascii = nurAscii(praefix);
         for (const Eintrag& e : m_eintraege) {
             if (e.weg)
                 continue;
             if (!praefix.isEmpty()
-                && (e.laenge < quint32(praefix.size()) || kleinAscii(uchar(e.name[0])) != erstes
-                    || ::strncasecmp(e.name, praefix.constData(), size_t(praefix.size())) != 0))
+                && ((ascii && (e.laenge < quint32(praefix.size()) || kleinAscii(uchar(e.name[0])) != erstes))
+                    || !beginntMitPraefix(e.name, e.laenge, praefix, ascii)))
                 continue;
             const QByteArray roh = QByteArray::fromRawData(e.name, e.laenge);
             if (ohneOrdner && e.art != DT_REG) {
@@ -888,15 +909,18 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
     // Their first bytes as strncasecmp compares them first: most names are passed over on their
     // first byte.
     std::vector<int> erstes;
+    std::vector<bool> ascii;
     for (const QString& x : praefixe) {
         p.push_back(QFile::encodeName(x));
-        erstes.push_back(p.back().isEmpty() ? -1 : ::tolower(uchar(p.back().at(0))));
+        ascii.push_back(nurAscii(p.back()));
+        erstes.push_back(p.back().isEmpty() || !ascii.back() ? -1 : ::tolower(uchar(p.back().at(0))));
     }
-    const auto jeder = [&](int fd, const char* n, qsizetype, uchar art) {
+    const auto jeder = [&](int fd, const char* n, qsizetype nLaenge, uchar art) {
         const int anfang = ::tolower(uchar(n[0]));
+        const size_t laenge = size_t(nLaenge);
         size_t treffer = p.size();
         for (size_t i = 0; i < p.size() && treffer == p.size(); ++i)
-            if ((erstes[i] < 0 || erstes[i] == anfang) && ::strncasecmp(n, p[i].constData(), size_t(p[i].size())) == 0)
+            if ((erstes[i] < 0 || erstes[i] == anfang) && beginntMitPraefix(n, laenge, p[i], ascii[i]))
                 treffer = i;
         if (treffer == p.size())
             return;
@@ -908,7 +932,7 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
         const QString name = QFile::decodeName(n);
         // A name may begin with more than one of the prefixes: it is each one's.
         for (size_t i = treffer; i < p.size(); ++i)
-            if (::strncasecmp(n, p[i].constData(), size_t(p[i].size())) == 0)
+            if (beginntMitPraefix(n, laenge, p[i], ascii[i]))
                 out[qsizetype(i)] << name;
     };
     if (aktiv) {

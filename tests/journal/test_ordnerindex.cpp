@@ -335,6 +335,27 @@ TEST_F(OrdnerIndex, NamenMitGleichemAnfangAusDemIndex)
     }
 }
 
+// A class named with an umlaut, its files written decomposed by a share of another system:
+// the names that begin with the composed prefix are found, in any case, by the reading of one
+// operation and by a pass of its own, and a decomposed prefix finds the composed names.
+TEST_F(OrdnerIndex, NamenMitGleichemAnfangInJederNormalform)
+{
+    const QString zerlegt = u("J_Ko\u0308_3_Adler_1.RTF").normalized(QString::NormalizationForm_D);
+    datei(ordner + zerlegt);
+    datei(ordner + u("J_K\u00d6_3_Berg_0.rtf"));
+    datei(ordner + u("J_Ko_3_Conrad_1.RTF"));
+    const QStringList erwartet = {zerlegt, u("J_K\u00d6_3_Berg_0.rtf")};
+    EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("J_K\u00f6_3_"), true), erwartet);
+    EXPECT_EQ(OrdnerNamenMitPraefix(ordner, u("J_K\u00f6_3_"), false), erwartet);
+    EXPECT_EQ(OrdnerNamenMitPraefix(ordner, u("J_Ko\u0308_3_").normalized(QString::NormalizationForm_D), false),
+              erwartet);
+    {
+        const OrdnerIndexKlammer klammer;
+        EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("j_k\u00f6_3_"), true), erwartet);
+        EXPECT_EQ(OrdnerNamenMitPraefix(ordner, u("J_K\u00d6_3_"), false), erwartet);
+    }
+}
+
 // A folder is one folder however its path is spelt (with or without its closing "/", doubled
 // or "." and ".." steps): one reading answers them all, and what the operation wrote through
 // one spelling is found through another.
