@@ -8,6 +8,7 @@
 #include "common/Prozessausgabe.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
@@ -938,7 +939,14 @@ public:
     VlGlobal g;
     ScriptedDialogsGuard dlg;
 
-    static QString familienname(int pos) { return QStringLiteral("Name%1").arg(pos, 2, 10, QLatin1Char('0')); }
+    // A family name of its own for one pupil (one with an umlaut), set by a test and put back
+    // by the fixture.
+    inline static QMap<int, QString> eigeneFamiliennamen;
+    void TearDown() override { eigeneFamiliennamen.clear(); }
+    static QString familienname(int pos)
+    {
+        return eigeneFamiliennamen.value(pos, QStringLiteral("Name%1").arg(pos, 2, 10, QLatin1Char('0')));
+    }
     static QString name(int pos) { return familienname(pos) + QStringLiteral(", Kim"); }
     static QString datei(const QString& ordner, int pos, int feld = 1)
     {
@@ -1505,6 +1513,34 @@ TEST_F(Zusammenfuehren, TheFirstAndLastPupilsRemarksComeBack)
         for (int pos = 2; pos <= 4; ++pos)
             EXPECT_EQ(lesen(datei(daten, pos)), "{\\rtf1 Bisher}");
     }
+}
+
+// A laptop whose share writes names decomposed ("Mu\u0308ller") gives back the remark file
+// of a pupil whose family name has an umlaut under that spelling: it is the same file as the
+// centre's composed one, so the teacher's text replaces it, and no second spelling stays.
+TEST_F(Zusammenfuehren, ARemarkFileSpelledDecomposedIsThePupilsOwn)
+{
+    eigeneFamiliennamen[2] = QString::fromUtf8("M\u00fcller");
+    beginnen(3, false);
+    if (HasFatalFailure())
+        return;
+    const QString zusammengesetzt = datei(lehrer, 2);
+    const QString zerlegt = zusammengesetzt.normalized(QString::NormalizationForm_D);
+    ASSERT_NE(zerlegt, zusammengesetzt);
+    speichern(lehrer, 2, [&] {
+        ASSERT_TRUE(QFile::remove(zusammengesetzt));
+        schreiben(zerlegt, "{\\rtf1 Neu vom Laptop}");
+    });
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    dlg->clear();
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    QStringList seine;
+    for (const QString& n : QDir(daten).entryList(QDir::Files))
+        if (NamensForm(n) == NamensForm(QFileInfo(datei(daten, 2)).fileName()))
+            seine << n;
+    ASSERT_EQ(seine.size(), 1) << seine.join(u' ').toStdString();
+    EXPECT_EQ(lesen(daten + seine.first()), "{\\rtf1 Neu vom Laptop}");
+    EXPECT_EQ(lesen(datei(daten, 1)), "{\\rtf1 Bisher}");
 }
 
 // The teacher's laptop made three ways after the centre handed out class 5a: from the class
