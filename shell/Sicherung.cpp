@@ -484,6 +484,17 @@ QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateie
            + Crlf + dateien.join(Crlf) + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
 }
 
+QString SicherungNichtRueckholbar(const QString& datei, const QString& archiv, const QString& ordner)
+{
+    ZipArchiv probe;
+    QSet<QString> namen;
+    const int r = probe.ArchivOeffnen(datei) == ZipOk ? sicherungPruefen(probe, namen) : ZipFehlerOeffnen;
+    if (r == ZipOk)
+        return QString();
+    return QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + entpackGrund(probe, r, archiv, ordner) + Crlf
+           + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
+}
+
 bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 {
     const QString datOrdner = MitSchraegstrich(g.DatPfad);
@@ -550,20 +561,11 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         return aufgeben();
     }
     int fehler = zip.ArchivSchliessen();
-    // Checked as its restore will check it before it takes its name: a backup that restore
-    // would refuse (packed more densely than report data can be) is none, and the earlier
-    // ones stay the newest.
+    // A backup its restore would refuse is none, and the earlier ones stay the newest.
     if (fehler <= 0) {
-        ZipArchiv probe;
-        QSet<QString> namen;
-        const int r = probe.ArchivOeffnen(teil) == ZipOk ? sicherungPruefen(probe, namen) : ZipFehlerOeffnen;
-        if (r != ZipOk) {
-            const QString grund = entpackGrund(probe, r, archiv, datOrdner);
-            probe.ArchivSchliessen();
+        if (const QString nein = SicherungNichtRueckholbar(teil, archiv, datOrdner); !nein.isEmpty()) {
             QFile::remove(teil);
-            msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + grund + Crlf
-                       + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
-                   TitelSicherung, MsgIcon::Critical);
+            msgBox(nein, TitelSicherung, MsgIcon::Critical);
             return false;
         }
     }

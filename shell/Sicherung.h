@@ -35,6 +35,13 @@ const QStringList& LeereDateienNamen();
 // (DatenNichtSicherbarText), no archive is written and the earlier backups stay as they are.
 bool AutomatischeSicherung(VlGlobal& g, const QDate& heute);
 
+// An archive of the whole data set, finished at `datei` and to take the name `archiv`, checked
+// as its restore checks it (the files a data set holds, each within what a file of its kind
+// can hold, packed no more densely than report data can be) before it replaces an earlier one:
+// a backup the restore would refuse is none. Empty when the restore would take it back into
+// the data folder `ordner`; else the refusal, naming the archive, the entry and why.
+QString SicherungNichtRueckholbar(const QString& datei, const QString& archiv, const QString& ordner);
+
 // Closes all files, then deletes each file of LeereDateienNamen that lies in DatPfad (found
 // whatever the case of its name) with 0 bytes. Nothing else is deleted.
 void LeereDateienLoeschen(VlGlobal& g);

@@ -187,14 +187,16 @@ QString StandardDatenOrdner(const QString& archivName, const QDate& heute)
 // --- Archives ---
 
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
-                          const TransportUmgebung& u, QString* fehlerDatei)
+                          const TransportUmgebung& u, QString* fehlerDatei,
+                          const std::function<QString(const QString& datei)>& pruefen)
 {
     const QFileInfo ziel(archivPfad);
-    return ArchivSicherSchreiben(ziel.absolutePath(), ziel.fileName(), ordner, dateien, u, fehlerDatei);
+    return ArchivSicherSchreiben(ziel.absolutePath(), ziel.fileName(), ordner, dateien, u, fehlerDatei, pruefen);
 }
 
 int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
-                          const TransportUmgebung& u, QString* fehlerDatei)
+                          const TransportUmgebung& u, QString* fehlerDatei,
+                          const std::function<QString(const QString& datei)>& pruefen)
 {
     const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
     const QString name = unten.mid(schnitt + 1);
@@ -263,6 +265,8 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
         }
     }
     pruef.ArchivSchliessen();
+    if (ok && pruefen && !pruefen(neben).isEmpty())
+        ok = false;
     // The rename replaces what stands at the name, a link put there meanwhile as the link.
     if (!ok || !fs.umbenennen(neben, ziel.durchOrdner(name), nullptr)) {
         weg();
@@ -421,7 +425,17 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     if (!ArchivErsetzenErlaubt(archivPfad, inhalt))
         return false;
     QString fehlerDatei;
-    const int r = ArchivSicherSchreiben(archivPfad, g.DatPfad, liste, u, &fehlerDatei);
+    // Checked as the shut-down backup is: an archive its restore would refuse is no backup
+    // and never replaces an earlier one.
+    QString nichtRueckholbar;
+    const int r = ArchivSicherSchreiben(archivPfad, g.DatPfad, liste, u, &fehlerDatei, [&](const QString& datei) {
+        nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
+        return nichtRueckholbar;
+    });
+    if (r != ZipOk && !nichtRueckholbar.isEmpty()) {
+        msgBox(nichtRueckholbar, TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
     const QString grund = Crlf + SchreibFehlerGrund(QFileInfo(archivPfad).absolutePath(), groesse);
     switch (r) {
     case ZipOk:

@@ -21,6 +21,7 @@
 #include "shell/Datensatzdateien.h"
 #include "shell/Sicherung.h"
 #include "shell/ShellFixture.h"
+#include "transport/Transport.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -415,6 +416,74 @@ TEST_F(SicherungTest, AFileOverItsKindsBoundRefusesTheBackupByName)
     dialoge->clear();
     EXPECT_TRUE(AutomatischeSicherung(g, heute)) << dialoge->lastMessage().text.toStdString();
     EXPECT_NE(liesDatei(archiv()), frueher);
+}
+
+// "Daten sichern" packs the data set where the user chose and is held to what its restore
+// takes as the shut-down backup is: a file over its kind's bound refuses the packing before it
+// begins, and a finished archive the restore would refuse (a remark file of zeros at the bound,
+// packed more densely than report data can be) never takes the name of the archive packed there
+// before. Either is told, naming the file; no success is.
+TEST_F(SicherungTest, DatenSichernRefusesWhatItsRestoreWouldRefuseByName)
+{
+    const QString stick = tmp.path() + "/stick/";
+    ASSERT_TRUE(QDir().mkpath(stick));
+    const QString gepackt = stick + "Z26_1234_4a.ZIP";
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 Abel}"));
+    ASSERT_TRUE(DatensatzPacken(g, gepackt));
+    const QByteArray frueher = liesDatei(gepackt);
+    ASSERT_FALSE(frueher.isEmpty());
+    ASSERT_EQ(NeuesteSicherung(dat), gepackt);
+
+    struct Fall {
+        const char* was;
+        qint64 groesse;
+        bool gefragt; // whether the archive there is offered for replacing first
+        QString grund;
+    };
+    const Fall faelle[] = {
+        {"over the bound", BemerkungsdateiHoechstens() + 1, false,
+         QStringLiteral("J_4a_01_Abel_1.rtf: größer als %1 Bytes").arg(BemerkungsdateiHoechstens())},
+        {"zeros at the bound", BemerkungsdateiHoechstens(), true,
+         QStringLiteral("Die Sicherung %1 wäre ausgepackt größer, als Zeugnisdaten sein können (Eintrag J_4a_01_Abel_1.rtf)")
+             .arg(gepackt)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        {
+            QFile datei(dat + "J_4a_01_Abel_1.rtf");
+            ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(datei.resize(0));
+            ASSERT_TRUE(datei.resize(f.groesse));
+        }
+        dialoge->clear();
+        if (f.gefragt)
+            dialoge->answerMessage(MsgAnswer::Yes); // the archive there may be replaced
+        EXPECT_FALSE(DatensatzPacken(g, gepackt));
+        const QList<MessageRequest> boxen = dialoge->messages();
+        ASSERT_EQ(boxen.size(), f.gefragt ? 2 : 1);
+        for (const MessageRequest& b : boxen) {
+            EXPECT_NE(b.icon, MsgIcon::Information) << b.text.toStdString();
+            EXPECT_FALSE(b.text.contains("kopiert")) << b.text.toStdString();
+        }
+        const MessageRequest m = boxen.last();
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_EQ(m.title, "Datensicherung");
+        EXPECT_TRUE(m.text.startsWith("Daten konnten nicht gesichert werden!")) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(f.grund)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.endsWith("Die bisherigen Sicherungen bleiben unverändert.")) << m.text.toStdString();
+        // The earlier archive as it was, no part of the new one beside it, still the newest.
+        EXPECT_EQ(liesDatei(gepackt), frueher);
+        EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Z26_1234_4a.ZIP"});
+        EXPECT_EQ(NeuesteSicherung(dat), gepackt);
+    }
+    // A remark as a teacher writes it: packed again.
+    ASSERT_TRUE(QFile::remove(dat + "J_4a_01_Abel_1.rtf"));
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 Abel Eva}"));
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::Yes);
+    EXPECT_TRUE(DatensatzPacken(g, gepackt)) << dialoge->lastMessage().text.toStdString();
+    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Information);
+    EXPECT_NE(liesDatei(gepackt), frueher);
 }
 
 TEST_F(SicherungTest, ArchiveThatCannotTakeItsNameIsReportedWithItsNumber)
