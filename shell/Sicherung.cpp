@@ -361,10 +361,8 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
         for (int n = 2; AustauschPfadDa(ziel); ++n)
             ziel = QDir(beiseite).filePath(QStringLiteral("Seither_geaendert/%1_%2").arg(n).arg(d.ziel));
         QString fehler;
-        if (!OrdnerAnlegen(QFileInfo(ziel).absolutePath()) || !NeueDateiSchreiben(ziel, inhalt, &fehler))
-            return nein(fehler.isEmpty() ? QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
-                                               .arg(QDir::toNativeSeparators(QFileInfo(ziel).absolutePath()))
-                                         : fehler);
+        if (!OrdnerAnlegen(QFileInfo(ziel).absolutePath(), &fehler) || !NeueDateiSchreiben(ziel, inhalt, &fehler))
+            return nein(fehler);
         seither << d.ziel;
     }
     // The backup's files are unpacked beside the data, piece by piece, and go in place as one

@@ -660,9 +660,9 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
                TitelVelto, MsgIcon::Critical);
         return false;
     }
-    if (!OrdnerAnlegen(ordner)) {
-        msgBox(QStringLiteral("Pfad ") + ordner + QStringLiteral("konnte nicht erstellt werden. Abbruch!"), TitelVelto,
-               MsgIcon::Critical);
+    if (QString fehler; !OrdnerAnlegen(ordner, &fehler)) {
+        msgBox(QStringLiteral("Pfad ") + ordner + QStringLiteral(" konnte nicht erstellt werden. Abbruch!") + Crlf + fehler,
+               TitelVelto, MsgIcon::Critical);
         return false;
     }
     // What the teacher has there goes only after a question, and into a dated copy first.

@@ -850,7 +850,7 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
                         + da.symLinkTarget() + QStringLiteral(", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung."));
     bool gelesen = false;
     const QByteArray marke = unfertigMarke(alt, &gelesen);
-    if (!gelesen || !OrdnerAnlegen(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)
+    if (!gelesen || !OrdnerAnlegen(sicherung, &fehler) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)
         || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
         if (fehler.isEmpty())
             fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);

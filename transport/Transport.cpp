@@ -473,10 +473,8 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
 // removed again) when one could not be made.
 bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sicherung, QString* fehler)
 {
-    if (!OrdnerAnlegen(sicherung)) {
-        *fehler = sicherung;
+    if (!OrdnerAnlegen(sicherung, fehler))
         return false;
-    }
     for (const QFileInfo& fi : dateien) {
         bool ok = false;
         const QByteArray inhalt = lesen(fi.absoluteFilePath(), &ok);

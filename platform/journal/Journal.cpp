@@ -1386,13 +1386,7 @@ QStringList JournalNebendateien(const QString& ordner, const QString& kennung)
 bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& nebendateien, const QString& journal,
                     const JournalPlan* plan, const QString& ziel, QString* fehler)
 {
-    const auto ordnerMachen = [fehler](const QString& pfad) {
-        if (QFileInfo(pfad).isDir() || OrdnerAnlegen(pfad))
-            return true;
-        if (fehler)
-            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(pfad));
-        return false;
-    };
+    const auto ordnerMachen = [fehler](const QString& pfad) { return QFileInfo(pfad).isDir() || OrdnerAnlegen(pfad, fehler); };
     if (!ordnerMachen(ziel))
         return false;
     QStringList zielOrdner{ziel};
@@ -1463,11 +1457,8 @@ bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, co
         const QString nach = freierName(
             voll(ziel, e->ab >= 0 ? QStringLiteral("%1_ab_Byte_%2").arg(e->ziel).arg(e->ab) : e->ziel));
         const QString teil = QFileInfo(nach).absolutePath();
-        if (!QFileInfo(teil).isDir() && !OrdnerAnlegen(teil)) {
-            if (fehler)
-                *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(teil));
+        if (!QFileInfo(teil).isDir() && !OrdnerAnlegen(teil, fehler))
             return false;
-        }
         if (!zielOrdner.contains(teil))
             zielOrdner << teil;
         if (e->ab < 0) {
@@ -1696,6 +1687,7 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
         if (!JournalAblegen(fs, ordner, aenderung, QString(), nullptr, e.ablage, &fehler)) {
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;
+            e.datenUnberuehrt = true;
         }
         berichte << e;
     }
@@ -2325,8 +2317,12 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 konnte nicht abgeschlossen werden:")
                    .arg(was, ordner)
             + kCrLf + b.fehler + kCrLf
-            + QStringLiteral("Die Daten können teilweise geändert sein. Sorgen Sie dafür, dass der Ordner beschrieben "
-                             "und seine Dateien gelesen werden können, und öffnen Sie die Daten erneut.");
+            // Setting side files aside touches no data file: they stand as the change left them.
+            + (!b.datenUnberuehrt ? QStringLiteral("Die Daten können teilweise geändert sein.")
+                   : b.abgeschlossen ? QStringLiteral("Die Änderung war abgeschlossen; die Daten sind vollständig geändert.")
+                                     : QStringLiteral("Die Änderung hatte noch nicht begonnen; die Daten sind unverändert."))
+            + QStringLiteral(" Sorgen Sie dafür, dass der Ordner beschrieben und seine Dateien gelesen werden können, und "
+                             "öffnen Sie die Daten erneut.");
     }
     return QString();
 }

@@ -303,7 +303,9 @@ struct JournalBericht {
     QString ablage;       // Verworfen: the folder the side files were set aside into;
                           // Zurueckgenommen: the folder `beiseite` went to
     bool abgeschlossen = false; // Verworfen: the change had ended (its journal was removed as its
-                                // last step) rather than not begun
+                                // last step) rather than not begun; Fehler with datenUnberuehrt too
+    bool datenUnberuehrt = false; // Fehler: only setting a journal-less change's side files aside
+                                  // failed; no data file was touched
     QList<JournalBericht> weitere; // further journals of programs that are gone
 };
 

@@ -134,11 +134,8 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
         z << QStringLiteral("Welche Dateien sie betrifft, ist ihrem Protokoll nicht zu entnehmen.");
     else
         z << QStringLiteral("Die Änderung betrifft %1 Dateien:").arg(b.dateien.size()) << b.dateien;
-    if (!OrdnerAnlegen(sicherungen)) {
-        if (fehler)
-            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(sicherungen));
+    if (!OrdnerAnlegen(sicherungen, fehler))
         return QString();
-    }
     if (!TextDateiSchreiben(pfad, z, fehler))
         return QString();
     return pfad;

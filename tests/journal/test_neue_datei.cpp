@@ -564,6 +564,64 @@ TEST_F(Konten, AFolderTheAccountMayNotMakeIsNamedWithTheOwnerAndRightsOfItsFolde
         << qPrintable(fehler);
 }
 
+// Where a change's files are to be set aside into a "sicherungen" the account may not write,
+// the message the user gets names that folder with its owner and rights and the way, as the
+// folder's own making would; side files of a change whose journal is gone touched no data
+// file, and the message says so rather than that the data may be half changed.
+TEST_F(Konten, SettingAsideIntoAFolderTheAccountMayNotWriteNamesItsOwnerAndRights)
+{
+    const struct Fall {
+        const char* was;
+        std::function<QString(const QString& ordner)> beiseite; // the message the user gets
+        const char* auch;                                         // said besides, or nullptr
+        const char* nie;                                          // never said, or nullptr
+    } faelle[] = {
+        {"side files of a change without its journal, set aside on load",
+         [](const QString& ordner) { return JournalMeldung(JournalWiederherstellen(ordner), ordner); },
+         "die Daten sind unverändert", "teilweise"},
+        {"the change of a damaged journal",
+         [](const QString& ordner) {
+             QString fehler;
+             const QString ziel = JournalAbgelehntOrdner(ordner, JournalDateiName);
+             return JournalAblegen(StandardDateizugriff(), ordner, {AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.neu")},
+                                   JournalDateiName, nullptr, ziel, &fehler)
+                 ? QString()
+                 : fehler;
+         },
+         nullptr, nullptr},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString ordner = tmp.filePath(QString::number(n++));
+        ASSERT_TRUE(QDir().mkdir(ordner));
+        setzen(ordner, {02775, 0, kKollegium});
+        datei(ordner + "/Eins.DAT", "alt eins");
+        datei(ordner + "/" + AustauschNebenPraefix + "1-0-Eins.DAT.neu", "halb");
+        const QString sicherungen = ordner + "/sicherungen";
+        ASSERT_TRUE(QDir().mkdir(sicherungen));
+        setzen(sicherungen, {0555, kLehrerin + 1, kKollegium});
+        const QString text = tmp.filePath(QString("meldung%1").arg(n));
+        datei(text, "");
+        ASSERT_EQ(::chmod(QFile::encodeName(text).constData(), 0666), 0);
+        ASSERT_TRUE(alsKonto(kLehrerin, 022, [&] {
+            QFile aus(text);
+            return aus.open(QIODevice::WriteOnly) && aus.write(f.beiseite(ordner).toUtf8()) >= 0;
+        }));
+        QFile aus(text);
+        ASSERT_TRUE(aus.open(QIODevice::ReadOnly));
+        const QString meldung = QString::fromUtf8(aus.readAll());
+        EXPECT_TRUE(meldung.contains(QDir::toNativeSeparators(sicherungen)) && meldung.contains("dem Benutzer 4302")
+                    && meldung.contains("r-xr-xr-x") && meldung.contains("Koordinator"))
+            << qPrintable(meldung);
+        if (f.auch)
+            EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.auch))) << qPrintable(meldung);
+        if (f.nie)
+            EXPECT_FALSE(meldung.contains(QString::fromUtf8(f.nie))) << qPrintable(meldung);
+        EXPECT_TRUE(QFileInfo::exists(ordner + "/" + AustauschNebenPraefix + "1-0-Eins.DAT.neu"));
+    }
+}
+
 // The rights a change gives the files it writes where several accounts share the data folder:
 // the administrator's change keeps each replaced file's owner; a file whose group the writer
 // cannot give it never keeps group rights in the writer's own group; a file with no predecessor
