@@ -5,6 +5,7 @@
 #include "records/Texte.h"
 #include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Zeiger.h"
+#include "reporttext/Formular.h"
 #include "reporttext/Textwerk.h"
 
 #include <QDir>
@@ -111,9 +112,15 @@ Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle)
 Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular)
 {
     const QString code = textwerk::trim(formular.text(ZFormSatz::ZF_FORMULARNAME));
+    // The form a pupil's window and card look up: at a vocational school the one his report
+    // kind names, whatever his FORMULAR holds; elsewhere his FORMULAR.
+    const QString schulart = textwerk::trim(g.AktSchule.text(SchulSatz::S_SCHULART));
     return schuelerMitCode(g, QString::fromUtf8("Die Formularbeschreibung „%1“").arg(code),
                            QString::fromUtf8("Ohne sie können ihre Zeugnisse nicht erfasst werden."), code,
-                           [](const SchuelerSatz& s) { return s.text(SchuelerSatz::FORMULAR); });
+                           [&schulart](const SchuelerSatz& s) {
+                               return ZFormCode(schulart, s.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART),
+                                                s.text(SchuelerSatz::FORMULAR));
+                           });
 }
 
 Verwendung FachVerwendung(VlGlobal& g, const FachSatz& fach)

@@ -25,7 +25,9 @@ struct Verwendung {
 // Pupils whose subject-table code (report data positions 2-4) is this table's key, compared
 // as the look-up of a pupil's table compares (trimmed, upper case, umlauts folded).
 Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle);
-// Pupils whose report form (FORMULAR) is this form, compared as its look-up compares.
+// Pupils whose report form is this form: the code their window and card look up (ZFormCode:
+// at a vocational school "BS_" and the report kind, else FORMULAR), compared as its look-up
+// compares.
 Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular);
 // Subject tables with a slot of this subject's code and pupils whose course codes (foreign
 // languages, religion or ethics, compulsory electives, electives) name it, codes compared as
