@@ -112,15 +112,37 @@ Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle)
 Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular)
 {
     const QString code = textwerk::trim(formular.text(ZFormSatz::ZF_FORMULARNAME));
-    // The form a pupil's window and card look up: at a vocational school the one his report
-    // kind names, whatever his FORMULAR holds; elsewhere his FORMULAR.
+    Verwendung v;
+    v.was = QString::fromUtf8("Die Formularbeschreibung „%1“").arg(code);
+    v.folge = QString::fromUtf8("Ohne sie können ihre Zeugnisse nicht erfasst werden.");
+    // The live forms by the key their look-up compares, in its order: a pupil's window and card
+    // take the first form whose key begins with his code.
+    QStringList schluessel;
+    if (!alleLesen<ZFormSatz>(
+            ZeigerDatenPfad(g, ZeigerArt::ZForm), [&](const ZFormSatz& z) { schluessel << SKeyZForm(z); }, &v.fehler))
+        return v;
+    std::sort(schluessel.begin(), schluessel.end());
+    const QString eigener = SKeyZForm(formular);
+    // Another live form of the same code stands in for it.
+    if (schluessel.count(eigener) > 1)
+        return v;
+    // His code as the windows and the card ask for it: at a vocational school the one his report
+    // kind names, whatever his FORMULAR holds; elsewhere his FORMULAR. An empty one asks for none.
     const QString schulart = textwerk::trim(g.AktSchule.text(SchulSatz::S_SCHULART));
-    return schuelerMitCode(g, QString::fromUtf8("Die Formularbeschreibung „%1“").arg(code),
-                           QString::fromUtf8("Ohne sie können ihre Zeugnisse nicht erfasst werden."), code,
-                           [&schulart](const SchuelerSatz& s) {
-                               return ZFormCode(schulart, s.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART),
-                                                s.text(SchuelerSatz::FORMULAR));
-                           });
+    v.wer = schueler(
+        g,
+        [&](const SchuelerSatz& s) {
+            QString c =
+                ZFormCode(schulart, s.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART), s.wert(SchuelerSatz::FORMULAR));
+            if (c.isEmpty())
+                return false;
+            Umlaute(c);
+            const auto gefunden = std::find_if(schluessel.cbegin(), schluessel.cend(),
+                                               [&c](const QString& k) { return k.startsWith(c); });
+            return gefunden != schluessel.cend() && *gefunden == eigener;
+        },
+        &v.fehler);
+    return v;
 }
 
 Verwendung FachVerwendung(VlGlobal& g, const FachSatz& fach)

@@ -189,11 +189,12 @@ private slots:
         QCOMPARE(VerwendungFrage(v, 3).count(QStringLiteral("\r\n  ")), 3);
     }
 
-    // The form a pupil uses is the one his window and card look up: at a vocational school the
-    // report kind names it ("BS_" and the kind) whatever FORMULAR holds, elsewhere FORMULAR.
-    // The decisions of the report data (class goal, legal note, sport exemption) name no
-    // subject: a key equal to a subject's code makes no one its user; a language given up is
-    // named by its course field, which the check reads.
+    // The form a pupil uses is the one his window and card find: at a vocational school the
+    // report kind names it ("BS_" and the kind) whatever FORMULAR holds, elsewhere FORMULAR; the
+    // first form in key order whose code begins with it; none for an empty one; another form of
+    // the same code stands in. The decisions of the report data (class goal, legal note, sport
+    // exemption) name no subject: a key equal to a subject's code makes no one its user; a
+    // language given up is named by its course field, which the check reads.
     void formularUndEntscheidungen()
     {
         struct Schueler {
@@ -201,25 +202,32 @@ private slots:
             char art;
             const char* formular;
         };
-        const Schueler schueler[] = {{"Adam", 'J', "MS_J_"}, {"Bert", 'J', ""}, {"Cleo", 'Z', "BS_J"}};
+        const Schueler schueler[] = {
+            {"Adam", 'J', "MS_J_"}, {"Bert", 'J', ""}, {"Cleo", 'Z', "BS_J"}, {"Dora", 'J', "rs_j"}};
         struct Fall {
             const char* schulart;
+            QStringList weitere; // forms beside MS_J_, BS_J, BS_Z and RS_J_
             const char* formular;
             QStringList erwartet;
         };
         const Fall faelle[] = {
-            {"VS", "MS_J_", {"Klasse 10a: Adam, Ida"}},
-            {"VS", "BS_J", {"Klasse 10a: Cleo, Ida"}},
-            {"VS", "BS_Z", {}},
-            {"BS", "MS_J_", {}},
-            {"BS", "BS_J", {"Klasse 10a: Adam, Ida", "Klasse 10a: Bert, Ida"}},
-            {"BS", "bs_z", {"Klasse 10a: Cleo, Ida"}},
+            {"VS", {}, "MS_J_", {"Klasse 10a: Adam, Ida"}},
+            {"VS", {}, "BS_J", {"Klasse 10a: Cleo, Ida"}},
+            {"VS", {}, "BS_Z", {}},
+            {"VS", {}, "RS_J_", {"Klasse 10a: Dora, Ida"}},
+            {"VS", {"RS_J"}, "RS_J_", {}},
+            {"VS", {"RS_J"}, "RS_J", {"Klasse 10a: Dora, Ida"}},
+            {"VS", {"MS_J_"}, "MS_J_", {}},
+            {"BS", {}, "MS_J_", {}},
+            {"BS", {}, "BS_J", {"Klasse 10a: Adam, Ida", "Klasse 10a: Bert, Ida", "Klasse 10a: Dora, Ida"}},
+            {"BS", {}, "bs_z", {"Klasse 10a: Cleo, Ida"}},
+            {"BS", {}, "RS_J_", {}},
         };
         for (const Fall& f : faelle) {
             StammDaten t;
             t.b.schule().setText(SchulSatz::S_SCHULART, QString::fromLatin1(f.schulart));
             t.b.klasse("10a", 10);
-            for (const char* code : {"MS_J_", "BS_J", "BS_Z"})
+            for (const QString& code : QStringList{"MS_J_", "BS_J", "BS_Z", "RS_J_"} + f.weitere)
                 t.b.formular(code, code).setText(ZFormSatz::ZF_STATUS, " ");
             for (const Schueler& p : schueler) {
                 SchuelerSatz* s = t.b.schueler("10a", QString::fromLatin1(p.name), "Ida", "W");
