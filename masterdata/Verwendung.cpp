@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 
@@ -84,29 +85,30 @@ QStringList schueler(VlGlobal& g, const std::function<bool(const SchuelerSatz&)>
 
 } // namespace
 
-namespace {
-
-// The pupils whose value `wert` is `code`, both compared trimmed, in upper case and with the
-// umlauts folded, as the look-up of the record compares them.
-Verwendung schuelerMitCode(VlGlobal& g, const QString& was, const QString& folge, const QString& code,
-                           const std::function<QString(const SchuelerSatz&)>& wert)
-{
-    Verwendung v;
-    v.was = was;
-    v.folge = folge;
-    const QString schluessel = gefaltet(code);
-    v.wer = schueler(g, [&](const SchuelerSatz& s) { return gefaltet(wert(s)) == schluessel; }, &v.fehler);
-    return v;
-}
-
-} // namespace
-
 Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle)
 {
     const QString code = textwerk::trim(tabelle.text(FspSatz::FSP_SCHLUESSEL));
-    return schuelerMitCode(g, QString::fromUtf8("Der Fächerspiegel „%1“").arg(code),
-                           QString::fromUtf8("Ohne ihn können ihre Zeugnisse weder erfasst noch erstellt werden."), code,
-                           [](const SchuelerSatz& s) { return s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG); });
+    Verwendung v;
+    v.was = QString::fromUtf8("Der Fächerspiegel „%1“").arg(code);
+    v.folge = QString::fromUtf8("Ohne ihn können ihre Zeugnisse weder erfasst noch erstellt werden.");
+    const QString schluessel = gefaltet(code);
+    // A pupil whose code names no table takes "000" in its stead, in his window's grade look-ups
+    // and on his card: he uses "000" too.
+    QSet<QString> tabellen;
+    const bool ersatz = schluessel == QLatin1String("000");
+    if (ersatz
+        && !alleLesen<FspSatz>(
+            ZeigerDatenPfad(g, ZeigerArt::FspSt),
+            [&](const FspSatz& t) { tabellen.insert(gefaltet(t.text(FspSatz::FSP_SCHLUESSEL))); }, &v.fehler))
+        return v;
+    v.wer = schueler(
+        g,
+        [&](const SchuelerSatz& s) {
+            const QString seiner = gefaltet(s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG));
+            return seiner == schluessel || (ersatz && !tabellen.contains(seiner));
+        },
+        &v.fehler);
+    return v;
 }
 
 Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular)

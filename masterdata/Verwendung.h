@@ -23,7 +23,8 @@ struct Verwendung {
 };
 
 // Pupils whose subject-table code (report data positions 2-4) is this table's key, compared
-// as the look-up of a pupil's table compares (trimmed, upper case, umlauts folded).
+// as the look-up of a pupil's table compares (trimmed, upper case, umlauts folded); for "000",
+// which stands in for a table that is missing, also the pupils whose code names no table.
 Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle);
 // Pupils whose report form is this form: the form their window and card find for the code
 // they ask for (ZFormCode: at a vocational school "BS_" and the report kind, else FORMULAR),

@@ -138,10 +138,18 @@ private slots:
              {"Klasse 4a: Alt, Udo"}},
             {"table no one uses",
              [&] {
-                 fsp.setText(FspSatz::FSP_SCHLUESSEL, "000");
+                 fsp.setText(FspSatz::FSP_SCHLUESSEL, "5RD");
                  return FaecherspiegelVerwendung(t.g, fsp);
              },
              {}},
+            // "000" stands in for a table that is missing: the pupils whose code (blank here)
+            // names no table use it too.
+            {"table 000",
+             [&] {
+                 fsp.setText(FspSatz::FSP_SCHLUESSEL, "000");
+                 return FaecherspiegelVerwendung(t.g, fsp);
+             },
+             {"Klasse 6c: Roth, Lea", "Klasse 6c: Sommer, Ben", "Klasse 6c: Vogel, Pia", "Klasse 6c: Wolf, Max"}},
             {"form MS_J_",
              [&] {
                  form.setText(ZFormSatz::ZF_FORMULARNAME, "MS_J_");
