@@ -369,8 +369,8 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
         const DatenStand stand = datenOrdner ? DatenStandLesen(ordner, b) : DatenStand{};
         JournalBericht gezeigt = b;
         // Where each file stands with its state (a remark file as the field of its pupil), the
-        // bare list of names goes; a list longer than the box shows keeps its count.
-        if (stand.alleGenannt && b.dateien.size() <= JournalDateienGezeigt)
+        // bare list of its names goes.
+        if (stand.alleGenannt)
             gezeigt.dateien.clear();
         MessageRequest r;
         r.title = AnwendungsTitel;
