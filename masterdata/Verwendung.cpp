@@ -5,10 +5,12 @@
 #include "records/Texte.h"
 #include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Zeiger.h"
+#include "reporttext/Formular.h"
 #include "reporttext/Textwerk.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 
@@ -83,37 +85,66 @@ QStringList schueler(VlGlobal& g, const std::function<bool(const SchuelerSatz&)>
 
 } // namespace
 
-namespace {
-
-// The pupils whose value `wert` is `code`, both compared trimmed, in upper case and with the
-// umlauts folded, as the look-up of the record compares them.
-Verwendung schuelerMitCode(VlGlobal& g, const QString& was, const QString& folge, const QString& code,
-                           const std::function<QString(const SchuelerSatz&)>& wert)
-{
-    Verwendung v;
-    v.was = was;
-    v.folge = folge;
-    const QString schluessel = gefaltet(code);
-    v.wer = schueler(g, [&](const SchuelerSatz& s) { return gefaltet(wert(s)) == schluessel; }, &v.fehler);
-    return v;
-}
-
-} // namespace
-
 Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle)
 {
     const QString code = textwerk::trim(tabelle.text(FspSatz::FSP_SCHLUESSEL));
-    return schuelerMitCode(g, QString::fromUtf8("Der Fächerspiegel „%1“").arg(code),
-                           QString::fromUtf8("Ohne ihn können ihre Zeugnisse weder erfasst noch erstellt werden."), code,
-                           [](const SchuelerSatz& s) { return s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG); });
+    Verwendung v;
+    v.was = QString::fromUtf8("Der Fächerspiegel „%1“").arg(code);
+    v.folge = QString::fromUtf8("Ohne ihn können ihre Zeugnisse weder erfasst noch erstellt werden.");
+    const QString schluessel = gefaltet(code);
+    // A pupil whose code names no table takes "000" in its stead, in his window's grade look-ups
+    // and on his card: he uses "000" too.
+    QSet<QString> tabellen;
+    const bool ersatz = schluessel == QLatin1String("000");
+    if (ersatz
+        && !alleLesen<FspSatz>(
+            ZeigerDatenPfad(g, ZeigerArt::FspSt),
+            [&](const FspSatz& t) { tabellen.insert(gefaltet(t.text(FspSatz::FSP_SCHLUESSEL))); }, &v.fehler))
+        return v;
+    v.wer = schueler(
+        g,
+        [&](const SchuelerSatz& s) {
+            const QString seiner = gefaltet(s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG));
+            return seiner == schluessel || (ersatz && !tabellen.contains(seiner));
+        },
+        &v.fehler);
+    return v;
 }
 
 Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular)
 {
     const QString code = textwerk::trim(formular.text(ZFormSatz::ZF_FORMULARNAME));
-    return schuelerMitCode(g, QString::fromUtf8("Die Formularbeschreibung „%1“").arg(code),
-                           QString::fromUtf8("Ohne sie können ihre Zeugnisse nicht erfasst werden."), code,
-                           [](const SchuelerSatz& s) { return s.text(SchuelerSatz::FORMULAR); });
+    Verwendung v;
+    v.was = QString::fromUtf8("Die Formularbeschreibung „%1“").arg(code);
+    v.folge = QString::fromUtf8("Ohne sie können ihre Zeugnisse nicht erfasst werden.");
+    // The live forms by the key their look-up compares, in its order: a pupil's window and card
+    // take the first form whose key begins with his code.
+    QStringList schluessel;
+    if (!alleLesen<ZFormSatz>(
+            ZeigerDatenPfad(g, ZeigerArt::ZForm), [&](const ZFormSatz& z) { schluessel << SKeyZForm(z); }, &v.fehler))
+        return v;
+    std::sort(schluessel.begin(), schluessel.end());
+    const QString eigener = SKeyZForm(formular);
+    // Another live form of the same code stands in for it.
+    if (schluessel.count(eigener) > 1)
+        return v;
+    // His code as the windows and the card ask for it: at a vocational school the one his report
+    // kind names, whatever his FORMULAR holds; elsewhere his FORMULAR. An empty one asks for none.
+    const QString schulart = textwerk::trim(g.AktSchule.text(SchulSatz::S_SCHULART));
+    v.wer = schueler(
+        g,
+        [&](const SchuelerSatz& s) {
+            QString c =
+                ZFormCode(schulart, s.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART), s.wert(SchuelerSatz::FORMULAR));
+            if (c.isEmpty())
+                return false;
+            Umlaute(c);
+            const auto gefunden = std::find_if(schluessel.cbegin(), schluessel.cend(),
+                                               [&c](const QString& k) { return k.startsWith(c); });
+            return gefunden != schluessel.cend() && *gefunden == eigener;
+        },
+        &v.fehler);
+    return v;
 }
 
 Verwendung FachVerwendung(VlGlobal& g, const FachSatz& fach)

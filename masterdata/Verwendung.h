@@ -23,9 +23,13 @@ struct Verwendung {
 };
 
 // Pupils whose subject-table code (report data positions 2-4) is this table's key, compared
-// as the look-up of a pupil's table compares (trimmed, upper case, umlauts folded).
+// as the look-up of a pupil's table compares (trimmed, upper case, umlauts folded); for "000",
+// which stands in for a table that is missing, also the pupils whose code names no table.
 Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle);
-// Pupils whose report form (FORMULAR) is this form, compared as its look-up compares.
+// Pupils whose report form is this form: the form their window and card find for the code
+// they ask for (ZFormCode: at a vocational school "BS_" and the report kind, else FORMULAR),
+// the first live form in key order whose code begins with it, umlauts folded. Nothing when
+// another live form has the same code.
 Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular);
 // Subject tables with a slot of this subject's code and pupils whose course codes (foreign
 // languages, religion or ethics, compulsory electives, electives) name it, codes compared as

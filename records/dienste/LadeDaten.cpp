@@ -17,6 +17,7 @@
 #include "records/dienste/ZeugnisDienste.h"
 
 #include <QDir>
+#include <QSet>
 #include <algorithm>
 
 namespace velto {
@@ -304,14 +305,43 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
             was << QStringLiteral("%1 %2").arg(t.name, t.wort);
         zeilen << QStringLiteral("%1: %2. Prüfen Sie diese Daten.").arg(x.name, was.join(QStringLiteral("; ")));
     }
+    // A change of no pupil's data (a rebuild, an upgrade) names its files alone.
     for (const Teil& t : gemeinsam)
-        zeilen << QStringLiteral("%1 (aller Schüler der Änderung): %2.").arg(t.name, t.wort);
+        zeilen << (schueler.isEmpty() ? QStringLiteral("%1: %2.").arg(t.name, t.wort)
+                                      : QStringLiteral("%1 (aller Schüler der Änderung): %2.").arg(t.name, t.wort));
     if (zeilen.size() > JournalDateienGezeigt) {
         const qsizetype weitere = zeilen.size() - JournalDateienGezeigt;
         zeilen = zeilen.mid(0, JournalDateienGezeigt);
         zeilen << QStringLiteral("… und %1 weitere").arg(weitere);
     }
     return zeilen;
+}
+
+// What the data of the change whose journal `journal` lies in `ordner` hold now, read from
+// the disk and the journal, pupil by pupil (SchuelerStaende); `alleGenannt`: every file the
+// refusal `b` names stands in it. The refusal shows it before a way is chosen, the box after
+// setting the change aside the same, so that the user chooses knowing what he keeps.
+struct DatenStand {
+    QStringList zeilen;
+    bool alleGenannt = false;
+};
+DatenStand DatenStandLesen(const QString& ordner, const JournalBericht& b)
+{
+    const QList<JournalDateiStand> staende = JournalDateiStaende(ordner, b.journal);
+    DatenStand d;
+    d.zeilen = SchuelerStaende(ordner, staende);
+    QSet<QString> gelesen;
+    for (const JournalDateiStand& s : staende)
+        gelesen.insert(s.ziel);
+    d.alleGenannt = !d.zeilen.isEmpty()
+        && std::all_of(b.dateien.cbegin(), b.dateien.cend(), [&](const QString& x) { return gelesen.contains(x); });
+    return d;
+}
+
+QString DatenStandText(const DatenStand& d)
+{
+    return d.zeilen.isEmpty() ? QString()
+                              : QStringLiteral("So stehen ihre Daten jetzt:\r\n") + d.zeilen.join(QStringLiteral("\r\n"));
 }
 
 // The refusal of a journal with its ways out; true when one of them was taken and the folder
@@ -335,10 +365,19 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
             : QString();
         const QList<Ausweg> wege =
             AuswegeAnbieten(JournalKopienMoeglich(ordner, b.journal), datenOrdner, sicherung, bool(weg.beiseitelegen));
+        // Read again each time the box comes up: a way that failed may have left them otherwise.
+        const DatenStand stand = datenOrdner ? DatenStandLesen(ordner, b) : DatenStand{};
+        JournalBericht gezeigt = b;
+        // Where each file stands with its state (a remark file as the field of its pupil), the
+        // bare list of its names goes.
+        if (stand.alleGenannt)
+            gezeigt.dateien.clear();
         MessageRequest r;
         r.title = AnwendungsTitel;
         r.icon = MsgIcon::Critical;
-        r.text = JournalMeldung(b, ordner);
+        r.text = JournalMeldung(gezeigt, ordner);
+        if (!stand.zeilen.isEmpty())
+            r.text += QStringLiteral("\r\n") + DatenStandText(stand);
         if (!listeText.isEmpty())
             r.text += QStringLiteral("\r\n") + listeText;
         r.text += QStringLiteral("\r\n\r\nDanach gilt:");
@@ -377,7 +416,7 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
         }
         case Ausweg::Beiseite: {
             // What each pupil holds is read while the journal still tells what the change wrote.
-            const QStringList staende = SchuelerStaende(ordner, JournalDateiStaende(ordner, b.journal));
+            const DatenStand staende = DatenStandLesen(ordner, b);
             QString meldung;
             if (!weg.beiseitelegen(ordner, b.journal, &meldung)) {
                 msgBox(meldung, AnwendungsTitel, MsgIcon::Critical);
@@ -388,8 +427,8 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
             QString text = QStringLiteral("Die unterbrochene Änderung der Daten%1 wurde beiseitegelegt; die Daten "
                                           "werden geöffnet, wie sie sind.")
                                .arg(b.beschreibung.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(b.beschreibung));
-            if (!staende.isEmpty())
-                text += QStringLiteral("\r\nSo stehen ihre Daten jetzt:\r\n") + staende.join(QStringLiteral("\r\n"));
+            if (!staende.zeilen.isEmpty())
+                text += QStringLiteral("\r\n") + DatenStandText(staende);
             else
                 text += QStringLiteral("\r\nWelche Daten sie betrifft, ist ihrem Protokoll nicht zu entnehmen; "
                                        "prüfen Sie die zuletzt bearbeiteten Daten.");

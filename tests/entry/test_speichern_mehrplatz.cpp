@@ -351,8 +351,9 @@ protected:
 
 // A start right after the kill, the journal damaged in its text: the data set is not opened
 // (the program ends when the user takes no way out) and no file changes; the message names
-// the journal, the folder and the files of the change. Its first way out, the kept copies put
-// back, leaves the pupil wholly as before the killed save, and the journal and copies gone.
+// the folder and what each file of the change holds now, by its pupil, never the journal. Its
+// first way out, the kept copies put back, leaves the pupil wholly as before the killed save,
+// and the journal and copies gone.
 TEST_F(SpeichernGetoetet, ADamagedJournalOfAKilledSaveIsRefusedAndItsWayOutPutsThePupilBackWhole)
 {
     const QString journal = toeten();
@@ -368,8 +369,8 @@ TEST_F(SpeichernGetoetet, ADamagedJournalOfAKilledSaveIsRefusedAndItsWayOutPutsT
     const MessageRequest frage = dialoge->messages().last();
     EXPECT_TRUE(!frage.text.contains(journal) && frage.text.contains(QDir::toNativeSeparators(QDir::cleanPath(daten)))
                 && frage.text.contains(QStringLiteral("Das Protokoll dieser Änderung ist beschädigt"))
-                && frage.text.contains(QStringLiteral("nicht geöffnet")) && frage.text.contains(QStringLiteral("DZSN.DAT"))
-                && frage.text.contains(QStringLiteral("Kind003")))
+                && frage.text.contains(QStringLiteral("nicht geöffnet"))
+                && frage.text.contains(QStringLiteral("So stehen ihre Daten jetzt:\r\nKind003 Kim, Klasse 3a: ")))
         << qPrintable(frage.text);
     EXPECT_EQ(frage.captions.first(), QStringLiteral("Aufbewahrte Fassungen zurücklegen"));
     EXPECT_EQ(frage.captions.last(), QStringLiteral("Beenden"));

@@ -14,6 +14,7 @@
 #include "records/Dateinamen.h"
 #include "masterdata/ui/FspStForm.h"
 #include "masterdata/ui/KlLstZ.h"
+#include "masterdata/ui/ZgnFForm.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/testing/DemoDatensatz.h"
@@ -137,10 +138,18 @@ private slots:
              {"Klasse 4a: Alt, Udo"}},
             {"table no one uses",
              [&] {
-                 fsp.setText(FspSatz::FSP_SCHLUESSEL, "000");
+                 fsp.setText(FspSatz::FSP_SCHLUESSEL, "5RD");
                  return FaecherspiegelVerwendung(t.g, fsp);
              },
              {}},
+            // "000" stands in for a table that is missing: the pupils whose code (blank here)
+            // names no table use it too.
+            {"table 000",
+             [&] {
+                 fsp.setText(FspSatz::FSP_SCHLUESSEL, "000");
+                 return FaecherspiegelVerwendung(t.g, fsp);
+             },
+             {"Klasse 6c: Roth, Lea", "Klasse 6c: Sommer, Ben", "Klasse 6c: Vogel, Pia", "Klasse 6c: Wolf, Max"}},
             {"form MS_J_",
              [&] {
                  form.setText(ZFormSatz::ZF_FORMULARNAME, "MS_J_");
@@ -186,6 +195,158 @@ private slots:
                                                        "  und 1 weiteren\r\nFolge.\r\n\r\n"
                                                        "Wollen Sie diesen Datensatz trotzdem löschen?"));
         QCOMPARE(VerwendungFrage(v, 3).count(QStringLiteral("\r\n  ")), 3);
+    }
+
+    // The form a pupil uses is the one his window and card find: at a vocational school the
+    // report kind names it ("BS_" and the kind) whatever FORMULAR holds, elsewhere FORMULAR; the
+    // first form in key order whose code begins with it; none for an empty one; another form of
+    // the same code stands in. The decisions of the report data (class goal, legal note, sport
+    // exemption) name no subject: a key equal to a subject's code makes no one its user; a
+    // language given up is named by its course field, which the check reads.
+    void formularUndEntscheidungen()
+    {
+        struct Schueler {
+            const char* name;
+            char art;
+            const char* formular;
+        };
+        const Schueler schueler[] = {
+            {"Adam", 'J', "MS_J_"}, {"Bert", 'J', ""}, {"Cleo", 'Z', "BS_J"}, {"Dora", 'J', "rs_j"}};
+        struct Fall {
+            const char* schulart;
+            QStringList weitere; // forms beside MS_J_, BS_J, BS_Z and RS_J_
+            const char* formular;
+            QStringList erwartet;
+        };
+        const Fall faelle[] = {
+            {"VS", {}, "MS_J_", {"Klasse 10a: Adam, Ida"}},
+            {"VS", {}, "BS_J", {"Klasse 10a: Cleo, Ida"}},
+            {"VS", {}, "BS_Z", {}},
+            {"VS", {}, "RS_J_", {"Klasse 10a: Dora, Ida"}},
+            {"VS", {"RS_J"}, "RS_J_", {}},
+            {"VS", {"RS_J"}, "RS_J", {"Klasse 10a: Dora, Ida"}},
+            {"VS", {"MS_J_"}, "MS_J_", {}},
+            {"BS", {}, "MS_J_", {}},
+            {"BS", {}, "BS_J", {"Klasse 10a: Adam, Ida", "Klasse 10a: Bert, Ida", "Klasse 10a: Dora, Ida"}},
+            {"BS", {}, "bs_z", {"Klasse 10a: Cleo, Ida"}},
+            {"BS", {}, "RS_J_", {}},
+        };
+        for (const Fall& f : faelle) {
+            StammDaten t;
+            t.b.schule().setText(SchulSatz::S_SCHULART, QString::fromLatin1(f.schulart));
+            t.b.klasse("10a", 10);
+            for (const QString& code : QStringList{"MS_J_", "BS_J", "BS_Z", "RS_J_"} + f.weitere)
+                t.b.formular(code, code).setText(ZFormSatz::ZF_STATUS, " ");
+            for (const Schueler& p : schueler) {
+                SchuelerSatz* s = t.b.schueler("10a", QString::fromLatin1(p.name), "Ida", "W");
+                s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char(p.art), "B10"));
+                s->setText(SchuelerSatz::FORMULAR, QString::fromLatin1(p.formular));
+            }
+            QVERIFY(t.laden());
+            ZFormSatz form;
+            form.setText(ZFormSatz::ZF_FORMULARNAME, QString::fromLatin1(f.formular));
+            const Verwendung v = FormularVerwendung(t.g, form);
+            QVERIFY2(v.fehler.isEmpty(), f.formular);
+            QCOMPARE(v.wer, f.erwartet);
+        }
+
+        StammDaten t;
+        t.b.klasse("9a", 9);
+        for (const auto& [sort, code] : {std::pair{"01", "N"}, std::pair{"02", "V"}, std::pair{"03", "3"},
+                                         std::pair{"04", "A"}, std::pair{"05", "It"}})
+            t.b.fach(QString::fromLatin1(sort), QString::fromLatin1(code), QString::fromLatin1(code))
+                .setText(FachSatz::F_STATUS, " ");
+        SchuelerSatz* s = t.b.schueler("9a", "Dorn", "Eva", "W");
+        s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), QString()));
+        s->setZeugnisdaten(SchuelerSatz::Z_KLASSENZIEL, "N");
+        s->setZeugnisdaten(SchuelerSatz::Z_SPORTBEFR, "V");
+        s->setZeugnisdaten(SchuelerSatz::Z_ART, "3  ");
+        s->setZeugnisdaten(SchuelerSatz::Z_FSABGELEGT3, "1");
+        s->setText(SchuelerSatz::FREMDSPRACHE3, "It");
+        QVERIFY(t.laden());
+        for (const char* code : {"N", "V", "3", "A"})
+            QVERIFY2(FachVerwendung(t.g, fach(code)).leer(), code);
+        QCOMPARE(FachVerwendung(t.g, fach("It")).wer, QStringList{"Klasse 9a: Dorn, Eva"});
+    }
+
+    // Through the main menu on the vocational demo set: a pupil whose record leaves FORMULAR
+    // blank (as an import may) uses the form of her report kind. Deleting that form names her;
+    // Return ("Nein", the default) keeps every file byte for byte.
+    void formularDerZeugnisartImHauptmenue()
+    {
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        const QList<DemoDatensatzArt> arten = DemoDatensaetze();
+        const auto bs = std::find_if(arten.begin(), arten.end(),
+                                     [](const DemoDatensatzArt& a) { return a.ordner == QLatin1String("Demodaten_BS"); });
+        QVERIFY(bs != arten.end());
+        QVERIFY(DemoDatensatzSchreiben(t.tmp.path() + "/demo/", *bs));
+        const QString demo = t.tmp.path() + "/demo/Demodaten_BS/";
+        for (const QString& n : QDir(demo).entryList(QDir::Files))
+            QVERIFY(QFile::copy(demo + n, t.daten + n));
+        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
+        {
+            SatzDatei f;
+            QVERIFY(f.oeffnen(DateiPfad(t.daten + "DZSN.DAT"), SchuelerSatz::Laenge, false));
+            int geaendert = 0;
+            for (qint64 i = 1; i <= f.anzahl(); ++i) {
+                SchuelerSatz s;
+                QVERIFY(f.lesen(i, s));
+                if (s.roh().at(0) == '*' || s.text(SchuelerSatz::FAMILIENNAME).trimmed() != QLatin1String("Ebert"))
+                    continue;
+                QCOMPARE(s.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART), QStringLiteral("J"));
+                s.setText(SchuelerSatz::FORMULAR, QString());
+                QVERIFY(f.schreiben(i, s));
+                ++geaendert;
+            }
+            QCOMPARE(geaendert, 1);
+        }
+        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(t.g);
+        MDIZeugn w(t.g);
+        const auto alles = [&] {
+            QMap<QString, QByteArray> m;
+            for (const QString& n : QDir(t.daten).entryList(QDir::Files)) {
+                QFile f(t.daten + n);
+                m.insert(n, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            }
+            return m;
+        };
+        const auto vorher = alles();
+        const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+        imDialog<ZgnFForm>([&](ZgnFForm* f) {
+            QTest::mouseClick(f->FirstButton, Qt::LeftButton);
+            for (int i = 0; i < 20 && f->maske().cFieldData[0].trimmed() != QLatin1String("BS_J"); ++i)
+                QTest::mouseClick(f->NextButton, Qt::LeftButton);
+            QCOMPARE(f->maske().cFieldData[0].trimmed(), QStringLiteral("BS_J"));
+            // No answer queued: the box answers with its default, as Return does.
+            QTest::mouseClick(f->Bef_Loeschen, Qt::LeftButton);
+            const MessageRequest frage = d->lastMessage();
+            QCOMPARE(frage.buttons, MsgButtons::YesNo);
+            QCOMPARE(msgDefaultAnswer(frage.buttons, frage.defaultButton), MsgAnswer::No);
+            QVERIFY2(frage.text.startsWith(QString::fromUtf8("Die Formularbeschreibung „BS_J“ wird noch verwendet von:\r\n"
+                                                             "  Klasse 10K: Ebert, Nina\r\n")),
+                     qPrintable(frage.text));
+            if (!fotos.isEmpty()) {
+                // The question as the program shows it, answered with Return.
+                setDialogs(&qtDialogs());
+                QTimer::singleShot(200, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    QVERIFY(box);
+                    box->grab().save(QDir(fotos).filePath("ZgnFForm_Loeschfrage.png"));
+                    QTest::keyClick(box, Qt::Key_Return);
+                });
+                QTest::mouseClick(f->Bef_Loeschen, Qt::LeftButton);
+                setDialogs(&d.dialogs());
+            }
+            QCOMPARE(f->maske().cFieldData[0].trimmed(), QStringLiteral("BS_J"));
+            QTest::mouseClick(f->CloseButton, Qt::LeftButton);
+        });
+        QAction* a = w.menuEintrag(QStringLiteral("menuZeugnEinstellungen"));
+        QVERIFY(a && a->isEnabled());
+        a->trigger();
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(alles(), vorher);
     }
 
     // A pupil file that cannot be read is its own state: who refers to the table is not known,

@@ -244,7 +244,9 @@ TEST_F(Laden, TheRefusalNamesTheChangeAndWhatEachWayLeaves)
             << qPrintable(text);
         EXPECT_EQ(text.contains("\"" + kBeiseite + "\": die Dateien, wie sie liegen"), !mitSicherung) << qPrintable(text);
         EXPECT_TRUE(text.contains("\"" + kBeenden + "\": alles bleibt, wie es ist")) << qPrintable(text);
-        EXPECT_TRUE(text.contains("Datei_0001.rtf, Datei_0002.rtf")) << qPrintable(text);
+        // Each file with what it holds now (the save that made them was killed before).
+        EXPECT_TRUE(text.contains("So stehen ihre Daten jetzt:\r\nDatei_0001.rtf: fehlt.\r\nDatei_0002.rtf: fehlt.\r\n"))
+            << qPrintable(text);
         for (const char* nicht : {"FREMD9", ".velto", "Prüfsumme", "Protokoll .velto"})
             EXPECT_FALSE(text.contains(QString::fromUtf8(nicht))) << nicht << "\n" << qPrintable(text);
         QFile::remove(dat + journal);

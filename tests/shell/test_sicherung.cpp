@@ -630,7 +630,9 @@ TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
     ASSERT_GE(dialoge->messages().size(), 2) << qPrintable(dialoge->lastMessage().text);
     const MessageRequest frage = dialoge->messages().first();
     EXPECT_EQ(frage.captions, (QStringList{"Aufbewahrte Fassungen zurücklegen", "Letzte Sicherung zurückholen", "Beenden"}));
-    EXPECT_TRUE(frage.text.contains("Z26_1234_151125.ZIP") && frage.text.contains("J_4a_01_Abel_1.rtf"))
+    // The backup by name, and the remark file of the change by its pupil with what it holds.
+    EXPECT_TRUE(frage.text.contains("Z26_1234_151125.ZIP")
+                && frage.text.contains("So stehen ihre Daten jetzt:\r\nAbel, Klasse 4a: ganz wie von der Änderung geschrieben."))
         << qPrintable(frage.text);
     EXPECT_TRUE(dialoge->messages().at(1).text.contains("zurückgeholt")) << qPrintable(dialoge->messages().at(1).text);
 
