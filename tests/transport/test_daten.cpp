@@ -2,11 +2,13 @@
 // on data sets built in code, with a temporary folder standing in for the stick.
 #include "journal/Absturz.h"
 #include "../common/KeineDatei.h"
+#include "../common/Notbremse.h"
 #include "../common/Ordnerstand.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
 #include "records/dienste/Mehrplatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/volumes/Volumes.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
@@ -17,6 +19,7 @@
 #include "records/Zeigerliste.h"
 #include "modules/ModulFixture.h"
 #include "shell/Sicherung.h"
+#include "transport/Laufwerke.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
 
@@ -751,6 +754,91 @@ TEST_F(Transport, DokumenteAufDenStick)
     EXPECT_FALSE(DokumenteKopieren(g, DokumentQuelle(g), stick + "neu", u));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.pdf"));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.rtf"));
+}
+
+// A folder a transport has to make and cannot (a file stands where it or a folder above it
+// would go): the user is told why in the words of the one folder helper, the folder named,
+// and nothing is reported done; the data set, the folders and the medium stay as they were.
+TEST_F(Transport, EinOrdnerDerNichtAngelegtWerdenKannWirdGenanntUndNichtsGetan)
+{
+    const QString archiv = aufDemStick();
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    datei(daten + "Zeugnisdokument_5a/Berg.pdf", "pdf");
+    datei(daten + "Zeugnisdokument_5a/rtf/Berg.rtf", "rtf");
+    const QString klasse15 = datensatz("Daten_J26_1234_15a", "15a", false);
+    g.DatPfad = daten;
+    ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
+    // Why the folder `pfad` cannot be made, as the helper says it.
+    const auto warum = [](const QString& pfad) {
+        QString f;
+        EXPECT_FALSE(OrdnerAnlegen(pfad, &f)) << pfad.toStdString();
+        return f;
+    };
+    const QString eigen = heim + "/Zeugnisse";
+    const QString dokumente = stick + "J25_1234_5a/Zeugnisdokument_5a";
+    const struct Fall {
+        const char* was;
+        QString versperrt; // a file put where a folder goes
+        std::function<bool()> tun;
+        std::function<QString()> meldung;
+        QString titel;
+        int fragen; // asked before
+    } faelle[] = {
+        {"unpacked into a new folder", tmp.filePath("versperrt"),
+         [&] {
+             QString ordner = tmp.filePath("versperrt/Daten_J25_1234_5a");
+             return DatensatzEntpacken(g, archiv, ordner, u) == EntpackErgebnis::Entpackt;
+         },
+         [&] { return warum(tmp.filePath("versperrt/Daten_J25_1234_5a")) + "\r\nEs wurde nichts eingelesen."; },
+         "Daten hereinlesen", 0},
+        {"a class archive into another class's folder, the folder of its own", tmp.filePath("Daten_J25_1234_5a"),
+         [&] {
+             dlg->answerMessage(MsgAnswer::Ok);
+             QString ordner = klasse15;
+             return DatensatzEntpacken(g, archiv, ordner, u) == EntpackErgebnis::Entpackt;
+         },
+         [&] { return warum(tmp.filePath("Daten_J25_1234_5a")) + "\r\nEs wurde nichts eingelesen."; },
+         "Daten hereinlesen", 1},
+        {"documents onto the stick", stick + "J25_1234_5a",
+         [&] { return DokumenteKopieren(g, DokumentQuelle(g), dokumente, u); },
+         [&] { return warum(dokumente) + "\r\nEs wurde nichts kopiert."; }, "Datentransport", 0},
+        {"documents onto the stick, a folder inside", dokumente + "/rtf",
+         [&] { return DokumenteKopieren(g, DokumentQuelle(g), dokumente, u); },
+         [&] {
+             return "Folgende Dateien konnten nicht nach " + dokumente + " kopiert werden:\r\nrtf/Berg.rtf: "
+                    + warum(dokumente + "/rtf");
+         },
+         "Datentransport", 0},
+        {"documents into your own folder", eigen,
+         [&] { return DokumenteKopieren(g, DokumentQuelle(g), eigen + "/J25_1234_5a/Zeugnisdokument_5a", u); },
+         [&] { return warum(eigen + "/J25_1234_5a/"); }, "Datensicherung", 0},
+        {"the data set packed into your own folder", eigen, [&] { return DatensatzPacken(g, eigen + "/J25_1234_5a.ZIP", u); },
+         [&] { return warum(eigen + "/"); }, "Datensicherung", 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        datei(f.versperrt, "kein Ordner");
+        const QMap<QString, QByteArray> vorher = stand(tmp.path());
+        dlg->clear();
+        {
+            // A question asked again and again (a medium to insert where a folder was to be
+            // made) never ends.
+            const velto::test::Notbremse bremse(f.was);
+            EXPECT_FALSE(f.tun());
+        }
+        // Told once, after what was asked: no medium asked for, nothing reported done.
+        ASSERT_EQ(dlg->messages().size(), f.fragen + 1);
+        EXPECT_EQ(dlg->lastMessage().text, f.meldung());
+        EXPECT_EQ(dlg->lastMessage().title, f.titel);
+        EXPECT_EQ(dlg->lastMessage().icon, MsgIcon::Critical);
+        QMap<QString, QByteArray> nachher = stand(tmp.path());
+        // A copy of the documents goes as far as it can: the files of the folders it could make.
+        if (f.versperrt == dokumente + "/rtf")
+            EXPECT_EQ(nachher.take("stick/J25_1234_5a/Zeugnisdokument_5a/Berg.pdf"), "pdf");
+        EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(g.DatPfad, daten);
+        ASSERT_TRUE(QFile::remove(f.versperrt));
+    }
 }
 
 // A plain folder chosen for the documents: the copy makes the folders below it and asks for no
