@@ -29,6 +29,10 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace velto;
@@ -839,6 +843,46 @@ TEST_F(Transport, EinOrdnerDerNichtAngelegtWerdenKannWirdGenanntUndNichtsGetan)
         EXPECT_EQ(g.DatPfad, daten);
         ASSERT_TRUE(QFile::remove(f.versperrt));
     }
+}
+
+// Your own folder, where another account's transport would make it in a home folder that is
+// not its own: the message names the folder it would be made in, its owner and rights, and what
+// the coordinator can do; nothing is asked for and nothing made.
+TEST_F(Transport, EinEigenerOrdnerDenDasKontoNichtAnlegenDarfNenntBesitzerUndRechte)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another account needs the administrator";
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(heim).constData(), 0755), 0);
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(rohr[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(4301, 4301, 4301) != 0 || ::setresuid(4301, 4301, 4301) != 0)
+            ::_exit(97);
+        dlg->clear();
+        const bool bereit = LWBereit(heim + "/Zeugnisse/");
+        const QByteArray text = dlg->messages().size() == 1 ? dlg->lastMessage().text.toUtf8() : QByteArray("?");
+        const bool geschrieben = ::write(rohr[1], text.constData(), size_t(text.size())) == text.size();
+        ::_exit(!bereit && geschrieben ? 0 : 1);
+    }
+    ::close(rohr[1]);
+    const velto::test::Notbremse bremse("another account's look for its own folder");
+    QByteArray gelesen;
+    char puffer[4096];
+    for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;)
+        gelesen.append(puffer, n);
+    ::close(rohr[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QString text = QString::fromUtf8(gelesen);
+    EXPECT_TRUE(text.startsWith("Der Ordner " + heim + "/Zeugnisse kann nicht angelegt werden.")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Im Ordner " + heim + " darf Ihr Benutzer") && text.contains("dem Benutzer root")
+                && text.contains("rwxr-xr-x") && text.contains("Koordinator"))
+        << qPrintable(text);
+    EXPECT_FALSE(QFileInfo::exists(heim + "/Zeugnisse"));
 }
 
 // A plain folder chosen for the documents: the copy makes the folders below it and asks for no
