@@ -3,6 +3,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/LinkCheck.cmake)
 
 set(VELTO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# The product code never goes on past a result it must look at (a [[nodiscard]] function, such as
+# whether a folder was made): an ignored one fails its build. Tests may ignore one on purpose.
+set(VELTO_PRODUKT_WARNINGS ${VELTO_WARNINGS} -Werror=unused-result)
 
 # velto_library(NAME SOURCES ... [LIBS ...])
 # One static library per layer directory. Its public include folder is its own: a folder in
@@ -16,7 +19,7 @@ function(velto_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/include/${name})
-  target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
+  target_compile_options(${name} PRIVATE ${VELTO_PRODUKT_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY VELTO_LIBRARIES ${name})
   # A display-free library (see LinkCheck.cmake) must not reach the widgets by an include
@@ -176,7 +179,7 @@ function(_velto_kopfproben lib pfad koepfe)
   endif()
   target_include_directories(${probe} PRIVATE $<TARGET_PROPERTY:${lib},INCLUDE_DIRECTORIES>)
   target_compile_definitions(${probe} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>)
-  target_compile_options(${probe} PRIVATE ${VELTO_WARNINGS})
+  target_compile_options(${probe} PRIVATE ${VELTO_PRODUKT_WARNINGS})
   target_link_libraries(${probe} PRIVATE ${lib})
   set_target_properties(${probe} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()

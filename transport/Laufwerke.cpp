@@ -58,8 +58,14 @@ bool lesbar(const QString& laufwerk)
 
 bool LWBereit(const QString& laufwerk)
 {
-    if (!laufwerk.isEmpty() && ImEigenenOrdner(laufwerk) && !QFileInfo(laufwerk).isDir())
-        OrdnerAnlegen(laufwerk);
+    // Your own folder stands in for a medium and is made when it is missing; one that cannot
+    // be made is named with why, never asked for as a medium to insert.
+    if (!laufwerk.isEmpty() && ImEigenenOrdner(laufwerk) && !QFileInfo(laufwerk).isDir()) {
+        if (QString fehler; !OrdnerAnlegen(laufwerk, &fehler)) {
+            msgBox(fehler, QStringLiteral("Datensicherung"), MsgIcon::Critical);
+            return false;
+        }
+    }
     while (!lesbar(laufwerk)) {
         if (msgBox(QStringLiteral("Legen Sie einen Datenträger in ") + laufwerk + QStringLiteral(" ein!"),
                    QStringLiteral("Datensicherung"), MsgIcon::None, MsgButtons::OkCancel)

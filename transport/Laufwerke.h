@@ -29,7 +29,8 @@ bool ImEigenenOrdner(const QString& pfad);
 // Waits for the medium or folder `laufwerk`: while it cannot be read, asks "Legen Sie einen
 // Datenträger in " + laufwerk + " ein!" (OK and Cancel, title "Datensicherung"); OK looks
 // again. True as soon as it can be read (no question when it can be at once), false after
-// Cancel. A folder of the own report folder is no medium: it is made when missing.
+// Cancel. A folder of the own report folder is no medium: it is made when missing, and one that
+// cannot be made is told with why it cannot (title "Datensicherung"), false.
 bool LWBereit(const QString& laufwerk);
 
 // The mount point of the medium that holds path, or the folder of path when no known medium

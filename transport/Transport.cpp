@@ -37,6 +37,9 @@
 #include <QLocale>
 #include <QSet>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace velto {
 
 namespace {
@@ -585,7 +588,10 @@ static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(Dateizugriff& fs, c
                    TitelEinlesen, MsgIcon::Critical);
             return EntpackErgebnis::Fehler;
         }
-        OrdnerAnlegen(klassenOrdner);
+        if (QString fehler; !OrdnerAnlegen(klassenOrdner, &fehler)) {
+            msgBox(fehler + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelEinlesen, MsgIcon::Critical);
+            return EntpackErgebnis::Fehler;
+        }
         ordner = klassenOrdner;
         alte.clear();
     } else {
@@ -668,7 +674,13 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     }
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
-    OrdnerAnlegen(ordner);
+    if (QString fehler; !OrdnerAnlegen(ordner, &fehler)) {
+        // The data stayed where they were: their copy is not needed.
+        if (!sicherung.isEmpty())
+            OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
+        msgBox(fehler + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelEinlesen, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    }
     // Replacing the data set this program has open needs it to itself: another program on it
     // would go on with indexes of the old data.
     std::optional<Alleinnutzung> allein;
@@ -1057,8 +1069,8 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
     // The medium must be there; the folders of the target below it are the copy's to make.
     if (!LWBereit(u.medium.isEmpty() ? LaufwerkVon(ziel) : u.medium))
         return false;
-    if (!OrdnerAnlegen(ziel)) {
-        schreibgeschuetzt();
+    if (QString fehler; !OrdnerAnlegen(ziel, &fehler)) {
+        msgBox(fehler + Crlf + QStringLiteral("Es wurde nichts kopiert."), TitelTransport, MsgIcon::Critical);
         return false;
     }
     Dateizugriff& fs = zugriff(u);
@@ -1079,9 +1091,12 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
             return false;
         }
         const QString nach = z + QLatin1Char('/') + rel;
-        OrdnerAnlegen(QFileInfo(nach).absolutePath());
         bool ok = false;
         QString grund;
+        if (!OrdnerAnlegen(QFileInfo(nach).absolutePath(), &grund)) {
+            fehler << rel + QStringLiteral(": ") + grund;
+            continue;
+        }
         const QByteArray inhalt = lesen(dateien[i], &ok, &grund, LinkHinaus::Ablehnen);
         if (!ok) {
             fehler << (grund.isEmpty() ? rel : NichtGenommenZeile(rel, grund));
@@ -1091,7 +1106,10 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
             fehler << rel + (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);
     }
     if (!fehler.isEmpty()) {
-        if (QFileInfo(ziel).isDir() && !QFileInfo(ziel).isWritable()) {
+        // A write-protected medium is told as such; any other refusal file by file with its
+        // reason, a folder that could not be made as its making names it (the folder, whose
+        // it is and its rights), which a note on write protection would hide.
+        if (QFileInfo(ziel).isDir() && ::access(QFile::encodeName(z).constData(), W_OK) != 0 && errno == EROFS) {
             schreibgeschuetzt();
             return false;
         }

@@ -75,18 +75,22 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // and its group where this process may set it (its owner too where the process runs as the
 // system's administrator, whose folder would lock out the account the folder belonged to); in
 // a group it cannot be given, the group gets no more than everybody.
+// Whether the folder was made is the caller's to look at: a caller that went on without it would
+// write into a folder that is not there, or report done what was not ([[nodiscard]]; the product
+// code's build takes an ignored result for an error).
 // Makes `name` in the open folder `ordnerFd`: 0, or -1 with errno (EEXIST: something stands at
 // the name, which is left as it is).
-int NeuerOrdnerIn(int ordnerFd, const QByteArray& name);
+[[nodiscard]] int NeuerOrdnerIn(int ordnerFd, const QByteArray& name);
 // Makes the one folder `pfad` so, new: 0, or -1 with errno (EEXIST: something stands there).
-int NeuerOrdner(const QString& pfad);
+[[nodiscard]] int NeuerOrdner(const QString& pfad);
 // Makes the folder `pfad` and every folder missing above it so. True when a folder stands
 // there (made now or before); false with *fehler
 // ("Der Ordner ... kann nicht angelegt werden: <why>").
-bool OrdnerAnlegen(const QString& pfad, QString* fehler = nullptr);
+[[nodiscard]] bool OrdnerAnlegen(const QString& pfad, QString* fehler = nullptr);
 // A new folder of the caller's own in `ordner`: "<praefix><unguessable part>", made new (never
 // one that was there) as NeuerOrdnerIn makes it. Its path, or empty with *fehler.
-QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QString* fehler = nullptr);
+[[nodiscard]] QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix,
+                                           QString* fehler = nullptr);
 // Gives the file `pfad` (a copy the program just wrote of the data file `vorbild`, such as a
 // kept version of a file a change replaced) the rights of `vorbild` as NeueDateiRechteGeben
 // gives them; with `vorbild` empty, those of a new file of the program at `pfad` (a file a

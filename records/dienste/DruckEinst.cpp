@@ -1,6 +1,7 @@
 #include "records/dienste/DruckEinst.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Pfade.h"
@@ -323,7 +324,12 @@ bool DruckEinstSpeichern(VlGlobal& g)
     const QString vorlage = PclassVorlageSchreiben(g);
     if (vorlage.isEmpty())
         return true;
-    PfadAnlegen(QFileInfo(vorlage).absolutePath() + QLatin1Char('/'));
+    // The master's folder (your own folder where the program folder cannot be written): one that
+    // cannot be made is told with why, and the master stays as it was.
+    if (QString fehler; !OrdnerAnlegen(QFileInfo(vorlage).absolutePath(), &fehler)) {
+        msgBox(fehler, Titel, MsgIcon::Warning);
+        return false;
+    }
     return pclassSchreiben(vorlage, inhalt);
 }
 

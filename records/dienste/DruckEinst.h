@@ -75,7 +75,8 @@ inline constexpr qint64 PclassHoechstens = 16 * (4096 + 2);
 // Writes the print settings of g to DatPfad + "PCLASS" and copies the file over the master
 // (PclassVorlageSchreiben), each replaced only when complete. A write-protected file
 // or folder gives "Datei Pclass ist schreibgeschützt. Änderungen nicht möglich.", another
-// failure the file-error box (Retry writes again). False when a file was not written.
+// failure the file-error box (Retry writes again); the master's folder that cannot be made,
+// why (the folder helper's message). False when a file was not written.
 bool DruckEinstSpeichern(VlGlobal& g);
 
 // --- Numbers of the settings files ---

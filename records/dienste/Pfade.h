@@ -33,13 +33,13 @@ void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis, co
 // Creates every folder of path that is missing (the current folder stays as it is). True
 // when the whole path exists afterwards; otherwise "Fehler bei Erstellen des Verzeichnisses
 // auf dem Ziellaufwerk." (title "SETUP") and false.
-bool PfadAnlegen(const QString& path);
+[[nodiscard]] bool PfadAnlegen(const QString& path);
 
 // The user's own folder for data sets and documents on this computer: "Zeugnisse" in the home
 // folder, ending in "/". The first start makes its data folder there, and the choice window
 // offers the data folders found there as well as those of the start folder.
 QString EigenerZeugnisOrdner();
 // The same without a message.
-bool ErstelleVerz(const QString& path);
+[[nodiscard]] bool ErstelleVerz(const QString& path);
 
 } // namespace velto

@@ -256,6 +256,23 @@ QList<QStringList> ListenZeilenTeilen(const QStringList& zeilen, int zeichen)
     return aus;
 }
 
+namespace {
+
+// The folder a save dialog of line output opens in: your own report folder, made when it is
+// missing. One that cannot be made is told with why (the dialog's title above it), and the
+// dialog opens in the home folder, where the user may choose another place.
+QString vorschlagsOrdner(const QString& titel)
+{
+    const QString eigen = EigenerZeugnisOrdner();
+    QString fehler;
+    if (OrdnerAnlegen(eigen, &fehler))
+        return eigen;
+    msgBox(fehler, titel, MsgIcon::Warning);
+    return MitSchraegstrich(QDir::homePath());
+}
+
+} // namespace
+
 QString ListenSchriftart(const QStringList& fonts)
 {
     for (const QString& name : {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")})
@@ -302,8 +319,7 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
         AusgabeZustand(g).AusgabeGeraet[1] = EinheitDatei;
         FileRequest r;
         r.title = QStringLiteral("Ausgabe in Datei");
-        r.directory = EigenerZeugnisOrdner();
-        OrdnerAnlegen(r.directory);
+        r.directory = vorschlagsOrdner(r.title);
         r.fileName = AusgabeVorschlag(AusgabeZustand(g).Auftrag, QStringLiteral(".txt"));
         r.filter = QStringLiteral("Text-Dateien (*.txt);;Alle Dateien (*)");
         r.confirmOverwrite = true;
@@ -331,8 +347,7 @@ QString PdfStattDruckerErfragen(const QString& name)
 {
     FileRequest r;
     r.title = QStringLiteral("Kein Drucker vorhanden: Ausgabe als PDF-Datei speichern");
-    r.directory = EigenerZeugnisOrdner();
-    OrdnerAnlegen(r.directory);
+    r.directory = vorschlagsOrdner(r.title);
     r.fileName = AusgabeVorschlag(name, QStringLiteral(".pdf"));
     r.filter = QStringLiteral("PDF-Dateien (*.pdf)");
     r.confirmOverwrite = true;

@@ -131,7 +131,8 @@ bool PdfStattDrucker(VlGlobal& g, const QString& name, bool ganzeSeite);
 
 // The question of PdfStattDrucker, for every print that finds no printer: the PDF file
 // proposed as ~/Zeugnisse/<name>.pdf, its path ending in ".pdf"; empty when declined. And
-// the message at the end that names the file written.
+// the message at the end that names the file written. Where ~/Zeugnisse/ cannot be made, this
+// and the text file of DrckwahlOk say why and propose the name in the home folder.
 QString PdfStattDruckerErfragen(const QString& name);
 void PdfStattDruckerNennen(const QString& pfad);
 

@@ -11,6 +11,9 @@
 #   kopf       a header new in unten/, display-free, includes <QtWidgets/QMessageBox> and is
 #              included from unten/ui only (no source of unten compiles it): the build fails
 #              on it all the same, as every header is compiled on its own in its library
+#   ergebnis   unten calls each folder helper of platform/journal/NeueDatei.h and goes on
+#              without looking whether the folder was made: the build fails on each call, as
+#              the product code takes an ignored result for an error
 cmake_minimum_required(VERSION 3.24)
 if(NOT VELTO_SOURCE_DIR OR NOT ARBEIT OR NOT FALL)
   message(FATAL_ERROR "VELTO_SOURCE_DIR, ARBEIT and FALL are required")
@@ -101,6 +104,24 @@ elseif(FALL STREQUAL "kopf")
   file(WRITE "${quelle}/unten/NurFuerUi.h" "#pragma once\n#include <QtWidgets/QMessageBox>\ninline int nurFuerUi() { return 1; }\n")
   pflanzen(unten/ui/Fenster.cpp unten/NurFuerUi.h)
   scheitern_an_widgets("in the display-free header unten/NurFuerUi.h, included from unten/ui only")
+elseif(FALL STREQUAL "ergebnis")
+  file(APPEND "${quelle}/unten/Unten.cpp"
+    "#include \"${VELTO_SOURCE_DIR}/platform/journal/NeueDatei.h\"\n"
+    "void ordnerMachen(int fd)\n{\n"
+    "    velto::NeuerOrdnerIn(fd, \"a\");\n"
+    "    velto::NeuerOrdner(QStringLiteral(\"b\"));\n"
+    "    velto::OrdnerAnlegen(QStringLiteral(\"c\"));\n"
+    "    velto::EigenenOrdnerAnlegen(QStringLiteral(\"d\"), QStringLiteral(\"e\"));\n}\n")
+  bauen(rc out)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "the build passed with the folder helpers' results passed over:\n${out}")
+  endif()
+  foreach(helfer NeuerOrdnerIn NeuerOrdner OrdnerAnlegen EigenenOrdnerAnlegen)
+    if(NOT out MATCHES "error: ignoring return value of [^\n]*velto::${helfer}\\(")
+      message(FATAL_ERROR "the build failed, but not on the passed-over result of ${helfer}:\n${out}")
+    endif()
+  endforeach()
+  message(STATUS "refused as it should be: each folder helper's result passed over")
 else()
   message(FATAL_ERROR "unknown case ${FALL}")
 endif()

@@ -1,6 +1,7 @@
 // The print settings file PCLASS: round trip, short files, unreadable values, numbers with
 // comma or point, rounding halves to even, the master copy, and the program folder's master.
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/DruckEinst.h"
 
@@ -305,6 +306,31 @@ TEST_F(Pclass, AProgramFolderThatCannotBeWrittenKeepsTheMasterInTheUsersFolder)
     EXPECT_TRUE(dialoge->messages().isEmpty());
     EXPECT_TRUE(lies(g.DatPfad + "PCLASS").contains("Arial\r\n"));
     EXPECT_EQ(lies(dir.filePath("heim/Zeugnisse/PCLASS")), lies(g.DatPfad + "PCLASS"));
+    qputenv("HOME", heim);
+}
+
+// Your own folder that cannot be made for the master (a file at its name): the data set's
+// settings are saved, and the user is told why the master is not, in the words of the one
+// folder helper, once.
+TEST_F(Pclass, AFolderForTheMasterThatCannotBeMadeIsToldWithWhy)
+{
+    const QByteArray heim = qgetenv("HOME");
+    ASSERT_TRUE(qputenv("HOME", dir.filePath("heim").toUtf8()));
+    QDir(dir.path()).mkpath("heim");
+    {
+        QFile f(dir.filePath("heim/Zeugnisse"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QString warum;
+    ASSERT_FALSE(OrdnerAnlegen(dir.filePath("heim/Zeugnisse"), &warum));
+    g.PrgPfad = dir.filePath("fehlt/nirgends") + "/"; // a program folder that cannot be written
+    g.BemSchriftart = "Arial";
+    EXPECT_FALSE(DruckEinstSpeichern(g));
+    EXPECT_TRUE(lies(g.DatPfad + "PCLASS").contains("Arial\r\n"));
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().text, warum);
+    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Warning);
+    EXPECT_EQ(lies(dir.filePath("heim/Zeugnisse")), QByteArray());
     qputenv("HOME", heim);
 }
 

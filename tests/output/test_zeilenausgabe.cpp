@@ -2,11 +2,13 @@
 // file, the choice of the unit and the list-font check.
 #include "../common/Heimordner.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/dienste/Zeilenausgabe.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
@@ -351,6 +353,65 @@ TEST_F(Ausgabe, TextFileIsProposedAndNamedAtTheEnd)
     EXPECT_EQ(dialoge->fileRequests()[0].fileName, "Liste.txt");
     ASSERT_TRUE(AusgabeAbschliessen(g));
     EXPECT_TRUE(dialoge->messages().isEmpty());
+}
+
+// Where ~/Zeugnisse/ cannot be made (a file stands at its name), the output to a file and the
+// PDF file of a run without a printer say why in the words of the one folder helper, and the
+// dialog opens in the home folder: cancelled, nothing is written or named; a file chosen there
+// is written and named.
+TEST_F(Ausgabe, AnOwnFolderThatCannotBeMadeIsToldAndTheDialogOpensAtHome)
+{
+    {
+        QFile f(heim.pfad() + "/Zeugnisse");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QString warum;
+    ASSERT_FALSE(OrdnerAnlegen(zeugnisOrdner(), &warum));
+    const QString zuhause = heim.pfad() + "/";
+    const struct Fall {
+        const char* was;
+        QString titel;      // of the dialog and the message
+        QString antwort;    // the file chosen, empty: cancelled
+        bool pdf;
+    } faelle[] = {
+        {"Datei, cancelled", "Ausgabe in Datei", "", false},
+        {"Datei, a file chosen at home", "Ausgabe in Datei", zuhause + "Leistungsbilanz.txt", false},
+        {"no printer, cancelled", "Kein Drucker vorhanden: Ausgabe als PDF-Datei speichern", "", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        dialoge->clear();
+        drucker->name = f.pdf ? QString() : QStringLiteral("Testdrucker");
+        AusgabeZustand(g).Auftrag = "Leistungsbilanz";
+        if (!f.antwort.isEmpty())
+            dialoge->answerFile(f.antwort);
+        bool gemacht = false;
+        if (f.pdf) {
+            AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+            gemacht = PdfStattDrucker(g, "Leistungsbilanz", false);
+        } else {
+            gemacht = DrckwahlOk(g, EinheitDatei) == 0;
+        }
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        EXPECT_EQ(dialoge->lastMessage().text, warum);
+        EXPECT_EQ(dialoge->lastMessage().title, f.titel);
+        EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Warning);
+        ASSERT_EQ(dialoge->fileRequests().size(), 1);
+        EXPECT_EQ(dialoge->fileRequests()[0].directory, zuhause);
+        EXPECT_EQ(gemacht, !f.antwort.isEmpty());
+        if (gemacht) {
+            QString z = zeile("Alt Anna");
+            ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+        }
+        ASSERT_TRUE(AusgabeAbschliessen(g));
+        if (gemacht) {
+            EXPECT_EQ(dialoge->lastMessage().text, "Die Ausgabe steht in der Datei\r\n" + f.antwort);
+            EXPECT_EQ(dateiInhalt(f.antwort).trimmed(), "Alt Anna");
+        } else {
+            EXPECT_EQ(dialoge->messages().size(), 1);
+        }
+        EXPECT_FALSE(QFileInfo(zeugnisOrdner()).isDir());
+    }
 }
 
 // Without a printer a run on the printer goes into one PDF file, asked for at its first line

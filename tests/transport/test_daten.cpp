@@ -2,11 +2,13 @@
 // on data sets built in code, with a temporary folder standing in for the stick.
 #include "journal/Absturz.h"
 #include "../common/KeineDatei.h"
+#include "../common/Notbremse.h"
 #include "../common/Ordnerstand.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
 #include "records/dienste/Mehrplatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/volumes/Volumes.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
@@ -17,6 +19,7 @@
 #include "records/Zeigerliste.h"
 #include "modules/ModulFixture.h"
 #include "shell/Sicherung.h"
+#include "transport/Laufwerke.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
 
@@ -26,6 +29,10 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace velto;
@@ -751,6 +758,131 @@ TEST_F(Transport, DokumenteAufDenStick)
     EXPECT_FALSE(DokumenteKopieren(g, DokumentQuelle(g), stick + "neu", u));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.pdf"));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.rtf"));
+}
+
+// A folder a transport has to make and cannot (a file stands where it or a folder above it
+// would go): the user is told why in the words of the one folder helper, the folder named,
+// and nothing is reported done; the data set, the folders and the medium stay as they were.
+TEST_F(Transport, EinOrdnerDerNichtAngelegtWerdenKannWirdGenanntUndNichtsGetan)
+{
+    const QString archiv = aufDemStick();
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    datei(daten + "Zeugnisdokument_5a/Berg.pdf", "pdf");
+    datei(daten + "Zeugnisdokument_5a/rtf/Berg.rtf", "rtf");
+    const QString klasse15 = datensatz("Daten_J26_1234_15a", "15a", false);
+    g.DatPfad = daten;
+    ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
+    // Why the folder `pfad` cannot be made, as the helper says it.
+    const auto warum = [](const QString& pfad) {
+        QString f;
+        EXPECT_FALSE(OrdnerAnlegen(pfad, &f)) << pfad.toStdString();
+        return f;
+    };
+    const QString eigen = heim + "/Zeugnisse";
+    const QString dokumente = stick + "J25_1234_5a/Zeugnisdokument_5a";
+    const struct Fall {
+        const char* was;
+        QString versperrt; // a file put where a folder goes
+        std::function<bool()> tun;
+        std::function<QString()> meldung;
+        QString titel;
+        int fragen; // asked before
+    } faelle[] = {
+        {"unpacked into a new folder", tmp.filePath("versperrt"),
+         [&] {
+             QString ordner = tmp.filePath("versperrt/Daten_J25_1234_5a");
+             return DatensatzEntpacken(g, archiv, ordner, u) == EntpackErgebnis::Entpackt;
+         },
+         [&] { return warum(tmp.filePath("versperrt/Daten_J25_1234_5a")) + "\r\nEs wurde nichts eingelesen."; },
+         "Daten hereinlesen", 0},
+        {"a class archive into another class's folder, the folder of its own", tmp.filePath("Daten_J25_1234_5a"),
+         [&] {
+             dlg->answerMessage(MsgAnswer::Ok);
+             QString ordner = klasse15;
+             return DatensatzEntpacken(g, archiv, ordner, u) == EntpackErgebnis::Entpackt;
+         },
+         [&] { return warum(tmp.filePath("Daten_J25_1234_5a")) + "\r\nEs wurde nichts eingelesen."; },
+         "Daten hereinlesen", 1},
+        {"documents onto the stick", stick + "J25_1234_5a",
+         [&] { return DokumenteKopieren(g, DokumentQuelle(g), dokumente, u); },
+         [&] { return warum(dokumente) + "\r\nEs wurde nichts kopiert."; }, "Datentransport", 0},
+        {"documents onto the stick, a folder inside", dokumente + "/rtf",
+         [&] { return DokumenteKopieren(g, DokumentQuelle(g), dokumente, u); },
+         [&] {
+             return "Folgende Dateien konnten nicht nach " + dokumente + " kopiert werden:\r\nrtf/Berg.rtf: "
+                    + warum(dokumente + "/rtf");
+         },
+         "Datentransport", 0},
+        {"documents into your own folder", eigen,
+         [&] { return DokumenteKopieren(g, DokumentQuelle(g), eigen + "/J25_1234_5a/Zeugnisdokument_5a", u); },
+         [&] { return warum(eigen + "/J25_1234_5a/"); }, "Datensicherung", 0},
+        {"the data set packed into your own folder", eigen, [&] { return DatensatzPacken(g, eigen + "/J25_1234_5a.ZIP", u); },
+         [&] { return warum(eigen + "/"); }, "Datensicherung", 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        datei(f.versperrt, "kein Ordner");
+        const QMap<QString, QByteArray> vorher = stand(tmp.path());
+        dlg->clear();
+        {
+            // A question asked again and again (a medium to insert where a folder was to be
+            // made) never ends.
+            const velto::test::Notbremse bremse(f.was);
+            EXPECT_FALSE(f.tun());
+        }
+        // Told once, after what was asked: no medium asked for, nothing reported done.
+        ASSERT_EQ(dlg->messages().size(), f.fragen + 1);
+        EXPECT_EQ(dlg->lastMessage().text, f.meldung());
+        EXPECT_EQ(dlg->lastMessage().title, f.titel);
+        EXPECT_EQ(dlg->lastMessage().icon, MsgIcon::Critical);
+        QMap<QString, QByteArray> nachher = stand(tmp.path());
+        // A copy of the documents goes as far as it can: the files of the folders it could make.
+        if (f.versperrt == dokumente + "/rtf")
+            EXPECT_EQ(nachher.take("stick/J25_1234_5a/Zeugnisdokument_5a/Berg.pdf"), "pdf");
+        EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(g.DatPfad, daten);
+        ASSERT_TRUE(QFile::remove(f.versperrt));
+    }
+}
+
+// Your own folder, where another account's transport would make it in a home folder that is
+// not its own: the message names the folder it would be made in, its owner and rights, and what
+// the coordinator can do; nothing is asked for and nothing made.
+TEST_F(Transport, EinEigenerOrdnerDenDasKontoNichtAnlegenDarfNenntBesitzerUndRechte)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another account needs the administrator";
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(heim).constData(), 0755), 0);
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(rohr[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(4301, 4301, 4301) != 0 || ::setresuid(4301, 4301, 4301) != 0)
+            ::_exit(97);
+        dlg->clear();
+        const bool bereit = LWBereit(heim + "/Zeugnisse/");
+        const QByteArray text = dlg->messages().size() == 1 ? dlg->lastMessage().text.toUtf8() : QByteArray("?");
+        const bool geschrieben = ::write(rohr[1], text.constData(), size_t(text.size())) == text.size();
+        ::_exit(!bereit && geschrieben ? 0 : 1);
+    }
+    ::close(rohr[1]);
+    const velto::test::Notbremse bremse("another account's look for its own folder");
+    QByteArray gelesen;
+    char puffer[4096];
+    for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;)
+        gelesen.append(puffer, n);
+    ::close(rohr[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QString text = QString::fromUtf8(gelesen);
+    EXPECT_TRUE(text.startsWith("Der Ordner " + heim + "/Zeugnisse kann nicht angelegt werden.")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Im Ordner " + heim + " darf Ihr Benutzer") && text.contains("dem Benutzer root")
+                && text.contains("rwxr-xr-x") && text.contains("Koordinator"))
+        << qPrintable(text);
+    EXPECT_FALSE(QFileInfo::exists(heim + "/Zeugnisse"));
 }
 
 // A plain folder chosen for the documents: the copy makes the folders below it and asks for no
