@@ -261,6 +261,13 @@ bool JournalSperreHierGehalten(const QString& ordner, const QString& kennung)
     return gehaltene().contains(registerSchluessel(ordner, kennung));
 }
 
+void JournalSperreAbwarten(const QString& ordner, const QString& kennung)
+{
+    if (kennung.isEmpty())
+        return;
+    [[maybe_unused]] const JournalSperre warten(ordner, kennung, JournalSperre::Warten);
+}
+
 void SperrDateiRechteSetzen(int fd, const QString& ordner)
 {
     struct stat o {};

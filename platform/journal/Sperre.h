@@ -68,6 +68,12 @@ JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& k
 // runs, or it is taking over one that program left.
 bool JournalSperreHierGehalten(const QString& ordner, const QString& kennung);
 
+// Waits until the lock of the changes of `kennung` in `ordner` is free, for a program known to be
+// gone: a killed program's locks are freed one after the other as the system closes its files,
+// so the lock of its changes may still be held a moment after its write lock was found free.
+// Taken and given back at once (its file goes with it); at most as long as JournalSperre waits.
+void JournalSperreAbwarten(const QString& ordner, const QString& kennung);
+
 // The rights of a lock or bookkeeping file this program has just created exclusively as `fd`
 // in `ordner`, set explicitly rather than left to the creator's umask: everybody who may read
 // the folder may open and test it, and everybody who may write the folder may take it (the

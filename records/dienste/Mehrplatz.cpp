@@ -859,9 +859,10 @@ enum class SperrBefund {
 // a program of an earlier version that is gone, is removed; one that cannot be removed, and
 // anything at its name that is no lock this program can read, ends the attempt with the box's
 // text in *text; the user's No ends it with *behalten. `t`: its holder as far as its file names
-// it; `verlassen`: gives the place in line up before a question.
+// it; `verlassen`: gives the place in line up before a question; *tot: the token of a holder
+// found gone by its system lock, whose lock was removed here.
 SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Teilnehmer& t, QElapsedTimer& leerSeit,
-                          const std::function<void()>& verlassen, QString* text, bool* behalten)
+                          const std::function<void()>& verlassen, QString* text, bool* behalten, QString* tot)
 {
     const QString ordner = QFileInfo(pfad).absolutePath();
     const auto entfernt = [&] {
@@ -905,8 +906,10 @@ SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Te
     // whatever its process number or age.
     int nr = 0;
     const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad, &nr) : Systemsperre::Unbekannt;
-    if (sys == Systemsperre::Entfernt)
+    if (sys == Systemsperre::Entfernt) {
+        *tot = t.token;
         return SperrBefund::Nochmal;
+    }
     if (sys == Systemsperre::Unentfernbar) {
         *text = unaufhebbarText(ordner, pfad, t, nr);
         return SperrBefund::Ende;
@@ -1050,6 +1053,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
     QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
     Stillstand still;
+    QString toterHalter; // the token of a holder found gone, whose lock this program removed
     for (;;) {
         // A program that does not wait in line takes a free lock first and looks at the line
         // once it holds it, in the one look at the folder that also finds the journals left
@@ -1079,6 +1083,11 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
                 schreibsperrenHier()[s.sperrOrdner] += 1;
                 m_gehalten = true;
                 lebenszeichen(s);
+                // The lock of the gone holder's change is freed by the system as it closes that
+                // program's files, perhaps a moment after its write lock: held then, it is that
+                // program's still, never one that hangs. Waited for, so that its change is
+                // taken over now rather than taken for undeterminable.
+                JournalSperreAbwarten(g.DatPfad, toterHalter);
                 // A change another program left over is taken over first, before anything of
                 // this program is written over its files.
                 liegengebliebeneAufnehmen(g.DatPfad, befund, &namen[1]);
@@ -1106,7 +1115,8 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
         if (belegt) {
             QString text;
             bool behalten = false;
-            switch (belegteSperre(pfad, s.einstellung, t, leerSeit, [&] { schlange.verlassen(); }, &text, &behalten)) {
+            switch (belegteSperre(pfad, s.einstellung, t, leerSeit, [&] { schlange.verlassen(); }, &text, &behalten,
+                                  &toterHalter)) {
             case SperrBefund::Nochmal:
                 continue;
             case SperrBefund::Warten:

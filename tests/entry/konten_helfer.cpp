@@ -20,7 +20,9 @@
 //   konten_helfer <data> <program folder> wechsel <pos,pos,...> <count>
 //       opens the data set and saves the pupils listed in turn, <count> saves (a negative count:
 //       for that many seconds), each shown and saved under the write lock, so that only what
-//       the files allow decides; then "fertig <saved> <refused>".
+//       the files allow decides; then "fertig <saved> <refused>". A refusal says "abgelehnt <pos>
+//       <text>" and "stand <the journal, side and lock files of the data folder, each journal with
+//       the state of its change>".
 //   konten_helfer <data> <program folder> sichern <yyyy-MM-dd> -
 //       the backup at the end of that day.
 //   konten_helfer <data> <program folder> ausgeben <archive> toeten|-
@@ -97,6 +99,18 @@ public:
         return ScriptedDialogs::message(r);
     }
 };
+
+// The program's bookkeeping in the data folder as it stands on disk, with the state of each
+// journal's change: what a refusal met.
+QByteArray befund(const QString& ordner)
+{
+    QStringList z;
+    for (const QString& n : QDir(ordner).entryList({QStringLiteral(".velto*")}, QDir::Files | QDir::Hidden | QDir::Dirs))
+        z << n;
+    for (const JournalLage& l : JournalLagen(QDir::cleanPath(ordner)))
+        z << QStringLiteral("%1=%2").arg(l.journal).arg(int(l.lage.art));
+    return zeile(z.join(QLatin1Char(' ')));
+}
 
 QList<int> positionen(const QString& liste)
 {
@@ -214,6 +228,7 @@ int main(int argc, char** argv)
             } else {
                 ++abgelehnt;
                 sag("abgelehnt " + QByteArray::number(pos) + ' ' + zeile(fehler));
+                sag("stand " + befund(g.DatPfad));
             }
         }
         sag("fertig " + QByteArray::number(gespeichert) + ' ' + QByteArray::number(abgelehnt));

@@ -28,7 +28,9 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace velto;
@@ -510,6 +512,63 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
     ASSERT_EQ(kaesten.size(), 2);
     EXPECT_TRUE(kaesten.at(1).text.contains("zurückgenommen") && kaesten.at(1).text.contains(kAenderung))
         << qPrintable(kaesten.at(1).text);
+    EXPECT_EQ(lesen(rtf), "{\\rtf1 alt}");
+    EXPECT_TRUE(AlleJournale(dat).isEmpty());
+}
+
+// A program killed in the middle of its save: the system frees its locks one after the other as
+// it closes its files, so its write lock may be free while the lock of its change is still held
+// for a moment, by the dying process alone. The load that finds the write lock's holder gone
+// waits for that lock, takes the change back and opens; it never takes the dying program for
+// one that hangs. Two processes hold the two locks: the write lock's holder is killed first, and
+// the one holding the change's lock is killed only once the load tries to take that lock (a
+// descriptor opened on its file for writing is closed), never earlier.
+TEST_F(Laden, AKilledSaveWhoseChangesLockIsFreedAfterItsWriteLockIsTakenBack)
+{
+    const QString kennung = "STIRBT6";
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    abelsSpeichernAbgebrochen();
+    ASSERT_TRUE(test::AenderungUebergeben(dat, kennung, hier()));
+    ASSERT_EQ(lesen(rtf), "{\\rtf1 neu}");
+    const QString sperre = dat + mehrplatz::SperrDatei;
+    const QString aenderungsSperre = dat + JournalSperrName(kennung);
+    ASSERT_TRUE(schreiben(sperre, QByteArray()));
+    QProcess schreibsperre, aenderung;
+    schreibsperre.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), "ANDERS9", sperre});
+    aenderung.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung});
+    for (QProcess* p : {&schreibsperre, &aenderung}) {
+        ASSERT_TRUE(p->waitForStarted());
+        ASSERT_TRUE(test::AusgabeBis(*p, "gehalten").contains("gehalten"));
+    }
+    ASSERT_TRUE(schreiben(sperre, QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%3\ntoken=%4\n"
+                                                 "systemsperre=1\n")
+                                      .arg(hier())
+                                      .arg(schreibsperre.processId())
+                                      .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), kennung)
+                                      .toUtf8()));
+    schreibsperre.kill();
+    ASSERT_TRUE(schreibsperre.waitForFinished());
+    const int wache = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(wache, 0);
+    ASSERT_GE(::inotify_add_watch(wache, QFile::encodeName(aenderungsSperre).constData(), IN_CLOSE_WRITE), 0);
+    const pid_t halter = pid_t(aenderung.processId());
+    std::thread sterben([wache, halter] {
+        alignas(inotify_event) char puffer[4096];
+        [[maybe_unused]] const ssize_t n = ::read(wache, puffer, sizeof puffer);
+        ::kill(halter, SIGKILL);
+    });
+
+    const LadeErgebnis e = LadeDaten(g);
+    // Woken in any case.
+    if (aenderung.state() != QProcess::NotRunning)
+        QFile(aenderungsSperre).open(QIODevice::ReadWrite);
+    sterben.join();
+    ::close(wache);
+    aenderung.waitForFinished();
+    const QString kaesten = kastenText(dialoge.messages());
+    EXPECT_EQ(e, LadeErgebnis::Geladen) << qPrintable(kaesten);
+    EXPECT_FALSE(kaesten.contains("nicht festzustellen")) << qPrintable(kaesten);
+    EXPECT_TRUE(kaesten.contains("zurückgenommen")) << qPrintable(kaesten);
     EXPECT_EQ(lesen(rtf), "{\\rtf1 alt}");
     EXPECT_TRUE(AlleJournale(dat).isEmpty());
 }

@@ -1,0 +1,220 @@
+// A long run of savers of two accounts on one shared data folder, with a fourth program killed
+// again and again, counting what the teachers would be told. Not part of the test suite (it runs
+// for minutes and needs the administrator to start programs as other accounts):
+//
+//   build/tools/speicherlauf [seconds (600)] [folder to work in (a new one below /tmp)]
+//
+// The data folder is the staff's: group 4200, group-writable, its group kept by the setgid bit.
+// Account A (uid 4201) works with the umask 077, account B (uid 4202) with 022, each from a
+// program folder of its own. Three savers (A, B, A) save pupils 3 to 6 in turn for the whole
+// run, each save shown and saved under the write lock (konten_helfer wechsel); a fourth program of
+// account B does the same and is killed with SIGKILL after 1 to 4 seconds, then started again.
+// At the end: the saves of the three, the kills, and every refusal and box word for word, the
+// killed program's included. The exit code is 0 when nothing was refused.
+#include "platform/journal/Journal.h"
+#include "records/testing/DatensatzBauer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace velto;
+
+namespace {
+
+constexpr gid_t kGruppe = 4200;
+struct Konto {
+    uid_t uid;
+    mode_t umask;
+    const char* name;
+};
+constexpr Konto kA{4201, 077, "A"};
+constexpr Konto kB{4202, 022, "B"};
+
+void alsKonto(QProcess& p, const Konto& k)
+{
+    p.setChildProcessModifier([k] {
+        ::umask(k.umask);
+        const gid_t gruppen[] = {kGruppe};
+        if (::setgroups(1, gruppen) != 0 || ::setresgid(k.uid, k.uid, k.uid) != 0 || ::setresuid(k.uid, k.uid, k.uid) != 0)
+            ::_exit(97);
+    });
+}
+
+// The staff's folder: group 4200, group-writable folders keeping their group, files 0664.
+void gemeinsam(const QString& pfad)
+{
+    const auto setzen = [](const QString& p) {
+        const bool ordner = QFileInfo(p).isDir();
+        ::lchown(QFile::encodeName(p).constData(), 0, kGruppe);
+        ::chmod(QFile::encodeName(p).constData(), ordner ? 02775 : 0664);
+    };
+    setzen(pfad);
+    QDirIterator it(pfad, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        setzen(it.next());
+}
+
+bool datenAnlegen(const QString& daten, const QString& prg, const QString& quelle)
+{
+    DatensatzBauer b;
+    b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
+    b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
+    b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
+    b.klasse(QStringLiteral("3a"), 3);
+    for (const char* name : {"Adler", "Berg", "Conrad", "Dorn", "Eder", "Fink"})
+        b.schueler(QStringLiteral("3a"), QString::fromLatin1(name), QStringLiteral("Kim"), QStringLiteral("W"))
+            ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
+    QString fehler;
+    if (!b.schreiben(daten, prg, &fehler)) {
+        std::fprintf(stderr, "data set not written: %s\n", qPrintable(fehler));
+        return false;
+    }
+    for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"}) {
+        QFile::remove(prg + QLatin1String(n));
+        if (!QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n))) {
+            std::fprintf(stderr, "%s not found in %s\n", n, qPrintable(quelle));
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a saver said: its saves, and every line that tells of a refusal or a box.
+struct Ausgabe {
+    int gespeichert = 0;
+    bool fertig = false;
+    QStringList meldungen;
+};
+
+Ausgabe auswerten(const QString& aus)
+{
+    Ausgabe a;
+    for (const QString& z : aus.split(QLatin1Char('\n'))) {
+        if (z.startsWith(QLatin1String("fertig "))) {
+            a.fertig = true;
+            a.gespeichert = z.section(QLatin1Char(' '), 1, 1).toInt();
+        } else if (z.startsWith(QLatin1String("abgelehnt ")) || z.startsWith(QLatin1String("box "))
+                   || (z.startsWith(QLatin1String("ergebnis ")) && z != QLatin1String("ergebnis 0"))
+                   || z.startsWith(QLatin1String("stand "))) {
+            a.meldungen << z;
+        }
+    }
+    return a;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arg = app.arguments();
+    const int sekunden = arg.size() > 1 ? arg.at(1).toInt() : 600;
+    if (::geteuid() != 0 || sekunden <= 0) {
+        std::fprintf(stderr, "usage (as root): speicherlauf [seconds] [folder]\n");
+        return 2;
+    }
+    const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../");
+    const QString helfer = bin + QStringLiteral("tests/konten_helfer");
+    const QString quelle = bin + QStringLiteral("ausgeliefert/");
+    if (!QFile::exists(helfer)) {
+        std::fprintf(stderr, "%s missing: build the target konten_helfer\n", qPrintable(helfer));
+        return 2;
+    }
+    std::unique_ptr<QTemporaryDir> tmp;
+    QString basis;
+    if (arg.size() > 2) {
+        basis = QDir(arg.at(2)).absolutePath() + QStringLiteral("/speicherlauf/");
+        QDir(basis).removeRecursively();
+    } else {
+        tmp = std::make_unique<QTemporaryDir>();
+        basis = tmp->path() + QLatin1Char('/');
+    }
+    const QString daten = basis + QStringLiteral("daten/");
+    const QString prg = basis + QStringLiteral("prg/");
+    if (!QDir().mkpath(daten) || !QDir().mkpath(prg) || !datenAnlegen(daten, prg, quelle))
+        return 2;
+    ::chmod(QFile::encodeName(basis).constData(), 0755);
+    gemeinsam(daten);
+    QMap<uid_t, QString> programm;
+    for (const Konto& k : {kA, kB}) {
+        const QString eigen = basis + QStringLiteral("prg") + QLatin1String(k.name) + QLatin1Char('/');
+        QDir().mkpath(eigen);
+        for (const QString& n : QDir(prg).entryList(QDir::Files)) {
+            QFile::copy(prg + n, eigen + n);
+            ::chown(QFile::encodeName(eigen + n).constData(), k.uid, k.uid);
+        }
+        ::chown(QFile::encodeName(eigen).constData(), k.uid, k.uid);
+        programm[k.uid] = eigen;
+    }
+    std::printf("data folder %s, %d s: savers A (umask 077), B (022), A (077); a fourth of B killed every 1-4 s\n",
+                qPrintable(daten), sekunden);
+    std::fflush(stdout);
+
+    const auto starten = [&](const Konto& k, int dauer) {
+        auto p = std::make_unique<QProcess>();
+        alsKonto(*p, k);
+        p->start(helfer, {daten, programm.value(k.uid), QStringLiteral("wechsel"), QStringLiteral("3,4,5,6"),
+                          QString::number(-dauer)});
+        p->waitForStarted();
+        return p;
+    };
+    std::vector<std::unique_ptr<QProcess>> saver;
+    for (const Konto& k : {kA, kB, kA})
+        saver.push_back(starten(k, sekunden));
+
+    QElapsedTimer uhr;
+    uhr.start();
+    int kills = 0;
+    QStringList vomGetoeteten;
+    while (uhr.elapsed() < qint64(sekunden) * 1000) {
+        auto vierter = starten(kB, sekunden);
+        const int warten = 1000 + int(QRandomGenerator::global()->bounded(3000));
+        vierter->waitForFinished(warten);
+        if (vierter->state() != QProcess::NotRunning) {
+            ::kill(pid_t(vierter->processId()), SIGKILL);
+            vierter->waitForFinished(10000);
+            ++kills;
+        }
+        vomGetoeteten << auswerten(QString::fromUtf8(vierter->readAllStandardOutput())).meldungen;
+    }
+    int gespeichert = 0;
+    int abgelehnt = 0;
+    QStringList meldungen;
+    for (auto& p : saver) {
+        p->waitForFinished(600000);
+        const Ausgabe a = auswerten(QString::fromUtf8(p->readAllStandardOutput()));
+        if (!a.fertig)
+            meldungen << QStringLiteral("a saver did not finish: ") + QString::fromUtf8(p->readAllStandardError());
+        gespeichert += a.gespeichert;
+        meldungen << a.meldungen;
+    }
+    for (const QString& m : std::as_const(meldungen))
+        abgelehnt += m.startsWith(QLatin1String("abgelehnt ")) ? 1 : 0;
+    int abgelehntVier = 0;
+    for (const QString& m : std::as_const(vomGetoeteten))
+        abgelehntVier += m.startsWith(QLatin1String("abgelehnt ")) || m.startsWith(QLatin1String("ergebnis ")) ? 1 : 0;
+    std::printf("%d saves by the three savers, %d refused; %d kills of the fourth, %d of its loads and saves refused\n",
+                gespeichert, abgelehnt, kills, abgelehntVier);
+    for (const QString& m : std::as_const(meldungen))
+        std::printf("saver: %s\n", qPrintable(m));
+    for (const QString& m : std::as_const(vomGetoeteten))
+        std::printf("fourth: %s\n", qPrintable(m));
+    const QStringList journale = AlleJournale(daten);
+    std::printf("journals left in the data folder: %lld\n", static_cast<long long>(journale.size()));
+    return abgelehnt == 0 && abgelehntVier == 0 ? 0 : 1;
+}
