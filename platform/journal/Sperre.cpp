@@ -7,12 +7,15 @@
 #include <QHash>
 #include <QThread>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velto {
+
+void (*SperrDateiAngelegt)() = nullptr;
 
 namespace {
 
@@ -89,10 +92,43 @@ QString sperrDateiGrund(const QString& pfad, int nr)
     return QStringLiteral("Die Sperrdatei %1 kann nicht geöffnet werden (Fehler %2).").arg(name).arg(nr);
 }
 
+// Makes the lock file `p` in `ordner` with its rights set before it has its name, so that a
+// program killed at any moment never leaves a lock file at the name with its creator's umask,
+// which another account could never open (and so never take the lock again). Where the file
+// system cannot make a file without a name, it is made under its name and given its rights at
+// once. -1 with errno EEXIST: a lock file is there.
+int sperrDateiAnlegen(const QString& ordner, const QByteArray& p)
+{
+    const int ohneNamen = ::open(QFile::encodeName(QDir::cleanPath(ordner)).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (ohneNamen >= 0) {
+        if (SperrDateiAngelegt)
+            SperrDateiAngelegt();
+        SperrDateiRechteSetzen(ohneNamen, ordner);
+        char ueberProc[64];
+        std::snprintf(ueberProc, sizeof ueberProc, "/proc/self/fd/%d", ohneNamen);
+        if (::linkat(AT_FDCWD, ueberProc, AT_FDCWD, p.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return ohneNamen;
+        const int nr = errno;
+        ::close(ohneNamen);
+        if (nr == EEXIST) {
+            errno = EEXIST;
+            return -1;
+        }
+        // No /proc, or a file system that links no unnamed file: made under its name below.
+    }
+    const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        if (SperrDateiAngelegt)
+            SperrDateiAngelegt();
+        SperrDateiRechteSetzen(fd, ordner);
+    }
+    return fd;
+}
+
 // Opens (or makes) the lock file and locks it; `warten`: while another holds it. A file made
-// here is made exclusively and gets its rights set at once (SperrDateiRechteSetzen); one that
-// is there is opened only when it is a plain file, never through a link. The file locked must
-// still be the one its name leads to: one its holder removed before this program got its lock
+// here is made exclusively with its rights (sperrDateiAnlegen); one that is there is opened
+// only when it is a plain file, never through a link. The file locked must still be the one
+// its name leads to: one its holder removed before this program got its lock
 // is no lock of anyone.
 Ergebnis nehmen(const QString& ordner, const QString& pfad, bool warten, int& fd, int& fehlerNr)
 {
@@ -100,10 +136,8 @@ Ergebnis nehmen(const QString& ordner, const QString& pfad, bool warten, int& fd
     QElapsedTimer uhr;
     uhr.start();
     for (;;) {
-        fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            SperrDateiRechteSetzen(fd, ordner);
-        } else if (errno == EEXIST) {
+        fd = sperrDateiAnlegen(ordner, p);
+        if (fd < 0 && errno == EEXIST) {
             fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0 && errno == ENOENT)
                 continue; // removed by its holder just now

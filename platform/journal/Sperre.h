@@ -74,6 +74,10 @@ bool JournalSperreHierGehalten(const QString& ordner, const QString& kennung);
 // Taken and given back at once (its file goes with it); at most as long as JournalSperre waits.
 void JournalSperreAbwarten(const QString& ordner, const QString& kennung);
 
+// Called, where set, once a lock file is made and before it has its rights: a test stops its
+// program there to see what a program killed at that moment leaves at the lock's name.
+extern void (*SperrDateiAngelegt)();
+
 // The rights of a lock or bookkeeping file this program has just created exclusively as `fd`
 // in `ordner`, set explicitly rather than left to the creator's umask: everybody who may read
 // the folder may open and test it, and everybody who may write the folder may take it (the

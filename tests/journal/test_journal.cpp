@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -1562,4 +1563,33 @@ TEST_F(Journal, AChangeWaitsWhileAnotherProgramHoldsItsLock)
     warten.join();
     EXPECT_TRUE(schlief) << "the change did not wait for the lock";
     EXPECT_TRUE(gehalten);
+}
+
+// A program killed at the moment its lock file is made leaves nothing at the lock's name that
+// another account could not open: a file at the name with the creator's umask (0600) would keep
+// every other account from ever taking that lock again.
+TEST_F(Journal, AProgramKilledAsItMakesItsLockFileLeavesNoFileOthersCannotOpen)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner).constData(), 02770), 0);
+    const QString kennung = QStringLiteral("getoetet");
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        ::umask(077);
+        SperrDateiAngelegt = [] { ::_exit(0); };
+        const JournalSperre sperre(ordner, kennung);
+        ::_exit(sperre.gehalten() ? 2 : 3); // not reached where the file was made
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the lock file was not made through the step a kill stops at";
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(QDir(ordner).filePath(JournalSperrName(kennung)));
+    if (::lstat(name.constData(), &st) == 0) {
+        EXPECT_EQ(st.st_mode & (S_IRGRP | S_IWGRP), mode_t(S_IRGRP | S_IWGRP))
+            << "left at the lock's name with mode " << std::oct << (st.st_mode & 07777);
+    }
+    const JournalSperre danach(ordner, kennung, JournalSperre::Versuchen);
+    EXPECT_TRUE(danach.gehalten());
 }
