@@ -325,6 +325,8 @@ QString DateiFehlerGrund(int nr)
     case EMFILE:
     case ENFILE:
         return QStringLiteral("Es sind zu viele Dateien geöffnet.");
+    case ENOTDIR:
+        return QStringLiteral("Wo ein Ordner stehen soll, steht eine Datei.");
     default:
         return QStringLiteral("Schreibfehler (Fehler %1).").arg(nr);
     }

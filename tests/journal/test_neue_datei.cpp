@@ -157,6 +157,12 @@ TEST(NeueDatei, SchreibtGanzUndMeldetDenOrdnerBeiFehlern)
     EXPECT_EQ(fehler, OrdnerFehlerText(tmp.filePath("fehlt"), ENOENT));
     EXPECT_TRUE(NeueDateiAnlegen(tmp.filePath("fehlt"), "x", &fehler).isEmpty());
     EXPECT_EQ(fehler, OrdnerFehlerText(tmp.filePath("fehlt"), ENOENT));
+
+    // A file where a folder is to be made is named as such, not by the system's error number.
+    ASSERT_TRUE(NeueDateiSchreiben(tmp.filePath("datei"), "x"));
+    fehler.clear();
+    EXPECT_FALSE(OrdnerAnlegen(tmp.filePath("datei"), &fehler));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Wo ein Ordner stehen soll, steht eine Datei."))) << qPrintable(fehler);
 }
 
 TEST(NeueDatei, NamenSindNichtVorherzusagen)
