@@ -122,6 +122,7 @@ public:
     void vorgabenAnmelden(ZeugnisFenster f, FeldVorgabenLeser leser);
     // nullopt where the window has registered none.
     std::optional<FeldVorgaben> vorgaben(VlGlobal& g, const ZeugnisWahl& wahl) const;
+    bool vorgabenAngemeldet(ZeugnisFenster f) const { return m_vorgaben.count(f) != 0; }
 
 private:
     std::map<ZeugnisFenster, FensterOeffner> m_oeffner;

@@ -5,7 +5,12 @@
 // by the look.
 #include "../common/GtestQt.h"
 #include "../common/GuiAnwendung.h"
+#include "entry/lb57/ui/LB57Fenster.h"
 #include "entry/primary/ui/PrimaerFenster.h"
+#include "entry/secondary/ui/ZeugnJFenster.h"
+#include "entry/settings/ui/EinstellungsFenster.h"
+#include "entry/support/ui/FoerderFenster.h"
+#include "entry/verbal/ui/VerbalFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/FEinstellung.h"
@@ -170,4 +175,28 @@ TEST_F(Feldvorgaben, TheQuestionNamesTheGermanSubFieldsAsLabelled)
     EXPECT_TRUE(frage.contains("\r\nDeutsch (" + schreiben + "): Zentraldatei Schreibt sauber., Klassenleiter Schreibt gern.\r\n"))
         << frage.toStdString();
     EXPECT_FALSE(frage.contains("Sozialverhalten")) << frage.toStdString();
+}
+
+// Every window that opens says what it pre-fills and captions for a pupil, so that the read-back
+// judges his files as the window writes them. Only the secondary windows are left out: their
+// remark files begin with the empty-field mark, which the read-back knows as no file.
+TEST(FeldvorgabenAngemeldet, EveryWindowThatOpensRegistersThem)
+{
+    ZeugnisFensterRegister r;
+    EinstellungsFensterAnmelden(r);
+    PrimaerFensterAnmelden(r);
+    VerbalFensterAnmelden(r);
+    FoerderFensterAnmelden(r);
+    ZeugnJAnmelden(r);
+    LB57Anmelden(r);
+    const QList<ZeugnisFenster> ohne{ZeugnisFenster::ZeugnJ, ZeugnisFenster::ZeugnLB57};
+    int offen = 0;
+    for (int i = int(ZeugnisFenster::Keins); i <= int(ZeugnisFenster::ZeugnGJ2); ++i) {
+        const ZeugnisFenster f = ZeugnisFenster(i);
+        if (!r.angemeldet(f))
+            continue;
+        ++offen;
+        EXPECT_EQ(r.vorgabenAngemeldet(f), !ohne.contains(f)) << ZeugnisFensterName(f).toStdString();
+    }
+    EXPECT_GE(offen, 13);
 }
