@@ -167,6 +167,22 @@ QString ZeugnisFensterRegister::feldName(ZeugnisFenster f, int nr) const
     return feld == it->second.end() ? QString() : feld->second;
 }
 
+void ZeugnisFensterRegister::vorgabenAnmelden(ZeugnisFenster f, FeldVorgabenLeser leser)
+{
+    if (leser)
+        m_vorgaben[f] = std::move(leser);
+    else
+        m_vorgaben.erase(f);
+}
+
+std::optional<FeldVorgaben> ZeugnisFensterRegister::vorgaben(VlGlobal& g, const ZeugnisWahl& wahl) const
+{
+    const auto it = m_vorgaben.find(wahl.fenster);
+    if (it == m_vorgaben.end())
+        return std::nullopt;
+    return it->second(g, wahl);
+}
+
 ZeugnisFensterRegister& zeugnisFensterRegister()
 {
     static ZeugnisFensterRegister r;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace velto {
 
@@ -92,6 +93,18 @@ struct FensterErgebnis {
 // wahl.seite.
 using FensterOeffner = std::function<FensterErgebnis(VlGlobal& g, const ZeugnisWahl& wahl)>;
 
+// What a window shows the current pupil in its remark fields that depends on him and his data
+// set, by the number each field's file carries: the caption of a field it labels for him (a
+// subject's sub-area, "Deutsch (Lesen)"), and the text a field without a file begins with (the
+// pre-fill, which the window's first save writes into the new file).
+struct FeldVorgaben {
+    std::map<int, QString> namen;
+    std::map<int, QString> vorbelegung;
+};
+// Made by the window's own logic for the current pupil (AktSchueler and the report data read),
+// as when it shows him; the report data it prepares on the way are the caller's to keep.
+using FeldVorgabenLeser = std::function<FeldVorgaben(VlGlobal& g, const ZeugnisWahl& wahl)>;
+
 class ZeugnisFensterRegister {
 public:
     void anmelden(ZeugnisFenster f, FensterOeffner oeffner);
@@ -104,10 +117,17 @@ public:
     void feldNamenAnmelden(ZeugnisFenster f, std::map<int, QString> namen);
     // Empty where the window or its field is not known.
     QString feldName(ZeugnisFenster f, int nr) const;
+    // How a window makes its FeldVorgaben, so that the pupil's remark files are named and
+    // judged outside the window as in it (a null leser removes it).
+    void vorgabenAnmelden(ZeugnisFenster f, FeldVorgabenLeser leser);
+    // nullopt where the window has registered none.
+    std::optional<FeldVorgaben> vorgaben(VlGlobal& g, const ZeugnisWahl& wahl) const;
+    bool vorgabenAngemeldet(ZeugnisFenster f) const { return m_vorgaben.count(f) != 0; }
 
 private:
     std::map<ZeugnisFenster, FensterOeffner> m_oeffner;
     std::map<ZeugnisFenster, std::map<int, QString>> m_feldNamen;
+    std::map<ZeugnisFenster, FeldVorgabenLeser> m_vorgaben;
 };
 
 // The windows of the running program; the entry-window layers register here at start-up.

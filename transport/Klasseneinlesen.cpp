@@ -461,8 +461,11 @@ bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klas
         Schuelerplan plan;
         plan.zent = SchuelerAnsichtBilden(p.z.roh(), zentZeilen, zentDateien, klasse, p.platz, zentSicht);
         plan.rueck = SchuelerAnsichtBilden(p.r.roh(), rueckZeilen, rueckDateien, klasse, p.platz, rueckSicht);
-        plan.unveraendert = plan.zent == plan.rueck;
+        plan.unveraendert = GleichGezeigt(plan.zent, plan.rueck);
         if (!plan.unveraendert) {
+            // His window's captions, read now while the data set is open: the questions and the
+            // closing message name his fields by them.
+            zentSicht.vorgaben(p.z);
             const SchuelerStand* aus = stand ? &stand->find(p.z.zahl(SchuelerSatz::SCHUELERNR)).value() : nullptr;
             std::optional<SchuelerStand> zentBytes, rueckBytes;
             if (aus && aus->form != StandForm::Bedeutung) {
@@ -1078,7 +1081,9 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     // the returned modules by the returned library.
     const Bemerkungsverzeichnis zentDateien(g.DatPfad);
     const Bemerkungsverzeichnis rueckDateien(quelle);
-    const Schuelersicht zentSicht(g.DatPfad, zentFolge);
+    // The pupils' windows judge which remark files hold only their pre-fill and name the fields
+    // they caption for a pupil, on the central data set.
+    const Schuelersicht zentSicht = Schuelersicht(g.DatPfad, zentFolge).mitVorgaben(FensterVorgabenVon(g));
     const Schuelersicht rueckSicht = zentSicht.mitBausteinen(rueckFolge);
     const QString sicherung =
         SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));

@@ -9,6 +9,7 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Zeiger.h"
+#include "platform/dialogs/Dialogs.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
 #include "reporttext/FaecherListe.h"
@@ -31,6 +32,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace velto {
 
@@ -458,7 +460,151 @@ Schuelersicht Schuelersicht::mitBausteinen(const BemerkFolge& bausteine) const
     return s;
 }
 
+Schuelersicht Schuelersicht::mitVorgaben(Vorgaben vorgaben) const
+{
+    Schuelersicht s = *this;
+    s.m_vorgaben = std::move(vorgaben);
+    return s;
+}
+
+std::optional<FeldVorgaben> Schuelersicht::vorgaben(const SchuelerSatz& schueler) const
+{
+    return m_vorgaben ? m_vorgaben(schueler) : std::nullopt;
+}
+
+namespace {
+
+// The boxes of a window's logic asked outside the window: none is shown; each answers its
+// default, and the look that met one is not taken.
+class KeineBoxen : public Dialogs {
+public:
+    KeineBoxen() : m_vorher(installedDialogs()) { setDialogs(this); }
+    ~KeineBoxen() override { setDialogs(m_vorher); }
+    KeineBoxen(const KeineBoxen&) = delete;
+    KeineBoxen& operator=(const KeineBoxen&) = delete;
+    MsgAnswer message(const MessageRequest& r) override
+    {
+        ++m_boxen;
+        return msgDefaultAnswer(r.buttons, r.defaultButton);
+    }
+    QString openFile(const FileRequest&) override { return box(); }
+    QString saveFile(const FileRequest&) override { return box(); }
+    QString chooseFolder(const FileRequest&) override { return box(); }
+    bool getroffen() const { return m_boxen > 0; }
+
+private:
+    QString box()
+    {
+        ++m_boxen;
+        return QString();
+    }
+    Dialogs* m_vorher;
+    int m_boxen = 0;
+};
+
+} // namespace
+
+Schuelersicht::Vorgaben FensterVorgabenVon(VlGlobal& g)
+{
+    auto schon = std::make_shared<QHash<QByteArray, std::optional<FeldVorgaben>>>();
+    return [&g, schon](const SchuelerSatz& schueler) -> std::optional<FeldVorgaben> {
+        if (const auto it = schon->constFind(schueler.roh()); it != schon->cend())
+            return *it;
+        // The window reads the pupil and what his report needs into the loaded data set's
+        // state; all of it is put back.
+        struct Zurueck {
+            VlGlobal& g;
+            const SchuelerSatz schueler = g.AktSchueler;
+            const KlassenSatz klasse = g.AktKlasse;
+            const FachSatz fach = g.AktFach;
+            const FspSatz fsp = g.AktFsp;
+            const FTextSatz ftext = g.AktFText;
+            const ZFormSatz zform = g.AktZForm;
+            const BemerkSatz bemerk = g.AktBemerk;
+            const SchlSatz schl = g.AktSchl;
+            const std::array<QString, 31> teile = g.ZeugnisTeile;
+            const std::array<QString, 61> masken = g.MaskenWerte;
+            ~Zurueck()
+            {
+                g.AktSchueler = schueler;
+                g.AktKlasse = klasse;
+                g.AktFach = fach;
+                g.AktFsp = fsp;
+                g.AktFText = ftext;
+                g.AktZForm = zform;
+                g.AktBemerk = bemerk;
+                g.AktSchl = schl;
+                g.ZeugnisTeile = teile;
+                g.MaskenWerte = masken;
+            }
+        } zurueck{g};
+        g.AktSchueler = schueler;
+        ZeugnisTeileAusSatz(schueler, g.ZeugnisTeile);
+        const ZeugnisWahl wahl = ZeugnisFensterWaehlen(g, g.ZeugnisTeile[2], g.ZeugnisTeile[1], 0);
+        std::optional<FeldVorgaben> v;
+        {
+            const KeineBoxen keine;
+            v = zeugnisFensterRegister().vorgaben(g, wahl);
+            if (keine.getroffen())
+                v.reset();
+        }
+        schon->insert(schueler.roh(), v);
+        return v;
+    };
+}
+
 // --- A pupil as a person sees him ---
+
+namespace {
+
+// The text of a remark file and a field's pre-fill alike as the window shows them: line ends
+// in one form, without the blanks and line ends around the text (the window drops a trailing
+// line end of its pre-fill before it saves).
+bool wieVorbelegt(QString text, QString vorbelegung)
+{
+    for (QString* t : {&text, &vorbelegung}) {
+        t->replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t->replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        *t = t->trimmed();
+    }
+    return text == vorbelegung;
+}
+
+// Marks the remark files of the pupil's own report kind that hold exactly what his window
+// pre-fills in their fields (one file to a field; with two that differ in case someone wrote
+// the other).
+void vorbelegteMarkieren(SchuelerAnsicht& a, const SchuelerSatz& s, const QHash<QString, int>& dateienJeTeil,
+                         const Schuelersicht& sicht)
+{
+    if (dateienJeTeil.isEmpty())
+        return;
+    const std::optional<FeldVorgaben> v = sicht.vorgaben(s);
+    if (!v)
+        return;
+    const QString art = s.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper();
+    for (const auto& [feld, vorbelegung] : v->vorbelegung) {
+        const QString k = BemerkungsdateiSchluessel(art, feld);
+        const auto it = a.teile.find(k);
+        if (it == a.teile.end() || dateienJeTeil.value(k) != 1)
+            continue;
+        const std::optional<QString> text = BemerkungsdateiKlartext(it->datei);
+        it->vorbelegt = text && wieVorbelegt(*text, vorbelegung);
+    }
+}
+
+} // namespace
+
+bool GleichGezeigt(const SchuelerAnsicht& a, const SchuelerAnsicht& b)
+{
+    auto gezeigt = [](const SchuelerAnsicht& x) {
+        QMap<QString, QByteArray> m;
+        for (auto it = x.teile.cbegin(); it != x.teile.cend(); ++it)
+            if (!it->vorbelegt)
+                m.insert(it.key(), it->wert);
+        return m;
+    };
+    return gezeigt(a) == gezeigt(b);
+}
 
 SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
                                       const QString& klasse, int listenPos, const Schuelersicht& sicht)
@@ -539,6 +685,7 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
 
     // The remark files by kind and field, whatever the case of their names; one that cannot be
     // read differs from any.
+    QHash<QString, int> dateienJeTeil;
     for (const QString& d : dateien.von(klasse, listenPos, s.text(S::FAMILIENNAME))) {
         bool gelesen = false;
         QByteArray inhalt = bemerkungsdateiInhalt(dateien.ordner() + d, &gelesen);
@@ -552,11 +699,14 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
                 continue;
         }
         const std::optional<BemerkungsdateiTeile> teile = BemerkungsdateiZerlegen(d);
-        SchuelerAnsicht::Teil& teil = a.teile[BemerkungsdateiSchluessel(teile->art, teile->feld)];
+        const QString schluessel = BemerkungsdateiSchluessel(teile->art, teile->feld);
+        SchuelerAnsicht::Teil& teil = a.teile[schluessel];
         teil.wert += inhalt;
         if (teil.datei.isEmpty())
             teil.datei = dateien.ordner() + d;
+        ++dateienJeTeil[schluessel];
     }
+    vorbelegteMarkieren(a, s, dateienJeTeil, sicht);
 
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (auto it = a.teile.cbegin(); it != a.teile.cend(); ++it) {
@@ -788,6 +938,9 @@ QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const
     // needs no part's checksum.
     auto wieAusgegeben = [aus](const SchuelerAnsicht& seite, const SchuelerStand* bytes) {
         return [aus, &seite, bytes](const QString& k) {
+            // Only the pre-fill where the pupil went out without the file: nobody typed.
+            if (aus->form != StandForm::Ganz && !aus->teile.contains(k) && seite.teile.value(k).vorbelegt)
+                return true;
             switch (aus->form) {
             case StandForm::Bedeutung: {
                 if (seite.abdruck == aus->abdruck)
@@ -816,8 +969,9 @@ QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const
     QMap<QString, TeilVergleich> out;
     for (const QString& k : std::as_const(schluessel)) {
         TeilVergleich v;
+        // A file that holds only its pre-fill shows as no file does.
         const auto z = zent.teile.constFind(k), r = rueck.teile.constFind(k);
-        const bool zDa = z != zent.teile.cend(), rDa = r != rueck.teile.cend();
+        const bool zDa = z != zent.teile.cend() && !z->vorbelegt, rDa = r != rueck.teile.cend() && !r->vorbelegt;
         v.gleich = zDa == rDa && (!zDa || z->wert == r->wert);
         if (!aus) {
             v.zentral = v.lehrer = !v.gleich; // no side can be told unchanged
@@ -1014,6 +1168,9 @@ QString Schuelersicht::bemerkungsfeldName(const SchuelerSatz& schueler, const QS
     const bool spaeter = m_schulart == QLatin1String("VS") && (stufe == 3 || stufe == 4) && fsp != QLatin1String("000")
                              ? SchuljahrAb(m_schuljahr, stufe)
                              : false;
+    if (art.toUpper() == schueler.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper())
+        if (const std::optional<FeldVorgaben> v = vorgaben(schueler); v && v->namen.count(nr))
+            return v->namen.at(nr);
     const ZeugnisWahl w = ZeugnisFensterWaehlen(m_schulart, stufe, fsp, art.toUpper(), spaeter, 0);
     return zeugnisFensterRegister().feldName(w.fenster, nr);
 }

@@ -24,6 +24,7 @@
 // without the "2" their checksums are of the stored bytes; a line that ends after the whole's
 // checksum tells only that a side changed the pupil, not what.
 #include "reporttext/BausteinRemap.h"
+#include "reporttext/ZeigeZeugnis.h"
 #include "shell/Datensatzdateien.h"
 
 #include <QByteArray>
@@ -32,6 +33,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -40,6 +42,7 @@ namespace velto {
 
 struct FspFaecher;
 struct SchuelerSatz;
+struct VlGlobal;
 
 inline constexpr const char* AuszugStandDatei = "AUSZUG.SUM";
 // The longest line a pupil can need and what a file of `schueler` pupils can need at most
@@ -105,8 +108,15 @@ public:
     // The same data set with the modules of another library.
     Schuelersicht mitBausteinen(const BemerkFolge& bausteine) const;
     // The name of remark field `nr` as the entry window of this pupil's report of kind `art`
-    // labels it; empty where that window is not known.
+    // labels it (for his own kind as it captions the field for him, FeldVorgaben::namen);
+    // empty where that window is not known.
     QString bemerkungsfeldName(const SchuelerSatz& schueler, const QString& art, int nr) const;
+
+    // What the pupil's entry window shows him beyond its fixed labels, as the window's own
+    // logic makes it (FensterVorgabenVon); nullopt where it is not known.
+    using Vorgaben = std::function<std::optional<FeldVorgaben>(const SchuelerSatz& schueler)>;
+    Schuelersicht mitVorgaben(Vorgaben vorgaben) const;
+    std::optional<FeldVorgaben> vorgaben(const SchuelerSatz& schueler) const;
 
 private:
     QString m_schulart;  // of the school record, trimmed
@@ -114,7 +124,13 @@ private:
     QHash<QString, FspFaecher> m_tabellen; // subject table key (upper case) -> its places
     QHash<QString, QString> m_fachNamen;   // subject code (upper case) -> name
     BemerkFolge m_bausteine;
+    Vorgaben m_vorgaben;
 };
+
+// The FeldVorgaben of a pupil's window as the window's logic makes them on the data set loaded
+// in g, once per record; g's current pupil and the records and report data a window reads
+// into it are as they were after each call.
+Schuelersicht::Vorgaben FensterVorgabenVon(VlGlobal& g);
 
 // What a person sees of one pupil, part by part. A part's key is that of AUSZUG.SUM: "F" and
 // the field for a field of the record, "Z" and the position for a part of the report data,
@@ -124,6 +140,10 @@ struct SchuelerAnsicht {
         QByteArray wert; // what is compared: the value as shown; a remark file's content
         QString text;    // the value for the user; empty for a remark file
         QString datei;   // a remark file's path (the first, when several names differ in case)
+        // A remark file that holds exactly what the pupil's window pre-fills in its field (a
+        // first save writes that text into the new file): nothing anyone typed. Shown as no file
+        // is, and a side holding it where the pupil went out without a file changed nothing.
+        bool vorbelegt = false;
         bool operator==(const Teil& o) const { return wert == o.wert; }
     };
     QMap<QString, Teil> teile;
@@ -137,6 +157,10 @@ struct SchuelerAnsicht {
 // data set and in a class data set.
 SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
                                       const QString& klasse, int listenPos, const Schuelersicht& sicht);
+
+// Whether two views of a pupil show him alike: each part alike, a remark file that holds only
+// its pre-fill (Teil::vorbelegt) counting as no file.
+bool GleichGezeigt(const SchuelerAnsicht& a, const SchuelerAnsicht& b);
 
 // How a line of AUSZUG.SUM holds a pupil.
 enum class StandForm {

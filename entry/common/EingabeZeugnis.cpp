@@ -40,7 +40,7 @@ bool EingabeZeugnis::oeffnen(const QString& abschnitt, qint16 seite, QString* fe
 {
     m_abschnitt = abschnitt;
     aktSeite = seite == 1 && m_beschreibung.seitenAnzahl() > 1 ? 1 : 0;
-    if (!LiesEinstellungen(m_g, abschnitt, m_block))
+    if (!einstellungenLesen(abschnitt, m_block))
         return false;
     m_geometrie = FeldgroessenBerechnen(m_block, m_beschreibung.feldAnzahl(), fehler);
     if (m_geometrie.isEmpty() && fehler)
@@ -97,6 +97,25 @@ QString EingabeZeugnis::bemerkungsdatei(int feld) const
 }
 
 QString EingabeZeugnis::standardText(int feld) { return leerText(feld); }
+
+bool EingabeZeugnis::einstellungenLesen(const QString& abschnitt, F_Einst_Block& block)
+{
+    return m_leise ? EinstellungenLesen(m_g, abschnitt, block, nullptr) : LiesEinstellungen(m_g, abschnitt, block);
+}
+
+FeldVorgaben EingabeZeugnis::vorgaben(const QString& abschnitt)
+{
+    // Asked outside the window: what the window would tell when it opens is not told here.
+    m_leise = true;
+    FeldVorgaben v;
+    if (!oeffnen(abschnitt, 0))
+        return v;
+    teileVorbereiten();
+    for (const BemerkungsfeldBeschreibung& f : m_beschreibung.felder)
+        v.vorbelegung.emplace(f.nr, standardText(f.nr));
+    v.namen = feldNamenFuerSchueler();
+    return v;
+}
 
 QString EingabeZeugnis::leerText(int) const { return QLatin1Char(' ') + QString(Leermarke); }
 
@@ -338,7 +357,7 @@ std::optional<QList<QStringList>> EingabeZeugnis::unterpunkteLesen(const QString
     if (it == m_block.Werte.cend())
         return std::nullopt;
     F_Einst_Block u;
-    if (!LiesEinstellungen(m_g, it.value(), u))
+    if (!einstellungenLesen(it.value(), u))
         return std::nullopt;
     const bool zweitsprache = m_g.ZeugnisTeile[2].right(2) == QLatin1String("RZ");
     if (daz)

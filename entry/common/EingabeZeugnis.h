@@ -13,12 +13,14 @@
 #include "entry/common/Platzpruefung.h"
 #include "entry/common/ZeugnisSpeichern.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/ZeigeZeugnis.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace velto {
@@ -69,6 +71,14 @@ public:
     FeldStart feldStart(int feld);
     // The default text of a field without a remark file (leerText unless the window says more).
     virtual QString standardText(int feld);
+    // What the window shows the current pupil beyond its fixed labels (FeldVorgaben): each
+    // field's standardText as the window prepares him to be shown (its settings section
+    // `abschnitt` read, teileVorbereiten), and feldNamenFuerSchueler. The report data are
+    // prepared on the way: the caller keeps its own.
+    FeldVorgaben vorgaben(const QString& abschnitt);
+    // The names of the fields the window captions for the current pupil (TeilbereichsfeldNamen);
+    // none unless the window says so.
+    virtual std::map<int, QString> feldNamenFuerSchueler() { return {}; }
     // What a field says when it has nothing to say: the empty-field mark " -/-". A field left
     // with nothing but blanks and line breaks is saved as this text.
     virtual QString leerText(int feld) const;
@@ -172,6 +182,9 @@ private:
     QList<std::pair<QString, std::optional<QByteArray>>> m_standDateien;
     bool m_fremd = false;
     Dateizugriff* m_fs = nullptr;
+    bool m_leise = false; // vorgaben: the settings are read without telling the user
+    // The settings section as the window reads it (LiesEinstellungen), told nobody in vorgaben.
+    bool einstellungenLesen(const QString& abschnitt, F_Einst_Block& block);
 };
 
 } // namespace velto

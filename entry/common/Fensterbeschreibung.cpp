@@ -94,18 +94,29 @@ QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage, QStringL
     return l;
 }
 
+namespace {
+
+// A field's name before fields of one name are told apart.
+QString feldName(const BemerkungsfeldBeschreibung& f)
+{
+    QString n = f.pruefName.simplified();
+    if (n.isEmpty()) {
+        n = f.ueberschrift;
+        n.remove(QLatin1Char('&'));
+        n = n.simplified();
+        while (n.endsWith(QLatin1Char(':')))
+            n = n.chopped(1).trimmed();
+    }
+    return n;
+}
+
+} // namespace
+
 std::map<int, QString> BemerkungsfeldNamen(const FensterBeschreibung& b)
 {
     std::map<int, QString> namen;
     for (const BemerkungsfeldBeschreibung& f : b.felder) {
-        QString n = f.pruefName.simplified();
-        if (n.isEmpty()) {
-            n = f.ueberschrift;
-            n.remove(QLatin1Char('&'));
-            n = n.simplified();
-            while (n.endsWith(QLatin1Char(':')))
-                n = n.chopped(1).trimmed();
-        }
+        const QString n = feldName(f);
         if (!n.isEmpty())
             namen.emplace(f.nr, n);
     }
@@ -116,6 +127,18 @@ std::map<int, QString> BemerkungsfeldNamen(const FensterBeschreibung& b)
     for (auto& [nr, n] : namen)
         if (anzahl.value(n) > 1)
             n = QStringLiteral("%1 (Teil %2)").arg(n).arg(++schon[n]);
+    return namen;
+}
+
+std::map<int, QString> TeilbereichsfeldNamen(const FensterBeschreibung& b, int erstesFeld, const QStringList& bereiche)
+{
+    std::map<int, QString> namen;
+    for (const BemerkungsfeldBeschreibung& f : b.felder) {
+        const QString bereich = bereiche.value(f.nr - erstesFeld).simplified();
+        const QString n = feldName(f);
+        if (f.nr >= erstesFeld && !bereich.isEmpty() && !n.isEmpty())
+            namen.emplace(f.nr, QStringLiteral("%1 (%2)").arg(n, bereich));
+    }
     return namen;
 }
 

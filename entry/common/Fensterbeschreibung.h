@@ -251,6 +251,10 @@ QStringList Eingabesteuerelemente(const FensterBeschreibung& b);
 // check gives it, else its caption without the accelerator and the closing colon; fields of
 // one name numbered as parts in their order.
 std::map<int, QString> BemerkungsfeldNamen(const FensterBeschreibung& b);
+// The names of the fields from `erstesFeld` on that the window captions with a subject's
+// sub-areas for the pupil shown (`bereiche`, in the fields' order): the field's name with its
+// sub-area, "Deutsch (Lesen)"; a field without a sub-area is left out.
+std::map<int, QString> TeilbereichsfeldNamen(const FensterBeschreibung& b, int erstesFeld, const QStringList& bereiche);
 // The same registered for window f, so that a pupil's remark files are named outside the
 // window as in it.
 void BemerkungsfeldNamenAnmelden(ZeugnisFensterRegister& r, ZeugnisFenster f, const FensterBeschreibung& b);

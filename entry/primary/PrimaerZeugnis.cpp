@@ -273,6 +273,12 @@ std::optional<QStringList> PrimaerZeugnis::teilbereiche()
     return listen->first();
 }
 
+std::map<int, QString> PrimaerZeugnis::feldNamenFuerSchueler()
+{
+    const std::optional<QStringList> t = teilbereiche();
+    return t ? TeilbereichsfeldNamen(beschreibung(), 3, *t) : std::map<int, QString>{};
+}
+
 void PrimaerZeugnis::uebertrittSetzen(SchuelerSatz& satz, const QString& durchschnitt, int option) const
 {
     const auto& t = m_g.ZeugnisTeile;

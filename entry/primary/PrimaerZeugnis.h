@@ -27,6 +27,8 @@ public:
     // table ending in "RZ"), ZeugnGU4 from the long names of the subjects in slots 9 to 13 of
     // the pupil's subject table. nullopt: the captions stay as designed.
     std::optional<QStringList> teilbereiche();
+    // Fields 3 to 7 by their German sub-areas.
+    std::map<int, QString> feldNamenFuerSchueler() override;
 
     // The transfer report's own fields of the record: absences and recommendation as the
     // window read them, EIGNUNG1 from the option chosen (kept when none is), the average.

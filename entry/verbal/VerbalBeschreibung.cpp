@@ -357,6 +357,12 @@ std::optional<QStringList> VerbalZeugnis::teilbereiche()
     return std::nullopt;
 }
 
+std::map<int, QString> VerbalZeugnis::feldNamenFuerSchueler()
+{
+    const std::optional<QStringList> t = m_d.teilbereicheJeFeld ? teilbereiche() : std::nullopt;
+    return t ? TeilbereichsfeldNamen(beschreibung(), 3, *t) : std::map<int, QString>{};
+}
+
 QString VerbalZeugnis::standardText(int feld)
 {
     auto& t = m_g.ZeugnisTeile;

@@ -140,6 +140,8 @@ public:
     QString abschnittFuerSchule() const;
     // The German sub-area captions for the pupil; nullopt: the captions stay empty.
     std::optional<QStringList> teilbereiche();
+    // A window that captions each German field with its sub-area names fields 3 to 7 by them.
+    std::map<int, QString> feldNamenFuerSchueler() override;
 
 private:
     const GenBBeschreibung& m_d;

@@ -6,8 +6,14 @@
 #include <QGridLayout>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace velto {
 
@@ -73,6 +79,51 @@ QString startPath(const FileRequest& r)
     return QDir(r.directory).filePath(r.fileName);
 }
 
+// A text taller than the screen leaves room for (a question that names long values whole):
+// shown in a scrolled area as high as the screen allows, never cut. The box's own label keeps
+// the text (QMessageBox::text) but is hidden; its place in the box's layout goes to the area.
+// The area takes no keyboard focus, so the default button and the keys stay as in every box.
+void langenTextRollen(QMessageBox& box, const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = owner() ? owner()->screen() : QGuiApplication::primaryScreen();
+    if (!label || !grid || !screen)
+        return;
+    const QRect platz = screen->availableGeometry();
+    // What the box keeps besides its text: buttons, margins, the title bar of its frame.
+    const int hoechstens = std::max(120, platz.height() - 220);
+    const QFontMetrics fm(label->font());
+    // The narrowest width the box wraps its text at on this screen.
+    const int schmal = std::min(500, platz.width() / 2);
+    if (fm.boundingRect(QRect(0, 0, schmal, 1 << 24), Qt::TextWordWrap, text).height() <= hoechstens)
+        return;
+
+    auto* inhalt = new QLabel(text);
+    inhalt->setObjectName(QStringLiteral("qt_msgbox_label_gerollt"));
+    inhalt->setTextFormat(Qt::PlainText);
+    inhalt->setWordWrap(true);
+    inhalt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    inhalt->setTextInteractionFlags(label->textInteractionFlags());
+    inhalt->setFont(label->font());
+    auto* rolle = new QScrollArea(&box);
+    rolle->setObjectName(QStringLiteral("qt_msgbox_rollbereich"));
+    rolle->setFocusPolicy(Qt::NoFocus);
+    rolle->setFrameShape(QFrame::NoFrame);
+    rolle->setWidgetResizable(true);
+    rolle->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    rolle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rolle->setWidget(inhalt);
+    const int breite = std::clamp(platz.width() / 2, std::min(300, platz.width() - 80), 800);
+    const int hoehe = std::min(inhalt->heightForWidth(breite), hoechstens);
+    rolle->setMinimumSize(breite + rolle->verticalScrollBar()->sizeHint().width(), hoehe);
+
+    int zeile = 0, spalte = 0, zeilen = 1, spalten = 1;
+    grid->getItemPosition(grid->indexOf(label), &zeile, &spalte, &zeilen, &spalten);
+    label->hide();
+    grid->addWidget(rolle, zeile, spalte, zeilen, spalten);
+}
+
 } // namespace
 
 Dialogs& qtDialogs()
@@ -101,6 +152,7 @@ MsgAnswer QtDialogs::message(const MessageRequest& request)
     // Texts carry names from records and files: never let them be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(request.text));
+    langenTextRollen(box, displayText(request.text));
 
     QList<QPushButton*> buttons;
     for (qsizetype i = 0; i < answers.size(); ++i)

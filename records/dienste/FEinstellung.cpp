@@ -2,6 +2,9 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
+#include "records/Dateinamen.h"
+
+#include <QFileInfo>
 #include "records/dienste/DruckEinst.h"
 
 namespace velto {
@@ -47,17 +50,22 @@ bool SucheAbschnitt(VlGlobal& g, qint16 nr, const QString& name)
     return false;
 }
 
-bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block)
+namespace {
+
+// leise: a missing file is looked for first, as the open tells the user of a file it cannot open.
+bool einstellungenLesen(VlGlobal& g, const QString& name, F_Einst_Block& block, QString* fehler, bool leise)
 {
-    const qint16 nr = DateiOeffnen(g, g.PrgPfad + QStringLiteral("F_Einstellung.txt"), ModusEingabe, 0);
+    const QString pfad = g.PrgPfad + QStringLiteral("F_Einstellung.txt");
+    const qint16 nr = !leise || QFileInfo(DateiPfad(pfad)).isFile() ? DateiOeffnen(g, pfad, ModusEingabe, 0) : 0;
     if (nr <= 0) {
-        msgBox(QStringLiteral("Datei F_Einstellung.txt nicht gefunden!"), Titel);
+        if (fehler)
+            *fehler = QStringLiteral("Datei F_Einstellung.txt nicht gefunden!");
         return false;
     }
     if (!SucheAbschnitt(g, nr, name)) {
         g.Dateien.schliessen(nr);
-        msgBox(QStringLiteral("Kein Eintrag zu [") + name + QStringLiteral("] in Datei F_Einstellung.txt gefunden!"),
-               Titel);
+        if (fehler)
+            *fehler = QStringLiteral("Kein Eintrag zu [") + name + QStringLiteral("] in Datei F_Einstellung.txt gefunden!");
         return false;
     }
     QStringList zeilen;
@@ -71,6 +79,22 @@ bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block)
     g.Dateien.schliessen(nr);
     AbschnittAuswerten(zeilen, block);
     return true;
+}
+
+} // namespace
+
+bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block)
+{
+    QString fehler;
+    if (einstellungenLesen(g, name, block, &fehler, false))
+        return true;
+    msgBox(fehler, Titel);
+    return false;
+}
+
+bool EinstellungenLesen(VlGlobal& g, const QString& name, F_Einst_Block& block, QString* fehler)
+{
+    return einstellungenLesen(g, name, block, fehler, true);
 }
 
 void AbschnittAuswerten(const QStringList& zeilen, F_Einst_Block& block)

@@ -45,6 +45,9 @@ bool SucheAbschnitt(VlGlobal& g, qint16 nr, const QString& name);
 // zu [name] in Datei F_Einstellung.txt gefunden!") and the answer is false: the window that
 // asked does not open, and the program goes on.
 bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block);
+// The same without telling anyone of a missing file or section: *fehler holds what
+// LiesEinstellungen would tell.
+bool EinstellungenLesen(VlGlobal& g, const QString& name, F_Einst_Block& block, QString* fehler);
 
 // True when the block holds key with exactly value.
 bool EinstellungIst(const F_Einst_Block& block, const QString& key, const QString& value);

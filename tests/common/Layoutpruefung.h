@@ -140,12 +140,15 @@ inline void sammeln(QWidget* w, QWidget* fenster, QList<QWidget*>& controls, QLi
 }
 
 // The rectangle in which a control must lie: its parent's, or for the content of a scroll
-// area none (it scrolls).
+// area none (it scrolls): a control on the page in a scroll area's view, or the page itself.
 inline bool imScrollInhalt(const QWidget* w)
 {
+    auto istAnsicht = [](const QWidget* v) {
+        auto* area = v && v->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(v->parentWidget()) : nullptr;
+        return area && area->viewport() == v;
+    };
     const QWidget* p = w->parentWidget();
-    return p && p->parentWidget() && qobject_cast<const QAbstractScrollArea*>(p->parentWidget()->parentWidget())
-        && p->parentWidget() == static_cast<const QAbstractScrollArea*>(p->parentWidget()->parentWidget())->viewport();
+    return p && (istAnsicht(p) || istAnsicht(p->parentWidget()));
 }
 
 // The room inside a frame below its title.

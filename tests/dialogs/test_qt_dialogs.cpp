@@ -1,5 +1,6 @@
 // The on-screen message box: German button texts in the program's order, the default
 // button, the icon, plain-text rendering, and what Escape and closing answer.
+#include "common/Layoutpruefung.h"
 #include "common/ModalFenster.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -8,7 +9,11 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -118,6 +123,72 @@ private slots:
         QCOMPARE(msgBox("x", "t", MsgIcon::Warning, MsgButtons::AbortRetryIgnore, 1), MsgAnswer::Abort);
     }
 
+    // A question that names two long values whole (two remarks of 5,000 characters) stays
+    // within a small laptop's screen: the text scrolls, whole, in the box; the default button
+    // and Return are those of every box. A short text keeps the plain box.
+    void aLongQuestionScrollsWithinTheScreen()
+    {
+        auto wert = [](const QString& wort, const QString& ende) {
+            QString w;
+            while (w.size() < 5000 - ende.size())
+                w += wort + QLatin1Char(' ');
+            return w.left(5000 - ende.size()) + ende;
+        };
+        const QString zentral = wert(QStringLiteral("Fortschritte"), QStringLiteral("ENDE-ZENTRAL"));
+        const QString lehrer = wert(QStringLiteral("Lernfreude"), QStringLiteral("ENDE-LEHRER"));
+        QCOMPARE(zentral.size(), 5000);
+        const QString text = QStringLiteral("Schüler 1 von 1:\r\nLesen: Zentraldatei ") + zentral
+                             + QStringLiteral(", Klassenleiter ") + lehrer + QStringLiteral("\r\n\r\nWelche Fassung soll gelten?");
+        MessageRequest frage;
+        frage.title = QStringLiteral("Datensicherung");
+        frage.icon = MsgIcon::Question;
+        frage.text = text;
+        frage.buttons = MsgButtons::YesNoCancel;
+        frage.captions = {QStringLiteral("Fassung des Klassenleiters"), QStringLiteral("Fassung der Zentraldatei"),
+                          QStringLiteral("Abbrechen")};
+        frage.defaultButton = 3;
+
+        QStringList fehler;
+        QString gezeigt, boxText, standard;
+        bool rollt = false;
+        imDialog<QMessageBox>([&](QMessageBox* box) {
+            fehler = Layoutfehler(box);
+            boxText = box->text();
+            standard = box->defaultButton() ? box->defaultButton()->text() : QString();
+            for (QLabel* l : box->findChildren<QLabel*>())
+                if (l->isVisibleTo(box) && l->text().size() > 1000)
+                    gezeigt += l->text();
+            if (auto* area = box->findChild<QScrollArea*>())
+                rollt = area->isVisibleTo(box) && area->verticalScrollBar()->maximum() > 0;
+            // VELTO_BILDER=<folder> keeps the screen with the box, to look at.
+            if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+                QPixmap schirm(box->screen()->size());
+                schirm.fill(Qt::darkGray);
+                QPainter(&schirm).drawPixmap(box->frameGeometry().topLeft(), box->grab());
+                schirm.save(QDir(bilder).filePath(QStringLiteral("frage_lang.png")));
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(dialogs().message(frage), MsgAnswer::Cancel); // Return: the default, Abbrechen
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+        QVERIFY(rollt);
+        QCOMPARE(standard, QStringLiteral("Abbrechen"));
+        const QString ganz = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(boxText, ganz);
+        QCOMPARE(gezeigt, ganz); // shown once, whole
+
+        // A short question: the plain box, nothing scrolls.
+        bool flach = false;
+        imDialog<QMessageBox>([&](QMessageBox* box) {
+            auto* area = box->findChild<QScrollArea*>();
+            flach = !area || !area->isVisibleTo(box);
+            box->defaultButton()->click();
+        });
+        frage.text = QStringLiteral("Lesen: Zentraldatei kurz, Klassenleiter knapp");
+        QCOMPARE(dialogs().message(frage), MsgAnswer::Cancel);
+        QVERIFY(flach);
+    }
+
     void saveAsReportsTheChosenFileType()
     {
         QTemporaryDir tmp;
@@ -146,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QtDialogsTest)
+VELTO_QTEST_MAIN_BILDSCHIRM(QtDialogsTest, 1366, 768)
 #include "test_qt_dialogs.moc"

@@ -1168,6 +1168,127 @@ TEST_F(Zusammenfuehren, TheQuestionShowsLongValuesWhole)
         << frage.toStdString();
 }
 
+// The text a pupil's window pre-fills in a remark field without a file, written by a first save
+// into the new file, is nothing anyone typed: a side that holds exactly that text (the pre-fill
+// for that pupil and field, as his window makes it) against no file or the same pre-fill is no
+// difference, and against a text someone typed it changed nothing where the pupil went out
+// without the file. A pre-fill someone edited is typed text. Field 3 had no file at the export;
+// the window that makes the pre-fill is the one registered, for every kind, by this test.
+TEST_F(Zusammenfuehren, TextOnlyPreFilledIsNoDifference)
+{
+    static constexpr int BemFeld = 3;
+    const auto vorbelegung = [](int pos) { return familienname(pos) + QStringLiteral(" arbeitet insgesamt  . -/-"); };
+    const auto getippt = [](int pos, const char* wer) { return QStringLiteral("%1 liest gern (%2).").arg(familienname(pos), wer); };
+    for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
+        zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), [](VlGlobal& gl, const ZeugnisWahl&) {
+            FeldVorgaben v;
+            v.vorbelegung[BemFeld] = gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed()
+                                  + QStringLiteral(" arbeitet insgesamt  . -/-");
+            v.namen[BemFeld] = QStringLiteral("Lesen");
+            return v;
+        });
+    struct Abmelden {
+        ~Abmelden()
+        {
+            for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
+                zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), {});
+        }
+    } abmelden;
+
+    enum Inhalt { Keine, Vorbelegt, VorbelegtBearbeitet, Getippt };
+    struct Zeile {
+        const char* fall;
+        Inhalt zentral, lehrer;
+        bool frageMitStand;  // the pupil is asked about when the starting state is known
+        bool frageOhneStand; // and when it is not
+        bool vomLehrer;      // starting state known: the central file is the teacher's after (else kept)
+        bool lehrerAnderes = false; // the teacher changed the birthplace besides
+    };
+    const QList<Zeile> zeilen = {
+        {"no file vs pre-filled", Keine, Vorbelegt, false, false, false},
+        {"pre-filled vs no file", Vorbelegt, Keine, false, false, false},
+        {"pre-filled vs pre-filled", Vorbelegt, Vorbelegt, false, false, false},
+        {"pre-filled vs typed", Vorbelegt, Getippt, false, true, true},
+        {"typed vs pre-filled", Getippt, Vorbelegt, false, true, false},
+        {"pre-filled vs pre-fill edited", Vorbelegt, VorbelegtBearbeitet, false, true, true},
+        {"typed vs pre-fill edited", Getippt, VorbelegtBearbeitet, true, true, true},
+        {"typed vs typed", Getippt, Getippt, true, true, true},
+        // Every change the teacher's: the pupil comes with his files, a pre-fill or none.
+        {"no file vs pre-filled, another change", Keine, Vorbelegt, false, true, true, true},
+        {"pre-filled vs no file, another change", Vorbelegt, Keine, false, true, true, true},
+    };
+    auto text = [&](Inhalt i, int pos, bool lehrerSeite) -> QString {
+        switch (i) {
+        case Keine: return QString();
+        case Vorbelegt: return vorbelegung(pos);
+        case VorbelegtBearbeitet: return vorbelegung(pos) + QStringLiteral(" Gut.");
+        case Getippt: return getippt(pos, lehrerSeite ? "Lehrer" : "Zentrale");
+        }
+        return QString();
+    };
+    for (bool mitStand : {true, false}) {
+        SCOPED_TRACE(mitStand ? "starting state known" : "starting state not known");
+        beginnen(int(zeilen.size()), false);
+        if (HasFatalFailure())
+            return;
+        for (int k = 0; k < zeilen.size(); ++k) {
+            const int pos = k + 1;
+            ASSERT_FALSE(QFile::exists(datei(daten, pos, BemFeld)));
+            for (const auto& [ordner, inhalt] : {std::pair{daten, zeilen[k].zentral}, std::pair{lehrer, zeilen[k].lehrer}})
+                if (inhalt != Keine)
+                    schreiben(datei(ordner, pos, BemFeld), "{\\rtf1 " + text(inhalt, pos, ordner == lehrer).toLatin1() + "}");
+        }
+        for (int k = 0; k < zeilen.size(); ++k)
+            if (zeilen[k].lehrerAnderes)
+                KlasseZurueck::satzAendern(lehrer, k + 1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Anderswo"); });
+        if (!mitStand)
+            ASSERT_TRUE(QFile::remove(lehrer + "AUSZUG.SUM"));
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        dlg->clear();
+        for (const Zeile& z : zeilen)
+            if (mitStand ? z.frageMitStand : z.frageOhneStand)
+                dlg->answerCaption("Fassung des Klassenleiters");
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+        QStringList fragen;
+        QString schluss;
+        for (const MessageRequest& m : dlg->messages())
+            if (m.buttons == MsgButtons::YesNoCancel)
+                fragen << m.text;
+            else if (m.text.contains("wurden in die Zentraldatei eingelesen"))
+                schluss = m.text;
+        // The pupils whose sides differ only by a pre-fill are told alike on both sides.
+        EXPECT_TRUE(schluss.contains("\r\nAuf beiden Seiten gleich: 3 Schüler")) << schluss.toStdString();
+        for (int k = 0; k < zeilen.size(); ++k) {
+            const Zeile& z = zeilen[k];
+            if (!z.frageOhneStand)
+                EXPECT_FALSE(schluss.contains(name(k + 1))) << z.fall << "\n" << schluss.toStdString();
+            const int pos = k + 1;
+            SCOPED_TRACE(z.fall);
+            const bool gefragt = std::any_of(fragen.begin(), fragen.end(), [&](const QString& f) {
+                return f.contains("\r\n" + name(pos) + "\r\n");
+            });
+            EXPECT_EQ(gefragt, mitStand ? z.frageMitStand : z.frageOhneStand);
+            for (const QString& f : fragen)
+                if (f.contains("\r\n" + name(pos) + "\r\n") && z.lehrerAnderes) // the pre-fill is no difference
+                    EXPECT_FALSE(f.contains("\r\nLesen: ")) << f.toStdString();
+            if (mitStand)
+                EXPECT_EQ(zentral(pos).text(SchuelerSatz::GEBURTSORT).trimmed(), z.lehrerAnderes ? "Anderswo" : "Lindenau");
+            for (const QString& f : fragen)
+                if (f.contains("\r\n" + name(pos) + "\r\n") && z.zentral != Keine && z.lehrer != Keine)
+                    EXPECT_TRUE(f.contains("\r\nLesen: Zentraldatei " + text(z.zentral, pos, false).simplified()
+                                           + ", Klassenleiter " + text(z.lehrer, pos, true).simplified() + "\r\n"))
+                        << f.toStdString();
+            // Asked, the teacher's version was chosen (for the whole pupil without a starting state).
+            const bool vomLehrer = mitStand ? z.vomLehrer : z.frageOhneStand;
+            const Inhalt danach = vomLehrer ? z.lehrer : z.zentral;
+            if (danach == Keine)
+                EXPECT_FALSE(QFile::exists(datei(daten, pos, BemFeld)));
+            else
+                EXPECT_EQ(lesen(datei(daten, pos, BemFeld)), "{\\rtf1 " + text(danach, pos, vomLehrer).toLatin1() + "}");
+        }
+    }
+}
+
 TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
 {
     enum Fall { Keiner, Lehrer, Zentrale, BeideGleich, BeideVerschieden, Verschiedene };

@@ -219,6 +219,10 @@ void PrimaerFensterAnmelden(ZeugnisFensterRegister& r)
         });
         if (const FensterBeschreibung* b = PrimaerBeschreibung(f))
             BemerkungsfeldNamenAnmelden(r, f, *b);
+        r.vorgabenAnmelden(f, [f](VlGlobal& g, const ZeugnisWahl&) {
+            PrimaerZeugnis logik(g, f);
+            return logik.vorgaben(ZeugnisFensterName(f));
+        });
     }
 }
 

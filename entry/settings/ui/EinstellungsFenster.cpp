@@ -133,6 +133,10 @@ void EinstellungsFensterAnmelden(ZeugnisFensterRegister& r)
         });
         if (const FensterBeschreibung* b = EinstellungsFensterBeschreibung(f))
             BemerkungsfeldNamenAnmelden(r, f, *b);
+        r.vorgabenAnmelden(f, [f](VlGlobal& g, const ZeugnisWahl& wahl) {
+            EinstellungsZeugnis logik(g, f);
+            return logik.vorgaben(wahl.abschnitt);
+        });
     }
 }
 

@@ -130,6 +130,10 @@ void GenBFensterAnmelden(ZeugnisFensterRegister& r, const QList<ZeugnisFenster>&
             return fenster.zeigen();
         });
         BemerkungsfeldNamenAnmelden(r, f, d->beschreibung);
+        r.vorgabenAnmelden(f, [d](VlGlobal& g, const ZeugnisWahl&) {
+            VerbalZeugnis logik(g, *d);
+            return logik.vorgaben(logik.abschnittFuerSchule());
+        });
     }
 }
 

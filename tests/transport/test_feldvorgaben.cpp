@@ -1,0 +1,202 @@
+// What a pupil's entry window shows him beyond its fixed labels, as the read-back sees it through
+// the windows' own logic: the German sub-fields of the grade 3/4 window named by the sub-points
+// of the program folder's F_Einstellung.txt (the second-language ones for a subject table ending
+// in "RZ"), in the read-back's question too; and the loaded data set's current pupil untouched
+// by the look.
+#include "../common/GtestQt.h"
+#include "../common/GuiAnwendung.h"
+#include "entry/lb57/ui/LB57Fenster.h"
+#include "entry/primary/ui/PrimaerFenster.h"
+#include "entry/secondary/ui/ZeugnJFenster.h"
+#include "entry/settings/ui/EinstellungsFenster.h"
+#include "entry/support/ui/FoerderFenster.h"
+#include "entry/verbal/ui/VerbalFenster.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Dateinamen.h"
+#include "records/dienste/FEinstellung.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DatensatzBauer.h"
+#include "transport/Klassenauszug.h"
+#include "transport/Klasseneinlesen.h"
+#include "transport/Schuelerstand.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+// The read-back shows a remark file's text as laid out.
+[[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new velto::test::GuiAnwendung);
+
+namespace {
+
+void schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+// The sub-points of a prefix ("D", "DZ") as the program folder's settings list them.
+QStringList unterpunkte(VlGlobal& g, const QString& praefix)
+{
+    F_Einst_Block u;
+    EXPECT_TRUE(EinstellungenLesen(g, QStringLiteral("Unterpunkte_Deutsch"), u, nullptr));
+    QStringList l;
+    for (int n = 1; u.Werte.contains(praefix + QStringLiteral("_%1").arg(n)); ++n)
+        l << u.Werte.value(praefix + QStringLiteral("_%1").arg(n));
+    return l;
+}
+
+// A remark file holding `text` (Windows-1252 characters escaped, as RTF writes them).
+QByteArray rtf(const QString& text)
+{
+    QByteArray r = "{\\rtf1\\ansi ";
+    for (QChar c : text)
+        r += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : "\\'" + QByteArray::number(c.unicode(), 16);
+    return r + "}";
+}
+
+class Feldvorgaben : public ::testing::Test {
+public:
+    QTemporaryDir tmp;
+    QString daten = tmp.filePath("daten/"), lehrer = tmp.filePath("lehrer/"), prg = tmp.filePath("prg/");
+    VlGlobal g;
+    ScriptedDialogsGuard dlg;
+
+    void SetUp() override
+    {
+        for (const QString& o : {daten, lehrer, prg})
+            QDir().mkpath(o);
+        const QString quelle = qEnvironmentVariable("VELTO_PROGRAM_DIR");
+        if (quelle.isEmpty())
+            GTEST_SKIP() << "VELTO_PROGRAM_DIR is not set";
+        ASSERT_TRUE(QFile::copy(QDir(quelle).filePath("F_Einstellung.txt"), prg + "F_Einstellung.txt"));
+        // An earlier cohort's grade 3: the window ZeugnGJ3, its German in five fields.
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, "VS");
+        b.schule().setText(SchulSatz::S_SCHULJAHR, "2013/14");
+        b.fach("01", "D", "Deutsch");
+        b.faecherspiegel("3RD", "Grundschule 3", {"D"});
+        b.faecherspiegel("3RZ", "Grundschule 3 DaZ", {"D"});
+        b.klasse("3a", 3);
+        for (const char* fsp : {"3RD", "3RZ"}) {
+            SchuelerSatz* s = b.schueler("3a", fsp == QLatin1String("3RD") ? "Amsel" : "Buchfink", "Kim", "W");
+            s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), fsp));
+        }
+        ASSERT_TRUE(b.schreiben(daten));
+        g.DatPfad = daten;
+        g.PrgPfad = prg;
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        PrimaerFensterAnmelden(zeugnisFensterRegister());
+    }
+    void TearDown() override
+    {
+        for (ZeugnisFenster f : {ZeugnisFenster::ZeugnGJ3, ZeugnisFenster::ZeugnGU4, ZeugnisFenster::Info_4,
+                                 ZeugnisFenster::ZeugnGJ})
+            zeugnisFensterRegister().vorgabenAnmelden(f, {});
+    }
+    SchuelerSatz schueler(int pos)
+    {
+        SchuelerSatz s;
+        QFile f(daten + "DZSN.DAT");
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        s.setRoh(f.readAll().mid(qsizetype(pos - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+        return s;
+    }
+};
+
+} // namespace
+
+// Fields 3 to 7 by the German sub-points the window shows beside them; a field without one (the
+// second language has four) keeps its plain name. The look leaves the data set's current pupil
+// and report data as they were.
+TEST_F(Feldvorgaben, GermanSubFieldsByTheLabelsOfTheSettings)
+{
+    const Schuelersicht sicht = Schuelersicht(daten, {}).mitVorgaben(FensterVorgabenVon(g));
+    const TeilNamen namen(sicht);
+    const QStringList d = unterpunkte(g, "D"), dz = unterpunkte(g, "DZ");
+    ASSERT_EQ(d.size(), 5);
+    ASSERT_EQ(dz.size(), 4);
+    // Another pupil current, as when the coordinator had one open before.
+    g.AktSchueler = schueler(2);
+    ZeugnisTeileAusSatz(g.AktSchueler, g.ZeugnisTeile);
+    g.ZeugnisTeile[25] = QStringLiteral(" "); // as read, before a window prepares it
+    const SchuelerSatz vorher = g.AktSchueler;
+    const auto teileVorher = g.ZeugnisTeile;
+    const QStringList felder{"BJ3", "BJ4", "BJ5", "BJ6", "BJ7"};
+    QStringList regulaer, zweitsprache;
+    for (int i = 0; i < 5; ++i)
+        regulaer << "Deutsch (" + d[i] + ")";
+    for (int i = 0; i < 4; ++i)
+        zweitsprache << "Deutsch (" + dz[i] + ")";
+    zweitsprache << "Deutsch (Teil 5)";
+    EXPECT_EQ(namen.namen(felder, schueler(1)), regulaer);
+    EXPECT_EQ(namen.namen(felder, schueler(2)), zweitsprache);
+    EXPECT_EQ(namen.name("BJ0", schueler(1)), "Sozialverhalten");
+    EXPECT_EQ(g.AktSchueler.roh(), vorher.roh());
+    EXPECT_EQ(g.ZeugnisTeile, teileVorher);
+    EXPECT_TRUE(dlg->messages().isEmpty());
+}
+
+// Both sides changed the third German field of a pupil differently: the question names it as the
+// window labels it. The teacher's first save wrote the window's own pre-fill into the pupil's
+// new file of the first field, which no one typed: not asked about.
+TEST_F(Feldvorgaben, TheQuestionNamesTheGermanSubFieldsAsLabelled)
+{
+    const std::optional<FeldVorgaben> v = Schuelersicht(daten, {}).mitVorgaben(FensterVorgabenVon(g)).vorgaben(schueler(1));
+    ASSERT_TRUE(v && v->vorbelegung.count(0));
+    const QString vorbelegung = v->vorbelegung.at(0);
+    ASSERT_TRUE(vorbelegung.startsWith("Das Sozialverhalten ")) << vorbelegung.toStdString();
+    KlassenQuelle q;
+    QString fehler;
+    ASSERT_TRUE(KlassenQuelleLesen(g, 1, q, &fehler)) << fehler.toStdString();
+    const KlassenAuszug a = KlassenAuszugBauen(q, true);
+    ASSERT_TRUE(KlassenAuszugSchreiben(daten, a, lehrer, nullptr));
+    ASSERT_TRUE(KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
+    const QString datei = QStringLiteral("J_3a_1_Amsel_5.RTF");
+    schreiben(daten + datei, "{\\rtf1 Schreibt sauber.}");
+    schreiben(lehrer + datei, "{\\rtf1 Schreibt gern.}");
+    schreiben(lehrer + "J_3a_1_Amsel_0.RTF", rtf(vorbelegung));
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    dlg->clear();
+    dlg->answerCaption("Abbrechen");
+    KlasseEinlesen(g, lehrer);
+    QString frage;
+    for (const MessageRequest& m : dlg->messages())
+        if (m.buttons == MsgButtons::YesNoCancel)
+            frage = m.text;
+    const QString schreiben = unterpunkte(g, "D").value(2);
+    ASSERT_FALSE(schreiben.isEmpty());
+    EXPECT_TRUE(frage.contains("\r\nDeutsch (" + schreiben + "): Zentraldatei Schreibt sauber., Klassenleiter Schreibt gern.\r\n"))
+        << frage.toStdString();
+    EXPECT_FALSE(frage.contains("Sozialverhalten")) << frage.toStdString();
+}
+
+// Every window that opens says what it pre-fills and captions for a pupil, so that the read-back
+// judges his files as the window writes them. Only the secondary windows are left out: their
+// remark files begin with the empty-field mark, which the read-back knows as no file.
+TEST(FeldvorgabenAngemeldet, EveryWindowThatOpensRegistersThem)
+{
+    ZeugnisFensterRegister r;
+    EinstellungsFensterAnmelden(r);
+    PrimaerFensterAnmelden(r);
+    VerbalFensterAnmelden(r);
+    FoerderFensterAnmelden(r);
+    ZeugnJAnmelden(r);
+    LB57Anmelden(r);
+    const QList<ZeugnisFenster> ohne{ZeugnisFenster::ZeugnJ, ZeugnisFenster::ZeugnLB57};
+    int offen = 0;
+    for (int i = int(ZeugnisFenster::Keins); i <= int(ZeugnisFenster::ZeugnGJ2); ++i) {
+        const ZeugnisFenster f = ZeugnisFenster(i);
+        if (!r.angemeldet(f))
+            continue;
+        ++offen;
+        EXPECT_EQ(r.vorgabenAngemeldet(f), !ohne.contains(f)) << ZeugnisFensterName(f).toStdString();
+    }
+    EXPECT_GE(offen, 13);
+}
