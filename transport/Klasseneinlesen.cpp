@@ -322,31 +322,20 @@ QString teileText(const TeilNamen& namen, const QStringList& schluessel, const S
 }
 
 // The lines of a question naming each part asked about with both values whole, a part's name
-// once; beyond what a box on the screen holds (fields or characters), the rest by their names.
-// A value is never shortened: one that no longer fits is named, not cut.
+// once. The question decides for every part it names, so none goes without its values: the
+// box scrolls where they are more than the screen holds.
 QStringList unterschiedeZeilen(const Paar& p, const Schuelerplan& plan, const TeilNamen& namen)
 {
-    constexpr int Hoechstens = 16;
-    constexpr int HoechstensZeichen = 1600;
-    QStringList felder, weitere;
+    QStringList felder;
     QSet<QString> genannt;
-    int zeichen = 0;
     for (const QString& k : plan.gefragt) {
         const QString n = namen.name(k, p.z);
         if (genannt.contains(n))
             continue;
         genannt.insert(n);
-        const QString zeile = n + QStringLiteral(": Zentraldatei ") + wertText(plan.zent, k)
-                              + QStringLiteral(", Klassenleiter ") + wertText(plan.rueck, k);
-        if (weitere.isEmpty() && felder.size() < Hoechstens && (felder.isEmpty() || zeichen + zeile.size() <= HoechstensZeichen)) {
-            felder << zeile;
-            zeichen += zeile.size();
-        } else {
-            weitere << n;
-        }
+        felder << n + QStringLiteral(": Zentraldatei ") + wertText(plan.zent, k) + QStringLiteral(", Klassenleiter ")
+                      + wertText(plan.rueck, k);
     }
-    if (!weitere.isEmpty())
-        felder << QStringLiteral("und %1 weitere: ").arg(weitere.size()) + weitere.join(QStringLiteral(", "));
     return felder;
 }
 

@@ -1156,6 +1156,13 @@ TEST_F(Zusammenfuehren, TheQuestionShowsLongValuesWhole)
     ASSERT_EQ(lehrerText.size(), 300);
     schreiben(datei(lehrer, 1), "{\\rtf1 " + lehrerText.toLatin1() + "}");
     schreiben(datei(daten, 1), "{\\rtf1 " + zentralText.toLatin1() + "}");
+    // Five more remarks differing alike: more than a screen's worth of values, each still shown
+    // with both values, since the answer decides every part the question names.
+    const auto weiterer = [&](int feld, const char* wer) { return gemeinsam.left(280) + QStringLiteral("Feld %1 %2.").arg(feld).arg(wer); };
+    for (int feld = 2; feld <= 6; ++feld) {
+        schreiben(datei(lehrer, 1, feld), "{\\rtf1 " + weiterer(feld, "Lehrer").toLatin1() + "}");
+        schreiben(datei(daten, 1, feld), "{\\rtf1 " + weiterer(feld, "Zentral").toLatin1() + "}");
+    }
     ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     dlg->clear();
     dlg->answerCaption("Abbrechen");
@@ -1166,6 +1173,10 @@ TEST_F(Zusammenfuehren, TheQuestionShowsLongValuesWhole)
             frage = m.text;
     EXPECT_TRUE(frage.contains(": Zentraldatei " + zentralText + ", Klassenleiter " + lehrerText + "\r\n"))
         << frage.toStdString();
+    for (int feld = 2; feld <= 6; ++feld)
+        EXPECT_TRUE(frage.contains(": Zentraldatei " + weiterer(feld, "Zentral") + ", Klassenleiter " + weiterer(feld, "Lehrer")))
+            << feld << frage.toStdString();
+    EXPECT_FALSE(frage.contains(" weitere: ")) << frage.toStdString();
 }
 
 // The text a pupil's window pre-fills in a remark field without a file, written by a first save
