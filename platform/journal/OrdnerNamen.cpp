@@ -154,15 +154,34 @@ uchar kleinAscii(uchar c) { return c >= 'A' && c <= 'Z' ? uchar(c + ('a' - 'A'))
 
 bool punktName(const char* n) { return std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0; }
 
+// Whether QDir::cleanPath gives `pfad` back as it is, as it does for most paths the program
+// builds: no empty part, none "." or "..", no '/' at its end. Told in one pass, nothing copied.
+bool schonSauber(QStringView pfad)
+{
+    qsizetype anfang = 0;
+    for (qsizetype i = 0; i <= pfad.size(); ++i) {
+        if (i < pfad.size() && pfad[i] != u'/')
+            continue;
+        const qsizetype laenge = i - anfang;
+        if ((laenge == 0 && i != 0) || (laenge == 1 && pfad[anfang] == u'.')
+            || (laenge == 2 && pfad[anfang] == u'.' && pfad[anfang + 1] == u'.'))
+            return false;
+        anfang = i + 1;
+    }
+    return true;
+}
+
+QString bereinigt(const QString& pfad) { return schonSauber(pfad) ? pfad : QDir::cleanPath(pfad); }
+
 QString ordnerSchluessel(const QString& ordner)
 {
-    return ordner.isEmpty() ? QStringLiteral(".") : QDir::cleanPath(ordner);
+    return ordner.isEmpty() ? QStringLiteral(".") : bereinigt(ordner);
 }
 
 // A path split into its folder (as ordnerSchluessel gives it) and its last name.
 std::pair<QString, QString> geteilt(const QString& pfad)
 {
-    const QString sauber = QDir::cleanPath(pfad);
+    const QString sauber = bereinigt(pfad);
     const qsizetype schnitt = sauber.lastIndexOf(QLatin1Char('/'));
     if (schnitt < 0)
         return {QStringLiteral("."), sauber};
@@ -177,10 +196,10 @@ struct Knoten {
     bool operator==(const Knoten&) const = default;
 };
 
-std::optional<Knoten> knotenJetzt(const QString& ordner)
+std::optional<Knoten> knotenJetzt(const QByteArray& ordner)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(ordner).constData(), &st) != 0)
+    if (::stat(ordner.constData(), &st) != 0)
         return std::nullopt;
     return Knoten{st.st_dev, st.st_ino};
 }
@@ -507,7 +526,7 @@ public:
             return std::nullopt;
         Platz& p = *it;
         // The path may lead to another folder now (a link changed): the watch is on the old.
-        if (p.verloren || knotenJetzt(schluessel) != p.ordner) {
+        if (p.verloren || knotenJetzt(p.pfad) != p.ordner) {
             weg(it);
             return std::nullopt;
         }
@@ -528,13 +547,14 @@ public:
         int wache = -1;
         quint64 nummer = 0;
         Knoten knoten;
+        const QByteArray pfad = QFile::encodeName(schluessel);
         {
             const std::lock_guard<std::mutex> sperre(m_mutex);
             abholen(); // a watch whose folder was removed is known as such
-            wache = beobachten(schluessel, &knoten);
+            wache = beobachten(pfad, &knoten);
             if (wache >= 0) {
                 m_plaetze.push_back(
-                    {++m_nummer, schluessel, std::nullopt, wache, knoten, true, false, false, {}});
+                    {++m_nummer, schluessel, pfad, std::nullopt, wache, knoten, true, false, false, {}});
                 nummer = m_nummer;
                 raeumen();
             }
@@ -545,7 +565,7 @@ public:
         const std::lock_guard<std::mutex> sperre(m_mutex);
         const auto it = geliehen(nummer);
         // The folder read may not be the one watched (its path changed between the two).
-        if (!index || it == m_plaetze.end() || knotenJetzt(schluessel) != knoten) {
+        if (!index || it == m_plaetze.end() || knotenJetzt(pfad) != knoten) {
             if (it != m_plaetze.end())
                 weg(it);
             return index;
@@ -623,6 +643,7 @@ private:
     struct Platz {
         quint64 nummer; // which place it is, whatever folder, watch or state it has
         QString schluessel;
+        QByteArray pfad; // the folder's path as the system takes it
         std::optional<Index> index; // none while lent
         int wache;
         Knoten ordner; // the folder watched
@@ -666,12 +687,11 @@ private:
     }
 
     // A watch on the folder, when its file system allows one and there is room for it; -1 when not.
-    int beobachten(const QString& schluessel, Knoten* knoten)
+    int beobachten(const QByteArray& pfad, Knoten* knoten)
     {
 #ifdef __linux__
         if (!beobachtenErlaubt.load())
             return -1;
-        const QByteArray pfad = QFile::encodeName(schluessel);
         struct stat st {};
         if (::stat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !aufDieserMaschine(pfad.constData()))
             return -1;
@@ -689,17 +709,24 @@ private:
                                    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF
                                        | IN_ONLYDIR);
 #else
-        Q_UNUSED(schluessel);
+        Q_UNUSED(pfad);
         Q_UNUSED(knoten);
         return -1;
 #endif
     }
 
-    // Whether anything stands at `name` in the folder `ordner` now (a link as a link).
-    static bool nameDa(const QString& ordner, const QByteArray& name)
+    // Whether anything stands at `name` in the folder `ordner` now (a link as a link). Asked
+    // for every name a watch tells gone: the path is put together where it is asked.
+    static bool nameDa(const QByteArray& ordner, const QByteArray& name)
     {
         struct stat st {};
-        return ::fstatat(AT_FDCWD, (QFile::encodeName(ordner) + '/' + name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        char pfad[4096];
+        if (size_t(ordner.size()) + 1 + size_t(name.size()) >= sizeof pfad)
+            return ::fstatat(AT_FDCWD, (ordner + '/' + name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        std::memcpy(pfad, ordner.constData(), size_t(ordner.size()));
+        pfad[ordner.size()] = '/';
+        std::memcpy(pfad + ordner.size() + 1, name.constData(), size_t(name.size()) + 1);
+        return ::fstatat(AT_FDCWD, pfad, &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
 
     // Everything the watches told since the last time, to their places.
@@ -732,7 +759,7 @@ private:
                         // again since): the disk decides.
                         Meldung m{QByteArray(e->name), bool(e->mask & (IN_CREATE | IN_MOVED_TO))};
                         if (!m.da)
-                            m.da = nameDa(p.schluessel, m.name);
+                            m.da = nameDa(p.pfad, m.name);
                         if (p.index)
                             p.index->melden(std::move(m.name), m.da);
                         else if (p.offen.size() < 100000)
@@ -847,8 +874,21 @@ namespace {
 
 void nameSetzen(const QString& pfad, bool da)
 {
-    if (!aktiv)
+    if (!aktiv || aktiv->ordner.empty())
         return;
+    // Told for every file an operation writes, renames or removes, in one of the few folders
+    // it has read: a path that is such a folder's, a '/' and a name is taken as it stands.
+    const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
+    if (schnitt > 0) {
+        const QStringView name = QStringView(pfad).mid(schnitt + 1);
+        const bool einName = !name.isEmpty() && name != u"." && name != u"..";
+        for (auto& [ordner, index] : aktiv->ordner) {
+            if (einName && ordner.size() == schnitt && QStringView(pfad).left(schnitt) == ordner) {
+                index.setzen(name.toString(), da);
+                return;
+            }
+        }
+    }
     const auto [ordner, name] = geteilt(pfad);
     const auto it = aktiv->ordner.find(ordner);
     if (it != aktiv->ordner.end())

@@ -27,7 +27,7 @@ struct Gehalten {
 };
 
 // The locks this program holds, by the folder their file lies in as the system resolves it
-// (registerSchluessel): one folder reached by two spellings (its path, and the path through a
+// (registerSchluessel, its device and node): one folder reached by two spellings (its path, and the path through a
 // descriptor of it that a writer passing no link on its way uses) is one lock, shared.
 std::mutex& registerMutex()
 {
@@ -47,8 +47,18 @@ QString sperrPfad(const QString& ordner, const QString& kennung)
 
 QString registerSchluessel(const QString& ordner, const QString& kennung)
 {
-    const QString echt = QFileInfo(ordner).canonicalFilePath();
-    return sperrPfad(echt.isEmpty() ? ordner : echt, kennung);
+    // The folder as the system resolves it is its device and node, asked once however many links
+    // lead there. Both go into the key as they are, after a unit no path holds, so that no key
+    // of a folder that cannot be asked (its path) is one of them.
+    struct stat st {};
+    if (::stat(QFile::encodeName(ordner).constData(), &st) != 0)
+        return sperrPfad(ordner, kennung);
+    const quint64 knoten[2] = {quint64(st.st_dev), quint64(st.st_ino)};
+    const QStringView roh(reinterpret_cast<const char16_t*>(knoten), qsizetype(2 * sizeof(quint64) / sizeof(char16_t)));
+    QString schluessel;
+    schluessel.reserve(1 + roh.size() + JournalSperrPraefix.size() + kennung.size());
+    schluessel.append(QChar(u'\0')).append(roh).append(JournalSperrPraefix).append(kennung);
+    return schluessel;
 }
 
 struct flock ganzeDatei(short art)
