@@ -1,6 +1,7 @@
 #include "platform/journal/NeueDatei.h"
 
 #include "platform/journal/Journal.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ int NeueDateiOeffnen(const QString& pfad, QString* fehler)
 {
     // O_EXCL alone already refuses a link at the name; O_NOFOLLOW says the same where a
     // system would take the one without the other.
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    const int fd = ::open(DateinameBytes(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0666);
     if (fd < 0) {
         if (fehler)
@@ -210,7 +211,7 @@ void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVor
     if (::fstat(fd, &neu) != 0 || !S_ISREG(neu.st_mode))
         return;
     const QString vorbild = vorbildVorgabe.isEmpty() ? NebenDateiVorbild(pfad) : vorbildVorgabe;
-    const QByteArray datei = QFile::encodeName(vorbild.isEmpty() ? pfad : vorbild);
+    const QByteArray datei = DateinameBytes(vorbild.isEmpty() ? pfad : vorbild);
     struct stat v {};
     if (!vorbild.isEmpty() && ::lstat(datei.constData(), &v) == 0 && S_ISREG(v.st_mode)) {
         rechteWie(fd, neu, v);
@@ -354,7 +355,7 @@ QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QStr
 
 void DateiRechteWie(const QString& pfad, const QString& vorbild)
 {
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(DateinameBytes(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return;
     NeueDateiRechteGeben(fd, pfad, vorbild);

@@ -24,6 +24,11 @@
 
 namespace velto {
 
+QByteArray DateinameBytes(const QString& name)
+{
+    return QtPrivate::isAscii(QStringView(name)) ? name.toLatin1() : QFile::encodeName(name);
+}
+
 QString NamensForm(const QString& name) { return name.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
 bool NameBeginntMit(const QString& name, const QString& anfang, QString* rest)
@@ -218,7 +223,7 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
         return false;
 #ifdef __linux__
     // The entries straight from the system into blocks that stay as they are: no name is copied.
-    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(DateinameBytes(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     constexpr size_t Block = size_t(1) << 16;
@@ -270,9 +275,9 @@ class Index {
 public:
     // A name of the folder (bytes that stay where they are as long as the index lives); art: its
     // kind as the folder tells it (DT_UNKNOWN when not known).
-    void neu(const char* n, qsizetype laenge, uchar art)
+    void neu(const char* n, qsizetype laenge, uchar art, quint32 eigen = 0)
     {
-        m_eintraege.push_back({n, quint32(laenge), 0, art, false});
+        m_eintraege.push_back({n, quint32(laenge), 0, art, false, eigen});
         if (m_gebaut)
             eintragen(quint32(m_eintraege.size() - 1));
     }
@@ -307,7 +312,7 @@ public:
         QStringList out;
         if (praefix.isEmpty())
             out.reserve(qsizetype(m_eintraege.size()));
-        const QByteArray vor = QFile::encodeName(ordner) + '/';
+        const QByteArray vor = DateinameBytes(ordner) + '/';
         // Most names differ from the prefix in their first byte: told at once, without a call.
         const uchar erstes = praefix.isEmpty() ? 0 : kleinAscii(uchar(praefix.at(0)));
         const bool ascii = nurAscii(praefix);
@@ -335,10 +340,15 @@ public:
     quint64 platz() const { return m_platz; }
     void setPlatz(quint64 platz) { m_platz = platz; }
 
+    // The operation changed the folder since its watch's news were last taken in (a reading
+    // with a watch learns the operation's own writes from it, as every other change).
+    bool veraltet() const { return m_veraltet; }
+    void setVeraltet(bool ja) { m_veraltet = ja; }
+
     // What the operation wrote: kept aside until the table is built.
     void setzen(const QString& name, bool da)
     {
-        setzenRoh(QFile::encodeName(name), da);
+        setzenRoh(DateinameBytes(name), da);
     }
 
     // The same for a name as the folder holds it (as a watch tells it).
@@ -363,10 +373,12 @@ public:
             gleich->weg = !da;
             if (da)
                 gleich->art = DT_UNKNOWN; // a file may stand where a folder stood
+            else if (m_weg > 64 && m_weg > m_eintraege.size() / 4)
+                verdichten();
         } else if (da) {
-            m_bloecke.push_back(std::make_unique<char[]>(size_t(roh.size()) + 1));
-            neu(static_cast<const char*>(std::memcpy(m_bloecke.back().get(), roh.constData(), size_t(roh.size()) + 1)),
-                roh.size(), DT_UNKNOWN);
+            m_namen.push_back(std::make_unique<char[]>(size_t(roh.size()) + 1));
+            neu(static_cast<const char*>(std::memcpy(m_namen.back().get(), roh.constData(), size_t(roh.size()) + 1)),
+                roh.size(), DT_UNKNOWN, quint32(m_namen.size()));
         }
     }
 
@@ -378,10 +390,6 @@ public:
         setzenRoh(std::move(roh), da);
     }
 
-    // Names gone since the reading, still held: a folder where files come and go under ever new
-    // names (the temporary names of replaced files) is read anew rather than held ever longer.
-    bool ueberholt() const { return m_weg > 10000 && m_weg > m_eintraege.size() / 2; }
-
 private:
     struct Eintrag {
         const char* name;
@@ -389,7 +397,32 @@ private:
         quint32 summe; // from bauen() on
         uchar art;
         bool weg; // removed by the operation since the pass
+        quint32 eigen; // 1 + its place in m_namen when the name has a block of its own; else 0
     };
+
+    // A folder where files come and go under ever new names (the side files of every change)
+    // leaves a reading kept between operations ever more names gone: once they are a quarter
+    // of it, they go, with the blocks of their own, so that every look at the reading and
+    // every change to it costs what the folder holds, not what it held since it was read.
+    void verdichten()
+    {
+        std::vector<Eintrag> bleibend;
+        bleibend.reserve(m_eintraege.size() - m_weg);
+        std::vector<std::unique_ptr<char[]>> namen;
+        for (Eintrag& e : m_eintraege) {
+            if (e.weg)
+                continue;
+            if (e.eigen) {
+                namen.push_back(std::move(m_namen[e.eigen - 1]));
+                e.eigen = quint32(namen.size());
+            }
+            bleibend.push_back(e);
+        }
+        m_eintraege = std::move(bleibend);
+        m_namen = std::move(namen);
+        m_weg = 0;
+        tafelNeu();
+    }
 
     void bauen()
     {
@@ -434,11 +467,13 @@ private:
     }
 
     Bloecke m_bloecke;
+    Bloecke m_namen; // names told since the pass, each in a block of its own
     std::vector<Eintrag> m_eintraege;
     bool m_gebaut = false;
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
     quint64 m_platz = 0;
+    bool m_veraltet = false;
     size_t m_weg = 0;
 };
 
@@ -493,10 +528,32 @@ bool aufDieserMaschine(const char* pfad)
 }
 #endif
 
-// A change a watch told: a name there now, or gone.
-struct Meldung {
-    QByteArray name;
-    bool da;
+// The changes a watch told while the reading was lent, each a name there now or gone, one after
+// another in one block: a byte '1' or '0', the name, a NUL.
+struct Meldungen {
+    QByteArray bytes;
+    size_t anzahl = 0;
+
+    void anfuegen(const char* name, qsizetype laenge, bool da)
+    {
+        bytes.append(da ? '1' : '0').append(name, laenge).append('\0');
+        ++anzahl;
+    }
+
+    // Each to `index`, in the order told; none left here.
+    template <typename I>
+    void nachtragenIn(I& index)
+    {
+        const QByteArray alle = std::exchange(bytes, {});
+        anzahl = 0;
+        for (qsizetype ab = 0; ab < alle.size();) {
+            const char* name = alle.constData() + ab + 1;
+            const qsizetype laenge = qsizetype(std::strlen(name));
+            // The index copies what it keeps.
+            index.melden(QByteArray::fromRawData(name, laenge), alle.at(ab) == '1');
+            ab += laenge + 2;
+        }
+    }
 };
 
 } // namespace
@@ -530,8 +587,7 @@ public:
             weg(it);
             return std::nullopt;
         }
-        for (Meldung& m : std::exchange(p.offen, {}))
-            p.index->melden(std::move(m.name), m.da);
+        p.offen.nachtragenIn(*p.index);
         p.ausgeliehen = true;
         std::optional<Index> index = std::move(p.index);
         p.index.reset();
@@ -547,7 +603,7 @@ public:
         int wache = -1;
         quint64 nummer = 0;
         Knoten knoten;
-        const QByteArray pfad = QFile::encodeName(schluessel);
+        const QByteArray pfad = DateinameBytes(schluessel);
         {
             const std::lock_guard<std::mutex> sperre(m_mutex);
             abholen(); // a watch whose folder was removed is known as such
@@ -587,8 +643,7 @@ public:
             index.setPlatz(0);
             return false;
         }
-        for (Meldung& m : std::exchange(it->offen, {}))
-            index.melden(std::move(m.name), m.da);
+        it->offen.nachtragenIn(index);
         return true;
     }
 
@@ -602,12 +657,12 @@ public:
         const auto it = geliehen(index.platz());
         if (it == m_plaetze.end())
             return;
-        if (it->verloren || index.ueberholt()) {
+        if (it->verloren) {
             weg(it);
             return;
         }
-        for (Meldung& m : std::exchange(it->offen, {}))
-            index.melden(std::move(m.name), m.da);
+        it->offen.nachtragenIn(index);
+        index.setVeraltet(false);
         it->index = std::move(index);
         it->ausgeliehen = false;
         raeumen();
@@ -650,7 +705,7 @@ private:
         bool ausgeliehen;
         bool verloren; // the watch lost track: read anew
         bool wacheEnde; // the system ended the watch (its folder went)
-        std::vector<Meldung> offen; // told while lent
+        Meldungen offen; // told while lent
     };
 
     using Iter = std::vector<Platz>::iterator;
@@ -717,15 +772,16 @@ private:
 
     // Whether anything stands at `name` in the folder `ordner` now (a link as a link). Asked
     // for every name a watch tells gone: the path is put together where it is asked.
-    static bool nameDa(const QByteArray& ordner, const QByteArray& name)
+    static bool nameDa(const QByteArray& ordner, const char* name, qsizetype laenge)
     {
         struct stat st {};
         char pfad[4096];
-        if (size_t(ordner.size()) + 1 + size_t(name.size()) >= sizeof pfad)
-            return ::fstatat(AT_FDCWD, (ordner + '/' + name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (size_t(ordner.size()) + 1 + size_t(laenge) >= sizeof pfad)
+            return ::fstatat(AT_FDCWD, (ordner + '/' + QByteArray(name, laenge)).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
         std::memcpy(pfad, ordner.constData(), size_t(ordner.size()));
         pfad[ordner.size()] = '/';
-        std::memcpy(pfad + ordner.size() + 1, name.constData(), size_t(name.size()) + 1);
+        std::memcpy(pfad + ordner.size() + 1, name, size_t(laenge));
+        pfad[ordner.size() + 1 + laenge] = '\0';
         return ::fstatat(AT_FDCWD, pfad, &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
 
@@ -757,13 +813,14 @@ private:
                     } else if (e->len > 0) {
                         // A name told gone may stand there still (two names swapped, or made
                         // again since): the disk decides.
-                        Meldung m{QByteArray(e->name), bool(e->mask & (IN_CREATE | IN_MOVED_TO))};
-                        if (!m.da)
-                            m.da = nameDa(p.pfad, m.name);
+                        const qsizetype laenge = qsizetype(std::strlen(e->name));
+                        bool da = e->mask & (IN_CREATE | IN_MOVED_TO);
+                        if (!da)
+                            da = nameDa(p.pfad, e->name, laenge);
                         if (p.index)
-                            p.index->melden(std::move(m.name), m.da);
-                        else if (p.offen.size() < 100000)
-                            p.offen.push_back(std::move(m));
+                            p.index->melden(QByteArray::fromRawData(e->name, laenge), da); // copied where kept
+                        else if (p.offen.anzahl < 100000)
+                            p.offen.anfuegen(e->name, laenge, da);
                         else
                             p.verloren = true;
                     }
@@ -795,6 +852,16 @@ Index* indexVon(const QString& ordner)
         return nullptr;
     const QString schluessel = ordnerSchluessel(ordner);
     auto it = aktiv->ordner.find(schluessel);
+    // What the operation wrote since it last asked, as its watch tells it; where the watch lost
+    // track, the folder is read anew.
+    if (it != aktiv->ordner.end() && it->second.veraltet()) {
+        if (gemerkt().nachtragen(it->second)) {
+            it->second.setVeraltet(false);
+        } else {
+            aktiv->ordner.erase(it);
+            it = aktiv->ordner.end();
+        }
+    }
     if (it == aktiv->ordner.end()) {
         std::optional<Index> neu = gemerkt().nehmen(schluessel);
         if (!neu)
@@ -861,7 +928,7 @@ QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefi
     const QString schluessel = ordnerSchluessel(ordner);
     if (aktiv) {
         if (Index* index = indexVon(ordner)) {
-            QStringList out = index->namen(schluessel, ohneOrdner, QFile::encodeName(praefix));
+            QStringList out = index->namen(schluessel, ohneOrdner, DateinameBytes(praefix));
             out.sort();
             return out;
         }
@@ -871,6 +938,16 @@ QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefi
 }
 
 namespace {
+
+// A name the operation made or removed in the folder of `index`: a reading with a watch learns it
+// from the watch (before it answers again), one without is told it now.
+void setzenIn(Index& index, QStringView name, bool da)
+{
+    if (index.platz() != 0)
+        index.setVeraltet(true);
+    else
+        index.setzen(name.toString(), da);
+}
 
 void nameSetzen(const QString& pfad, bool da)
 {
@@ -884,7 +961,7 @@ void nameSetzen(const QString& pfad, bool da)
         const bool einName = !name.isEmpty() && name != u"." && name != u"..";
         for (auto& [ordner, index] : aktiv->ordner) {
             if (einName && ordner.size() == schnitt && QStringView(pfad).left(schnitt) == ordner) {
-                index.setzen(name.toString(), da);
+                setzenIn(index, name, da);
                 return;
             }
         }
@@ -892,7 +969,7 @@ void nameSetzen(const QString& pfad, bool da)
     const auto [ordner, name] = geteilt(pfad);
     const auto it = aktiv->ordner.find(ordner);
     if (it != aktiv->ordner.end())
-        it->second.setzen(name, da);
+        setzenIn(it->second, name, da);
 }
 
 } // namespace
@@ -951,7 +1028,7 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
     std::vector<int> erstes;
     std::vector<bool> ascii;
     for (const QString& x : praefixe) {
-        p.push_back(QFile::encodeName(x));
+        p.push_back(DateinameBytes(x));
         ascii.push_back(nurAscii(p.back()));
         erstes.push_back(p.back().isEmpty() || !ascii.back() ? -1 : ::tolower(uchar(p.back().at(0))));
     }
@@ -985,6 +1062,8 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
                 it = aktiv->ordner.emplace(schluessel, std::move(*gemerktes)).first;
         } else if (it->second.platz() == 0 || !gemerkt().nachtragen(it->second)) {
             it = aktiv->ordner.end();
+        } else {
+            it->second.setVeraltet(false);
         }
         if (it != aktiv->ordner.end()) {
             for (qsizetype i = 0; i < praefixe.size(); ++i)

@@ -34,6 +34,10 @@
 
 namespace velto {
 
+// A path or a name as the system takes it, byte for byte what QFile::encodeName gives; one of
+// ASCII alone, as nearly every path the program opens, without the codec's long way round.
+QByteArray DateinameBytes(const QString& name);
+
 // The names in `ordner` that begin with `praefix` (whatever their case), sorted; empty when the
 // folder cannot be read. Without `ordnerAuch` a folder (or a link to one) is left out.
 QStringList OrdnerNamenMitPraefix(const QString& ordner, const QString& praefix, bool ordnerAuch);
