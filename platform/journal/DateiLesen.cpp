@@ -58,7 +58,7 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 
 int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
 {
-    const QByteArray name = DateinameBytes(pfad);
+    const SystemPfad name(pfad);
     const auto oeffnen = [&name](int f) {
         int r;
         do {
@@ -182,7 +182,7 @@ StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkH
     : m_hoechstens(hoechstens)
 {
     struct stat vorab {};
-    if (::lstat(DateinameBytes(pfad).constData(), &vorab) != 0 && errno == ENOENT)
+    if (::lstat(SystemPfad(pfad).constData(), &vorab) != 0 && errno == ENOENT)
         return; // nothing there, not even a link
     int err = 0;
     const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, &err, &m_grund);

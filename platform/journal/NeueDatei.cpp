@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,7 +77,7 @@ int NeueDateiOeffnen(const QString& pfad, QString* fehler)
 {
     // O_EXCL alone already refuses a link at the name; O_NOFOLLOW says the same where a
     // system would take the one without the other.
-    const int fd = ::open(DateinameBytes(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    const int fd = ::open(SystemPfad(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0666);
     if (fd < 0) {
         if (fehler)
@@ -112,7 +113,8 @@ QString NebenDateiVorbild(const QString& pfad)
     // copied but the answer.
     const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
     const QStringView name = QStringView(pfad).mid(schnitt + 1);
-    if (name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)) {
+    // The program spells the prefix in small letters: compared as such first.
+    if (name.startsWith(AustauschNebenPraefix) || name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)) {
         QStringView rest = nebenDateiRest(name);
         if (!rest.endsWith(QLatin1String(".neu"), Qt::CaseInsensitive)
             && !rest.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
@@ -174,14 +176,15 @@ void rechteWie(int fd, const struct stat& neu, const struct stat& v)
 
 // The folder nearest to the file `datei` that stands, as `o` (a data file's subfolder may not
 // be made yet); false when none can be asked.
-bool bestehenderOrdner(QByteArray datei, struct stat& o)
+bool bestehenderOrdner(const SystemPfad& datei, struct stat& o)
 {
+    std::string ordner(datei.constData(), size_t(datei.size()));
     for (;;) {
-        const qsizetype schnitt = datei.lastIndexOf('/');
-        if (schnitt < 0)
+        const size_t schnitt = ordner.rfind('/');
+        if (schnitt == std::string::npos)
             return ::stat(".", &o) == 0 && S_ISDIR(o.st_mode);
-        datei.truncate(schnitt == 0 ? 1 : schnitt);
-        if (::stat(datei.constData(), &o) == 0 && S_ISDIR(o.st_mode))
+        ordner.resize(schnitt == 0 ? 1 : schnitt);
+        if (::stat(ordner.c_str(), &o) == 0 && S_ISDIR(o.st_mode))
             return true;
         if (schnitt == 0)
             return false;
@@ -211,7 +214,7 @@ void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVor
     if (::fstat(fd, &neu) != 0 || !S_ISREG(neu.st_mode))
         return;
     const QString vorbild = vorbildVorgabe.isEmpty() ? NebenDateiVorbild(pfad) : vorbildVorgabe;
-    const QByteArray datei = DateinameBytes(vorbild.isEmpty() ? pfad : vorbild);
+    const SystemPfad datei(vorbild.isEmpty() ? pfad : vorbild);
     struct stat v {};
     if (!vorbild.isEmpty() && ::lstat(datei.constData(), &v) == 0 && S_ISREG(v.st_mode)) {
         rechteWie(fd, neu, v);
@@ -355,7 +358,7 @@ QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QStr
 
 void DateiRechteWie(const QString& pfad, const QString& vorbild)
 {
-    const int fd = ::open(DateinameBytes(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(SystemPfad(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return;
     NeueDateiRechteGeben(fd, pfad, vorbild);

@@ -6,6 +6,9 @@
 #include <cctype>
 #include <cstring>
 #include <dirent.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #ifdef __linux__
 #include <sys/inotify.h>
@@ -27,6 +30,32 @@ namespace velto {
 QByteArray DateinameBytes(const QString& name)
 {
     return QtPrivate::isAscii(QStringView(name)) ? name.toLatin1() : QFile::encodeName(name);
+}
+
+SystemPfad::SystemPfad(const QString& pfad)
+{
+    const qsizetype n = pfad.size();
+    if (n < qsizetype(sizeof m_kurz) && QtPrivate::isAscii(QStringView(pfad))) {
+        // ASCII is the same bytes in every encoding the system may take: each unit narrowed,
+        // sixteen at a time where the processor can.
+        const auto* quelle = reinterpret_cast<const char16_t*>(pfad.constData());
+        qsizetype i = 0;
+#ifdef __SSE2__
+        for (; i + 16 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quelle + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quelle + i + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_kurz + i), _mm_packus_epi16(a, b));
+        }
+#endif
+        for (; i < n; ++i)
+            m_kurz[i] = char(quelle[i]);
+        m_kurz[n] = '\0';
+        m_laenge = n;
+        m_aufDemStapel = true;
+    } else {
+        m_lang = QFile::encodeName(pfad);
+        m_laenge = m_lang.size();
+    }
 }
 
 QString NamensForm(const QString& name) { return name.normalized(QString::NormalizationForm_C).toCaseFolded(); }
@@ -223,7 +252,7 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
         return false;
 #ifdef __linux__
     // The entries straight from the system into blocks that stay as they are: no name is copied.
-    const int fd = ::open(DateinameBytes(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(SystemPfad(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     constexpr size_t Block = size_t(1) << 16;
@@ -275,11 +304,12 @@ class Index {
 public:
     // A name of the folder (bytes that stay where they are as long as the index lives); art: its
     // kind as the folder tells it (DT_UNKNOWN when not known).
-    void neu(const char* n, qsizetype laenge, uchar art, quint32 eigen = 0)
+    void neu(const char* n, qsizetype laenge, uchar art, quint32 eigen = 0,
+             std::optional<quint32> summe = std::nullopt)
     {
         m_eintraege.push_back({n, quint32(laenge), 0, art, false, eigen});
         if (m_gebaut)
-            eintragen(quint32(m_eintraege.size() - 1));
+            eintragen(quint32(m_eintraege.size() - 1), summe);
     }
 
     Bloecke& bloecke() { return m_bloecke; }
@@ -377,8 +407,9 @@ public:
                 verdichten();
         } else if (da) {
             m_namen.push_back(std::make_unique<char[]>(size_t(roh.size()) + 1));
-            neu(static_cast<const char*>(std::memcpy(m_namen.back().get(), roh.constData(), size_t(roh.size()) + 1)),
-                roh.size(), DT_UNKNOWN, quint32(m_namen.size()));
+            neu(static_cast<const char*>(std::memcpy(m_namen.back().get(), roh.constData(), size_t(roh.size()))),
+                roh.size(), DT_UNKNOWN, quint32(m_namen.size()), summe);
+            m_namen.back()[size_t(roh.size())] = '\0';
         }
     }
 
@@ -446,11 +477,11 @@ private:
             einordnen(quint32(i));
     }
 
-    // A new entry (in a table already built).
-    void eintragen(quint32 nr)
+    // A new entry (in a table already built), with its sum where the caller has it.
+    void eintragen(quint32 nr, std::optional<quint32> summe)
     {
         Eintrag& e = m_eintraege[nr];
-        e.summe = faltSumme(e.name, qsizetype(e.laenge));
+        e.summe = summe ? *summe : faltSumme(e.name, qsizetype(e.laenge));
         if (m_tafel.size() < 2 * m_eintraege.size())
             tafelNeu();
         else
@@ -536,7 +567,14 @@ struct Meldungen {
 
     void anfuegen(const char* name, qsizetype laenge, bool da)
     {
-        bytes.append(da ? '1' : '0').append(name, laenge).append('\0');
+        const qsizetype ab = bytes.size();
+        if (bytes.capacity() < ab + laenge + 2)
+            bytes.reserve(std::max<qsizetype>(4096, 2 * (ab + laenge + 2)));
+        bytes.resize(ab + laenge + 2);
+        char* ziel = bytes.data() + ab;
+        ziel[0] = da ? '1' : '0';
+        std::memcpy(ziel + 1, name, size_t(laenge));
+        ziel[laenge + 1] = '\0';
         ++anzahl;
     }
 

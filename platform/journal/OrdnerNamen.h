@@ -38,6 +38,24 @@ namespace velto {
 // ASCII alone, as nearly every path the program opens, without the codec's long way round.
 QByteArray DateinameBytes(const QString& name);
 
+// The same for one call of the system, on the stack where the path is short and of ASCII alone:
+// every open, stat and lock of a file takes one.
+class SystemPfad {
+public:
+    explicit SystemPfad(const QString& pfad);
+    SystemPfad(const SystemPfad&) = delete;
+    SystemPfad& operator=(const SystemPfad&) = delete;
+
+    const char* constData() const { return m_aufDemStapel ? m_kurz : m_lang.constData(); }
+    qsizetype size() const { return m_laenge; }
+
+private:
+    bool m_aufDemStapel = false;
+    qsizetype m_laenge = 0;
+    QByteArray m_lang;
+    char m_kurz[512];
+};
+
 // The names in `ordner` that begin with `praefix` (whatever their case), sorted; empty when the
 // folder cannot be read. Without `ordnerAuch` a folder (or a link to one) is left out.
 QStringList OrdnerNamenMitPraefix(const QString& ordner, const QString& praefix, bool ordnerAuch);

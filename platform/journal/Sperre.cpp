@@ -52,7 +52,7 @@ QString registerSchluessel(const QString& ordner, const QString& kennung)
     // lead there. Both go into the key as they are, after a unit no path holds, so that no key
     // of a folder that cannot be asked (its path) is one of them.
     struct stat st {};
-    if (::stat(DateinameBytes(ordner).constData(), &st) != 0)
+    if (::stat(SystemPfad(ordner).constData(), &st) != 0)
         return sperrPfad(ordner, kennung);
     const quint64 knoten[2] = {quint64(st.st_dev), quint64(st.st_ino)};
     const QStringView roh(reinterpret_cast<const char16_t*>(knoten), qsizetype(2 * sizeof(quint64) / sizeof(char16_t)));
@@ -107,7 +107,7 @@ QString sperrDateiGrund(const QString& pfad, int nr)
 // is no lock of anyone.
 Ergebnis nehmen(const QString& ordner, const QString& pfad, bool warten, int& fd, int& fehlerNr)
 {
-    const QByteArray p = DateinameBytes(pfad);
+    const SystemPfad p(pfad);
     QElapsedTimer uhr;
     uhr.start();
     for (;;) {
@@ -214,7 +214,7 @@ JournalSperre::~JournalSperre()
     // Removed while still held, so that nobody takes a lock on a file about to go; one who
     // opened it before finds, once it has the lock, that its name leads nowhere.
     if (NochUnterDemNamen(it->fd, it->datei))
-        ::unlink(DateinameBytes(it->datei).constData());
+        ::unlink(SystemPfad(it->datei).constData());
     ::close(it->fd);
     gehaltene().erase(it);
 }
@@ -228,7 +228,7 @@ bool SystemsperreSetzen(int fd, bool schreiben)
 bool NochUnterDemNamen(int fd, const QString& pfad)
 {
     struct stat offen {}, benannt {};
-    return ::fstat(fd, &offen) == 0 && ::lstat(DateinameBytes(pfad).constData(), &benannt) == 0
+    return ::fstat(fd, &offen) == 0 && ::lstat(SystemPfad(pfad).constData(), &benannt) == 0
         && offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
 }
 
@@ -244,7 +244,7 @@ JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& k
         return JournalSperrZustand{JournalSperrZustand::Unpruefbar, sperrDateiGrund(pfad, nr), nr == EACCES || nr == EPERM};
     };
     // Never through a link, never waiting on anything but a plain file.
-    const int fd = ::open(DateinameBytes(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(SystemPfad(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return {}; // no lock file: no change of that program runs here
@@ -276,7 +276,7 @@ void SperrDateiRechteSetzen(int fd, const QString& ordner)
 {
     struct stat o {};
     mode_t modus = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-    if (::stat(DateinameBytes(QDir::cleanPath(ordner)).constData(), &o) == 0) {
+    if (::stat(SystemPfad(QDir::cleanPath(ordner)).constData(), &o) == 0) {
         if (o.st_mode & S_IWGRP) {
             modus |= S_IWGRP;
             // Refused where the creator is no member of the folder's group; the file keeps the
