@@ -13,7 +13,11 @@
 //   valgrind --tool=callgrind --toggle-collect='*schrittErstesSpeichern*' \
 //       build/bench/bench_entry --benchmark_filter='BM_ErstesSpeichern/20000'
 // (schrittZuSchuelerOhneDateien, schrittEinFeldSpeichern likewise); the total divided by the
-// iterations is one step.
+// iterations is one step. A move's save alone, one profile per move:
+//   valgrind --tool=callgrind --toggle-collect='velto::EingabeFenster::GeheZuSchueler(int)' \
+//       --dump-after='velto::EingabeFenster::GeheZuSchueler(int)' \
+//       build/bench/bench_entry --benchmark_filter='BM_NaechsterSchuelerEinFeld$'
+// (the first moves of a run warm up; later ones are alike).
 #include "bench/common/BenchAnwendung.h"
 #include "bench/common/GrosserOrdner.h"
 #include "tests/common/Systemaufrufe.h"
