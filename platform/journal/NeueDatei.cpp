@@ -358,7 +358,7 @@ QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QStr
 
 void DateiRechteWie(const QString& pfad, const QString& vorbild)
 {
-    const int fd = ::open(SystemPfad(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return;
     NeueDateiRechteGeben(fd, pfad, vorbild);

@@ -244,7 +244,7 @@ JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& k
         return JournalSperrZustand{JournalSperrZustand::Unpruefbar, sperrDateiGrund(pfad, nr), nr == EACCES || nr == EPERM};
     };
     // Never through a link, never waiting on anything but a plain file.
-    const int fd = ::open(SystemPfad(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return {}; // no lock file: no change of that program runs here
