@@ -317,27 +317,36 @@ const std::vector<FeldInfo>& FspSatz::feldTabelle()
 namespace {
 int slotField(int k, int part) { return FspSatz::FSP_FAECHER_1 + 4 * (k - 1) + part; }
 bool slotOk(int k) { return k >= 1 && k <= FspSatz::Slots; }
+thread_local quint64 slotsGelesen = 0;
+// A slot field read: counted.
+int gelesen(int feld)
+{
+    ++slotsGelesen;
+    return feld;
+}
 } // namespace
 
-QString FspSatz::fach(int k) const { return slotOk(k) ? text(slotField(k, 0)) : QString(); }
+quint64 FspSlotsGelesen() { return slotsGelesen; }
+
+QString FspSatz::fach(int k) const { return slotOk(k) ? text(gelesen(slotField(k, 0))) : QString(); }
 void FspSatz::setFach(int k, const QString& code)
 {
     if (slotOk(k))
         setText(slotField(k, 0), code);
 }
-int FspSatz::kzE(int k) const { return slotOk(k) ? zahl(slotField(k, 1)) : 0; }
+int FspSatz::kzE(int k) const { return slotOk(k) ? zahl(gelesen(slotField(k, 1))) : 0; }
 void FspSatz::setKzE(int k, int v)
 {
     if (slotOk(k))
         setZahl(slotField(k, 1), v);
 }
-int FspSatz::kzD(int k) const { return slotOk(k) ? zahl(slotField(k, 2)) : 0; }
+int FspSatz::kzD(int k) const { return slotOk(k) ? zahl(gelesen(slotField(k, 2))) : 0; }
 void FspSatz::setKzD(int k, int v)
 {
     if (slotOk(k))
         setZahl(slotField(k, 2), v);
 }
-QString FspSatz::gewicht(int k) const { return slotOk(k) ? text(slotField(k, 3)) : QString(); }
+QString FspSatz::gewicht(int k) const { return slotOk(k) ? text(gelesen(slotField(k, 3))) : QString(); }
 void FspSatz::setGewicht(int k, const QString& g)
 {
     if (slotOk(k))

@@ -162,6 +162,11 @@ struct FspSatz : Satz<FspSatz, 354> {
     void setGewicht(int k, const QString& g);
 };
 
+// How many slot fields of subject tables (fach, kzE, kzD, gewicht) this thread has read: a
+// pass over a class counts with it that it reads a table's slots once per table, not again
+// for every pupil.
+quint64 FspSlotsGelesen();
+
 // The 30 slots of a subject table as the report windows use them: codes (three characters
 // as stored), the E and D flags, and the number of the last used slot, looked for from
 // slot 23 down for a primary school ("VS") and from slot 30 otherwise; a slot counts when

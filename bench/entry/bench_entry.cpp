@@ -13,7 +13,11 @@
 //   valgrind --tool=callgrind --toggle-collect='*schrittErstesSpeichern*' \
 //       build/bench/bench_entry --benchmark_filter='BM_ErstesSpeichern/20000'
 // (schrittZuSchuelerOhneDateien, schrittEinFeldSpeichern likewise); the total divided by the
-// iterations is one step.
+// iterations is one step. A move's save alone, one profile per move:
+//   valgrind --tool=callgrind --toggle-collect='velto::EingabeFenster::GeheZuSchueler(int)' \
+//       --dump-after='velto::EingabeFenster::GeheZuSchueler(int)' \
+//       build/bench/bench_entry --benchmark_filter='BM_NaechsterSchuelerEinFeld$'
+// (the first moves of a run warm up; later ones are alike).
 #include "bench/common/BenchAnwendung.h"
 #include "bench/common/GrosserOrdner.h"
 #include "tests/common/Systemaufrufe.h"
@@ -145,7 +149,8 @@ void weiter(benchmark::State& state, int geaendert)
     f->laden(0, QString::fromLatin1(Abschnitt));
     f->show();
     int pos = 1;
-    int runde = 0;
+    // Every round of every run writes a text the fields have not held before.
+    static int runde = 0;
     long gezaehlt = 0;
     for (auto _ : state) {
         if (geaendert > 0) {
@@ -178,6 +183,10 @@ BENCHMARK(BM_NaechsterSchueler)->Unit(benchmark::kMillisecond);
 // remark files stay as they are.
 void BM_NaechsterSchuelerEinFeld(benchmark::State& state) { weiter(state, 1); }
 BENCHMARK(BM_NaechsterSchuelerEinFeld)->Unit(benchmark::kMillisecond);
+
+// Next pupil after an edit of two fields: two remark files and the record change.
+void BM_NaechsterSchuelerZweiFelder(benchmark::State& state) { weiter(state, 2); }
+BENCHMARK(BM_NaechsterSchuelerZweiFelder)->Unit(benchmark::kMillisecond);
 
 // Next pupil after an edit of every field: the save replaces all eleven remark files of the
 // pupil as one journalled change before the next window opens.

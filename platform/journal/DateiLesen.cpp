@@ -1,5 +1,6 @@
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Verknuepfung.h"
 
 #include <QFile>
@@ -57,7 +58,7 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 
 int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
 {
-    const QByteArray name = QFile::encodeName(pfad);
+    const SystemPfad name(pfad);
     const auto oeffnen = [&name](int f) {
         int r;
         do {
@@ -181,7 +182,7 @@ StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkH
     : m_hoechstens(hoechstens)
 {
     struct stat vorab {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &vorab) != 0 && errno == ENOENT)
+    if (::lstat(SystemPfad(pfad).constData(), &vorab) != 0 && errno == ENOENT)
         return; // nothing there, not even a link
     int err = 0;
     const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, &err, &m_grund);

@@ -1,6 +1,7 @@
 #include "platform/journal/NeueDatei.h"
 
 #include "platform/journal/Journal.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,7 +77,7 @@ int NeueDateiOeffnen(const QString& pfad, QString* fehler)
 {
     // O_EXCL alone already refuses a link at the name; O_NOFOLLOW says the same where a
     // system would take the one without the other.
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    const int fd = ::open(SystemPfad(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0666);
     if (fd < 0) {
         if (fehler)
@@ -86,9 +88,12 @@ int NeueDateiOeffnen(const QString& pfad, QString* fehler)
     return fd;
 }
 
-QString NebenDateiRest(const QString& name)
+namespace {
+
+// NebenDateiRest on a view: the name stays where it is.
+QStringView nebenDateiRest(QStringView name)
 {
-    QString rest = name.mid(AustauschNebenPraefix.size());
+    QStringView rest = name.mid(AustauschNebenPraefix.size());
     for (int teil = 0; teil < 2; ++teil) {
         const qsizetype strich = rest.indexOf(QLatin1Char('-'));
         if (strich <= 0 || strich + 1 >= rest.size())
@@ -98,12 +103,19 @@ QString NebenDateiRest(const QString& name)
     return rest;
 }
 
+} // namespace
+
+QString NebenDateiRest(const QString& name) { return nebenDateiRest(name).toString(); }
+
 QString NebenDateiVorbild(const QString& pfad)
 {
-    const QFileInfo fi(pfad);
-    const QString name = fi.fileName();
-    if (name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)) {
-        QString rest = NebenDateiRest(name);
+    // Every file the program makes is asked for this: read off the path as it stands, nothing
+    // copied but the answer.
+    const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
+    const QStringView name = QStringView(pfad).mid(schnitt + 1);
+    // The program spells the prefix in small letters: compared as such first.
+    if (name.startsWith(AustauschNebenPraefix) || name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)) {
+        QStringView rest = nebenDateiRest(name);
         if (!rest.endsWith(QLatin1String(".neu"), Qt::CaseInsensitive)
             && !rest.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
             return QString();
@@ -112,14 +124,24 @@ QString NebenDateiVorbild(const QString& pfad)
         const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
         if (at > 0) {
             bool zahl = false;
-            rest.mid(at + 1).toLongLong(&zahl);
+            [[maybe_unused]] const qint64 byte = rest.mid(at + 1).toLongLong(&zahl);
             if (zahl)
                 rest.truncate(at);
         }
-        return rest.isEmpty() ? QString() : fi.path() + QLatin1Char('/') + rest;
+        if (rest.isEmpty())
+            return QString();
+        const QStringView ordner = schnitt < 0    ? QStringView(u".")
+                                   : schnitt == 0 ? QStringView(u"/")
+                                                  : QStringView(pfad).left(schnitt);
+        QString vorbild;
+        vorbild.reserve(ordner.size() + 1 + rest.size());
+        vorbild.append(ordner).append(QLatin1Char('/')).append(rest);
+        return vorbild;
     }
     // A file unpacked into a staging folder stands for the file at its place in the folder the
-    // staging folder lies in.
+    // staging folder lies in; a path without the prefix anywhere lies in none.
+    if (!pfad.contains(AustauschNebenPraefix, Qt::CaseInsensitive))
+        return QString();
     const QStringList teile = QDir::cleanPath(pfad).split(QLatin1Char('/'));
     for (qsizetype i = teile.size() - 2; i > 0; --i) {
         if (teile.at(i).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)) {
@@ -152,11 +174,27 @@ void rechteWie(int fd, const struct stat& neu, const struct stat& v)
         ::fchmod(fd, modus);
 }
 
-// The rights of a file with no predecessor in `ordner` for the new file `fd` (now as `neu`).
-void rechteImOrdner(int fd, const struct stat& neu, const QString& ordner)
+// The folder nearest to the file `datei` that stands, as `o` (a data file's subfolder may not
+// be made yet); false when none can be asked.
+bool bestehenderOrdner(const SystemPfad& datei, struct stat& o)
 {
-    struct stat o {};
-    if (::stat(QFile::encodeName(ordner).constData(), &o) != 0 || !S_ISDIR(o.st_mode) || !(o.st_mode & S_IWGRP))
+    std::string ordner(datei.constData(), size_t(datei.size()));
+    for (;;) {
+        const size_t schnitt = ordner.rfind('/');
+        if (schnitt == std::string::npos)
+            return ::stat(".", &o) == 0 && S_ISDIR(o.st_mode);
+        ordner.resize(schnitt == 0 ? 1 : schnitt);
+        if (::stat(ordner.c_str(), &o) == 0 && S_ISDIR(o.st_mode))
+            return true;
+        if (schnitt == 0)
+            return false;
+    }
+}
+
+// The rights of a file with no predecessor in the folder `o` for the new file `fd` (now as `neu`).
+void rechteImOrdner(int fd, const struct stat& neu, const struct stat& o)
+{
+    if (!(o.st_mode & S_IWGRP))
         return;
     gid_t gruppe = neu.st_gid;
     if (gruppe != o.st_gid && ::fchown(fd, uid_t(-1), o.st_gid) == 0)
@@ -168,15 +206,6 @@ void rechteImOrdner(int fd, const struct stat& neu, const QString& ordner)
         ::fchmod(fd, modus);
 }
 
-// The folder nearest to `pfad` that exists (a data file's subfolder may not be made yet).
-QString bestehenderOrdner(const QString& pfad)
-{
-    QString o = QFileInfo(pfad).absolutePath();
-    while (!o.isEmpty() && o != QLatin1String("/") && !QFileInfo(o).isDir())
-        o = QFileInfo(o).absolutePath();
-    return o;
-}
-
 } // namespace
 
 void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVorgabe)
@@ -185,12 +214,15 @@ void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVor
     if (::fstat(fd, &neu) != 0 || !S_ISREG(neu.st_mode))
         return;
     const QString vorbild = vorbildVorgabe.isEmpty() ? NebenDateiVorbild(pfad) : vorbildVorgabe;
+    const SystemPfad datei(vorbild.isEmpty() ? pfad : vorbild);
     struct stat v {};
-    if (!vorbild.isEmpty() && ::lstat(QFile::encodeName(vorbild).constData(), &v) == 0 && S_ISREG(v.st_mode)) {
+    if (!vorbild.isEmpty() && ::lstat(datei.constData(), &v) == 0 && S_ISREG(v.st_mode)) {
         rechteWie(fd, neu, v);
         return;
     }
-    rechteImOrdner(fd, neu, bestehenderOrdner(vorbild.isEmpty() ? pfad : vorbild));
+    struct stat o {};
+    if (bestehenderOrdner(datei, o))
+        rechteImOrdner(fd, neu, o);
 }
 
 namespace {

@@ -6,6 +6,9 @@
 #include <cctype>
 #include <cstring>
 #include <dirent.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #ifdef __linux__
 #include <sys/inotify.h>
@@ -23,6 +26,37 @@
 #include <vector>
 
 namespace velto {
+
+QByteArray DateinameBytes(const QString& name)
+{
+    return QtPrivate::isAscii(QStringView(name)) ? name.toLatin1() : QFile::encodeName(name);
+}
+
+SystemPfad::SystemPfad(const QString& pfad)
+{
+    const qsizetype n = pfad.size();
+    if (n < qsizetype(sizeof m_kurz) && QtPrivate::isAscii(QStringView(pfad))) {
+        // ASCII is the same bytes in every encoding the system may take: each unit narrowed,
+        // sixteen at a time where the processor can.
+        const auto* quelle = reinterpret_cast<const char16_t*>(pfad.constData());
+        qsizetype i = 0;
+#ifdef __SSE2__
+        for (; i + 16 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quelle + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quelle + i + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_kurz + i), _mm_packus_epi16(a, b));
+        }
+#endif
+        for (; i < n; ++i)
+            m_kurz[i] = char(quelle[i]);
+        m_kurz[n] = '\0';
+        m_laenge = n;
+        m_aufDemStapel = true;
+    } else {
+        m_lang = QFile::encodeName(pfad);
+        m_laenge = m_lang.size();
+    }
+}
 
 QString NamensForm(const QString& name) { return name.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
@@ -154,15 +188,34 @@ uchar kleinAscii(uchar c) { return c >= 'A' && c <= 'Z' ? uchar(c + ('a' - 'A'))
 
 bool punktName(const char* n) { return std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0; }
 
+// Whether QDir::cleanPath gives `pfad` back as it is, as it does for most paths the program
+// builds: no empty part, none "." or "..", no '/' at its end. Told in one pass, nothing copied.
+bool schonSauber(QStringView pfad)
+{
+    qsizetype anfang = 0;
+    for (qsizetype i = 0; i <= pfad.size(); ++i) {
+        if (i < pfad.size() && pfad[i] != u'/')
+            continue;
+        const qsizetype laenge = i - anfang;
+        if ((laenge == 0 && i != 0) || (laenge == 1 && pfad[anfang] == u'.')
+            || (laenge == 2 && pfad[anfang] == u'.' && pfad[anfang + 1] == u'.'))
+            return false;
+        anfang = i + 1;
+    }
+    return true;
+}
+
+QString bereinigt(const QString& pfad) { return schonSauber(pfad) ? pfad : QDir::cleanPath(pfad); }
+
 QString ordnerSchluessel(const QString& ordner)
 {
-    return ordner.isEmpty() ? QStringLiteral(".") : QDir::cleanPath(ordner);
+    return ordner.isEmpty() ? QStringLiteral(".") : bereinigt(ordner);
 }
 
 // A path split into its folder (as ordnerSchluessel gives it) and its last name.
 std::pair<QString, QString> geteilt(const QString& pfad)
 {
-    const QString sauber = QDir::cleanPath(pfad);
+    const QString sauber = bereinigt(pfad);
     const qsizetype schnitt = sauber.lastIndexOf(QLatin1Char('/'));
     if (schnitt < 0)
         return {QStringLiteral("."), sauber};
@@ -177,10 +230,10 @@ struct Knoten {
     bool operator==(const Knoten&) const = default;
 };
 
-std::optional<Knoten> knotenJetzt(const QString& ordner)
+std::optional<Knoten> knotenJetzt(const QByteArray& ordner)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(ordner).constData(), &st) != 0)
+    if (::stat(ordner.constData(), &st) != 0)
         return std::nullopt;
     return Knoten{st.st_dev, st.st_ino};
 }
@@ -199,7 +252,7 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
         return false;
 #ifdef __linux__
     // The entries straight from the system into blocks that stay as they are: no name is copied.
-    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(SystemPfad(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     constexpr size_t Block = size_t(1) << 16;
@@ -251,11 +304,12 @@ class Index {
 public:
     // A name of the folder (bytes that stay where they are as long as the index lives); art: its
     // kind as the folder tells it (DT_UNKNOWN when not known).
-    void neu(const char* n, qsizetype laenge, uchar art)
+    void neu(const char* n, qsizetype laenge, uchar art, quint32 eigen = 0,
+             std::optional<quint32> summe = std::nullopt)
     {
-        m_eintraege.push_back({n, quint32(laenge), 0, art, false});
+        m_eintraege.push_back({n, quint32(laenge), 0, art, false, eigen});
         if (m_gebaut)
-            eintragen(quint32(m_eintraege.size() - 1));
+            eintragen(quint32(m_eintraege.size() - 1), summe);
     }
 
     Bloecke& bloecke() { return m_bloecke; }
@@ -288,7 +342,7 @@ public:
         QStringList out;
         if (praefix.isEmpty())
             out.reserve(qsizetype(m_eintraege.size()));
-        const QByteArray vor = QFile::encodeName(ordner) + '/';
+        const QByteArray vor = DateinameBytes(ordner) + '/';
         // Most names differ from the prefix in their first byte: told at once, without a call.
         const uchar erstes = praefix.isEmpty() ? 0 : kleinAscii(uchar(praefix.at(0)));
         const bool ascii = nurAscii(praefix);
@@ -316,10 +370,15 @@ public:
     quint64 platz() const { return m_platz; }
     void setPlatz(quint64 platz) { m_platz = platz; }
 
+    // The operation changed the folder since its watch's news were last taken in (a reading
+    // with a watch learns the operation's own writes from it, as every other change).
+    bool veraltet() const { return m_veraltet; }
+    void setVeraltet(bool ja) { m_veraltet = ja; }
+
     // What the operation wrote: kept aside until the table is built.
     void setzen(const QString& name, bool da)
     {
-        setzenRoh(QFile::encodeName(name), da);
+        setzenRoh(DateinameBytes(name), da);
     }
 
     // The same for a name as the folder holds it (as a watch tells it).
@@ -344,10 +403,13 @@ public:
             gleich->weg = !da;
             if (da)
                 gleich->art = DT_UNKNOWN; // a file may stand where a folder stood
+            else if (m_weg > 64 && m_weg > m_eintraege.size() / 4)
+                verdichten();
         } else if (da) {
-            m_bloecke.push_back(std::make_unique<char[]>(size_t(roh.size()) + 1));
-            neu(static_cast<const char*>(std::memcpy(m_bloecke.back().get(), roh.constData(), size_t(roh.size()) + 1)),
-                roh.size(), DT_UNKNOWN);
+            m_namen.push_back(std::make_unique<char[]>(size_t(roh.size()) + 1));
+            neu(static_cast<const char*>(std::memcpy(m_namen.back().get(), roh.constData(), size_t(roh.size()))),
+                roh.size(), DT_UNKNOWN, quint32(m_namen.size()), summe);
+            m_namen.back()[size_t(roh.size())] = '\0';
         }
     }
 
@@ -359,10 +421,6 @@ public:
         setzenRoh(std::move(roh), da);
     }
 
-    // Names gone since the reading, still held: a folder where files come and go under ever new
-    // names (the temporary names of replaced files) is read anew rather than held ever longer.
-    bool ueberholt() const { return m_weg > 10000 && m_weg > m_eintraege.size() / 2; }
-
 private:
     struct Eintrag {
         const char* name;
@@ -370,7 +428,32 @@ private:
         quint32 summe; // from bauen() on
         uchar art;
         bool weg; // removed by the operation since the pass
+        quint32 eigen; // 1 + its place in m_namen when the name has a block of its own; else 0
     };
+
+    // A folder where files come and go under ever new names (the side files of every change)
+    // leaves a reading kept between operations ever more names gone: once they are a quarter
+    // of it, they go, with the blocks of their own, so that every look at the reading and
+    // every change to it costs what the folder holds, not what it held since it was read.
+    void verdichten()
+    {
+        std::vector<Eintrag> bleibend;
+        bleibend.reserve(m_eintraege.size() - m_weg);
+        std::vector<std::unique_ptr<char[]>> namen;
+        for (Eintrag& e : m_eintraege) {
+            if (e.weg)
+                continue;
+            if (e.eigen) {
+                namen.push_back(std::move(m_namen[e.eigen - 1]));
+                e.eigen = quint32(namen.size());
+            }
+            bleibend.push_back(e);
+        }
+        m_eintraege = std::move(bleibend);
+        m_namen = std::move(namen);
+        m_weg = 0;
+        tafelNeu();
+    }
 
     void bauen()
     {
@@ -394,11 +477,11 @@ private:
             einordnen(quint32(i));
     }
 
-    // A new entry (in a table already built).
-    void eintragen(quint32 nr)
+    // A new entry (in a table already built), with its sum where the caller has it.
+    void eintragen(quint32 nr, std::optional<quint32> summe)
     {
         Eintrag& e = m_eintraege[nr];
-        e.summe = faltSumme(e.name, qsizetype(e.laenge));
+        e.summe = summe ? *summe : faltSumme(e.name, qsizetype(e.laenge));
         if (m_tafel.size() < 2 * m_eintraege.size())
             tafelNeu();
         else
@@ -415,11 +498,13 @@ private:
     }
 
     Bloecke m_bloecke;
+    Bloecke m_namen; // names told since the pass, each in a block of its own
     std::vector<Eintrag> m_eintraege;
     bool m_gebaut = false;
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
     quint64 m_platz = 0;
+    bool m_veraltet = false;
     size_t m_weg = 0;
 };
 
@@ -474,10 +559,39 @@ bool aufDieserMaschine(const char* pfad)
 }
 #endif
 
-// A change a watch told: a name there now, or gone.
-struct Meldung {
-    QByteArray name;
-    bool da;
+// The changes a watch told while the reading was lent, each a name there now or gone, one after
+// another in one block: a byte '1' or '0', the name, a NUL.
+struct Meldungen {
+    QByteArray bytes;
+    size_t anzahl = 0;
+
+    void anfuegen(const char* name, qsizetype laenge, bool da)
+    {
+        const qsizetype ab = bytes.size();
+        if (bytes.capacity() < ab + laenge + 2)
+            bytes.reserve(std::max<qsizetype>(4096, 2 * (ab + laenge + 2)));
+        bytes.resize(ab + laenge + 2);
+        char* ziel = bytes.data() + ab;
+        ziel[0] = da ? '1' : '0';
+        std::memcpy(ziel + 1, name, size_t(laenge));
+        ziel[laenge + 1] = '\0';
+        ++anzahl;
+    }
+
+    // Each to `index`, in the order told; none left here.
+    template <typename I>
+    void nachtragenIn(I& index)
+    {
+        const QByteArray alle = std::exchange(bytes, {});
+        anzahl = 0;
+        for (qsizetype ab = 0; ab < alle.size();) {
+            const char* name = alle.constData() + ab + 1;
+            const qsizetype laenge = qsizetype(std::strlen(name));
+            // The index copies what it keeps.
+            index.melden(QByteArray::fromRawData(name, laenge), alle.at(ab) == '1');
+            ab += laenge + 2;
+        }
+    }
 };
 
 } // namespace
@@ -507,12 +621,11 @@ public:
             return std::nullopt;
         Platz& p = *it;
         // The path may lead to another folder now (a link changed): the watch is on the old.
-        if (p.verloren || knotenJetzt(schluessel) != p.ordner) {
+        if (p.verloren || knotenJetzt(p.pfad) != p.ordner) {
             weg(it);
             return std::nullopt;
         }
-        for (Meldung& m : std::exchange(p.offen, {}))
-            p.index->melden(std::move(m.name), m.da);
+        p.offen.nachtragenIn(*p.index);
         p.ausgeliehen = true;
         std::optional<Index> index = std::move(p.index);
         p.index.reset();
@@ -528,13 +641,14 @@ public:
         int wache = -1;
         quint64 nummer = 0;
         Knoten knoten;
+        const QByteArray pfad = DateinameBytes(schluessel);
         {
             const std::lock_guard<std::mutex> sperre(m_mutex);
             abholen(); // a watch whose folder was removed is known as such
-            wache = beobachten(schluessel, &knoten);
+            wache = beobachten(pfad, &knoten);
             if (wache >= 0) {
                 m_plaetze.push_back(
-                    {++m_nummer, schluessel, std::nullopt, wache, knoten, true, false, false, {}});
+                    {++m_nummer, schluessel, pfad, std::nullopt, wache, knoten, true, false, false, {}});
                 nummer = m_nummer;
                 raeumen();
             }
@@ -545,7 +659,7 @@ public:
         const std::lock_guard<std::mutex> sperre(m_mutex);
         const auto it = geliehen(nummer);
         // The folder read may not be the one watched (its path changed between the two).
-        if (!index || it == m_plaetze.end() || knotenJetzt(schluessel) != knoten) {
+        if (!index || it == m_plaetze.end() || knotenJetzt(pfad) != knoten) {
             if (it != m_plaetze.end())
                 weg(it);
             return index;
@@ -567,8 +681,7 @@ public:
             index.setPlatz(0);
             return false;
         }
-        for (Meldung& m : std::exchange(it->offen, {}))
-            index.melden(std::move(m.name), m.da);
+        it->offen.nachtragenIn(index);
         return true;
     }
 
@@ -582,12 +695,12 @@ public:
         const auto it = geliehen(index.platz());
         if (it == m_plaetze.end())
             return;
-        if (it->verloren || index.ueberholt()) {
+        if (it->verloren) {
             weg(it);
             return;
         }
-        for (Meldung& m : std::exchange(it->offen, {}))
-            index.melden(std::move(m.name), m.da);
+        it->offen.nachtragenIn(index);
+        index.setVeraltet(false);
         it->index = std::move(index);
         it->ausgeliehen = false;
         raeumen();
@@ -623,13 +736,14 @@ private:
     struct Platz {
         quint64 nummer; // which place it is, whatever folder, watch or state it has
         QString schluessel;
+        QByteArray pfad; // the folder's path as the system takes it
         std::optional<Index> index; // none while lent
         int wache;
         Knoten ordner; // the folder watched
         bool ausgeliehen;
         bool verloren; // the watch lost track: read anew
         bool wacheEnde; // the system ended the watch (its folder went)
-        std::vector<Meldung> offen; // told while lent
+        Meldungen offen; // told while lent
     };
 
     using Iter = std::vector<Platz>::iterator;
@@ -666,12 +780,11 @@ private:
     }
 
     // A watch on the folder, when its file system allows one and there is room for it; -1 when not.
-    int beobachten(const QString& schluessel, Knoten* knoten)
+    int beobachten(const QByteArray& pfad, Knoten* knoten)
     {
 #ifdef __linux__
         if (!beobachtenErlaubt.load())
             return -1;
-        const QByteArray pfad = QFile::encodeName(schluessel);
         struct stat st {};
         if (::stat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !aufDieserMaschine(pfad.constData()))
             return -1;
@@ -689,17 +802,25 @@ private:
                                    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF
                                        | IN_ONLYDIR);
 #else
-        Q_UNUSED(schluessel);
+        Q_UNUSED(pfad);
         Q_UNUSED(knoten);
         return -1;
 #endif
     }
 
-    // Whether anything stands at `name` in the folder `ordner` now (a link as a link).
-    static bool nameDa(const QString& ordner, const QByteArray& name)
+    // Whether anything stands at `name` in the folder `ordner` now (a link as a link). Asked
+    // for every name a watch tells gone: the path is put together where it is asked.
+    static bool nameDa(const QByteArray& ordner, const char* name, qsizetype laenge)
     {
         struct stat st {};
-        return ::fstatat(AT_FDCWD, (QFile::encodeName(ordner) + '/' + name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        char pfad[4096];
+        if (size_t(ordner.size()) + 1 + size_t(laenge) >= sizeof pfad)
+            return ::fstatat(AT_FDCWD, (ordner + '/' + QByteArray(name, laenge)).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        std::memcpy(pfad, ordner.constData(), size_t(ordner.size()));
+        pfad[ordner.size()] = '/';
+        std::memcpy(pfad + ordner.size() + 1, name, size_t(laenge));
+        pfad[ordner.size() + 1 + laenge] = '\0';
+        return ::fstatat(AT_FDCWD, pfad, &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
 
     // Everything the watches told since the last time, to their places.
@@ -730,13 +851,14 @@ private:
                     } else if (e->len > 0) {
                         // A name told gone may stand there still (two names swapped, or made
                         // again since): the disk decides.
-                        Meldung m{QByteArray(e->name), bool(e->mask & (IN_CREATE | IN_MOVED_TO))};
-                        if (!m.da)
-                            m.da = nameDa(p.schluessel, m.name);
+                        const qsizetype laenge = qsizetype(std::strlen(e->name));
+                        bool da = e->mask & (IN_CREATE | IN_MOVED_TO);
+                        if (!da)
+                            da = nameDa(p.pfad, e->name, laenge);
                         if (p.index)
-                            p.index->melden(std::move(m.name), m.da);
-                        else if (p.offen.size() < 100000)
-                            p.offen.push_back(std::move(m));
+                            p.index->melden(QByteArray::fromRawData(e->name, laenge), da); // copied where kept
+                        else if (p.offen.anzahl < 100000)
+                            p.offen.anfuegen(e->name, laenge, da);
                         else
                             p.verloren = true;
                     }
@@ -768,6 +890,16 @@ Index* indexVon(const QString& ordner)
         return nullptr;
     const QString schluessel = ordnerSchluessel(ordner);
     auto it = aktiv->ordner.find(schluessel);
+    // What the operation wrote since it last asked, as its watch tells it; where the watch lost
+    // track, the folder is read anew.
+    if (it != aktiv->ordner.end() && it->second.veraltet()) {
+        if (gemerkt().nachtragen(it->second)) {
+            it->second.setVeraltet(false);
+        } else {
+            aktiv->ordner.erase(it);
+            it = aktiv->ordner.end();
+        }
+    }
     if (it == aktiv->ordner.end()) {
         std::optional<Index> neu = gemerkt().nehmen(schluessel);
         if (!neu)
@@ -834,7 +966,7 @@ QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefi
     const QString schluessel = ordnerSchluessel(ordner);
     if (aktiv) {
         if (Index* index = indexVon(ordner)) {
-            QStringList out = index->namen(schluessel, ohneOrdner, QFile::encodeName(praefix));
+            QStringList out = index->namen(schluessel, ohneOrdner, DateinameBytes(praefix));
             out.sort();
             return out;
         }
@@ -845,14 +977,37 @@ QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefi
 
 namespace {
 
+// A name the operation made or removed in the folder of `index`: a reading with a watch learns it
+// from the watch (before it answers again), one without is told it now.
+void setzenIn(Index& index, QStringView name, bool da)
+{
+    if (index.platz() != 0)
+        index.setVeraltet(true);
+    else
+        index.setzen(name.toString(), da);
+}
+
 void nameSetzen(const QString& pfad, bool da)
 {
-    if (!aktiv)
+    if (!aktiv || aktiv->ordner.empty())
         return;
+    // Told for every file an operation writes, renames or removes, in one of the few folders
+    // it has read: a path that is such a folder's, a '/' and a name is taken as it stands.
+    const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
+    if (schnitt > 0) {
+        const QStringView name = QStringView(pfad).mid(schnitt + 1);
+        const bool einName = !name.isEmpty() && name != u"." && name != u"..";
+        for (auto& [ordner, index] : aktiv->ordner) {
+            if (einName && ordner.size() == schnitt && QStringView(pfad).left(schnitt) == ordner) {
+                setzenIn(index, name, da);
+                return;
+            }
+        }
+    }
     const auto [ordner, name] = geteilt(pfad);
     const auto it = aktiv->ordner.find(ordner);
     if (it != aktiv->ordner.end())
-        it->second.setzen(name, da);
+        setzenIn(it->second, name, da);
 }
 
 } // namespace
@@ -911,7 +1066,7 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
     std::vector<int> erstes;
     std::vector<bool> ascii;
     for (const QString& x : praefixe) {
-        p.push_back(QFile::encodeName(x));
+        p.push_back(DateinameBytes(x));
         ascii.push_back(nurAscii(p.back()));
         erstes.push_back(p.back().isEmpty() || !ascii.back() ? -1 : ::tolower(uchar(p.back().at(0))));
     }
@@ -945,6 +1100,8 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
                 it = aktiv->ordner.emplace(schluessel, std::move(*gemerktes)).first;
         } else if (it->second.platz() == 0 || !gemerkt().nachtragen(it->second)) {
             it = aktiv->ordner.end();
+        } else {
+            it->second.setVeraltet(false);
         }
         if (it != aktiv->ordner.end()) {
             for (qsizetype i = 0; i < praefixe.size(); ++i)

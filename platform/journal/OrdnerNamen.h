@@ -13,7 +13,8 @@
 // question about a folder reads its names into an index, which answers every later question of
 // the operation; a missing name is known missing from it. The operation's own writes keep it
 // true (the journal's file access, the program's whole-file writes and output files tell it what
-// they made or removed), and a pass over the whole folder for another reason meanwhile (the
+// they made or removed; a reading with a watch, see below, takes them from its watch before it
+// answers again), and a pass over the whole folder for another reason meanwhile (the
 // write lock looking at its folder once it holds it) gives the index that pass's names, so that
 // an operation under the lock answers from the folder as it stood under the lock. Between
 // operations another program may write the folder, so an index outlives its operation only
@@ -26,6 +27,7 @@
 // there): a name the watch says gone leaves the reading only when it is gone on the disk too.
 // On a network share, whose other machines no watch here hears, and on an overlay, whose
 // layers another writer may change beneath it, the index lives for its one operation.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,28 @@
 #include <optional>
 
 namespace velto {
+
+// A path or a name as the system takes it, byte for byte what QFile::encodeName gives; one of
+// ASCII alone, as nearly every path the program opens, without the codec's long way round.
+QByteArray DateinameBytes(const QString& name);
+
+// The same for one call of the system, on the stack where the path is short and of ASCII alone:
+// every open, stat and lock of a file takes one.
+class SystemPfad {
+public:
+    explicit SystemPfad(const QString& pfad);
+    SystemPfad(const SystemPfad&) = delete;
+    SystemPfad& operator=(const SystemPfad&) = delete;
+
+    const char* constData() const { return m_aufDemStapel ? m_kurz : m_lang.constData(); }
+    qsizetype size() const { return m_laenge; }
+
+private:
+    bool m_aufDemStapel = false;
+    qsizetype m_laenge = 0;
+    QByteArray m_lang;
+    char m_kurz[512];
+};
 
 // The names in `ordner` that begin with `praefix` (whatever their case), sorted; empty when the
 // folder cannot be read. Without `ordnerAuch` a folder (or a link to one) is left out.

@@ -1,4 +1,5 @@
 #include "platform/journal/Sperre.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +31,7 @@ struct Gehalten {
 };
 
 // The locks this program holds, by the folder their file lies in as the system resolves it
-// (registerSchluessel): one folder reached by two spellings (its path, and the path through a
+// (registerSchluessel, its device and node): one folder reached by two spellings (its path, and the path through a
 // descriptor of it that a writer passing no link on its way uses) is one lock, shared.
 std::mutex& registerMutex()
 {
@@ -50,8 +51,18 @@ QString sperrPfad(const QString& ordner, const QString& kennung)
 
 QString registerSchluessel(const QString& ordner, const QString& kennung)
 {
-    const QString echt = QFileInfo(ordner).canonicalFilePath();
-    return sperrPfad(echt.isEmpty() ? ordner : echt, kennung);
+    // The folder as the system resolves it is its device and node, asked once however many links
+    // lead there. Both go into the key as they are, after a unit no path holds, so that no key
+    // of a folder that cannot be asked (its path) is one of them.
+    struct stat st {};
+    if (::stat(SystemPfad(ordner).constData(), &st) != 0)
+        return sperrPfad(ordner, kennung);
+    const quint64 knoten[2] = {quint64(st.st_dev), quint64(st.st_ino)};
+    const QStringView roh(reinterpret_cast<const char16_t*>(knoten), qsizetype(2 * sizeof(quint64) / sizeof(char16_t)));
+    QString schluessel;
+    schluessel.reserve(1 + roh.size() + JournalSperrPraefix.size() + kennung.size());
+    schluessel.append(QChar(u'\0')).append(roh).append(JournalSperrPraefix).append(kennung);
+    return schluessel;
 }
 
 struct flock ganzeDatei(short art)
@@ -132,7 +143,7 @@ int sperrDateiAnlegen(const QString& ordner, const QByteArray& p)
 // is no lock of anyone.
 Ergebnis nehmen(const QString& ordner, const QString& pfad, bool warten, int& fd, int& fehlerNr)
 {
-    const QByteArray p = QFile::encodeName(pfad);
+    const SystemPfad p(pfad);
     QElapsedTimer uhr;
     uhr.start();
     for (;;) {
@@ -237,7 +248,7 @@ JournalSperre::~JournalSperre()
     // Removed while still held, so that nobody takes a lock on a file about to go; one who
     // opened it before finds, once it has the lock, that its name leads nowhere.
     if (NochUnterDemNamen(it->fd, it->datei))
-        ::unlink(QFile::encodeName(it->datei).constData());
+        ::unlink(SystemPfad(it->datei).constData());
     ::close(it->fd);
     gehaltene().erase(it);
 }
@@ -251,7 +262,7 @@ bool SystemsperreSetzen(int fd, bool schreiben)
 bool NochUnterDemNamen(int fd, const QString& pfad)
 {
     struct stat offen {}, benannt {};
-    return ::fstat(fd, &offen) == 0 && ::lstat(QFile::encodeName(pfad).constData(), &benannt) == 0
+    return ::fstat(fd, &offen) == 0 && ::lstat(SystemPfad(pfad).constData(), &benannt) == 0
         && offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
 }
 
@@ -306,7 +317,7 @@ void SperrDateiRechteSetzen(int fd, const QString& ordner)
 {
     struct stat o {};
     mode_t modus = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-    if (::stat(QFile::encodeName(QDir::cleanPath(ordner)).constData(), &o) == 0) {
+    if (::stat(SystemPfad(QDir::cleanPath(ordner)).constData(), &o) == 0) {
         if (o.st_mode & S_IWGRP) {
             modus |= S_IWGRP;
             // Refused where the creator is no member of the folder's group; the file keeps the

@@ -16,12 +16,14 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -732,6 +734,46 @@ TEST_F(Journal, ArchivePartsOfProgramsThatAreGoneGoAndNothingElse)
     JournalVerwaisteHilfsdateienEntfernen(ordner);
     for (const auto& f : faelle)
         EXPECT_EQ(QFileInfo::exists(pfad(f.name)), f.bleibt) << f.name.toStdString();
+}
+
+// The lock of a folder's changes is one lock however the folder is reached: held through one
+// spelling of its path, it is the program's own through a link to it, its path with a "." or
+// through an open descriptor of it, and a nested change there shares it; another folder's lock
+// is another.
+TEST_F(Journal, AFoldersLockIsOneLockHoweverTheFolderIsReached)
+{
+    const QString verweis = tmp.path() + QStringLiteral("-verweis");
+    ASSERT_TRUE(QFile::link(ordner, verweis));
+    const auto aufraeumen = qScopeGuard([&] { QFile::remove(verweis); });
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto schliessen = qScopeGuard([fd] { ::close(fd); });
+    ASSERT_TRUE(QDir(ordner).mkdir(QStringLiteral("unter")));
+    const QString kennung = JournalKennung();
+    const JournalSperre sperre(ordner);
+    ASSERT_TRUE(sperre.gehalten()) << sperre.fehler().toStdString();
+    const struct {
+        const char* was;
+        QString pfad;
+        bool eigene;
+    } faelle[] = {
+        {"der Pfad", ordner, true},
+        {"ein Verweis", verweis, true},
+        {"mit Punkt", ordner + QStringLiteral("/."), true},
+        {"durch den Deskriptor", QStringLiteral("/proc/self/fd/%1").arg(fd), true},
+        {"ein anderer Ordner", ordner + QStringLiteral("/unter"), false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const bool eigene = JournalSperreHierGehalten(f.pfad, kennung);
+        EXPECT_EQ(eigene, f.eigene);
+        if (eigene) {
+            const JournalSperre innen(f.pfad, kennung, JournalSperre::Warten);
+            EXPECT_TRUE(innen.gehalten());
+        }
+    }
+    // Still held after the nested ones let go.
+    EXPECT_TRUE(JournalSperreHierGehalten(verweis, kennung));
 }
 
 // A journal is left over exactly when the lock of its change is free, whatever computer and

@@ -101,6 +101,55 @@ protected:
         return a.gefunden ? da(*a.gefunden, lesungen) : fehlt(lesungen);
     }
 
+    // The operation's own writes, renames and removals, each asked for after it in one
+    // klammer: found as they stand, the folder read once.
+    void eigeneSchreibvorgaenge()
+    {
+        datei(ordner + u("Bempers.DAT"));
+        QDir().mkpath(ordner + u("arbeit"));
+        datei(ordner + u("arbeit/Alt.RTF"));
+        Dateizugriff& fs = StandardDateizugriff();
+        QString fehler;
+        const long vorher = listungen();
+        const OrdnerIndexKlammer klammer;
+        EXPECT_EQ(DateiPfad(ordner + u("Neu.RTF")).toStdString(), (ordner + u("Neu.RTF")).toStdString()); // not there
+        EXPECT_EQ(DateiPfad(ordner + u("arbeit/ALT.rtf")).toStdString(), (ordner + u("arbeit/Alt.RTF")).toStdString());
+        struct Schritt {
+            const char* was;
+            std::function<bool()> tun;
+            const char* gefragt;
+            std::optional<const char*> gefunden;
+        };
+        const Schritt schritte[] = {
+            {"geschrieben", [&] { return fs.schreiben(ordner + u("Neu.RTF"), "neu", &fehler); }, "NEU.rtf", "Neu.RTF"},
+            {"umbenannt weg", [&] { return fs.umbenennen(ordner + u("Neu.RTF"), ordner + u("Anders.RTF"), &fehler); },
+             "neu.rtf", std::nullopt},
+            {"umbenannt hin", [] { return true; }, "ANDERS.RTF", "Anders.RTF"},
+            {"zweiter Name", [&] { return fs.verknuepfen(ordner + u("Anders.RTF"), ordner + u("Zweit.RTF"), &fehler); },
+             "zweit.rtf", "Zweit.RTF"},
+            {"entfernt", [&] { return fs.entfernen(ordner + u("Anders.RTF")); }, "anders.rtf", std::nullopt},
+            {"ersetzt", [&] { return DateiErsetzen(ordner + u("Ersetzt.TXT"), "e", &fehler); }, "ERSETZT.txt", "Ersetzt.TXT"},
+            {"Ausgabeordner angelegt",
+             [&] { return bool(AusgabeOrdner::oeffnen(ordner, u("Zeugnisdokument_5a"), true)); }, "ZEUGNISDOKUMENT_5A",
+             "Zeugnisdokument_5a"},
+            {"Ausgabe geschrieben", [&] { return AusgabeOrdner::oeffnen(ordner, {}, false).schreiben(u("Liste.pdf"), "%PDF", &fehler); },
+             "LISTE.PDF", "Liste.pdf"},
+            {"Ausgabe entfernt", [&] { return AusgabeOrdner::oeffnen(ordner, {}, false).entfernen(u("Liste.pdf"), &fehler); },
+             "liste.pdf", std::nullopt},
+            {"Ordner geleert", [&] { return OrdnerSicherLeeren(ordner + u("arbeit"), OrdnerLeerenArt::Leeren, &fehler); },
+             "arbeit/alt.rtf", std::nullopt},
+        };
+        for (const Schritt& s : schritte) {
+            SCOPED_TRACE(s.was);
+            ASSERT_TRUE(s.tun()) << fehler.toStdString();
+            const QString gefragt = ordner + u(s.gefragt);
+            const qsizetype schnitt = gefragt.lastIndexOf(QLatin1Char('/')) + 1;
+            EXPECT_EQ(DateiPfad(gefragt).toStdString(),
+                      (gefragt.left(schnitt) + (s.gefunden ? u(*s.gefunden) : gefragt.mid(schnitt))).toStdString());
+        }
+        EXPECT_EQ(listungen() - vorher, 1);
+    }
+
     QTemporaryDir tmp;
     QString ordner;
 };
@@ -207,49 +256,7 @@ TEST_F(OrdnerIndex, DerDurchgangDerSperreUndInnereKlammernLesenNichtNochEinmal)
 // spells it; and the folder is still read only once.
 TEST_F(OrdnerIndex, DieEigenenSchreibvorgaengeHaltenDenIndexWahr)
 {
-    datei(ordner + u("Bempers.DAT"));
-    QDir().mkpath(ordner + u("arbeit"));
-    datei(ordner + u("arbeit/Alt.RTF"));
-    Dateizugriff& fs = StandardDateizugriff();
-    QString fehler;
-    const long vorher = listungen();
-    const OrdnerIndexKlammer klammer;
-    EXPECT_EQ(DateiPfad(ordner + u("Neu.RTF")).toStdString(), (ordner + u("Neu.RTF")).toStdString()); // not there
-    EXPECT_EQ(DateiPfad(ordner + u("arbeit/ALT.rtf")).toStdString(), (ordner + u("arbeit/Alt.RTF")).toStdString());
-    struct Schritt {
-        const char* was;
-        std::function<bool()> tun;
-        const char* gefragt;
-        std::optional<const char*> gefunden;
-    };
-    const Schritt schritte[] = {
-        {"geschrieben", [&] { return fs.schreiben(ordner + u("Neu.RTF"), "neu", &fehler); }, "NEU.rtf", "Neu.RTF"},
-        {"umbenannt weg", [&] { return fs.umbenennen(ordner + u("Neu.RTF"), ordner + u("Anders.RTF"), &fehler); },
-         "neu.rtf", std::nullopt},
-        {"umbenannt hin", [] { return true; }, "ANDERS.RTF", "Anders.RTF"},
-        {"zweiter Name", [&] { return fs.verknuepfen(ordner + u("Anders.RTF"), ordner + u("Zweit.RTF"), &fehler); },
-         "zweit.rtf", "Zweit.RTF"},
-        {"entfernt", [&] { return fs.entfernen(ordner + u("Anders.RTF")); }, "anders.rtf", std::nullopt},
-        {"ersetzt", [&] { return DateiErsetzen(ordner + u("Ersetzt.TXT"), "e", &fehler); }, "ERSETZT.txt", "Ersetzt.TXT"},
-        {"Ausgabeordner angelegt",
-         [&] { return bool(AusgabeOrdner::oeffnen(ordner, u("Zeugnisdokument_5a"), true)); }, "ZEUGNISDOKUMENT_5A",
-         "Zeugnisdokument_5a"},
-        {"Ausgabe geschrieben", [&] { return AusgabeOrdner::oeffnen(ordner, {}, false).schreiben(u("Liste.pdf"), "%PDF", &fehler); },
-         "LISTE.PDF", "Liste.pdf"},
-        {"Ausgabe entfernt", [&] { return AusgabeOrdner::oeffnen(ordner, {}, false).entfernen(u("Liste.pdf"), &fehler); },
-         "liste.pdf", std::nullopt},
-        {"Ordner geleert", [&] { return OrdnerSicherLeeren(ordner + u("arbeit"), OrdnerLeerenArt::Leeren, &fehler); },
-         "arbeit/alt.rtf", std::nullopt},
-    };
-    for (const Schritt& s : schritte) {
-        SCOPED_TRACE(s.was);
-        ASSERT_TRUE(s.tun()) << fehler.toStdString();
-        const QString gefragt = ordner + u(s.gefragt);
-        const qsizetype schnitt = gefragt.lastIndexOf(QLatin1Char('/')) + 1;
-        EXPECT_EQ(DateiPfad(gefragt).toStdString(),
-                  (gefragt.left(schnitt) + (s.gefunden ? u(*s.gefunden) : gefragt.mid(schnitt))).toStdString());
-    }
-    EXPECT_EQ(listungen() - vorher, 1);
+    eigeneSchreibvorgaenge();
 }
 
 // A folder's names without its folders, for those who take only files: links count as what
@@ -426,6 +433,55 @@ TEST_F(BeobachteterOrdner, JedeAenderungWirdOhneNeueLesungGesehen)
     }
 }
 
+// A reading its watch keeps learns the operation's own writes from the watch: asked after each,
+// it answers as the folder stands, the folder read once.
+TEST_F(BeobachteterOrdner, DieEigenenSchreibvorgaengeHaltenDenIndexWahr)
+{
+    eigeneSchreibvorgaenge();
+}
+
+// A folder where files come and go under ever new names (the side files of every change), kept
+// by its watch over many operations, own and another program's, answers as it stands: each name
+// there is found and listed, each gone is not, and no operation reads it again.
+TEST_F(BeobachteterOrdner, VieleNamenKommenUndGehenUndDieLesungBleibtWahr)
+{
+    datei(ordner + u("Bempers.DAT"));
+    EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 1));
+    Dateizugriff& fs = StandardDateizugriff();
+    QString fehler;
+    const long vorher = listungen();
+    for (int i = 0; i < 300; ++i) {
+        const QString name = ordner + u("Neben-%1.TMP").arg(i);
+        // Every third stays; the even ones written and removed by the operation itself, the odd
+        // ones by another program.
+        const OrdnerIndexKlammer klammer;
+        if (i % 2 == 0) {
+            ASSERT_TRUE(fs.schreiben(name, "n", &fehler)) << fehler.toStdString();
+            ASSERT_EQ(NameImOrdner(ordner, u("neben-%1.tmp").arg(i)), u("Neben-%1.TMP").arg(i));
+            if (i % 3 != 0)
+                ASSERT_TRUE(fs.entfernen(name));
+        } else {
+            datei(name);
+            if (i % 3 != 0)
+                QFile::remove(name);
+        }
+    }
+    const OrdnerIndexKlammer klammer;
+    QStringList erwartet;
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE(i);
+        const bool bleibt = i % 3 == 0;
+        if (bleibt)
+            erwartet << u("Neben-%1.TMP").arg(i);
+        EXPECT_EQ(NameImOrdner(ordner, u("NEBEN-%1.tmp").arg(i)),
+                  bleibt ? std::optional<QString>(u("Neben-%1.TMP").arg(i)) : std::nullopt);
+    }
+    erwartet.sort();
+    EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("neben-"), true), erwartet);
+    EXPECT_EQ(NameImOrdner(ordner, u("BEMPERS.dat")), u("Bempers.DAT"));
+    EXPECT_EQ(listungen() - vorher, 0);
+}
+
 // The write lock's look at the folder, which must see it as it stands (a program that began
 // waiting a moment ago), is answered from the watched reading without a pass.
 TEST_F(BeobachteterOrdner, DerBlickDerSperreSiehtDenOrdnerWieErJetztIst)
@@ -529,6 +585,34 @@ TEST_F(BeobachteterOrdner, ZweiVertauschteNamenBleibenBeideDa)
     EXPECT_EQ(namen, (QStringList{u("j_1a_1_bauer_1.rtf"), u("j_1a_2_cem_1.rtf")}));
     ASSERT_TRUE(QFile::rename(ordner + u("j_1a_2_cem_1.rtf"), tmp.path() + u("/cem.rtf")));
     EXPECT_EQ(vorgang("J_1A_2_CEM_1.RTF"), fehlt(0));
+}
+
+// A path goes to the system as the very bytes QFile::encodeName gives it, whether it is short
+// and of ASCII alone (narrowed on the stack, sixteen units at a time and the rest one by one)
+// or not: letters beyond ASCII in either normal form, a path too long for the stack.
+TEST(Dateinamen, AlsBytesWieQtSieKodiert)
+{
+    const QString lang = u("/tmp/") + QString(600, QLatin1Char('a'));
+    const QString faelle[] = {
+        QString(),
+        u("x"),
+        u("J_3a_1.RTF"),                                         // shorter than sixteen units
+        u("/tmp/daten/J_3a_12_Mustermann_Kim_0.RTF"),            // sixteen at a time, a rest
+        u("/tmp/daten/0123456789abcdefghijk"),                   // sixteen at a time, no rest
+        u("/tmp/daten/J_3ä_1_Müller_0.RTF"),                     // composed
+        u("/tmp/daten/J_3a\u0308_1_Mu\u0308ller_0.RTF"),        // decomposed
+        u("/tmp/daten/\u00ff\u0100.txt"),                       // past Latin-1
+        lang,                                                    // too long for the stack
+        lang + u("ö"),
+    };
+    for (const QString& pfad : faelle) {
+        SCOPED_TRACE(pfad.toStdString());
+        const QByteArray qt = QFile::encodeName(pfad);
+        EXPECT_EQ(DateinameBytes(pfad), qt);
+        const SystemPfad system(pfad);
+        EXPECT_EQ(system.size(), qt.size());
+        EXPECT_EQ(QByteArray(system.constData()), qt);
+    }
 }
 
 // The file systems whose readings a watch keeps between operations: those this machine's kernel

@@ -12,6 +12,7 @@
 #include "lists/Begabte.h"
 #include "lists/BemerkDokument.h"
 #include "records/dienste/Klassen.h"
+#include "records/Saetze.h"
 #include "records/Texte.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "lists/Klassenlauf.h"
@@ -786,6 +787,42 @@ TEST_F(Listen, ListsReadASubjectTableAndFormOnlyWhenTheirCodeChanges)
             EXPECT_EQ(ListenFormenGelesen() - formen, 2u) << lauf;
         }
     }
+}
+
+// The averages list takes a table's slots (which hold a subject, which weigh nothing) once per
+// table of the run, not for every pupil: a class of eight pupils per table reads as many slot
+// fields as a class of one pupil per table over the same tables.
+TEST_F(Listen, AveragesListReadsATablesSlotsOncePerTableNotPerPupil)
+{
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.faecherspiegel("T01", "erste", kGyFaecher);
+    b.faecherspiegel("T02", "zweite", {"D", "M"});
+    b.faecherspiegel("000", "ohne", {"D"});
+    const struct {
+        const char* klasse;
+        int jeTabelle;
+    } klassen[] = {{"7a", 1}, {"7b", 8}};
+    for (const auto& k : klassen) {
+        b.klasse(k.klasse, 7);
+        for (const char* fsp : {"T01", "T02"})
+            for (int i = 0; i < k.jeTabelle; ++i) {
+                SchuelerSatz* p = b.schueler(k.klasse, QStringLiteral("%1_%2").arg(fsp).arg(i, 2, 10, QLatin1Char('0')),
+                                             "X", "W");
+                p->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', fsp, "1234561234"));
+                p->setText(SchuelerSatz::FORMULAR, "GYJ");
+            }
+    }
+    laden(b);
+    quint64 gelesen[2] = {};
+    for (int klasse = 1; klasse <= 2; ++klasse) {
+        inDatei(tmp.filePath(QStringLiteral("schnitt%1.txt").arg(klasse)));
+        const quint64 vorher = FspSlotsGelesen();
+        ASSERT_EQ(lauf(KlassenJobNr::Notendurchschnitte, {klasse}), LaufEnde::Fertig);
+        gelesen[klasse - 1] = FspSlotsGelesen() - vorher;
+    }
+    EXPECT_GT(gelesen[0], 0u);
+    EXPECT_EQ(gelesen[1], gelesen[0]);
 }
 
 // The electives on the balance's second line: each with the grade of its own slot of report
