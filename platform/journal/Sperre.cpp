@@ -108,7 +108,7 @@ QString sperrDateiGrund(const QString& pfad, int nr)
 // which another account could never open (and so never take the lock again). Where the file
 // system cannot make a file without a name, it is made under its name and given its rights at
 // once. -1 with errno EEXIST: a lock file is there.
-int sperrDateiAnlegen(const QString& ordner, const QByteArray& p)
+int sperrDateiAnlegen(const QString& ordner, const char* p)
 {
     const int ohneNamen = ::open(QFile::encodeName(QDir::cleanPath(ordner)).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (ohneNamen >= 0) {
@@ -117,7 +117,7 @@ int sperrDateiAnlegen(const QString& ordner, const QByteArray& p)
         SperrDateiRechteSetzen(ohneNamen, ordner);
         char ueberProc[64];
         std::snprintf(ueberProc, sizeof ueberProc, "/proc/self/fd/%d", ohneNamen);
-        if (::linkat(AT_FDCWD, ueberProc, AT_FDCWD, p.constData(), AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(AT_FDCWD, ueberProc, AT_FDCWD, p, AT_SYMLINK_FOLLOW) == 0)
             return ohneNamen;
         const int nr = errno;
         ::close(ohneNamen);
@@ -127,7 +127,7 @@ int sperrDateiAnlegen(const QString& ordner, const QByteArray& p)
         }
         // No /proc, or a file system that links no unnamed file: made under its name below.
     }
-    const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(p, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         if (SperrDateiAngelegt)
             SperrDateiAngelegt();
@@ -147,7 +147,7 @@ Ergebnis nehmen(const QString& ordner, const QString& pfad, bool warten, int& fd
     QElapsedTimer uhr;
     uhr.start();
     for (;;) {
-        fd = sperrDateiAnlegen(ordner, p);
+        fd = sperrDateiAnlegen(ordner, p.constData());
         if (fd < 0 && errno == EEXIST) {
             fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0 && errno == ENOENT)
