@@ -1094,7 +1094,7 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
         bool ok = false;
         QString grund;
         if (!OrdnerAnlegen(QFileInfo(nach).absolutePath(), &grund)) {
-            fehler << rel + QStringLiteral(": ") + grund;
+            fehler << NichtGenommenZeile(rel, grund);
             continue;
         }
         const QByteArray inhalt = lesen(dateien[i], &ok, &grund, LinkHinaus::Ablehnen);

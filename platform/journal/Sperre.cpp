@@ -31,8 +31,9 @@ struct Gehalten {
 };
 
 // The locks this program holds, by the folder their file lies in as the system resolves it
-// (registerSchluessel, its device and node): one folder reached by two spellings (its path, and the path through a
-// descriptor of it that a writer passing no link on its way uses) is one lock, shared.
+// (registerSchluessel, its device and node): one folder reached by two spellings (its path,
+// and the path through a descriptor of it that a writer passing no link on its way uses) is
+// one lock, shared.
 std::mutex& registerMutex()
 {
     static std::mutex m;
