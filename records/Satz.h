@@ -54,6 +54,9 @@ public:
     // Bytes at a place inside the record (offset from 0).
     QByteArray bytesAn(int offset, int width) const { return m_d.mid(offset, width); }
 
+    // Two records are equal when their bytes are.
+    bool operator==(const SatzBasis&) const = default;
+
 protected:
     explicit SatzBasis(int length) : m_d(length, '\0') {}
     // Text fields blank, all other bytes zero: the blank record.

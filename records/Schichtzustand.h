@@ -6,6 +6,7 @@
 // the layers' states (app/), and a fresh VlGlobal in a test makes each on first use.
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -25,10 +26,17 @@ public:
     template <class T>
     T& get()
     {
-        std::shared_ptr<void>& p = m_zustaende[std::type_index(typeid(T))];
-        if (!p)
-            p = std::make_shared<T>();
-        return *static_cast<T*>(p.get());
+        // A layer's state is a value: a computation that borrows the shared state for another
+        // purpose keeps it and puts it back (Stand, VlStandKlammer in records/VlGlobal.h).
+        static_assert(std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>,
+                      "a layer's state must be copyable, so that it can be kept and put back");
+        Eintrag& e = m_zustaende[std::type_index(typeid(T))];
+        if (!e.zustand) {
+            e.zustand = std::make_shared<T>();
+            e.kopieren = [](const void* p) -> std::shared_ptr<void> { return std::make_shared<T>(*static_cast<const T*>(p)); };
+            e.zuweisen = [](void* ziel, const void* quelle) { *static_cast<T*>(ziel) = *static_cast<const T*>(quelle); };
+        }
+        return *static_cast<T*>(e.zustand.get());
     }
     // Reading through a const holder makes nothing: a layer that has not used its state yet
     // reads the value-initialised state it would start with.
@@ -36,11 +44,11 @@ public:
     const T& get() const
     {
         const auto it = m_zustaende.find(std::type_index(typeid(T)));
-        if (it == m_zustaende.end() || !it->second) {
+        if (it == m_zustaende.end() || !it->second.zustand) {
             static const T leer{};
             return leer;
         }
-        return *static_cast<const T*>(it->second.get());
+        return *static_cast<const T*>(it->second.zustand.get());
     }
     template <class T>
     bool vorhanden() const
@@ -49,7 +57,43 @@ public:
     }
 
 private:
-    std::map<std::type_index, std::shared_ptr<void>> m_zustaende;
+    struct Eintrag {
+        std::shared_ptr<void> zustand;
+        std::shared_ptr<void> (*kopieren)(const void*) = nullptr;
+        void (*zuweisen)(void* ziel, const void* quelle) = nullptr;
+    };
+
+public:
+    // Every layer's state as it is at one moment, copied.
+    class Stand {
+        friend class Schichtzustaende;
+        std::map<std::type_index, Eintrag> m_kopien;
+    };
+    Stand stand() const
+    {
+        Stand s;
+        for (const auto& [typ, e] : m_zustaende)
+            if (e.zustand)
+                s.m_kopien.emplace(typ, Eintrag{e.kopieren(e.zustand.get()), e.kopieren, e.zuweisen});
+        return s;
+    }
+    // Puts every layer's state back as `s` holds it, in place (what refers to a state keeps
+    // referring to it); a state made since is dropped, as if never used.
+    void zurueck(const Stand& s)
+    {
+        for (auto it = m_zustaende.begin(); it != m_zustaende.end();) {
+            const auto k = s.m_kopien.find(it->first);
+            if (k == s.m_kopien.end()) {
+                it = m_zustaende.erase(it);
+                continue;
+            }
+            it->second.zuweisen(it->second.zustand.get(), k->second.zustand.get());
+            ++it;
+        }
+    }
+
+private:
+    std::map<std::type_index, Eintrag> m_zustaende;
 };
 
 } // namespace velto

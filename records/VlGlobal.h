@@ -25,34 +25,21 @@
 namespace velto {
 
 struct DatensatzSitzung; // sharing the data set with other programs (records/dienste/Mehrplatz.h)
+struct VlGlobal;
 
-struct VlGlobal {
-    VlGlobal() = default;
-    VlGlobal(const VlGlobal&) = delete;
-    VlGlobal& operator=(const VlGlobal&) = delete;
-    // The pupil selection box belongs to this state: it goes with it, so that it is neither
-    // leaked nor handed to a later state that happens to take the same address.
-    ~VlGlobal()
-    {
-        if (KlLstZSchliessen)
-            KlLstZSchliessen(*this);
-    }
-
+// The state of the loaded data set as values, under the program's names.
+struct VlStand {
     // --- Folders; each ends in "/" ---
     QString PrgPfad;   // program folder: the executable's folder with the program's own files
     QString BasisPfad; // start folder: the command-line folder, else the program folder
     QString DatPfad;   // data folder of the current data set
     QString DokPfad;   // documents folder (second line of TCLASSZ), may be empty
 
-    // --- Open files: the numbered file table and the numbers kept in it ---
-    DateiTabelle Dateien;
+    // --- The numbers kept in the numbered file table (VlGlobal::Dateien) ---
     qint16 DateiNrALDATZ = 0;   // ALDATZ.DAT, open shared from the data-set load on
     qint16 DateiNrKLALISTN = 0; // KLALISTN.PNT, open shared from the data-set load on
     qint16 DateiNrBempers = 0;  // BEMPERS.DAT while a routine has it open
     qint16 DateiNrBemerk = 0;   // Bemerk.DAT while a text-module routine has it open
-    // This program's presence in the data folder, its write lock and what it last read of the
-    // shared files (records/dienste/Mehrplatz.h); made on first use.
-    std::shared_ptr<DatensatzSitzung> Sitzung;
     // KLAVERN.PNT failed its checks at the load: read, but not written until it is rebuilt.
     bool KlVerzGesperrt = false;
 
@@ -91,20 +78,12 @@ struct VlGlobal {
     // --- The current pupil and the data-set load (records/dienste/LadeDaten.h) ---
     std::array<QString, 31> ZeugnisTeile; // report parts 1..30 of the current pupil
     std::array<QString, 9> NotenWorte;    // grade words 0..8
-    // Closes the pupil selection box KlLstZ when a data set is (re)loaded and when this state
-    // ends; set by its window.
-    std::function<void(VlGlobal&)> KlLstZSchliessen;
 
     // --- Input masks, field help and validation (records/Maske.h, Feldpruefung.h) ---
     QList<MaskenFeld> MaskenFelder; // descriptors of the mask loaded last; element n - 1 is field n
     QString HilfeDatei;             // help name of the window in front, e.g. "HSCHU.DAT"
     qint16 AktFeldNr = 0;           // field being helped or validated
     std::array<QString, 61> MaskenWerte; // field values of report-entry windows by field number 0..60
-    // Shows the key pick list modally for field AktFeldNr with `wert` (SchlWert) preselected;
-    // answers Rueckgabe (0: an entry taken, which is then in `wert`; 1: nothing taken).
-    // Installed by the windows layer (records/ui/Schlbox.h), scripted in tests.
-    std::function<qint16(VlGlobal&, QString& wert)> SchlboxZeigen;
-    std::function<QDate()> Heute; // today's date for the date checks; empty: the system clock
 
     // --- Print settings (PCLASS); the state of line output is its own (records/dienste/Zeilenausgabe.h) ---
     double ZgnRandOben = 0;    // cm, top margin of positioned report printing
@@ -126,6 +105,37 @@ struct VlGlobal {
     // the subject index (3 characters as stored) ---
     QStringList FachKuerzel;
 
+    bool operator==(const VlStand&) const = default;
+};
+
+struct VlGlobal : VlStand {
+    VlGlobal() = default;
+    VlGlobal(const VlGlobal&) = delete;
+    VlGlobal& operator=(const VlGlobal&) = delete;
+    // The pupil selection box belongs to this state: it goes with it, so that it is neither
+    // leaked nor handed to a later state that happens to take the same address.
+    ~VlGlobal()
+    {
+        if (KlLstZSchliessen)
+            KlLstZSchliessen(*this);
+    }
+
+    // --- Open files: the numbered file table (the numbers kept in it are in VlStand) ---
+    DateiTabelle Dateien;
+    // This program's presence in the data folder, its write lock and what it last read of the
+    // shared files (records/dienste/Mehrplatz.h); made on first use.
+    std::shared_ptr<DatensatzSitzung> Sitzung;
+
+    // --- Services the windows layer installs ---
+    // Closes the pupil selection box KlLstZ when a data set is (re)loaded and when this state
+    // ends; set by its window.
+    std::function<void(VlGlobal&)> KlLstZSchliessen;
+    // Shows the key pick list modally for field AktFeldNr with `wert` (SchlWert) preselected;
+    // answers Rueckgabe (0: an entry taken, which is then in `wert`; 1: nothing taken).
+    // Installed by the windows layer (records/ui/Schlbox.h), scripted in tests.
+    std::function<qint16(VlGlobal&, QString& wert)> SchlboxZeigen;
+    std::function<QDate()> Heute; // today's date for the date checks; empty: the system clock
+
     // --- The layers' own state: the editor's (editor/EditorZustand.h), the report-card
     // batches' (reporttext/Stapeldruck.h), the text-module picker's hand-over
     // (reporttext/BausteinWahl.h), the entry windows' (entry/common/EingabeZustand.h), the
@@ -141,6 +151,54 @@ struct VlGlobal {
     {
         return Schichten.get<T>();
     }
+};
+
+namespace vlglobal_intern {
+// VlGlobal's own members as listed above: it holds nothing else, so that every other member
+// of the state is one of VlStand and kept by VlStandKlammer. A member added to VlGlobal itself
+// fails the build here; it belongs in VlStand unless it cannot be copied, and then the klammer
+// must say what becomes of it.
+struct NurDasNichtKopierbare : VlStand {
+    DateiTabelle Dateien;
+    std::shared_ptr<DatensatzSitzung> Sitzung;
+    std::function<void(VlGlobal&)> KlLstZSchliessen;
+    std::function<qint16(VlGlobal&, QString& wert)> SchlboxZeigen;
+    std::function<QDate()> Heute;
+    Schichtzustaende Schichten;
+};
+static_assert(sizeof(VlGlobal) == sizeof(NurDasNichtKopierbare),
+              "a member was added to VlGlobal itself: put it into VlStand, or teach VlStandKlammer about it");
+} // namespace vlglobal_intern
+
+// Keeps the whole state of g while it lives and puts it back as it was when it ends: its
+// values (VlStand), its layers' states, and which numbered files are open (a file opened since
+// is closed). The one home for running logic on the loaded data set for another purpose than
+// its own (a window's logic asked what it would show a pupil), whose reads and preparations
+// must not reach the running program. Not kept: the shared session (Sitzung), so what runs
+// inside must not change the data set or load an index anew; and the services installed.
+class VlStandKlammer {
+public:
+    explicit VlStandKlammer(VlGlobal& g) : m_g(g), m_stand(g), m_schichten(g.Schichten.stand())
+    {
+        for (int nr = 1; nr <= DateiTabelle::HoechsteNummer; ++nr)
+            m_offen[size_t(nr)] = g.Dateien.istOffen(nr);
+    }
+    ~VlStandKlammer()
+    {
+        for (int nr = 1; nr <= DateiTabelle::HoechsteNummer; ++nr)
+            if (!m_offen[size_t(nr)] && m_g.Dateien.istOffen(nr))
+                m_g.Dateien.schliessen(nr);
+        static_cast<VlStand&>(m_g) = m_stand;
+        m_g.Schichten.zurueck(m_schichten);
+    }
+    VlStandKlammer(const VlStandKlammer&) = delete;
+    VlStandKlammer& operator=(const VlStandKlammer&) = delete;
+
+private:
+    VlGlobal& m_g;
+    const VlStand m_stand;
+    const Schichtzustaende::Stand m_schichten;
+    std::array<bool, DateiTabelle::HoechsteNummer + 1> m_offen{};
 };
 
 } // namespace velto

@@ -46,6 +46,8 @@ struct Zeigerliste {
         Gesperrt = false;
         LetzteVergabeNeu = false;
     }
+
+    bool operator==(const Zeigerliste&) const = default;
 };
 
 // The record numbers of one class's pupil list while it is worked on: element i (1 to 172)

@@ -511,33 +511,8 @@ Schuelersicht::Vorgaben FensterVorgabenVon(VlGlobal& g)
         if (const auto it = schon->constFind(schueler.roh()); it != schon->cend())
             return *it;
         // The window reads the pupil and what his report needs into the loaded data set's
-        // state; all of it is put back.
-        struct Zurueck {
-            VlGlobal& g;
-            const SchuelerSatz schueler = g.AktSchueler;
-            const KlassenSatz klasse = g.AktKlasse;
-            const FachSatz fach = g.AktFach;
-            const FspSatz fsp = g.AktFsp;
-            const FTextSatz ftext = g.AktFText;
-            const ZFormSatz zform = g.AktZForm;
-            const BemerkSatz bemerk = g.AktBemerk;
-            const SchlSatz schl = g.AktSchl;
-            const std::array<QString, 31> teile = g.ZeugnisTeile;
-            const std::array<QString, 61> masken = g.MaskenWerte;
-            ~Zurueck()
-            {
-                g.AktSchueler = schueler;
-                g.AktKlasse = klasse;
-                g.AktFach = fach;
-                g.AktFsp = fsp;
-                g.AktFText = ftext;
-                g.AktZForm = zform;
-                g.AktBemerk = bemerk;
-                g.AktSchl = schl;
-                g.ZeugnisTeile = teile;
-                g.MaskenWerte = masken;
-            }
-        } zurueck{g};
+        // state, and may prepare more there: the whole state is put back.
+        const VlStandKlammer zurueck(g);
         g.AktSchueler = schueler;
         ZeugnisTeileAusSatz(schueler, g.ZeugnisTeile);
         const ZeugnisWahl wahl = ZeugnisFensterWaehlen(g, g.ZeugnisTeile[2], g.ZeugnisTeile[1], 0);

@@ -128,8 +128,7 @@ private:
 };
 
 // The FeldVorgaben of a pupil's window as the window's logic makes them on the data set loaded
-// in g, once per record; g's current pupil and the records and report data a window reads
-// into it are as they were after each call.
+// in g, once per record; the whole of g is as it was after each call (VlStandKlammer).
 Schuelersicht::Vorgaben FensterVorgabenVon(VlGlobal& g);
 
 // What a person sees of one pupil, part by part. A part's key is that of AUSZUG.SUM: "F" and

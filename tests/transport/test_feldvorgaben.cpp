@@ -1,10 +1,11 @@
 // What a pupil's entry window shows him beyond its fixed labels, as the read-back sees it through
 // the windows' own logic: the German sub-fields of the grade 3/4 window named by the sub-points
 // of the program folder's F_Einstellung.txt (the second-language ones for a subject table ending
-// in "RZ"), in the read-back's question too; and the loaded data set's current pupil untouched
-// by the look.
+// in "RZ"), in the read-back's question too; and the loaded data set's whole state untouched by
+// the look, over every pupil of every demo data set and whatever a window's logic changes.
 #include "../common/GtestQt.h"
 #include "../common/GuiAnwendung.h"
+#include "entry/DemoUmgebung.h"
 #include "entry/lb57/ui/LB57Fenster.h"
 #include "entry/primary/ui/PrimaerFenster.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
@@ -17,6 +18,9 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DatensatzBauer.h"
+#include "records/testing/DemoDatensatz.h"
+#include "reporttext/BausteinWahl.h"
+#include "reporttext/Stapeldruck.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Schuelerstand.h"
@@ -26,6 +30,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace velto;
 
@@ -199,4 +204,128 @@ TEST(FeldvorgabenAngemeldet, EveryWindowThatOpensRegistersThem)
         EXPECT_EQ(r.vorgabenAngemeldet(f), !ohne.contains(f)) << ZeugnisFensterName(f).toStdString();
     }
     EXPECT_GE(offen, 13);
+}
+
+namespace {
+
+// The numbers of the numbered file table that are open.
+std::set<int> offeneDateien(const VlGlobal& g)
+{
+    std::set<int> offen;
+    for (int nr = 1; nr <= DateiTabelle::HoechsteNummer; ++nr)
+        if (g.Dateien.istOffen(nr))
+            offen.insert(nr);
+    return offen;
+}
+
+} // namespace
+
+// Whatever a window's logic changes while it is asked outside the window is put back, also what
+// no window changes today: another record buffer, a pointer index and its position, the class
+// list's position, a setting, the help name, a layer's state (and one it makes), a numbered file
+// it leaves open.
+TEST_F(Feldvorgaben, WhatAWindowsLogicChangesIsPutBack)
+{
+    g.AktSchueler = schueler(2);
+    ZeugnisTeileAusSatz(g.AktSchueler, g.ZeugnisTeile);
+    g.zustand<Stapeldruck>().AlsZweitschrift = -1;
+    ASSERT_FALSE(g.Schichten.vorhanden<BausteinWahl>());
+    const VlStand vorher = g;
+    const std::set<int> offenVorher = offeneDateien(g);
+    int gelaufen = 0;
+    zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster::ZeugnGJ3, [&](VlGlobal& gl, const ZeugnisWahl&) {
+        ++gelaufen;
+        gl.AktTrenn.setText(TrennSatz::TR_WORT, "Haus-tier");
+        gl.AktSchule.setText(SchulSatz::S_SCHULART, "RS");
+        gl.AktZForm.setText(ZFormSatz::ZF_FORMULARNAME, "XX");
+        gl.Faecher.Pos = 3;
+        gl.ZForm.platzFuer(gl.ZForm.Max + 1);
+        gl.ZForm.Index[1] = 99;
+        gl.KlSchuelerPos = 7;
+        gl.KlSchuelerSatzNr[1] = 42;
+        gl.ZgnRandOben = 9.5;
+        gl.HilfeDatei = QStringLiteral("HSCHU.DAT");
+        gl.FachKuerzel << QStringLiteral("Xy ");
+        gl.MaskenFelder.clear();
+        gl.NotenWorte[1] = QStringLiteral("toll");
+        gl.zustand<Stapeldruck>().AlsZweitschrift = 0;
+        gl.zustand<BausteinWahl>().KatalogNr = 4;
+        const qint16 nr = gl.Dateien.FreeFile();
+        EXPECT_TRUE(gl.Dateien.oeffnen(nr, daten + "DZSN.DAT", ModusWahlfrei, SchuelerSatz::Laenge));
+        gl.DateiNrBemerk = nr;
+        return FeldVorgaben{};
+    });
+    const Schuelersicht::Vorgaben vorgaben = FensterVorgabenVon(g);
+    for (int pos : {1, 2}) {
+        SCOPED_TRACE(pos);
+        ASSERT_TRUE(vorgaben(schueler(pos)));
+        EXPECT_TRUE(static_cast<const VlStand&>(g) == vorher);
+        EXPECT_EQ(g.AktTrenn.roh(), vorher.AktTrenn.roh());
+        EXPECT_EQ(g.AktSchueler.roh(), vorher.AktSchueler.roh());
+        EXPECT_EQ(g.zustand<Stapeldruck>().AlsZweitschrift, -1);
+        EXPECT_FALSE(g.Schichten.vorhanden<BausteinWahl>());
+        EXPECT_EQ(offeneDateien(g), offenVorher);
+    }
+    EXPECT_EQ(gelaufen, 2);
+}
+
+// Over every pupil of every demo data set, through the windows' own logic as the program
+// registers it: after each look the loaded data set's whole state is as it was, the pupil the
+// coordinator had open included. The looks reach windows of several kinds.
+TEST(FeldvorgabenDemo, EveryLookLeavesTheWholeStateAsItWas)
+{
+    ZeugnisFensterRegister& r = zeugnisFensterRegister();
+    EinstellungsFensterAnmelden(r);
+    PrimaerFensterAnmelden(r);
+    VerbalFensterAnmelden(r);
+    FoerderFensterAnmelden(r);
+    struct Abmelden {
+        ~Abmelden()
+        {
+            for (int i = int(ZeugnisFenster::Keins); i <= int(ZeugnisFenster::ZeugnGJ2); ++i)
+                zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(i), {});
+        }
+    } abmelden;
+    std::set<ZeugnisFenster> fenster;
+    int mitVorgaben = 0;
+    for (const DemoDatensatzArt& art : DemoDatensaetze()) {
+        SCOPED_TRACE(art.ordner.toStdString());
+        velto::testing::DemoUmgebung d(art.ordner);
+        if (!d.bereit)
+            GTEST_SKIP() << "VELTO_PROGRAM_DIR does not hold the demo data sets";
+        VlGlobal& g = d.g;
+        QFile f(d.dzsn());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray alle = f.readAll();
+        QList<SchuelerSatz> schueler;
+        for (qsizetype i = 0; i + SchuelerSatz::Laenge <= alle.size(); i += SchuelerSatz::Laenge) {
+            SchuelerSatz s;
+            s.setRoh(alle.mid(i, SchuelerSatz::Laenge));
+            if (!s.geloescht())
+                schueler << s;
+        }
+        ASSERT_GE(schueler.size(), 2);
+        // The coordinator has the last pupil open.
+        g.AktSchueler = schueler.last();
+        ZeugnisTeileAusSatz(g.AktSchueler, g.ZeugnisTeile);
+        const VlStand vorher = g;
+        const std::set<int> offenVorher = offeneDateien(g);
+        const Schuelersicht::Vorgaben vorgaben = FensterVorgabenVon(g);
+        for (const SchuelerSatz& s : schueler) {
+            SCOPED_TRACE(s.wert(SchuelerSatz::FAMILIENNAME).toStdString());
+            std::array<QString, 31> t;
+            ZeugnisTeileAusSatz(s, t);
+            g.AktSchueler = s;
+            const ZeugnisWahl wahl = ZeugnisFensterWaehlen(g, t[2], t[1], 0);
+            g.AktSchueler = vorher.AktSchueler;
+            if (vorgaben(s)) {
+                ++mitVorgaben;
+                fenster.insert(wahl.fenster);
+            }
+            ASSERT_TRUE(static_cast<const VlStand&>(g) == vorher);
+            ASSERT_EQ(offeneDateien(g), offenVorher);
+        }
+    }
+    EXPECT_GE(mitVorgaben, 20);
+    EXPECT_GE(fenster.size(), 4u);
 }
