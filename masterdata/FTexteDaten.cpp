@@ -112,7 +112,7 @@ QStringList FTxtAuswahl::texte(const QString& schulartZeile)
     m_nav.alleLesen([&](int slot, const QByteArray& roh) {
         if (ende || slot < m_listeAb)
             return;
-        if (!ZeigerSchluessel(ZeigerArt::FTexte, roh).startsWith(prefix)) {
+        if (!ZeigerSchluesselPasst(ZeigerSchluessel(ZeigerArt::FTexte, roh), prefix)) {
             ende = true;
             return;
         }

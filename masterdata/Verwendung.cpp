@@ -10,7 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <algorithm>
 #include <functional>
 
@@ -91,23 +91,26 @@ Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle)
     Verwendung v;
     v.was = QString::fromUtf8("Der Fächerspiegel „%1“").arg(code);
     v.folge = QString::fromUtf8("Ohne ihn können ihre Zeugnisse weder erfasst noch erstellt werden.");
-    const QString schluessel = gefaltet(code);
-    // A pupil whose code names no table takes "000" in its stead, in his window's grade look-ups
-    // and on his card: he uses "000" too.
-    QSet<QString> tabellen;
+    const QString schluessel = SKeyFspSt(tabelle);
     const bool ersatz = schluessel == QLatin1String("000");
-    if (ersatz
-        && !alleLesen<FspSatz>(
-            ZeigerDatenPfad(g, ZeigerArt::FspSt),
-            [&](const FspSatz& t) { tabellen.insert(gefaltet(t.text(FspSatz::FSP_SCHLUESSEL))); }, &v.fehler))
-        return v;
+    // The table a pupil's window and card take is the one the index's search finds for his code,
+    // as they search; one whose code finds none takes "000" in its stead, in his window's grade
+    // look-ups and on his card: he uses "000" too. Each code is looked up once.
+    QHash<QString, bool> nimmtDiese;
+    const auto nimmt = [&](const QString& seiner) {
+        if (const auto it = nimmtDiese.constFind(seiner); it != nimmtDiese.cend())
+            return *it;
+        QString such = seiner;
+        const ZeigerFund fund = ZeigerFinden(g, ZeigerArt::FspSt, such, ZeigerLesen::OhneBox);
+        if (!fund.fehler.isEmpty() && v.fehler.isEmpty())
+            v.fehler = fund.fehler;
+        const bool ja = fund.slot >= 1 ? ZeigerSchluessel(ZeigerArt::FspSt, fund.satz) == schluessel
+                                       : ersatz && fund.fehler.isEmpty();
+        nimmtDiese.insert(seiner, ja);
+        return ja;
+    };
     v.wer = schueler(
-        g,
-        [&](const SchuelerSatz& s) {
-            const QString seiner = gefaltet(s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG));
-            return seiner == schluessel || (ersatz && !tabellen.contains(seiner));
-        },
-        &v.fehler);
+        g, [&](const SchuelerSatz& s) { return nimmt(s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG)); }, &v.fehler);
     return v;
 }
 
@@ -117,31 +120,38 @@ Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular)
     Verwendung v;
     v.was = QString::fromUtf8("Die Formularbeschreibung „%1“").arg(code);
     v.folge = QString::fromUtf8("Ohne sie können ihre Zeugnisse nicht erfasst werden.");
-    // The live forms by the key their look-up compares, in its order: a pupil's window and card
-    // take the first form whose key begins with his code.
-    QStringList schluessel;
-    if (!alleLesen<ZFormSatz>(
-            ZeigerDatenPfad(g, ZeigerArt::ZForm), [&](const ZFormSatz& z) { schluessel << SKeyZForm(z); }, &v.fehler))
-        return v;
-    std::sort(schluessel.begin(), schluessel.end());
     const QString eigener = SKeyZForm(formular);
     // Another live form of the same code stands in for it.
-    if (schluessel.count(eigener) > 1)
+    int gleiche = 0;
+    if (!alleLesen<ZFormSatz>(
+            ZeigerDatenPfad(g, ZeigerArt::ZForm), [&](const ZFormSatz& z) { gleiche += SKeyZForm(z) == eigener; },
+            &v.fehler))
         return v;
+    if (gleiche > 1)
+        return v;
+    // The form a code takes is the one the windows and the card find: by the index's order and
+    // match rule, without the record buffer the form editor shows. Each code is looked up once.
+    QHash<QString, bool> nimmtDiese;
+    const auto nimmt = [&](const QString& c) {
+        if (const auto it = nimmtDiese.constFind(c); it != nimmtDiese.cend())
+            return *it;
+        QString such = c;
+        const ZeigerFund fund = ZeigerFinden(g, ZeigerArt::ZForm, such, ZeigerLesen::OhneBox);
+        if (!fund.fehler.isEmpty() && v.fehler.isEmpty())
+            v.fehler = fund.fehler;
+        const bool ja = fund.slot >= 1 && ZeigerSchluessel(ZeigerArt::ZForm, fund.satz) == eigener;
+        nimmtDiese.insert(c, ja);
+        return ja;
+    };
     // His code as the windows and the card ask for it: at a vocational school the one his report
     // kind names, whatever his FORMULAR holds; elsewhere his FORMULAR. An empty one asks for none.
     const QString schulart = textwerk::trim(g.AktSchule.text(SchulSatz::S_SCHULART));
     v.wer = schueler(
         g,
         [&](const SchuelerSatz& s) {
-            QString c =
+            const QString c =
                 ZFormCode(schulart, s.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART), s.wert(SchuelerSatz::FORMULAR));
-            if (c.isEmpty())
-                return false;
-            Umlaute(c);
-            const auto gefunden = std::find_if(schluessel.cbegin(), schluessel.cend(),
-                                               [&c](const QString& k) { return k.startsWith(c); });
-            return gefunden != schluessel.cend() && *gefunden == eigener;
+            return !c.isEmpty() && nimmt(c);
         },
         &v.fehler);
     return v;

@@ -22,14 +22,16 @@ struct Verwendung {
     bool leer() const { return wer.isEmpty() && fehler.isEmpty(); }
 };
 
-// Pupils whose subject-table code (report data positions 2-4) is this table's key, compared
-// as the look-up of a pupil's table compares (trimmed, upper case, umlauts folded); for "000",
-// which stands in for a table that is missing, also the pupils whose code names no table.
+// Pupils whose subject-table code (report data positions 2-4) finds this table as their
+// windows and card find it (ZeigerFinden: the loaded index, codes trimmed, upper case, umlauts
+// folded); for "000", which stands in for a table that is missing, also the pupils whose code
+// finds no table.
 Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle);
 // Pupils whose report form is this form: the form their window and card find for the code
 // they ask for (ZFormCode: at a vocational school "BS_" and the report kind, else FORMULAR),
-// the first live form in key order whose code begins with it, umlauts folded. Nothing when
-// another live form has the same code.
+// found as they find it (ZeigerFinden: the loaded index's order and match rule, the code's
+// umlauts folded), leaving AktZForm as it is. Nothing when another live form has the same
+// code. A form file that cannot be read leaves who uses it unknown (fehler).
 Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular);
 // Subject tables with a slot of this subject's code and pupils whose course codes (foreign
 // languages, religion or ethics, compulsory electives, electives) name it, codes compared as

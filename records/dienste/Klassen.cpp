@@ -389,7 +389,7 @@ int SucheSchueler(VlGlobal& g, QString& prefix, ListenZiel& liste)
         if (!d.lesen(r, satz, leer))
             break;
         g.AktSchueler.setRoh(satz);
-        if (!SKeyDZSN(g.AktSchueler).startsWith(prefix))
+        if (!ZeigerSchluesselPasst(SKeyDZSN(g.AktSchueler), prefix))
             break;
         liste.hinzufuegen(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME) + QLatin1Char('|') +
                           g.AktSchueler.text(SchuelerSatz::RUFNAME));

@@ -70,7 +70,7 @@ void schluesselListe(VlGlobal& g, ListenZiel& liste, int kat, int maxLaenge)
         const int nr = z.slot(i);
         if (nr < 1 || !datei.lesen(nr, g.AktSchl))
             break;
-        if (!SKeySCHL(g.AktSchl).startsWith(suche))
+        if (!ZeigerSchluesselPasst(SKeySCHL(g.AktSchl), suche))
             break;
         liste.hinzufuegen(AufBreite(g.AktSchl.text(SchlSatz::Schluessel), maxLaenge) + QLatin1Char(' ') +
                           AufBreite(g.AktSchl.text(SchlSatz::Entschluesselung), 30));

@@ -10,9 +10,11 @@
 #include "records/Texte.h"
 #include "records/dienste/intern/ZeigerIntern.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace velto {
 
@@ -500,13 +502,21 @@ bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art)
 
 // --- Searching --------------------------------------------------------------------------
 
-int ZeigerSuchen(VlGlobal& g, ZeigerArt art, QString& text)
+bool ZeigerSchluesselPasst(const QString& schluessel, const QString& text)
 {
-    Zeigerliste& L = ZeigerlisteVon(g, art);
+    return vergleichsteil(schluessel, text, Regel::Anfang) == text;
+}
+
+ZeigerFund ZeigerFinden(VlGlobal& g, ZeigerArt art, QString& text, ZeigerLesen lesen)
+{
+    ZeigerFund fund;
+    const Zeigerliste& L = ZeigerlisteVon(g, art);
     Umlaute(text);
     const int U = L.Anzahl;
-    if (U <= 0)
-        return leerErgebnis(art);
+    if (U <= 0) {
+        fund.slot = leerErgebnis(art);
+        return fund;
+    }
 
     Regel regel = Regel::Anfang;
     if (art == ZeigerArt::FspSt) {
@@ -519,24 +529,58 @@ int ZeigerSuchen(VlGlobal& g, ZeigerArt art, QString& text)
         text = text.leftJustified(30, QLatin1Char(' '), true);
     }
 
-    zeiger::Datendatei d;
-    if (!d.oeffnen(zeiger::DatenOrt(g, art), beschreibung(art).satzLaenge))
-        return 0;
-    if (d.laenge() <= 0)
-        return 0; // an index over an empty data file: nothing can match
-
+    const int satzLaenge = beschreibung(art).satzLaenge;
     const QByteArray& leer = zeiger::LeerSatz(art);
-    SatzBasis& puffer = zeiger::Puffer(g, art);
+    // Record n of the data file; the blank record past its end and for a number below 1.
+    std::function<bool(qint64, QByteArray&)> lies;
+    qint64 laenge = 0;
+    zeiger::Datendatei mitBox;
+    SatzDatei ohneBox;
+    QString ohneBoxPfad;
+    if (lesen == ZeigerLesen::MitBox) {
+        if (!mitBox.oeffnen(zeiger::DatenOrt(g, art), satzLaenge))
+            return fund;
+        laenge = mitBox.laenge();
+        lies = [&](qint64 n, QByteArray& satz) { return mitBox.lesen(n, satz, leer); };
+    } else {
+        ohneBoxPfad = DateiPfad(zeiger::DatenOrt(g, art));
+        const QFileInfo info(ohneBoxPfad);
+        // The windows' search would make it empty and find nothing in it.
+        if (!info.exists() && !info.isSymLink())
+            return fund;
+        if (!info.isFile() || !ohneBox.oeffnen(ohneBoxPfad, satzLaenge, true)) {
+            fund.fehler = QDir::toNativeSeparators(ohneBoxPfad);
+            return fund;
+        }
+        laenge = ohneBox.laenge();
+        lies = [&](qint64 n, QByteArray& satz) {
+            if (n >= 1 && ohneBox.lesen(n, satz))
+                return true;
+            if (n >= 1 && ohneBox.fehler().istFehler())
+                return false;
+            satz = leer;
+            return true;
+        };
+    }
+    if (laenge <= 0)
+        return fund; // an index over an empty data file: nothing can match
+
     QByteArray satz;
     bool ok = true;
-    // The match part of the key of slot i; the record read stays in the buffer.
+    // The match part of the key of slot i; the record read is the one last read.
     auto teil = [&](int i) {
-        if (!d.lesen(L.slot(i), satz, leer)) {
+        if (!lies(L.slot(i), satz)) {
             ok = false;
             return QString();
         }
-        puffer.setRoh(satz);
+        fund.satz = satz;
         return vergleichsteil(keyRaw(art, satz.constData()), text, regel);
+    };
+    auto unlesbar = [&] {
+        fund.slot = 0;
+        if (lesen == ZeigerLesen::OhneBox)
+            fund.fehler = QDir::toNativeSeparators(ohneBoxPfad);
+        return fund;
     };
 
     // The first slot whose match part is not smaller than the text.
@@ -551,20 +595,30 @@ int ZeigerSuchen(VlGlobal& g, ZeigerArt art, QString& text)
             high = middle;
         }
         if (!ok)
-            return 0;
+            return unlesbar();
     } while (low != high);
 
     // Walk back over equal entries, then step forward to the first equal one.
     while (low != 1 && teil(low) == text && ok)
         --low;
     if (!ok)
-        return 0;
+        return unlesbar();
     if (teil(low) != text && low < U)
         ++low;
     const bool gefunden = teil(low) == text;
     if (!ok)
-        return 0;
-    return gefunden ? low : 0;
+        return unlesbar();
+    fund.slot = gefunden ? low : 0;
+    return fund;
+}
+
+int ZeigerSuchen(VlGlobal& g, ZeigerArt art, QString& text)
+{
+    const ZeigerFund fund = ZeigerFinden(g, art, text, ZeigerLesen::MitBox);
+    // Every read of the file leaves its record in the buffer.
+    if (!fund.satz.isEmpty())
+        zeiger::Puffer(g, art).setRoh(fund.satz);
+    return fund.slot;
 }
 
 // --- Text modules -----------------------------------------------------------------------

@@ -108,8 +108,33 @@ inline bool BemSlZeigerSpeichern(VlGlobal& g) { return ZeigerSpeichern(g, Zeiger
 // module key starts with it. On an empty index the Trenn, Bemerk and BemerkSl indexes answer
 // -1, the others 0; every caller treats a result below 1 as not found. A data file of
 // length 0 gives 0. The data file is created empty when missing; a file that cannot be
-// opened or read shows the file-error box and gives 0 after Cancel.
+// opened or read shows the file-error box and gives 0 after Cancel. The record read last is
+// left in the file's record buffer (ZeigerFinden is the search without it).
 int ZeigerSuchen(VlGlobal& g, ZeigerArt art, QString& text);
+
+// How a search reads the index's data file: as the windows read it (a missing file created
+// empty, a failure through the file-error box, whose Retry reads again), or without a box and
+// without making anything, for a check that tells what it could not read.
+enum class ZeigerLesen { MitBox, OhneBox };
+
+// What ZeigerFinden found.
+struct ZeigerFund {
+    int slot = 0;    // what ZeigerSuchen answers
+    QByteArray satz; // the record read last (the found one when slot >= 1); empty when none was read
+    QString fehler;  // OhneBox: the data file (native separators) that could not be read; slot 0 then
+};
+
+// The search of ZeigerSuchen by the index's order and its match rules, leaving the record
+// buffers alone: the one place that decides which entry a look-up by key takes, for the
+// windows (through ZeigerSuchen) and for a check that must find what they find while a window
+// edits the buffer. `text` is prepared in place as there. OhneBox: a missing data file is read
+// as an empty one and not made; one that cannot be opened or read gives slot 0 and `fehler`.
+ZeigerFund ZeigerFinden(VlGlobal& g, ZeigerArt art, QString& text, ZeigerLesen lesen = ZeigerLesen::MitBox);
+
+// The match rule of the prefix searches: whether an entry of this key is one a search for
+// `text` (as the search prepared it) matches. For a walk on from the entry a search found over
+// the entries that match too.
+bool ZeigerSchluesselPasst(const QString& schluessel, const QString& text);
 
 inline int SucheDZSN(VlGlobal& g, QString& text) { return ZeigerSuchen(g, ZeigerArt::DZSN, text); }
 inline int SucheFspSt(VlGlobal& g, QString& text) { return ZeigerSuchen(g, ZeigerArt::FspSt, text); }

@@ -391,6 +391,70 @@ TEST_F(Zeiger, SearchAnswersTheFirstOfEqualKeys)
     }
 }
 
+// The search without the record buffer: the same slot as ZeigerSuchen, in the index's order
+// (not a fresh sort's), with the record it read handed back and AktZForm left as a window holds
+// it. Without boxes it makes no missing file and names one it cannot read.
+TEST_F(Zeiger, FindenSearchesLikeTheWindowsWithoutTheirBuffer)
+{
+    std::vector<ZFormSatz> recs;
+    for (const char* n : {"RS_J_", "RS_J", "MS_J_"}) {
+        ZFormSatz z;
+        z.setText(ZFormSatz::ZF_STATUS, " ");
+        z.setText(ZFormSatz::ZF_FORMULARNAME, n);
+        recs.push_back(z);
+    }
+    writeRecords(dat("ZForm.DAT"), recs);
+    // RS_J_ before RS_J: a sort would put the blank before the underscore.
+    writeBytes(dat("ZForm.PNT"), pnt({3, 1, 2}));
+    ASSERT_TRUE(LadePntZForm(g));
+    ZFormSatz bearbeitet;
+    bearbeitet.setText(ZFormSatz::ZF_FORMULARNAME, "IN ARBEIT");
+
+    struct Case {
+        const char* text;
+        ZeigerLesen lesen;
+        int slot;
+        const char* form; // of the record handed back
+    };
+    const Case cases[] = {
+        {"rs_j", ZeigerLesen::MitBox, 2, "RS_J_"}, {"RS_J ", ZeigerLesen::OhneBox, 3, "RS_J"},
+        {"ms", ZeigerLesen::OhneBox, 1, "MS_J_"},   {"RS_K", ZeigerLesen::OhneBox, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g.AktZForm = bearbeitet;
+        QString text = c.text, gleich = c.text;
+        const ZeigerFund fund = ZeigerFinden(g, ZeigerArt::ZForm, text, c.lesen);
+        EXPECT_EQ(fund.slot, c.slot);
+        EXPECT_TRUE(fund.fehler.isEmpty());
+        if (c.form) {
+            ZFormSatz z;
+            ASSERT_TRUE(z.setRoh(fund.satz));
+            EXPECT_EQ(z.wert(ZFormSatz::ZF_FORMULARNAME), c.form);
+        }
+        EXPECT_EQ(g.AktZForm.roh(), bearbeitet.roh());
+        // ZeigerSuchen is the same search, and leaves the record in the buffer.
+        EXPECT_EQ(SucheZForm(g, gleich), c.slot);
+        EXPECT_EQ(gleich, text);
+        EXPECT_EQ(g.AktZForm.roh(), fund.satz);
+    }
+
+    // Without boxes: a missing data file holds nothing and stays missing; one that cannot be
+    // read is named.
+    QFile::remove(dat("ZForm.DAT"));
+    QString text = "RS";
+    ZeigerFund fund = ZeigerFinden(g, ZeigerArt::ZForm, text, ZeigerLesen::OhneBox);
+    EXPECT_EQ(fund.slot, 0);
+    EXPECT_TRUE(fund.fehler.isEmpty());
+    EXPECT_FALSE(exists(dat("ZForm.DAT")));
+    ASSERT_TRUE(QDir().mkdir(dat("ZForm.DAT")));
+    text = "RS";
+    fund = ZeigerFinden(g, ZeigerArt::ZForm, text, ZeigerLesen::OhneBox);
+    EXPECT_EQ(fund.slot, 0);
+    EXPECT_EQ(fund.fehler, QDir::toNativeSeparators(dat("ZForm.DAT")));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
 TEST_F(Zeiger, LockedIndexWithBadNumbersIsSearchedWithoutReadingThem)
 {
     writeRecords(dat("DZSN.DAT"), std::vector<SchuelerSatz>{pupil("Meier", "Anna")});

@@ -12,6 +12,8 @@
 #include "masterdata/ui/FaecherForm.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
+#include "records/Texte.h"
+#include "records/dienste/Zeiger.h"
 #include "masterdata/ui/FspStForm.h"
 #include "masterdata/ui/KlLstZ.h"
 #include "masterdata/ui/ZgnFForm.h"
@@ -267,6 +269,138 @@ private slots:
         for (const char* code : {"N", "V", "3", "A"})
             QVERIFY2(FachVerwendung(t.g, fach(code)).leer(), code);
         QCOMPARE(FachVerwendung(t.g, fach("It")).wer, QStringList{"Klasse 9a: Dorn, Eva"});
+    }
+
+    // The table a pupil uses is the one his window finds in the loaded index: where its order
+    // keeps the search from a table ("M05" behind "ÄLT"), or the index is empty, his window takes
+    // "000" instead.
+    void faecherspiegelWieDieFensterEsFinden()
+    {
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        datensatz(t); // tables 4RD, M05, ÄLT: records 1, 2, 3
+        QVERIFY(t.laden());
+        const QStringList leere{"Klasse 6c: Roth, Lea", "Klasse 6c: Sommer, Ben", "Klasse 6c: Vogel, Pia",
+                                "Klasse 6c: Wolf, Max"};
+        const QStringList m05{"Klasse 5b: Adler, Tom", "Klasse 5b: Becker, Lukas"};
+        const QStringList alle = QStringList{"Klasse 4a: Alt, Udo", "Klasse 4a: Lehmann, Emma", "Klasse 4a: Zimmer, Ida"}
+                                 + m05 + leere;
+        struct Fall {
+            const char* was;
+            QList<int> zeiger;
+            const char* tabelle;
+            QStringList erwartet;
+        };
+        const Fall faelle[] = {
+            {"sorted", {1, 3, 2}, "M05", m05},
+            {"sorted", {1, 3, 2}, "000", leere},
+            {"M05 out of order", {2, 1, 3}, "M05", {}},
+            {"M05 out of order", {2, 1, 3}, "000", m05 + leere},
+            {"M05 out of order", {2, 1, 3}, "4RD", {"Klasse 4a: Lehmann, Emma", "Klasse 4a: Zimmer, Ida"}},
+            {"empty index", {}, "4RD", {}},
+            {"empty index", {}, "000", alle},
+        };
+        for (const Fall& f : faelle) {
+            const QByteArray fall = QByteArray(f.was) + " " + f.tabelle;
+            QByteArray b;
+            for (int n : f.zeiger)
+                b += IntZuBytes(n);
+            QFile datei(DateiImOrdner(t.daten, "FspSt.PNT"));
+            QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(datei.write(b), b.size());
+            datei.close();
+            LadePntFspSt(t.g);
+            QCOMPARE(int(t.g.FspSt.Anzahl), int(f.zeiger.size()));
+            const FspSatz bearbeitet = t.g.AktFsp;
+            FspSatz fsp;
+            fsp.setText(FspSatz::FSP_SCHLUESSEL, QString::fromLatin1(f.tabelle));
+            const Verwendung v = FaecherspiegelVerwendung(t.g, fsp);
+            QVERIFY2(v.fehler.isEmpty(), fall.constData());
+            QVERIFY2(v.wer == f.erwartet, qPrintable(fall + ": " + v.wer.join(" / ").toUtf8()));
+            QVERIFY2(t.g.AktFsp.roh() == bearbeitet.roh(), fall.constData());
+        }
+        QVERIFY(d->messages().isEmpty());
+    }
+
+    // The form a pupil uses is the one his window finds in the loaded index, in its order: where
+    // that order differs from a fresh sort ("RS_J_" ahead of "RS_J"), the window of a pupil asking
+    // for "RS_J" takes "RS_J_"; with an empty index no window finds a form. The form editor's
+    // record buffer stays as the editor holds it, and a form file that cannot be read leaves the
+    // users unknown.
+    void formularWieDieFensterEsFinden()
+    {
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        t.b.klasse("10a", 10);
+        for (const char* code : {"RS_J_", "RS_J", "MS_J_"}) // records 1, 2, 3
+            t.b.formular(code, code).setText(ZFormSatz::ZF_STATUS, " ");
+        for (const auto& [name, formular] : {std::pair{"Adam", "MS_J_"}, std::pair{"Dora", "rs_j"}}) {
+            SchuelerSatz* s = t.b.schueler("10a", QString::fromLatin1(name), "Ida", "W");
+            s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "B10"));
+            s->setText(SchuelerSatz::FORMULAR, QString::fromLatin1(formular));
+        }
+        QVERIFY(t.laden());
+        const auto index = [&](const QList<int>& zeiger) {
+            QByteArray b;
+            for (int n : zeiger)
+                b += IntZuBytes(n);
+            QFile f(DateiImOrdner(t.daten, "ZForm.PNT"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(b), b.size());
+            f.close();
+            LadePntZForm(t.g);
+            QCOMPARE(int(t.g.ZForm.Anzahl), int(zeiger.size()));
+        };
+        ZFormSatz bearbeitet;
+        bearbeitet.setText(ZFormSatz::ZF_FORMULARNAME, "RS_J_");
+        bearbeitet.setText(ZFormSatz::ZF_KURZBESCHREIBUNG, "in Arbeit");
+        struct Fall {
+            const char* was;
+            QList<int> zeiger;
+            const char* formular;
+            QStringList erwartet;
+        };
+        const Fall faelle[] = {
+            {"index order", {3, 1, 2}, "RS_J_", {"Klasse 10a: Dora, Ida"}},
+            {"index order", {3, 1, 2}, "RS_J", {}},
+            {"index order", {3, 1, 2}, "MS_J_", {"Klasse 10a: Adam, Ida"}},
+            {"sorted", {3, 2, 1}, "RS_J_", {}},
+            {"sorted", {3, 2, 1}, "RS_J", {"Klasse 10a: Dora, Ida"}},
+            {"empty index", {}, "MS_J_", {}},
+            {"empty index", {}, "RS_J", {}},
+        };
+        for (const Fall& f : faelle) {
+            const QByteArray fall = QByteArray(f.was) + " " + f.formular;
+            index(f.zeiger);
+            t.g.AktZForm = bearbeitet;
+            ZFormSatz form;
+            form.setText(ZFormSatz::ZF_FORMULARNAME, QString::fromLatin1(f.formular));
+            const Verwendung v = FormularVerwendung(t.g, form);
+            QVERIFY2(v.fehler.isEmpty(), fall.constData());
+            QVERIFY2(v.wer == f.erwartet, fall.constData());
+            QVERIFY2(t.g.AktZForm.roh() == bearbeitet.roh(), fall.constData());
+            // What Dora's window finds.
+            QString dora = "rs_j";
+            const bool nimmt = SucheZForm(t.g, dora) >= 1
+                               && t.g.AktZForm.wert(ZFormSatz::ZF_FORMULARNAME) == QString::fromLatin1(f.formular);
+            QVERIFY2(nimmt == v.wer.contains("Klasse 10a: Dora, Ida"), fall.constData());
+        }
+
+        index({3, 1, 2});
+        const QString zform = DateiPfad(t.daten + "ZForm.DAT");
+        QVERIFY(QFile::remove(zform));
+        QVERIFY(QDir().mkdir(zform));
+        t.g.AktZForm = bearbeitet;
+        ZFormSatz form;
+        form.setText(ZFormSatz::ZF_FORMULARNAME, "RS_J_");
+        const Verwendung v = FormularVerwendung(t.g, form);
+        QVERIFY(v.wer.isEmpty());
+        QCOMPARE(v.fehler, QDir::toNativeSeparators(zform));
+        QVERIFY(VerwendungFrage(v).startsWith(QString::fromUtf8("Die Formularbeschreibung „RS_J_“ wird vielleicht noch "
+                                                                "verwendet: ")
+                                              + QDir::toNativeSeparators(zform) + " kann nicht gelesen werden."));
+        QCOMPARE(t.g.AktZForm.roh(), bearbeitet.roh());
+        QVERIFY(d->messages().isEmpty());
     }
 
     // Through the main menu on the vocational demo set: a pupil whose record leaves FORMULAR
