@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <array>
+#include <atomic>
 #include <optional>
 #include <span>
 #include <utility>
@@ -781,8 +782,9 @@ private:
 
 FontMeasure& measureOf(const QFont& font)
 {
-    // Nodes stay where they are: the fonts of a document keep pointers to them.
-    static std::unordered_map<QString, FontMeasure, std::hash<QString>> fonts;
+    // Nodes stay where they are: the fonts of a document keep pointers to them. Each thread
+    // measures with its own.
+    static thread_local std::unordered_map<QString, FontMeasure, std::hash<QString>> fonts;
     const QString key = font.key();
     auto it = fonts.find(key);
     if (it == fonts.end())
@@ -1301,21 +1303,21 @@ struct PageFrame {
 // Tables whose row breaks went into the pages with them, until the walk reaches them.
 using ForeseenTables = std::map<const QTextTable*, ForeseenRows>;
 
-bool& tableRowForesight()
+std::atomic<bool>& tableRowForesight()
 {
-    static bool on = true;
+    static std::atomic<bool> on{true};
     return on;
 }
 
-int& misplacedForeseenRows()
+std::atomic<int>& misplacedForeseenRows()
 {
-    static int rows = 0;
+    static std::atomic<int> rows{0};
     return rows;
 }
 
-quint64& tableRowEditCount()
+std::atomic<quint64>& tableRowEditCount()
 {
-    static quint64 n = 0;
+    static std::atomic<quint64> n{0};
     return n;
 }
 
@@ -2107,7 +2109,7 @@ private:
 
 bool foreseeTableRows(bool on)
 {
-    return std::exchange(tableRowForesight(), on);
+    return tableRowForesight().exchange(on);
 }
 
 void misplaceForeseenTableRows(int rows)
@@ -2117,7 +2119,7 @@ void misplaceForeseenTableRows(int rows)
 
 quint64 tableRowEdits()
 {
-    return tableRowEditCount();
+    return tableRowEditCount().load();
 }
 
 bool Document::updatePaged(Paged& pg) const
