@@ -1194,7 +1194,8 @@ private:
 // The page break before row r (r > 0) of a table in the pages, put in (on) or taken out: the
 // last paragraph of each cell that ends in the row before breaks the page after it, so that Qt
 // lays row r out from the next page's top, its cells side by side.
-// A paragraph a cell's break skips: one Qt gives no line (laid out) or a table's anchor.
+// A paragraph the pages pass over: one Qt gives no line (where laid out), or the empty one Qt
+// lays out in a table's place.
 bool skippedInBreak(const QTextBlock& b, bool laidOut)
 {
     return (laidOut && b.layout()->lineCount() == 0)
@@ -1684,11 +1685,7 @@ private:
         return top(b, line) + b.layout()->lineAt(line).height();
     }
     int page(double y) const { return int(std::floor(y / pageHeight_)); }
-    static bool hidden(const QTextBlock& b)
-    {
-        return b.layout()->lineCount() == 0
-            || (b.length() == 1 && b.document()->characterAt(b.position()).unicode() == FrameStart);
-    }
+    static bool hidden(const QTextBlock& b) { return skippedInBreak(b, true); }
     // The last visible paragraph before b.
     static QTextBlock before(QTextBlock b)
     {
