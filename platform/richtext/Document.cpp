@@ -22,6 +22,11 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <unordered_map>
+#include <string>
+#include <string_view>
+#include <array>
+#include <atomic>
 #include <optional>
 #include <span>
 #include <utility>
@@ -697,6 +702,626 @@ bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QT
     return false;
 }
 
+// ---------------------------------------------------------------- table rows foreseen
+//
+// Qt lays a table out whole after every edit in it, and the pages put a page break before a
+// table row that would stand on two pages (PageKeeper): each such row laid its table out once
+// more. So a table put into the pages is laid out beforehand as Qt will lay it out (the lines
+// of its cells' paragraphs, the cells' paddings, the rows' places on the pages) and the page
+// breaks the pages would put in one by one go in with it: Qt lays it out once. What is
+// foreseen is checked where Qt laid the table out; where it differs, the breaks go and the
+// pages settle the table row by row, as without foresight.
+
+// Qt's lengths are fixed-point: 1/64 of a device unit, rounded to whole units in places.
+double fixedPoint(double v) { return std::round(v * 64) / 64; }
+double wholeUnits(double v) { return std::floor(v + 0.5); }
+
+// A font's line height and the widths of words and letters, measured as the pages' layout
+// measures them (design metrics on the layout device), each once per process.
+double measuredWidth(const QFont& font, const QString& text, double* lineHeight = nullptr)
+{
+    QTextLayout l(text, font, layoutDevice());
+    QTextOption o;
+    o.setUseDesignMetrics(true);
+    o.setWrapMode(QTextOption::NoWrap);
+    l.setTextOption(o);
+    l.beginLayout();
+    QTextLine line = l.createLine();
+    line.setLeadingIncluded(true);
+    l.endLayout();
+    if (lineHeight)
+        *lineHeight = line.height();
+    return line.naturalTextWidth();
+}
+
+// A font's line height and the widths of its words and letters, measured as the pages'
+// layout measures them (design metrics on the layout device), each once per process: words
+// repeat across a table and the cards of a class.
+class FontMeasure {
+public:
+    explicit FontMeasure(const QFont& font)
+        : font_(font)
+    {
+        const double x = measuredWidth(font, QStringLiteral("x"), &line_);
+        space_ = measuredWidth(font, QStringLiteral("x x")) - 2 * x;
+        letters_.fill(-1);
+    }
+    const QFont& font() const { return font_; }
+    double line() const { return line_; }
+    double space() const { return space_; }
+    double letter(char16_t c)
+    {
+        double& w = letters_[c & 0xff];
+        if (w < 0)
+            w = measuredWidth(font_, QString(QChar(c)));
+        return w;
+    }
+    double word(QStringView text)
+    {
+        const std::u16string_view key(text.utf16(), size_t(text.size()));
+        auto it = words_.find(key);
+        if (it == words_.end()) {
+            if (words_.size() > 20'000)
+                words_.clear();
+            it = words_.emplace(std::u16string(key), measuredWidth(font_, text.toString())).first;
+        }
+        return it->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>{}(v); }
+    };
+    QFont font_;
+    double line_ = 0;
+    double space_ = 0;
+    std::array<double, 256> letters_; // the characters foreseen are of Latin-1
+    std::unordered_map<std::u16string, double, Hash, std::equal_to<>> words_;
+};
+
+FontMeasure& measureOf(const QFont& font)
+{
+    // Nodes stay where they are: the fonts of a document keep pointers to them. Each thread
+    // measures with its own.
+    static thread_local std::unordered_map<QString, FontMeasure, std::hash<QString>> fonts;
+    const QString key = font.key();
+    auto it = fonts.find(key);
+    if (it == fonts.end())
+        it = fonts.emplace(key, FontMeasure(font)).first;
+    return it->second;
+}
+
+// The fonts of a document's character formats as Qt lays them out, found once per format.
+struct FontCache {
+    struct Entry {
+        FontMeasure* measure = nullptr;
+        bool plain = false; // no letter or word spacing, no kerning, no image
+    };
+    QHash<int, Entry> byFormat;
+    template<typename Format>
+    Entry of(const QTextDocument* doc, int index, Format&& format)
+    {
+        auto it = byFormat.find(index);
+        if (it == byFormat.end()) {
+            const QTextCharFormat cf = format();
+            const QFont font = cf.font().resolve(doc->defaultFont());
+            Entry e;
+            e.plain = !cf.isImageFormat() && !cf.hasProperty(QTextFormat::FontLetterSpacing)
+                && !cf.hasProperty(QTextFormat::FontWordSpacing) && !font.kerning();
+            e.measure = &measureOf(font);
+            it = byFormat.insert(index, e);
+        }
+        return *it;
+    }
+};
+
+// The lines a text in one font takes at width w (its first line narrower by indent), laid
+// out as Qt lays out a paragraph: for a text whose measured words cannot tell. -1 where a
+// line would be wider than its room (Qt breaks it anew between letters).
+int exactLines(const QString& text, const QFont& font, double w, double indent, bool anywhere)
+{
+    QTextLayout l(text, font, layoutDevice());
+    QTextOption o;
+    o.setUseDesignMetrics(true);
+    o.setWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    l.setTextOption(o);
+    l.beginLayout();
+    int lines = 0;
+    bool wide = false;
+    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
+        const double room = lines == 0 ? w - indent : w;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(room);
+        wide = wide || line.naturalTextWidth() > room;
+        ++lines;
+    }
+    l.endLayout();
+    return wide ? -1 : lines;
+}
+
+// The lines paragraph b takes at width w (its first line narrower by indent), wrapped at
+// blanks or, anywhere, between any two letters; its lines' height. Nothing (-1) where it is
+// not sure: a paragraph in more than one font, with an image or a character that breaks a
+// line or may come from another font, a word wider than a line, a line's end too near the
+// width to tell.
+int foreseeLines(const QTextBlock& b, double w, double indent, bool anywhere, FontCache& fonts, double* lineHeight)
+{
+    const QTextDocument* doc = b.document();
+    FontMeasure* font = nullptr;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const FontCache::Entry e = fonts.of(doc, f.charFormatIndex(), [&] { return f.charFormat(); });
+        if (!e.plain || (font && e.measure != font))
+            return -1;
+        font = e.measure;
+    }
+    if (!font) {
+        const FontCache::Entry e = fonts.of(doc, b.charFormatIndex(), [&] { return b.charFormat(); });
+        if (!e.plain)
+            return -1;
+        font = e.measure;
+    }
+    FontMeasure& m = *font;
+    *lineHeight = m.line();
+    const QString text = b.text();
+    if (text.isEmpty())
+        return 1;
+    bool blank = true; // a text that begins with a blank or holds two in a row is not foreseen
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == ' ') {
+            if (blank)
+                return -1;
+            blank = true;
+            continue;
+        }
+        blank = false;
+        const bool plain = (u > 0x20 && u < 0x7f && u != '-' && u != '/') || (u >= 0xc0 && u <= 0xff && u != 0xd7 && u != 0xf7);
+        if (!plain)
+            return -1;
+    }
+    // Qt's own sums may differ a little from these at a line's end (the blank before the
+    // break, the overhang of the last letter): a count is sure where it is the same for a
+    // little less and a little more room.
+    const double slack = m.space() + m.line() / 4;
+    std::vector<double> widths; // per word, or per letter (a blank: -1)
+    widths.reserve(size_t(text.size()));
+    if (anywhere) {
+        for (const QChar c : text)
+            widths.push_back(c == QLatin1Char(' ') ? -1 : m.letter(c.unicode()));
+    } else {
+        const QStringView all(text);
+        qsizetype from = 0;
+        while (from < all.size()) {
+            qsizetype to = all.indexOf(QLatin1Char(' '), from);
+            if (to < 0)
+                to = all.size();
+            widths.push_back(m.word(all.sliced(from, to - from)));
+            if (widths.back() > w - indent - slack)
+                return exactLines(text, m.font(), w, indent, anywhere);
+            from = to + 1;
+        }
+    }
+    auto count = [&](double room) {
+        int lines = 1;
+        double x = indent;
+        double blanks = 0;
+        bool empty = true;
+        for (const double a : widths) {
+            if (a < 0) {
+                blanks += m.space();
+                continue;
+            }
+            const double with = x + (empty ? 0 : (anywhere ? blanks : m.space())) + a;
+            if (!empty && with > room) {
+                ++lines;
+                x = a;
+            } else {
+                x = with;
+            }
+            blanks = 0;
+            empty = false;
+        }
+        return lines;
+    };
+    const int lines = count(w - slack);
+    return lines == count(w + slack) ? lines : exactLines(text, m.font(), w, indent, anywhere);
+}
+
+// A plain table as Qt will lay it out in the pages: per row and cell the paddings (each with
+// half the wider border of the edge it shares, the table's borders collapsed), the lines of
+// its paragraphs and the space between them. Read only for a table without spans, tables in
+// cells, heading rows, page breaks, line heights, indents or vertical alignment in its cells,
+// with fixed column widths; for any other, or a paragraph whose lines are not sure, nothing.
+class TableForesight {
+public:
+    struct Block {
+        int lines = 0;
+        double lineHeight = 0;
+        double before = 0; // Qt's space before it (after the first), device units
+        double top = 0, bottom = 0; // its own spaces as formatted
+    };
+    struct Cell {
+        double top = 0, bottom = 0; // paddings with the borders' halves
+        double padTop = 0;          // the top padding alone, which a new page repeats
+        std::vector<Block> blocks;
+    };
+
+    // rootTop, rootBottom: the pages' margins; rootWidth: the width between them.
+    bool read(QTextTable* t, double rootTop, double rootBottom, double rootWidth, FontCache& fonts)
+    {
+        QTextDocument* doc = t->document();
+        QPaintDevice* device = doc->documentLayout()->paintDevice();
+        scale_ = device ? device->logicalDpiY() / 96.0 : 1;
+        const QTextTableFormat tf = t->format();
+        if (!tf.borderCollapse() || tf.cellSpacing() != 0 || tf.border() != 0 || tf.padding() != 0 || tf.cellPadding() != 0
+            || tf.headerRowCount() > 0 || tf.pageBreakPolicy() != QTextFormat::PageBreak_Auto)
+            return false;
+        const QList<QTextLength> constraints = tf.columnWidthConstraints();
+        const int rows = t->rows(), columns = t->columns();
+        if (constraints.size() != columns || rows < 2)
+            return false;
+        std::vector<double> widths(static_cast<size_t>(columns));
+        double error = 0, sum = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (constraints[c].type() != QTextLength::FixedLength)
+                return false;
+            const double given = fixedPoint(constraints[c].rawValue() * scale_);
+            widths[size_t(c)] = wholeUnits(given - error);
+            error = widths[size_t(c)] - given;
+            sum += widths[size_t(c)];
+        }
+        // A table wider than its room: Qt breaks its cells' lines between any two letters.
+        const double left = wholeUnits(fixedPoint(tf.leftMargin() * scale_));
+        const double right = wholeUnits(fixedPoint(tf.rightMargin() * scale_));
+        const bool anywhere = sum > rootWidth - left - right;
+        frameTop_ = wholeUnits(fixedPoint(tf.topMargin() * scale_));
+        frameBottom_ = wholeUnits(fixedPoint(tf.bottomMargin() * scale_));
+        effTop_ = rootTop + frameTop_;
+        effBottom_ = rootBottom + frameTop_; // Qt adds the frame's top margin below as well
+
+        // Each cell's format once: Qt's cell format is a copy of all its properties.
+        struct Look {
+            double border[4] = {}; // top, left, bottom, right
+            double padding[4] = {};
+            int first = 0, last = 0;
+        };
+        std::vector<Look> looks(size_t(rows * columns));
+        static constexpr int Borders[4] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
+                                           QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
+        static constexpr int Paddings[4] = {QTextFormat::TableCellTopPadding, QTextFormat::TableCellLeftPadding,
+                                            QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding};
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (!cell.isValid())
+                    return false;
+                const QTextCharFormat cf = cell.format();
+                if (cf.tableCellRowSpan() != 1 || cf.tableCellColumnSpan() != 1)
+                    return false;
+                const auto align = cf.verticalAlignment();
+                if (align != QTextCharFormat::AlignNormal && align != QTextCharFormat::AlignTop)
+                    return false;
+                Look& k = looks[size_t(r * columns + c)];
+                for (int e = 0; e < 4; ++e) {
+                    k.border[e] = cf.doubleProperty(Borders[e]);
+                    const QVariant v = cf.property(Paddings[e]);
+                    k.padding[e] = v.isNull() ? 0.0 : fixedPoint(v.toReal() * scale_);
+                }
+                k.first = cell.firstPosition();
+                k.last = cell.lastPosition();
+            }
+        const auto look = [&](int r, int c) -> const Look* {
+            return r >= 0 && r < rows && c >= 0 && c < columns ? &looks[size_t(r * columns + c)] : nullptr;
+        };
+        // Each edge a cell shares takes half the wider of its two borders into the cell's padding.
+        const auto half = [&](const Look& k, int e, const Look* other, int otherEdge) {
+            return fixedPoint(std::max(k.border[e], other ? other->border[otherEdge] : 0.0) / 2 * scale_);
+        };
+        double outerTop = 0, outerBottom = 0;
+        for (int c = 0; c < columns; ++c) {
+            outerTop = std::max(outerTop, look(0, c)->border[0]);
+            outerBottom = std::max(outerBottom, look(rows - 1, c)->border[2]);
+        }
+        topBorder_ = wholeUnits(fixedPoint(outerTop / 2 * scale_));
+        bottomBorder_ = wholeUnits(fixedPoint(outerBottom / 2 * scale_));
+        rows_.assign(size_t(rows), {});
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const Look& k = *look(r, c);
+                Cell x;
+                x.padTop = k.padding[0];
+                x.top = x.padTop + half(k, 0, look(r - 1, c), 2);
+                x.bottom = k.padding[2] + half(k, 2, look(r + 1, c), 0);
+                const double width = widths[size_t(c)] - k.padding[1] - half(k, 1, look(r, c - 1), 3) - k.padding[3]
+                    - half(k, 3, look(r, c + 1), 1);
+                if (!readBlocks(doc, k.first, k.last, width, anywhere, fonts, x))
+                    return false;
+                rows_[size_t(r)].push_back(std::move(x));
+            }
+        return true;
+    }
+
+    // The rows laid out with the table's frame at tableY (from the pages' top) and a page
+    // break before each row in `breaks`: per row its place (Qt's row position on the pages),
+    // the top of its first cell's text, the pages of its cells' first and last lines, the
+    // height of its tallest cell's lines standing on one page (as the pages measure it); the
+    // table's top and bottom as Qt gives its frame.
+    struct Laid {
+        std::vector<double> firstTop, height;
+        std::vector<int> firstPage, lastPage;
+        double top = 0, bottom = 0;
+    };
+    Laid lay(double tableY, double H, const std::vector<bool>& breaks) const
+    {
+        const size_t n = rows_.size();
+        Laid out;
+        out.firstTop.assign(n, 0);
+        out.height.assign(n, 0);
+        out.firstPage.assign(n, 0);
+        out.lastPage.assign(n, 0);
+        std::vector<double> pos(n), heights(n);
+        for (size_t r = 0; r < n; ++r) {
+            pos[r] = r == 0 ? frameTop_ + topBorder_ : pos[r - 1] + heights[r - 1];
+            const int page = int(std::floor((pos[r] + tableY) / H));
+            const double pageBottom = (page + 1) * H - effBottom_ - tableY;
+            const double pageTop = page * H + effTop_ - tableY;
+            if (pos[r] > pageBottom)
+                pos[r] = pageTop + H;
+            else if (pos[r] < pageTop)
+                pos[r] = pageTop;
+            // A row none of whose cells' first lines fits on the page goes over whole (Qt).
+            for (int pass = 0; pass < 2; ++pass) {
+                bool drop = true;
+                double rowHeight = 0;
+                int firstPage = std::numeric_limits<int>::max(), lastPage = -1;
+                double tallest = 0;
+                for (size_t c = 0; c < rows_[r].size(); ++c) {
+                    const Cell& x = rows_[r][c];
+                    const double frameY = tableY + pos[r] + x.top;
+                    const double pageTopMargin = effTop_ + x.padTop;
+                    const double pageBottomMargin = effBottom_ + bottomBorder_ + x.bottom;
+                    double cellBottom = (std::floor(frameY / H) + 1) * H - pageBottomMargin;
+                    const double room = H - pageBottomMargin - pageTopMargin;
+                    auto newPage = [&](double y) {
+                        cellBottom += H;
+                        return std::max(y, cellBottom - H + pageBottomMargin + pageTopMargin - frameY);
+                    };
+                    double y = std::max(0.0, std::floor(frameY / H) * H + pageTopMargin - frameY);
+                    double first = -1, lines = 0;
+                    for (size_t b = 0; b < x.blocks.size(); ++b) {
+                        const Block& k = x.blocks[b];
+                        y += k.before;
+                        lines += b == 0 ? fromQtLength(k.bottom) : fromQtLength(k.top) + fromQtLength(k.bottom);
+                        for (int i = 0; i < k.lines; ++i) {
+                            while (frameY + y + k.lineHeight > cellBottom && room >= k.lineHeight)
+                                y = newPage(y);
+                            const int p = int(std::floor((frameY + y) / H));
+                            if (first < 0) {
+                                first = y;
+                                firstPage = std::min(firstPage, p);
+                            }
+                            lastPage = std::max(lastPage, p);
+                            y += k.lineHeight;
+                            lines += k.lineHeight;
+                        }
+                    }
+                    if (r + 1 < n && breaks[r + 1])
+                        y = newPage(y);
+                    tallest = std::max(tallest, lines);
+                    rowHeight = std::max(rowHeight, wholeUnits(y + x.bottom + x.top));
+                    if (c == 0)
+                        out.firstTop[r] = frameY + std::max(first, 0.0);
+                    if (pos[r] + x.top + std::max(first, 0.0) < pageBottom)
+                        drop = false;
+                }
+                if (drop && pass == 0) {
+                    if (r > 0)
+                        heights[r - 1] = pageBottom - pos[r - 1];
+                    pos[r] = pageTop + H;
+                    continue;
+                }
+                heights[r] = rowHeight;
+                out.firstPage[r] = firstPage;
+                out.lastPage[r] = lastPage;
+                out.height[r] = tallest;
+                break;
+            }
+        }
+        out.top = tableY + pos[0] + rows_[0][0].top;
+        out.bottom = out.top + pos[n - 1] + heights[n - 1] + frameBottom_ + bottomBorder_;
+        return out;
+    }
+
+    size_t rows() const { return rows_.size(); }
+    // Where the first row lies below the frame's top.
+    double firstRow() const { return frameTop_ + topBorder_; }
+
+private:
+    // The paragraphs of a cell, from first to last (its positions), at its width.
+    bool readBlocks(const QTextDocument* doc, int first, int last, double width, bool anywhere, FontCache& fonts, Cell& x)
+    {
+        double lastBottom = 0;
+        for (QTextBlock b = doc->findBlock(first); b.isValid() && b.position() <= last; b = b.next()) {
+            const Paragraph p = paragraph(b);
+            if (!p.plain)
+                return false;
+            Block k;
+            k.lines = foreseeLines(b, width - p.left - p.right, p.indent, anywhere, fonts, &k.lineHeight);
+            if (k.lines < 0)
+                return false;
+            k.top = p.top;
+            k.bottom = p.bottom;
+            if (!x.blocks.empty())
+                k.before = fixedPoint(std::max(k.top, lastBottom) * scale_);
+            lastBottom = k.bottom;
+            x.blocks.push_back(k);
+        }
+        return !x.blocks.empty();
+    }
+
+    // What a paragraph format gives the lines, once per format.
+    struct Paragraph {
+        bool plain = false; // no page break, line height, indent or lines that must not break
+        double left = 0, right = 0, indent = 0, top = 0, bottom = 0;
+    };
+    Paragraph paragraph(const QTextBlock& b)
+    {
+        const int index = b.blockFormatIndex();
+        auto it = paragraphs_.find(index);
+        if (it == paragraphs_.end()) {
+            const QTextBlockFormat bf = b.blockFormat();
+            Paragraph p;
+            p.plain = bf.pageBreakPolicy() == QTextFormat::PageBreak_Auto && !bf.boolProperty(prop::PageBreakBefore)
+                && bf.lineHeightType() == QTextBlockFormat::SingleHeight && bf.indent() == 0 && !bf.nonBreakableLines();
+            p.left = bf.leftMargin();
+            p.right = bf.rightMargin();
+            p.indent = bf.textIndent();
+            p.top = bf.topMargin();
+            p.bottom = bf.bottomMargin();
+            it = paragraphs_.insert(index, p);
+        }
+        return *it;
+    }
+
+    QHash<int, Paragraph> paragraphs_;
+    double scale_ = 1;
+    double frameTop_ = 0, frameBottom_ = 0, effTop_ = 0, effBottom_ = 0, topBorder_ = 0, bottomBorder_ = 0;
+    std::vector<std::vector<Cell>> rows_;
+};
+
+// The page break before row r (r > 0) of a table in the pages, put in (on) or taken out: the
+// last paragraph of each cell that ends in the row before breaks the page after it, so that Qt
+// lays row r out from the next page's top, its cells side by side.
+// A paragraph the pages pass over: one Qt gives no line (where laid out), or the empty one Qt
+// lays out in a table's place.
+bool skippedInBreak(const QTextBlock& b, bool laidOut)
+{
+    return (laidOut && b.layout()->lineCount() == 0)
+        || (b.length() == 1 && b.document()->characterAt(b.position()).unicode() == FrameStart);
+}
+
+void rowBreak(QTextTable* t, int r, bool on, bool laidOut = true)
+{
+    QTextDocument* doc = t->document();
+    const int before = r - 1;
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(before, c);
+        // A cell reaching down from a row above counts where it ends; one reaching into
+        // the row moved goes over with it.
+        if (!cell.isValid() || cell.column() != c || cell.row() + cell.rowSpan() - 1 != before)
+            continue;
+        QTextBlock x = doc->findBlock(cell.lastPosition());
+        while (x.isValid() && x.position() >= cell.firstPosition() && skippedInBreak(x, laidOut))
+            x = x.previous();
+        if (!x.isValid() || x.position() < cell.firstPosition())
+            continue;
+        QTextBlockFormat bf = x.blockFormat();
+        if (on) {
+            if (!bf.hasProperty(KeptAfter))
+                bf.setProperty(KeptAfter, int(bf.pageBreakPolicy()));
+            bf.setPageBreakPolicy(bf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+        } else {
+            if (!bf.hasProperty(KeptAfter))
+                continue;
+            bf.setPageBreakPolicy(QTextFormat::PageBreakFlags(bf.intProperty(KeptAfter)));
+            bf.clearProperty(KeptAfter);
+        }
+        QTextCursor(x).setBlockFormat(bf);
+    }
+}
+
+// The rows of a table before which the pages will put a page break, found on the table as
+// foreseen the way the page keeper's walk finds them one by one (rowToMove): a row whose
+// cells' lines would fall on two pages, which does not start a page and a page holds. Nothing
+// where the table's first row would go over: the walk takes the table to the next page with
+// what is kept with it. Each row's first text's top as Qt will lay it out, to check.
+struct ForeseenRows {
+    bool tableMoved = false; // the table begins a page
+    std::vector<int> rows;
+    std::vector<double> firstTops;
+    double bottom = 0; // of the table's frame as Qt gives it
+};
+
+// prevPage: the page of the top of the last line before the table (none: not known, and a
+// table whose first row would go over is not foreseen); rootTop: the pages' top margin, where a
+// table that goes over begins.
+std::optional<ForeseenRows> foreseeRows(const TableForesight& f, double tableY, double H, double textHeight,
+                                        std::optional<int> prevPage, double rootTop)
+{
+    const size_t n = f.rows();
+    const auto page = [H](double y) { return int(std::floor(y / H)); };
+    std::vector<bool> breaks(n, false);
+    bool tableMoved = false;
+    TableForesight::Laid laid = f.lay(tableY, H, breaks);
+    size_t r = 0;
+    for (;;) {
+        // A table on one page keeps its rows on it.
+        if (page(laid.top) == page(laid.bottom - 1))
+            break;
+        bool moved = false;
+        for (; r < n; ++r) {
+            const double next = r + 1 < n ? laid.firstTop[r + 1] : laid.bottom - 1;
+            if (page(laid.firstTop[r]) == page(next))
+                continue;
+            const bool onePage = laid.firstPage[r] == laid.lastPage[r];
+            if (r == 0 && !tableMoved && !prevPage)
+                return std::nullopt;
+            const bool startsPage = r == 0 ? tableMoved || *prevPage < laid.firstPage[0]
+                                           : laid.lastPage[r - 1] < laid.firstPage[r];
+            if (startsPage || onePage || laid.height[r] > textHeight)
+                continue;
+            if (r == 0) {
+                // The table goes to the next page.
+                tableMoved = true;
+                tableY = std::max(tableY, (std::floor(tableY / H) + 1) * H + rootTop);
+            } else {
+                breaks[r] = true;
+            }
+            moved = true;
+            break;
+        }
+        if (!moved)
+            break;
+        laid = f.lay(tableY, H, breaks);
+    }
+    ForeseenRows out;
+    out.tableMoved = tableMoved;
+    for (size_t k = 1; k < n; ++k)
+        if (breaks[k])
+            out.rows.push_back(int(k));
+    out.firstTops = laid.firstTop;
+    out.bottom = laid.bottom;
+    return out;
+}
+
+// The pages' height, top and bottom margins and the width between the side margins (twips).
+struct PageFrame {
+    double height = 0, top = 0, bottom = 0, width = 0;
+};
+
+// Tables whose row breaks went into the pages with them, until the walk reaches them.
+using ForeseenTables = std::map<const QTextTable*, ForeseenRows>;
+
+std::atomic<bool>& tableRowForesight()
+{
+    static std::atomic<bool> on{true};
+    return on;
+}
+
+std::atomic<int>& misplacedForeseenRows()
+{
+    static std::atomic<int> rows{0};
+    return rows;
+}
+
+std::atomic<quint64>& tableRowEditCount()
+{
+    static std::atomic<quint64> n{0};
+    return n;
+}
+
 // Copies the body into the pages' own document a piece at a time: from one ordinary paragraph
 // break to another (tables go whole). The paragraphs take the formats they have in the pages
 // (pagedBlockFormat).
@@ -710,10 +1335,14 @@ bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QT
 // kept paragraphs goes in pieces of the longest.
 class PagedCopy {
 public:
-    PagedCopy(QTextDocument* body, QTextDocument* pages)
+    // frame: the pages' height, margins and the width between them (twips); foreseen: where
+    // the row breaks of the tables put in beforehand go.
+    PagedCopy(QTextDocument* body, QTextDocument* pages, PageFrame frame, ForeseenTables* foreseen)
         : src_(body)
         , dst_(pages)
         , it_(body->rootFrame()->begin())
+        , frame_(frame)
+        , foreseen_(tableRowForesight() && frame.height > 0 ? foreseen : nullptr)
     {
     }
 
@@ -733,6 +1362,8 @@ public:
         bool longTable = false; // the last table put in is a long one
         bool leaveOpen = false;
         int end = src_->characterCount() - 1;
+        // A table the piece begins with is foreseen from where the pages end now.
+        const std::optional<Start> start = tableStart();
         for (; !it_.atEnd(); ++it_) {
             if (const QTextFrame* f = it_.currentFrame()) {
                 chars += f->lastPosition() - f->firstPosition() + 2;
@@ -749,6 +1380,12 @@ public:
                 && b.position() > copied_ && breakBefore(b)) {
                 leaveOpen = longTable && b.length() > 1;
                 end = b.position() - (leaveOpen ? 0 : 1);
+                break;
+            }
+            // The paragraph leading into a table whose rows may go to the next page begins a
+            // piece: where the table begins on its page is known then, before Qt lays it out.
+            if (!chain && chars > 0 && b.position() > copied_ && breakBefore(b) && ledTable(b)) {
+                end = b.position() - 1;
                 break;
             }
             chars += b.length();
@@ -773,6 +1410,8 @@ public:
             takeEmptyLineFormat(d, b);
             keepGlyphs(d);
         }
+        if (start)
+            foresee(*start);
         open_ = leaveOpen;
         if (open_) {
             // The paragraph left open stays empty and plain until the next piece fills it.
@@ -800,12 +1439,144 @@ public:
     }
 
 private:
+    // The table a paragraph of the body leads into (its last character begins the table's
+    // frame), if its rows may be foreseen: one of the body's own of at least two rows.
+    const QTextTable* ledTable(const QTextBlock& lead) const
+    {
+        if (!foreseen_ || !lead.isValid())
+            return nullptr;
+        const int at = lead.position() + lead.length();
+        if (src_->characterAt(at - 1).unicode() != FrameStart)
+            return nullptr;
+        const auto* t = qobject_cast<const QTextTable*>(src_->frameAt(at));
+        if (!t || t->parentFrame() != src_->rootFrame() || t->firstPosition() != at || t->rows() < 2)
+            return nullptr;
+        return t;
+    }
+
+    // Where the paragraph leading into a table that the next piece begins with will begin: the
+    // bottom of what the pages hold as laid out now, and the space after their last paragraph
+    // (none at the body's top or after a table).
+    struct Start {
+        int table = 0; // the table's first position
+        double after = 0;
+        std::optional<double> space;
+    };
+    std::optional<Start> tableStart() const
+    {
+        if (!foreseen_ || it_.atEnd() || it_.currentFrame())
+            return std::nullopt;
+        const QTextBlock lead = it_.currentBlock();
+        const QTextTable* t = ledTable(lead);
+        if (!t)
+            return std::nullopt;
+        if (copied_ == 0)
+            return open_ && lead.position() == 0 ? std::optional<Start>(Start{t->firstPosition(), frame_.top, {}})
+                                                 : std::nullopt;
+        const QTextBlock last = dst_->lastBlock();
+        if (last.layout()->lineCount() == 0 || (last.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter))
+            return std::nullopt;
+        const double bottom = dst_->documentLayout()->blockBoundingRect(last).bottom();
+        const QChar before = last.position() > 0 ? dst_->characterAt(last.position() - 1) : QChar();
+        if (open_) {
+            // The empty paragraph left open, which the lead fills, follows a table's foot or a
+            // paragraph (Qt lays an empty one right after a table at the table's foot).
+            if (last.position() != lead.position() || last.length() != 1)
+                return std::nullopt;
+            if (before.unicode() == FrameEnd)
+                return Start{t->firstPosition(), bottom, {}};
+            const QTextBlock prev = last.previous();
+            if (before != QChar::ParagraphSeparator || !prev.isValid() || prev.layout()->lineCount() == 0
+                || (prev.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter))
+                return std::nullopt;
+            return Start{t->firstPosition(), dst_->documentLayout()->blockBoundingRect(prev).bottom(),
+                         prev.blockFormat().bottomMargin()};
+        }
+        // An ordinary paragraph before the lead.
+        if (last.position() + last.length() != lead.position() || before == QChar(QChar::Null)
+            || before != QChar::ParagraphSeparator)
+            return last.position() == 0 && last.position() + last.length() == lead.position()
+                ? std::optional<Start>(Start{t->firstPosition(), bottom, last.blockFormat().bottomMargin()})
+                : std::nullopt;
+        return Start{t->firstPosition(), bottom, last.blockFormat().bottomMargin()};
+    }
+
+    // Puts the page breaks foreseen for the table just put in (its edit still open, so that Qt
+    // has not laid it out).
+    void foresee(const Start& start)
+    {
+        // Qt links the frames of text put in only as its edit ends: the table is found by the
+        // format its first cell begins with.
+        const auto* from = qobject_cast<const QTextTable*>(src_->frameAt(start.table));
+        const QTextCharFormat first = dst_->findBlock(start.table).charFormat();
+        auto* t = first.objectIndex() < 0 ? nullptr : qobject_cast<QTextTable*>(dst_->objectForFormat(first));
+        if (!from || !t || t->firstPosition() != start.table || t->rows() != from->rows() || t->columns() != from->columns()
+            || !from->childFrames().isEmpty())
+            return;
+        const QTextBlock lead = dst_->findBlock(start.table - 1);
+        const QTextBlockFormat lf = lead.blockFormat();
+        if (lf.pageBreakPolicy() != QTextFormat::PageBreak_Auto || lf.boolProperty(prop::KeepTogether)
+            || lf.boolProperty(prop::KeepWithNext) || lf.lineHeightType() != QTextBlockFormat::SingleHeight
+            || lf.indent() != 0 || lf.nonBreakableLines() || lf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+            || lf.hasProperty(QTextFormat::BackgroundBrush))
+            return;
+        TableForesight f;
+        if (!f.read(t, frame_.top, frame_.bottom, frame_.width, fonts_))
+            return;
+        const double H = frame_.height;
+        double y = start.after;
+        std::optional<int> prevPage;
+        if (lead.length() == 1) {
+            // An empty lead: Qt lays it out in the table's place, with the larger of the two
+            // spaces around it as they stand.
+            y += std::max(start.space.value_or(0), lf.topMargin());
+        } else {
+            if (start.space)
+                y += fixedPoint(std::max(lf.topMargin(), *start.space) * QtLengthScale);
+            double lineHeight = 0;
+            const int lines = foreseeLines(lead, frame_.width - lf.leftMargin() - lf.rightMargin(), lf.textIndent(), false,
+                                           fonts_, &lineHeight);
+            if (lines < 0)
+                return;
+            double pageBottom = (std::floor(y / H) + 1) * H - frame_.bottom;
+            for (int i = 0; i < lines; ++i) {
+                while (y + lineHeight > pageBottom && H - frame_.top - frame_.bottom >= lineHeight) {
+                    pageBottom += H;
+                    y = std::max(y, pageBottom - H + frame_.bottom + frame_.top);
+                }
+                prevPage = int(std::floor(y / H));
+                y += lineHeight;
+            }
+        }
+        // Qt takes the table to the next page when its first row would begin below the
+        // page's text.
+        if (y + f.firstRow() > (std::floor(y / H) + 1) * H - frame_.bottom)
+            y = std::max(y, (std::floor(y / H) + 1) * H + frame_.top);
+        std::optional<ForeseenRows> rows = foreseeRows(f, y, H, H - frame_.top - frame_.bottom, prevPage, frame_.top);
+        if (!rows || (rows->rows.empty() && !rows->tableMoved))
+            return;
+        for (int& r : rows->rows)
+            r = std::clamp(r + misplacedForeseenRows(), 1, t->rows() - 1);
+        if (rows->tableMoved) {
+            QTextTableFormat tf = t->format();
+            tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            tf.setProperty(KeptTable, true);
+            t->setFormat(tf);
+        }
+        for (const int r : rows->rows)
+            rowBreak(t, r, true, false);
+        (*foreseen_)[t] = std::move(*rows);
+    }
+
     static constexpr int ShortPiece = 500;
     static constexpr int LongPiece = 50'000;
     static constexpr int LongTable = 20;
     QTextDocument* src_;
     QTextDocument* dst_;
     QTextFrame::iterator it_;
+    PageFrame frame_;
+    ForeseenTables* foreseen_;
+    FontCache fonts_; // of the pages' character formats
     int copied_ = 0; // the body is copied up to here
     // The last piece ended with its paragraph break: the pages end in an empty paragraph that
     // the next piece's first paragraph fills (text appended there lies after Qt's check point
@@ -829,6 +1600,8 @@ private:
 // and the walk, not the text to its end. With a budget the walk counts what is laid out
 // (paragraphs, lines, pieces of text, table cells, paragraphs laid out again) and stops beyond
 // it, as it stops beyond the length bound.
+
+
 class PageKeeper {
     static constexpr double QtCheckPointDistance = 2'000;
     // The share of the layout's budget that keeping table rows together may take.
@@ -837,14 +1610,16 @@ class PageKeeper {
 public:
     // more: appends more text to the document, false when there is none (PagedCopy); it is
     // told whether a paragraph was moved since it was last asked.
+    // foreseen: the tables whose row breaks went in with them (PagedCopy), checked here.
     PageKeeper(QTextDocument* doc, double pageHeight, double textHeight, LayoutWork* work = nullptr,
-               std::function<bool(bool)> more = {})
+               std::function<bool(bool)> more = {}, ForeseenTables* foreseen = nullptr)
         : doc_(doc)
         , layout_(doc->documentLayout())
         , pageHeight_(pageHeight)
         , textHeight_(textHeight)
         , work_(work)
         , more_(std::move(more))
+        , foreseen_(foreseen)
     {
     }
 
@@ -910,11 +1685,7 @@ private:
         return top(b, line) + b.layout()->lineAt(line).height();
     }
     int page(double y) const { return int(std::floor(y / pageHeight_)); }
-    static bool hidden(const QTextBlock& b)
-    {
-        return b.layout()->lineCount() == 0
-            || (b.length() == 1 && b.document()->characterAt(b.position()).unicode() == FrameStart);
-    }
+    static bool hidden(const QTextBlock& b) { return skippedInBreak(b, true); }
     // The last visible paragraph before b.
     static QTextBlock before(QTextBlock b)
     {
@@ -1087,6 +1858,8 @@ private:
         auto* t = qobject_cast<QTextTable*>(f);
         if (!t)
             return {};
+        if (checked_.table != t)
+            settleForeseen(t);
         // A table on one page keeps its rows on it; only a page break before its first row
         // (where RTF read puts every page break of a table) can move one.
         if (checked_.table != t) {
@@ -1158,36 +1931,69 @@ private:
     void breakBeforeRow(const Move& move)
     {
         QTextTable* t = move.table;
+        // One edit for the whole row: Qt lays a table out whole after each edit in it, and
+        // what follows it with it. Rows foreseen after it stand where they do no longer.
+        QTextCursor edit(doc_);
+        edit.beginEditBlock();
+        if (const auto k = kept_.find(t); k != kept_.end()) {
+            for (const int r : k->second)
+                if (r > move.row)
+                    rowBreak(t, r, false);
+            kept_.erase(k);
+        }
         if (move.row == 0) {
             QTextTableFormat tf = t->format();
             tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             tf.setProperty(KeptTable, true);
             t->setFormat(tf);
-            return;
-        }
-        const int before = move.row - 1;
-        // One edit for the whole row: Qt lays a table out whole after each edit in it, and
-        // what follows it with it.
-        QTextCursor edit(doc_);
-        edit.beginEditBlock();
-        for (int c = 0; c < t->columns(); ++c) {
-            const QTextTableCell cell = t->cellAt(before, c);
-            // A cell reaching down from a row above counts where it ends; one reaching into
-            // the row moved goes over with it.
-            if (!cell.isValid() || cell.column() != c || cell.row() + cell.rowSpan() - 1 != before)
-                continue;
-            QTextBlock x = doc_->findBlock(cell.lastPosition());
-            while (x.isValid() && x.position() >= cell.firstPosition() && hidden(x))
-                x = x.previous();
-            if (!x.isValid() || x.position() < cell.firstPosition())
-                continue;
-            QTextBlockFormat bf = x.blockFormat();
-            if (!bf.hasProperty(KeptAfter))
-                bf.setProperty(KeptAfter, int(bf.pageBreakPolicy()));
-            bf.setPageBreakPolicy(bf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
-            QTextCursor(x).setBlockFormat(bf);
+        } else {
+            rowBreak(t, move.row, true);
         }
         edit.endEditBlock();
+        ++tableRowEditCount();
+    }
+
+    // The first time the walk reaches a table whose row breaks went in with it: each row's
+    // text stands where foreseen, or the breaks go (one edit) and the walk settles the rows
+    // one by one. Breaks that went in with the table laid nothing out again: they count
+    // toward no budget of moves.
+    void settleForeseen(QTextTable* t)
+    {
+        if (!foreseen_)
+            return;
+        const auto it = foreseen_->find(t);
+        if (it == foreseen_->end())
+            return;
+        const ForeseenRows rows = std::move(it->second);
+        foreseen_->erase(it);
+        bool right = int(rows.firstTops.size()) == t->rows()
+            && std::abs(layout_->frameBoundingRect(t).bottom() - rows.bottom) < 1e-6;
+        for (int r = 0; right && r < t->rows(); ++r)
+            right = std::abs(layout_->blockBoundingRect(doc_->findBlock(t->cellAt(r, 0).firstPosition())).y()
+                             - rows.firstTops[size_t(r)])
+                < 1e-6;
+        if (right) {
+            for (const int r : rows.rows)
+                ++tries_[{t, r}];
+            if (rows.tableMoved)
+                ++tries_[{t, 0}];
+            kept_[t] = rows.rows;
+            return;
+        }
+        QTextCursor edit(doc_);
+        edit.beginEditBlock();
+        if (rows.tableMoved) {
+            QTextTableFormat tf = t->format();
+            tf.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            tf.clearProperty(KeptTable);
+            t->setFormat(tf);
+        }
+        for (const int r : rows.rows)
+            rowBreak(t, r, false);
+        edit.endEditBlock();
+        ++tableRowEditCount();
+        if (work_)
+            work_->add(relayWork(doc_->findBlock(t->firstPosition())));
     }
 
     // The walk keeps positions, not paragraphs: text appended splits the last paragraph.
@@ -1272,6 +2078,8 @@ private:
     double textHeight_;
     LayoutWork* work_;
     std::function<bool(bool)> more_;
+    ForeseenTables* foreseen_;
+    std::map<const QTextTable*, std::vector<int>> kept_; // rows foreseen and found right
     bool moved_ = false; // a paragraph was moved since more text was last asked for
     int reached_ = 0; // the walk has laid out and counted the text before this position
     int tableEnd_ = -1; // the last table reached ends here
@@ -1295,6 +2103,21 @@ private:
 };
 
 } // namespace
+
+bool foreseeTableRows(bool on)
+{
+    return tableRowForesight().exchange(on);
+}
+
+void misplaceForeseenTableRows(int rows)
+{
+    misplacedForeseenRows() = rows;
+}
+
+quint64 tableRowEdits()
+{
+    return tableRowEditCount().load();
+}
 
 bool Document::updatePaged(Paged& pg) const
 {
@@ -1414,7 +2237,10 @@ const Document::Paged& Document::paged() const
     // The body goes into the pages piece by piece, as the page keeper's walk reaches the end
     // of what is in: each piece is laid out once, the walk counts it, and a paragraph moved
     // to the next page lays out again only the little behind it.
-    PagedCopy copy(body_->qt(), doc.get());
+    ForeseenTables foreseen;
+    PagedCopy copy(body_->qt(), doc.get(),
+                   {double(paperHeight_), double(pg->top), double(pg->bottom), double(paperWidth_ - margins_[0] - margins_[2])},
+                   &foreseen);
     LayoutWork work;
     // Each table's cells count once the walk reaches the table, but a table goes in whole and
     // is laid out at once with the tables in its cells: cells beyond the whole budget stop the
@@ -1424,7 +2250,9 @@ const Document::Paged& Document::paged() const
         copy.more();
     const PageKeeper::Stop stop = zuVieleZellen
         ? PageKeeper::Stop::Budget
-        : PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom, &work, [&](bool moved) { return copy.more(moved); }).run();
+        : PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom, &work,
+                     [&](bool moved) { return copy.more(moved); }, &foreseen)
+              .run();
     if (stop == PageKeeper::Stop::None) {
         ensureLaidOut(doc.get());
         pg->countPages(doc.get(), paperHeight_);

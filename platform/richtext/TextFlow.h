@@ -95,6 +95,13 @@ void countWholeLayout();
 // lays out what is put in, and a little of what was in before.
 quint64 pagePieces();
 void countPagePiece();
+// Edits in which the pages moved table rows to the next page, or took breaks foreseen back,
+// in this process: each lays its table out again. Whether a table's row breaks are foreseen
+// as it goes into the pages (on by default; off, the pages settle its rows one by one); gives
+// what it was. For tests: foreseen breaks put this many rows later, as a wrong foresight would.
+quint64 tableRowEdits();
+bool foreseeTableRows(bool on);
+void misplaceForeseenTableRows(int rows);
 // Fonts the estimate of a text's layout loaded, and characters it measured, in this process: a
 // text refused on what it counts is refused before either.
 quint64 estimateFontsLoaded();

@@ -13,6 +13,7 @@
 
 #include "lists/Klassenlauf.h"
 #include "platform/printer/RecordingPrinter.h"
+#include "platform/richtext/TextFlow.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "render/Vorlagen.h"
@@ -456,6 +457,47 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
 // The vocational set (Demodaten_BS) is left out: its school type has no templates at all,
 // so the PDF command tells "Es konnte keine Zeugnisvorlage zugeordnet werden!" at the first
 // pupil of every class.
+// Every card of every class is the same, byte for byte, whether its pages foresee where its
+// tables' rows go over to the next page or settle them row by row.
+TEST_P(DemoKarten, KartenGleichMitUndOhneVorausgesehenenTabellenzeilen)
+{
+    velto::testing::DemoUmgebung d(u(GetParam()));
+    ASSERT_TRUE(d.bereit) << GetParam();
+    VlGlobal& g = d.g;
+    RecordingPrinterGuard drucker;
+    ASSERT_NO_FATAL_FAILURE(velto::testing::vorlagenKopieren(g));
+    auto dienst = std::make_shared<BeobachteterKartenDienst>(*d.dialoge);
+    setKartenDienst(dienst);
+    const auto zurueck = qScopeGuard([] {
+        setKartenDienst({});
+        velto::richtext::foreseeTableRows(true);
+    });
+    int karten = 0;
+    for (int i = 1; i <= g.KlVerzAnzahl; ++i) {
+        const QString kl = g.KlVerzName[size_t(i)].trimmed();
+        std::map<QString, QByteArray> inhalt[2];
+        for (int lauf = 0; lauf < 2; ++lauf) {
+            velto::richtext::foreseeTableRows(lauf == 0);
+            dienst->karten.clear();
+            d.dialoge->clear();
+            pdfLauf(g, i);
+            for (const auto& [pos, karte] : dienst->karten) {
+                ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
+                QFile f(render::PdfDatei(g, karte.art, pos));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << kl.toStdString() << " " << f.fileName().toStdString();
+                inhalt[lauf][f.fileName()] = f.readAll();
+            }
+        }
+        EXPECT_EQ(inhalt[0].size(), inhalt[1].size()) << kl.toStdString();
+        for (const auto& [datei, bytes] : inhalt[0]) {
+            ++karten;
+            EXPECT_TRUE(bytes == inhalt[1][datei]) << kl.toStdString() << " " << datei.toStdString();
+
+        }
+    }
+    EXPECT_GT(karten, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Demodaten, DemoKarten,
                          ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS",
                                            "Demodaten_GY"),

@@ -126,7 +126,7 @@ const std::vector<Shape>& shapes()
             {"2,000 tiny images", [] { return tinyImages(2000); }, true},
             {"2,001 tiny images", [] { return tinyImages(2001); }, false},
             {"50,000 tiny images", [] { return tinyImages(50000); }, false},
-            {"3,000 cells of 200 letters", [] { return cells(1000, 3, 3000, QByteArray(200, 'a')); }, true, 0, Check::Table},
+            {"3,000 cells of 200 letters", [] { return cells(1000, 3, 3000, QByteArray(200, 'a')); }, true, 0, Check::Table, 1000},
             {"12,000 cells of 200 letters", [] { return cells(4000, 3, 3000, QByteArray(200, 'a')); }, false},
             {"12,003 cells of 200 letters", [] { return cells(4001, 3, 3000, QByteArray(200, 'a')); }, false},
             {"12,000 cells of 4 paragraphs", [] { return cells(4000, 3, 3000, "a\\par b\\par c\\par d"); }, false},

@@ -28,7 +28,7 @@ struct Shape {
     bool taken;
     int pageBreaks = 0; // of a taken document: its pages are these plus one
     Check check = Check::Lines;
-    int groups = 0, lines = 0; // Check::Kept
+    int groups = 0, lines = 0; // Check::Kept; groups: the rows of Check::Table
     bool pdf = false; // a taken document is written as PDF too
     const char* refusal = nullptr; // how the refusal of a refused one begins, where it matters
     bool storedPage = false; // read at the page the file gives, as a card or template is

@@ -74,14 +74,22 @@ int keptPages(const Document& doc, int groups, int lines)
     return (groups + perPage - 1) / perPage;
 }
 
-// A table breaks its rows over pages where a page ends: its pages are its height in text
-// heights, and a few more where a page's last line of a row did not fit whole.
-void expectTablePages(const Document& doc, int pages)
+// A table's pages are at least its height in text heights. A table of `rows` rows of one
+// height keeps each row whole on a page: at most as many pages as whole rows fill, one more for
+// a page the table does not begin at its top. Other text: a few more where a page's last line
+// did not fit whole.
+void expectTablePages(const Document& doc, int pages, int rows)
 {
     const int textHeight = doc.PapierHoehe() - doc.RandOben() - doc.RandUnten();
-    const int filled = int(std::ceil(double(doc.body().TextAusdehnung()[1]) / textHeight));
+    const double height = doc.body().TextAusdehnung()[1];
+    const int filled = int(std::ceil(height / textHeight));
     EXPECT_GE(pages, filled);
-    EXPECT_LE(pages, filled + 1 + filled / 100);
+    if (rows > 0) {
+        const int perPage = std::max(1, int(std::floor(textHeight / (height / rows))));
+        EXPECT_LE(pages, (rows + perPage - 1) / perPage + 1);
+    } else {
+        EXPECT_LE(pages, filled + 1 + filled / 100);
+    }
 }
 
 
@@ -120,7 +128,7 @@ TEST(RichTextHostile, DISABLED_OneShape)
     if (r.ok && s.taken) {
         switch (s.check) {
         case Check::Table:
-            expectTablePages(doc, pages);
+            expectTablePages(doc, pages, s.groups);
             break;
         case Check::Kept:
             EXPECT_EQ(pages, keptPages(doc, s.groups, s.lines));

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <vector>
 
 using namespace velto::richtext;
 
@@ -727,5 +729,133 @@ TEST(RichTextPages, APieceOfThePagesEndsAfterALongTable)
         }
         const int heading_at = t.find(QStringLiteral("Bemerkungen"), 0, false);
         EXPECT_EQ(doc.pageOfPosition(heading_at), doc.pageOfPosition(heading_at + 12)) << c.rows;
+    }
+}
+
+namespace {
+
+// A remark holding a table as a teacher pastes it: a subject beside text of some lines (kind
+// 0: two lines each; 1 and 2: one to four, changing from row to row; 3: three lines), with
+// space after each paragraph; before it a paragraph of `lead` sentences (none: the table
+// begins the text), after it a paragraph.
+QByteArray remarkWithTable(int rows, int spaceAfter, int kind, int lead = 1)
+{
+    Document doc;
+    TextFlow& t = doc.body();
+    t.setText(QStringLiteral("Kim arbeitete im Unterricht aufmerksam mit. ").repeated(lead).trimmed()
+              + (lead > 0 ? QStringLiteral("\n") : QString()));
+    const int table = t.insertTable(t.length(), rows, 2, 9000);
+    for (int r = 1; r <= rows; ++r) {
+        t.setCellText(table, r, 1, QStringLiteral("Fach %1").arg(r));
+        const int lines = kind == 0 ? 2 : kind == 1 ? 1 + r % 3 : kind == 2 ? 1 + (r * 7) % 4 : 3;
+        QStringList text;
+        for (int l = 0; l < lines; ++l)
+            text << QStringLiteral("arbeitete aufmerksam mit und half anderen").left(10 + (r * 13 + l * 5) % 30);
+        t.setCellText(table, r, 2, text.join(QLatin1Char('\n')));
+    }
+    if (spaceAfter > 0) {
+        ParaAttributes space;
+        space.spaceAfter = spaceAfter;
+        const int from = t.cellStart(table, 1, 1) - 1;
+        t.setParaAttributes(from, t.length() - from, space);
+    }
+    t.replaceRange(t.length(), 0, QStringLiteral("\nEnde"));
+    return rtfOf(doc);
+}
+
+// Grade tables one after the other, each under its heading, on A4: a cell's text one line or
+// two ("mündlich und schriftlich" in a narrow column).
+QByteArray gradeTables(int tables, int rows, int columns, int width)
+{
+    Document doc;
+    TextFlow& t = doc.body();
+    for (int k = 1; k <= tables; ++k) {
+        t.replaceRange(t.length(), 0, QStringLiteral("Klasse %1a\n").arg(k));
+        const int table = t.insertTable(t.length(), rows, columns, width);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= columns; ++c)
+                t.setCellText(table, r, c, c == columns && (r + k) % 3 == 0 ? QStringLiteral("mündlich und schriftlich")
+                                                                            : QStringLiteral("Name%1, Kim").arg(r));
+        t.replaceRange(t.length(), 0, QStringLiteral("\n"));
+    }
+    return rtfOf(doc);
+}
+
+struct Laid {
+    std::vector<std::tuple<int, int, int>> points; // page and place of every position
+    quint64 edits = 0;                              // edits that moved table rows
+};
+
+// The document read at the paper's height, its pages as foreseen (or settled one by one).
+Laid laidOut(const QByteArray& rtf, double cm, bool foresee)
+{
+    const bool was = foreseeTableRows(foresee);
+    Document doc;
+    doc.setPapierBreite(16 * TwipsPerCm);
+    doc.setPapierHoehe(int(cm * TwipsPerCm));
+    const quint64 before = tableRowEdits();
+    Laid out;
+    EXPECT_TRUE(ladeRtf(doc, rtf));
+    for (int p = 0; p < doc.body().length(); ++p) {
+        const Document::PagePoint at = doc.pagePointOf(p);
+        out.points.emplace_back(at.page, at.x, at.y);
+    }
+    out.edits = tableRowEdits() - before;
+    foreseeTableRows(was);
+    return out;
+}
+
+} // namespace
+
+// A table's rows that go to the next page are foreseen as the table goes into the pages and
+// go with it, so that Qt lays it out once: every position stands where moving the rows one by
+// one puts it, and no edit moves a row, over page heights, rows of changing heights, tables
+// under a paragraph of some lines, at the text's top, one after the other, and a table whose
+// first row goes over.
+TEST(RichTextPages, TableRowsForeseenStandWhereMovedOneByOne)
+{
+    const struct {
+        QByteArray rtf;
+        double cm;
+        const char* what;
+    } cases[] = {
+        {remarkWithTable(25, 90, 0), 4, "two-line rows"},
+        {remarkWithTable(25, 0, 0), 4, "no space"},
+        {remarkWithTable(40, 45, 1), 5, "changing rows"},
+        {remarkWithTable(60, 137, 2), 4.5, "changing rows 2"},
+        {remarkWithTable(30, 90, 3), 9, "three-line rows"},
+        {remarkWithTable(40, 45, 1), 3.5, "low page"},
+        {remarkWithTable(45, 120, 2), 5.25, "more space"},
+        {remarkWithTable(40, 70, 2, 0), 6, "table at the top"},
+        {remarkWithTable(40, 20, 1, 7), 4.5, "lead of some lines"},
+        {remarkWithTable(20, 90, 0, 4), 3, "first row goes over"},
+        {gradeTables(6, 30, 4, 9638), 29.7, "grade tables"},
+        {gradeTables(3, 40, 3, 8000), 21, "grade tables, A5"},
+    };
+    quint64 oneByOne = 0;
+    for (const auto& c : cases) {
+        const Laid foreseen = laidOut(c.rtf, c.cm, true);
+        const Laid alone = laidOut(c.rtf, c.cm, false);
+        EXPECT_EQ(foreseen.points, alone.points) << c.what;
+        EXPECT_EQ(foreseen.edits, 0u) << c.what;
+        oneByOne += alone.edits;
+    }
+    EXPECT_GT(oneByOne, 20u);
+}
+
+// Breaks that went in with a table but do not stand where foreseen (here put a row early or
+// late, as a wrong foresight would) are taken back where the walk finds the table, and the
+// rows are settled one by one: the pages are those without foresight. A row put over early
+// would stand there whole and starting a page, where no walk looks again.
+TEST(RichTextPages, ForeseenRowBreaksThatStandElsewhereAreTakenBack)
+{
+    const QByteArray rtf = remarkWithTable(25, 90, 0);
+    const Laid alone = laidOut(rtf, 4, false);
+    for (const int shift : {-1, 1}) {
+        misplaceForeseenTableRows(shift);
+        const Laid foreseen = laidOut(rtf, 4, true);
+        misplaceForeseenTableRows(0);
+        EXPECT_EQ(foreseen.points, alone.points) << shift;
+        EXPECT_GT(foreseen.edits, 0u) << shift;
     }
 }
