@@ -1492,12 +1492,9 @@ private:
             return Start{t->firstPosition(), dst_->documentLayout()->blockBoundingRect(prev).bottom(),
                          prev.blockFormat().bottomMargin()};
         }
-        // An ordinary paragraph before the lead.
-        if (last.position() + last.length() != lead.position() || before == QChar(QChar::Null)
-            || before != QChar::ParagraphSeparator)
-            return last.position() == 0 && last.position() + last.length() == lead.position()
-                ? std::optional<Start>(Start{t->firstPosition(), bottom, last.blockFormat().bottomMargin()})
-                : std::nullopt;
+        // An ordinary paragraph before the lead: the text's first, or one after a paragraph break.
+        if (last.position() + last.length() != lead.position() || (last.position() > 0 && before != QChar::ParagraphSeparator))
+            return std::nullopt;
         return Start{t->firstPosition(), bottom, last.blockFormat().bottomMargin()};
     }
 
