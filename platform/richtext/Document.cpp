@@ -19,16 +19,16 @@
 #include <QSignalBlocker>
 #include <cmath>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <map>
-#include <unordered_map>
-#include <string>
-#include <string_view>
-#include <array>
-#include <atomic>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace velto::richtext {
@@ -716,8 +716,8 @@ bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QT
 double fixedPoint(double v) { return std::round(v * 64) / 64; }
 double wholeUnits(double v) { return std::floor(v + 0.5); }
 
-// A font's line height and the widths of words and letters, measured as the pages' layout
-// measures them (design metrics on the layout device), each once per process.
+// The width of a text on one line in one font, and the line's height, as the pages' layout
+// measures them: design metrics on the layout device.
 double measuredWidth(const QFont& font, const QString& text, double* lineHeight = nullptr)
 {
     QTextLayout l(text, font, layoutDevice());
