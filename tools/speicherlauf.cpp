@@ -12,11 +12,10 @@
 // At the end: the saves of the three, the kills, and every refusal and box word for word, the
 // killed program's included. The exit code is 0 when nothing was refused.
 #include "platform/journal/Journal.h"
-#include "records/testing/DatensatzBauer.h"
+#include "records/testing/ZweiKonten.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -33,66 +32,9 @@
 #include <vector>
 
 using namespace velto;
+using namespace velto::testing;
 
 namespace {
-
-constexpr gid_t kGruppe = 4200;
-struct Konto {
-    uid_t uid;
-    mode_t umask;
-    const char* name;
-};
-constexpr Konto kA{4201, 077, "A"};
-constexpr Konto kB{4202, 022, "B"};
-
-void alsKonto(QProcess& p, const Konto& k)
-{
-    p.setChildProcessModifier([k] {
-        ::umask(k.umask);
-        const gid_t gruppen[] = {kGruppe};
-        if (::setgroups(1, gruppen) != 0 || ::setresgid(k.uid, k.uid, k.uid) != 0 || ::setresuid(k.uid, k.uid, k.uid) != 0)
-            ::_exit(97);
-    });
-}
-
-// The staff's folder: group 4200, group-writable folders keeping their group, files 0664.
-void gemeinsam(const QString& pfad)
-{
-    const auto setzen = [](const QString& p) {
-        const bool ordner = QFileInfo(p).isDir();
-        ::lchown(QFile::encodeName(p).constData(), 0, kGruppe);
-        ::chmod(QFile::encodeName(p).constData(), ordner ? 02775 : 0664);
-    };
-    setzen(pfad);
-    QDirIterator it(pfad, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        setzen(it.next());
-}
-
-bool datenAnlegen(const QString& daten, const QString& prg, const QString& quelle)
-{
-    DatensatzBauer b;
-    b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
-    b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
-    b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
-    b.klasse(QStringLiteral("3a"), 3);
-    for (const char* name : {"Adler", "Berg", "Conrad", "Dorn", "Eder", "Fink"})
-        b.schueler(QStringLiteral("3a"), QString::fromLatin1(name), QStringLiteral("Kim"), QStringLiteral("W"))
-            ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
-    QString fehler;
-    if (!b.schreiben(daten, prg, &fehler)) {
-        std::fprintf(stderr, "data set not written: %s\n", qPrintable(fehler));
-        return false;
-    }
-    for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"}) {
-        QFile::remove(prg + QLatin1String(n));
-        if (!QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n))) {
-            std::fprintf(stderr, "%s not found in %s\n", n, qPrintable(quelle));
-            return false;
-        }
-    }
-    return true;
-}
 
 // What a saver said: its saves, and every line that tells of a refusal or a box.
 struct Ausgabe {
@@ -146,12 +88,15 @@ int main(int argc, char** argv)
     }
     const QString daten = basis + QStringLiteral("daten/");
     const QString prg = basis + QStringLiteral("prg/");
-    if (!QDir().mkpath(daten) || !QDir().mkpath(prg) || !datenAnlegen(daten, prg, quelle))
+    QString fehler;
+    if (!QDir().mkpath(daten) || !QDir().mkpath(prg) || !zweiKontenDatensatz(daten, prg, quelle, &fehler)) {
+        std::fprintf(stderr, "data set not written: %s\n", qPrintable(fehler));
         return 2;
+    }
     ::chmod(QFile::encodeName(basis).constData(), 0755);
     gemeinsam(daten);
     QMap<uid_t, QString> programm;
-    for (const Konto& k : {kA, kB}) {
+    for (const Konto& k : {KontoA, KontoB}) {
         const QString eigen = basis + QStringLiteral("prg") + QLatin1String(k.name) + QLatin1Char('/');
         QDir().mkpath(eigen);
         for (const QString& n : QDir(prg).entryList(QDir::Files)) {
@@ -174,7 +119,7 @@ int main(int argc, char** argv)
         return p;
     };
     std::vector<std::unique_ptr<QProcess>> saver;
-    for (const Konto& k : {kA, kB, kA})
+    for (const Konto& k : {KontoA, KontoB, KontoA})
         saver.push_back(starten(k, sekunden));
 
     QElapsedTimer uhr;
@@ -182,7 +127,7 @@ int main(int argc, char** argv)
     int kills = 0;
     QStringList vomGetoeteten;
     while (uhr.elapsed() < qint64(sekunden) * 1000) {
-        auto vierter = starten(kB, sekunden);
+        auto vierter = starten(KontoB, sekunden);
         const int warten = 1000 + int(QRandomGenerator::global()->bounded(3000));
         vierter->waitForFinished(warten);
         if (vierter->state() != QProcess::NotRunning) {

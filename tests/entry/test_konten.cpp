@@ -19,7 +19,7 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/ZeugnisDienste.h"
-#include "records/testing/DatensatzBauer.h"
+#include "records/testing/ZweiKonten.h"
 #include "shell/Sicherung.h"
 #include "transport/Klassenauszug.h"
 
@@ -41,26 +41,6 @@ using namespace velto;
 using namespace velto::testing;
 
 namespace {
-
-constexpr gid_t kGruppe = 4200;
-struct Konto {
-    uid_t uid;
-    mode_t umask;
-    const char* name;
-};
-constexpr Konto kA{4201, 077, "A"};
-constexpr Konto kB{4202, 022, "B"};
-
-// Started as `k` (its own group first, the staff's group beside it, its umask).
-void alsKonto(QProcess& p, const Konto& k)
-{
-    p.setChildProcessModifier([k] {
-        ::umask(k.umask);
-        const gid_t gruppen[] = {kGruppe};
-        if (::setgroups(1, gruppen) != 0 || ::setresgid(k.uid, k.uid, k.uid) != 0 || ::setresuid(k.uid, k.uid, k.uid) != 0)
-            ::_exit(97);
-    });
-}
 
 // The rights and group of every data file of a folder (not the program's own bookkeeping).
 struct Rechte {
@@ -89,21 +69,6 @@ QString rechteText(const QMap<QString, Rechte>& m)
     return z.join(QLatin1Char('\n'));
 }
 
-// Every folder and file below `pfad` (itself included) the staff's: the group the coordinator
-// gave them, group-writable folders that keep their group for new files.
-void gemeinsam(const QString& pfad)
-{
-    const auto setzen = [](const QString& p) {
-        const bool ordner = QFileInfo(p).isDir();
-        ::lchown(QFile::encodeName(p).constData(), 0, kGruppe);
-        ::chmod(QFile::encodeName(p).constData(), ordner ? 02775 : 0664);
-    };
-    setzen(pfad);
-    QDirIterator it(pfad, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        setzen(it.next());
-}
-
 class Konten : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,21 +84,9 @@ protected:
         const QString prg = basis + QStringLiteral("prg/");
         for (const QString& o : {vorlage, lehrer, prg})
             ASSERT_TRUE(QDir().mkpath(o));
-        DatensatzBauer b;
-        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
-        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
-        b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
-        b.klasse(QStringLiteral("3a"), 3);
-        for (const char* name : {"Adler", "Berg", "Conrad", "Dorn", "Eder", "Fink"})
-            b.schueler(QStringLiteral("3a"), QString::fromLatin1(name), QStringLiteral("Kim"), QStringLiteral("W"))
-                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
         QString fehler;
-        ASSERT_TRUE(b.schreiben(vorlage, prg, &fehler)) << fehler.toStdString();
-        const QString quelle = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/');
-        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"}) {
-            QFile::remove(prg + QLatin1String(n));
-            ASSERT_TRUE(QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n))) << n;
-        }
+        ASSERT_TRUE(zweiKontenDatensatz(vorlage, prg, qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/'), &fehler))
+            << fehler.toStdString();
         {
             // The coordinator's own program: pupils 3 and 4 with remark files, the class handed
             // out to its teacher (who changes a remark), and the data set's backup.
@@ -169,7 +122,7 @@ protected:
         ASSERT_FALSE(QDir(vorlage).entryList({QStringLiteral("*_3_*")}, QDir::Files).isEmpty());
         ASSERT_TRUE(QDir(vorlage).entryList({QStringLiteral("*_5_*")}, QDir::Files).isEmpty());
         // Each account's program folder is its own.
-        for (const Konto& k : {kA, kB}) {
+        for (const Konto& k : {KontoA, KontoB}) {
             const QString eigen = basis + QStringLiteral("prg") + QLatin1String(k.name) + QLatin1Char('/');
             ASSERT_TRUE(QDir().mkpath(eigen));
             for (const QString& n : QDir(prg).entryList(QDir::Files)) {
@@ -211,7 +164,7 @@ protected:
     // there before has its rights as before, and a file made since the staff's group's rights.
     void bLaedtUndSpeichert(const QMap<QString, Rechte>& vorher, const QString& wasA)
     {
-        const QString b = als(kB, {QStringLiteral("laden"), QStringLiteral("3,4,5"), QStringLiteral("-")});
+        const QString b = als(KontoB, {QStringLiteral("laden"), QStringLiteral("3,4,5"), QStringLiteral("-")});
         ++durchgaenge;
         const bool ok = b.contains(QLatin1String("ergebnis 0")) && b.count(QLatin1String("\nok ")) == 3
             && !b.contains(QLatin1String("fehler"));
@@ -225,7 +178,7 @@ protected:
                                                        << qPrintable(rechteText(vorher)) << "\nnachher:\n"
                                                        << qPrintable(rechteText(nachher));
             } else {
-                EXPECT_EQ(it->gruppe, kGruppe) << qPrintable(it.key());
+                EXPECT_EQ(it->gruppe, KontenGruppe) << qPrintable(it.key());
                 EXPECT_EQ(it->modus & 0660, mode_t(0660)) << qPrintable(it.key()) << " " << std::oct << it->modus;
             }
         }
@@ -257,7 +210,7 @@ TEST_F(Konten, WhatAChangeOfOneAccountLeavesTheOtherLoadsAndSaves)
     for (const auto& v : vorgaenge) {
         SCOPED_TRACE(v.was);
         frisch();
-        const QString ganz = als(kA, v.argumente + QStringList{QStringLiteral("-1")});
+        const QString ganz = als(KontoA, v.argumente + QStringList{QStringLiteral("-1")});
         ASSERT_TRUE(ganz.contains(QLatin1String("\nok"))) << qPrintable(ganz);
         const int n = operationen(ganz);
         ASSERT_GT(n, 2) << qPrintable(ganz);
@@ -265,7 +218,7 @@ TEST_F(Konten, WhatAChangeOfOneAccountLeavesTheOtherLoadsAndSaves)
         for (int k = 0; k < n; ++k) {
             SCOPED_TRACE(k);
             frisch();
-            const QString a = als(kA, v.argumente + QStringList{QString::number(k)});
+            const QString a = als(KontoA, v.argumente + QStringList{QString::number(k)});
             ASSERT_TRUE(a.contains(QLatin1String("ergebnis 0"))) << qPrintable(a);
             bLaedtUndSpeichert(vorher, a);
         }
@@ -281,14 +234,14 @@ TEST_F(Konten, AfterOneAccountsRebuildReadBackAndRestoreTheOtherLoadsAndSaves)
     {
         SCOPED_TRACE("reorganisation");
         frisch();
-        const QString a = als(kA, {QStringLiteral("reorganisieren"), QStringLiteral("-"), QStringLiteral("-1")});
+        const QString a = als(KontoA, {QStringLiteral("reorganisieren"), QStringLiteral("-"), QStringLiteral("-1")});
         ASSERT_TRUE(a.contains(QLatin1String("\nok"))) << qPrintable(a);
         bLaedtUndSpeichert(vorher, a);
     }
     {
         SCOPED_TRACE("read-back");
         frisch();
-        const QString a = als(kA, {QStringLiteral("einlesen"), lehrer, QStringLiteral("-1")});
+        const QString a = als(KontoA, {QStringLiteral("einlesen"), lehrer, QStringLiteral("-1")});
         ASSERT_TRUE(a.contains(QLatin1String("\nok"))) << qPrintable(a);
         // The teacher's remark came back.
         const QStringList bem = QDir(daten).entryList({QStringLiteral("*_3_*0.RTF")}, QDir::Files);
@@ -304,12 +257,12 @@ TEST_F(Konten, AfterOneAccountsRebuildReadBackAndRestoreTheOtherLoadsAndSaves)
         QString journal;
         for (int k = 0; journal.isEmpty() && k < 30; ++k) {
             frisch();
-            als(kA, {QStringLiteral("speichern"), QStringLiteral("3"), QString::number(k)});
+            als(KontoA, {QStringLiteral("speichern"), QStringLiteral("3"), QString::number(k)});
             journal = AlleJournale(daten).value(0);
         }
         ASSERT_FALSE(journal.isEmpty());
         ASSERT_TRUE(test::JournalPruefsummeKippen(daten + journal));
-        const QString a = als(kA, {QStringLiteral("zurueckholen"), QStringLiteral("-"), QStringLiteral("-")});
+        const QString a = als(KontoA, {QStringLiteral("zurueckholen"), QStringLiteral("-"), QStringLiteral("-")});
         ASSERT_TRUE(a.contains(QLatin1String("ergebnis 0")) && a.contains(QStringLiteral("zurückgeholt")))
             << qPrintable(a);
         bLaedtUndSpeichert(vorher, a);
@@ -325,7 +278,7 @@ TEST_F(Konten, SaversOfBothAccountsAtOnceAreNeverRefused)
     const QString dauer = qEnvironmentVariable("VELTO_KONTEN_SEKUNDEN");
     const QString anzahl = dauer.isEmpty() ? QStringLiteral("60") : QStringLiteral("-") + dauer;
     std::vector<std::unique_ptr<QProcess>> saver;
-    for (const Konto& k : {kA, kB}) {
+    for (const Konto& k : {KontoA, KontoB}) {
         auto p = std::make_unique<QProcess>();
         alsKonto(*p, k);
         p->start(QStringLiteral(VELTO_KONTEN_HELFER),
@@ -358,9 +311,9 @@ TEST_F(Konten, AFileTheAccountMayNotUseIsNamedWithItsOwnerRightsAndTheWay)
 {
     frisch();
     const QString bempers = DateiImOrdner(daten, QStringLiteral("BEMPERS.DAT"));
-    ASSERT_EQ(::chown(QFile::encodeName(bempers).constData(), kA.uid, kA.uid), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(bempers).constData(), KontoA.uid, KontoA.uid), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(bempers).constData(), 0600), 0);
-    const QString b = als(kB, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
+    const QString b = als(KontoB, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
     EXPECT_FALSE(b.contains(QLatin1String("ergebnis 0"))) << qPrintable(b);
     EXPECT_TRUE(b.contains(QDir::toNativeSeparators(bempers)) && b.contains(QStringLiteral("dem Benutzer 4201"))
                 && b.contains(QStringLiteral("rw-------")) && b.contains(QStringLiteral("Koordinator")))
@@ -429,7 +382,7 @@ TEST_F(Konten, AFolderOneAccountMadeTheOtherUses)
         return QDir(daten).entryList({AustauschNebenPraefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     };
     int zeilen = 0;
-    for (const auto& [x, y] : {std::pair{kA, kB}, std::pair{kB, kA}}) {
+    for (const auto& [x, y] : {std::pair{KontoA, KontoB}, std::pair{KontoB, KontoA}}) {
         const QString wer = QStringLiteral("%1 then %2").arg(QLatin1String(x.name), QLatin1String(y.name));
         {
             SCOPED_TRACE(qPrintable(QStringLiteral("backup at the end, ") + wer));
@@ -521,7 +474,7 @@ TEST_F(Konten, AWorkFolderOfAnotherAccountIsMadeAnewOrNamed)
     gemeinsam(archiv);
     const QString tempaq = daten + QStringLiteral("tempaq");
     const auto nurFuerA = [&](const QString& pfad) {
-        ASSERT_EQ(::chown(QFile::encodeName(pfad).constData(), kA.uid, kA.uid), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(pfad).constData(), KontoA.uid, KontoA.uid), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), 0700), 0);
     };
     {
@@ -529,7 +482,7 @@ TEST_F(Konten, AWorkFolderOfAnotherAccountIsMadeAnewOrNamed)
         frisch();
         ASSERT_TRUE(QDir().mkpath(tempaq));
         nurFuerA(tempaq);
-        const QString b = als(kB, {QStringLiteral("ausgeben"), archiv + QStringLiteral("B1.zip"), QStringLiteral("-")});
+        const QString b = als(KontoB, {QStringLiteral("ausgeben"), archiv + QStringLiteral("B1.zip"), QStringLiteral("-")});
         EXPECT_TRUE(b.contains(QLatin1String("\nok"))) << qPrintable(b);
         EXPECT_FALSE(QFileInfo::exists(tempaq));
     }
@@ -539,7 +492,7 @@ TEST_F(Konten, AWorkFolderOfAnotherAccountIsMadeAnewOrNamed)
         ASSERT_TRUE(QDir().mkpath(tempaq + QStringLiteral("/lauf-ghi789")));
         nurFuerA(tempaq + QStringLiteral("/lauf-ghi789"));
         nurFuerA(tempaq);
-        const QString b = als(kB, {QStringLiteral("ausgeben"), archiv + QStringLiteral("B2.zip"), QStringLiteral("-")});
+        const QString b = als(KontoB, {QStringLiteral("ausgeben"), archiv + QStringLiteral("B2.zip"), QStringLiteral("-")});
         EXPECT_FALSE(b.contains(QLatin1String("\nok"))) << qPrintable(b);
         EXPECT_TRUE(b.contains(QDir::toNativeSeparators(tempaq)) && b.contains(QStringLiteral("dem Benutzer 4201"))
                     && b.contains(QStringLiteral("rwx------")) && b.contains(QStringLiteral("Koordinator"))
