@@ -34,6 +34,8 @@
 
 namespace velto {
 
+void (*SchreibsperreAnsehen)(const QString& pfad, bool offen) = nullptr;
+
 // What one program keeps about the data set it shares: its token, where it is registered,
 // how deep it holds the write lock, and the file contents it last read or wrote.
 struct DatensatzSitzung {
@@ -364,18 +366,26 @@ QHash<QString, int>& schreibsperrenHier()
     return h;
 }
 
-enum class Systemsperre { Gehalten, Entfernt, Unentfernbar, Unbekannt };
+enum class Systemsperre { Gehalten, Freigegeben, Entfernt, Unentfernbar, Unbekannt };
 
 // The write lock at `pfad`, whose holder keeps the system's lock on it: Gehalten while it
-// does; Entfernt when that lock was free and the file is removed (or was replaced meanwhile);
-// Unentfernbar when it was free but the file cannot be removed (*fehlerNr: why); Unbekannt
-// where the file system cannot tell.
+// does; Freigegeben when the file is no longer there under its name, so that its holder gave
+// it up as it ends every hold (the name removed, then the file closed) or another replaced it;
+// Entfernt when the file is still there with its lock free, so that its holder is gone (the
+// system closed its files), and the file is removed here; Unentfernbar when it was free but
+// the file cannot be removed (*fehlerNr: why); Unbekannt where the file system cannot tell.
+// Only Entfernt says the holder is gone: a lock freed the usual way says nothing of the
+// holder, which may go on with a change of its own.
 Systemsperre systemsperreFreigeben(const QString& pfad, int* fehlerNr)
 {
     const QByteArray p = QFile::encodeName(pfad);
+    if (SchreibsperreAnsehen)
+        SchreibsperreAnsehen(pfad, false);
     const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? Systemsperre::Entfernt : Systemsperre::Unbekannt;
+        return errno == ENOENT ? Systemsperre::Freigegeben : Systemsperre::Unbekannt;
+    if (SchreibsperreAnsehen)
+        SchreibsperreAnsehen(pfad, true);
     // Holding a read lock on it, this program keeps any other from taking that very file
     // over while it looks whether the name still leads there.
     if (!SystemsperreSetzen(fd, false)) {
@@ -383,10 +393,13 @@ Systemsperre systemsperreFreigeben(const QString& pfad, int* fehlerNr)
         ::close(fd);
         return nr == EAGAIN || nr == EACCES ? Systemsperre::Gehalten : Systemsperre::Unbekannt;
     }
-    Systemsperre ergebnis = Systemsperre::Entfernt;
-    if (NochUnterDemNamen(fd, pfad) && ::unlink(p.constData()) != 0 && errno != ENOENT) {
-        *fehlerNr = errno;
-        ergebnis = Systemsperre::Unentfernbar;
+    Systemsperre ergebnis = Systemsperre::Freigegeben;
+    if (NochUnterDemNamen(fd, pfad)) {
+        ergebnis = Systemsperre::Entfernt;
+        if (::unlink(p.constData()) != 0 && errno != ENOENT) {
+            *fehlerNr = errno;
+            ergebnis = Systemsperre::Unentfernbar;
+        }
     }
     ::close(fd);
     return ergebnis;
@@ -906,6 +919,8 @@ SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Te
     // whatever its process number or age.
     int nr = 0;
     const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad, &nr) : Systemsperre::Unbekannt;
+    if (sys == Systemsperre::Freigegeben)
+        return SperrBefund::Nochmal;
     if (sys == Systemsperre::Entfernt) {
         *tot = t.token;
         return SperrBefund::Nochmal;

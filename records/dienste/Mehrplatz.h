@@ -241,6 +241,11 @@ struct MehrplatzEinstellung {
 };
 MehrplatzEinstellung& MehrplatzEinstellungen(VlGlobal& g);
 
+// Called, where set, as this program looks whether the holder of a write lock another holds
+// still keeps the system's lock on it: before it opens the lock file, and once it has it open
+// (`offen`). A test frees the lock there, as its holder may at any moment.
+extern void (*SchreibsperreAnsehen)(const QString& pfad, bool offen);
+
 // --- Who changed what ---------------------------------------------------------------------
 
 // Notes in this program's presence file that it changed `was` (e.g. "DZSN.DAT:12", a pupil's

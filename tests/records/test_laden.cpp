@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -571,6 +573,99 @@ TEST_F(Laden, AKilledSaveWhoseChangesLockIsFreedAfterItsWriteLockIsTakenBack)
     EXPECT_TRUE(kaesten.contains("zurückgenommen")) << qPrintable(kaesten);
     EXPECT_EQ(lesen(rtf), "{\\rtf1 alt}");
     EXPECT_TRUE(AlleJournale(dat).isEmpty());
+}
+
+namespace {
+
+// What the test does as the load looks at the write lock, set for one case.
+std::function<void(const QString&, bool)> beimAnsehen;
+
+} // namespace
+
+// A write lock its holder frees the usual way (its name removed, then its file closed) just as
+// this load looks at it says nothing of the holder: the holder lives on and may go on holding
+// the lock of a change of its own, as an export does. The load takes the write lock and never
+// waits for that program's change lock, which only a holder found gone would leave. Freed before
+// the load opens the lock file, or once it has it open: the load finds no file, or a file no
+// longer under the lock's name.
+TEST_F(Laden, AWriteLockFreedAsTheLoadLooksAtItIsNoGoneHolder)
+{
+    const QString kennung = "LAEUFT7";
+    const QString sperre = dat + mehrplatz::SperrDatei;
+    const QString aenderungsSperre = dat + JournalSperrName(kennung);
+    constexpr int kWartendGeoeffnet = 20;
+    for (const bool offen : {false, true}) {
+        SCOPED_TRACE(offen ? "freed once the load has the file open" : "freed before the load opens the file");
+        dialoge.clear();
+        // The holder: the system's lock on the write lock, held by one process, and the lock of
+        // its change, by another, that stays.
+        ASSERT_TRUE(schreiben(sperre, QByteArray()));
+        QProcess schreibsperre, aenderung;
+        schreibsperre.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), "ANDERS8", sperre});
+        aenderung.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung});
+        for (QProcess* p : {&schreibsperre, &aenderung}) {
+            ASSERT_TRUE(p->waitForStarted());
+            ASSERT_TRUE(test::AusgabeBis(*p, "gehalten").contains("gehalten"));
+        }
+        ASSERT_TRUE(schreiben(sperre, QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%3\ntoken=%4\n"
+                                                     "systemsperre=1\n")
+                                          .arg(hier())
+                                          .arg(schreibsperre.processId())
+                                          .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), kennung)
+                                          .toUtf8()));
+        int angesehen = 0;
+        beimAnsehen = [&](const QString& pfad, bool geoeffnet) {
+            if (geoeffnet != offen || ++angesehen > 1)
+                return;
+            QFile::remove(pfad);
+            schreibsperre.closeWriteChannel(); // it ends: its file closes
+            schreibsperre.waitForFinished();
+        };
+        SchreibsperreAnsehen = [](const QString& pfad, bool geoeffnet) { beimAnsehen(pfad, geoeffnet); };
+        // A load that waits for the lock of that program's change opens its file again and
+        // again; one that only looks whether it is held (as the recovery does) opens it once
+        // a look. Opened more often than looks can explain, the program is ended, so that a
+        // load that waits for it is not kept waiting.
+        const int wache = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(wache, 0);
+        ASSERT_GE(::inotify_add_watch(wache, QFile::encodeName(aenderungsSperre).constData(), IN_OPEN), 0);
+        std::atomic<int> oeffnungen = 0;
+        std::atomic<bool> fertig = false;
+        const pid_t pid = pid_t(aenderung.processId());
+        std::thread wachen([&] {
+            alignas(inotify_event) char puffer[4096];
+            while (!fertig) {
+                const ssize_t n = ::read(wache, puffer, sizeof puffer);
+                for (ssize_t i = 0; i < n;) {
+                    const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
+                    if (++oeffnungen == kWartendGeoeffnet)
+                        ::kill(pid, SIGKILL);
+                    i += ssize_t(sizeof(inotify_event)) + ereignis->len;
+                }
+                if (n <= 0)
+                    QThread::msleep(2);
+            }
+        });
+
+        VlGlobal h; // another start of the program
+        h.DatPfad = dat;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        const LadeErgebnis e = LadeDaten(h);
+        AnwesenheitAbmelden(h);
+        fertig = true;
+        wachen.join();
+        ::close(wache);
+        SchreibsperreAnsehen = nullptr;
+        const bool lebt = aenderung.state() == QProcess::Running;
+        aenderung.kill();
+        aenderung.waitForFinished();
+        EXPECT_EQ(e, LadeErgebnis::Geladen) << qPrintable(kastenText(dialoge.messages()));
+        EXPECT_EQ(angesehen, 1);
+        EXPECT_LT(oeffnungen, kWartendGeoeffnet) << "the load waited for the change lock of a program that lives";
+        EXPECT_TRUE(lebt);
+        EXPECT_TRUE(dialoge.messages().isEmpty()) << qPrintable(kastenText(dialoge.messages()));
+    }
 }
 
 namespace {
