@@ -366,24 +366,27 @@ QHash<QString, int>& schreibsperrenHier()
     return h;
 }
 
-enum class Systemsperre { Gehalten, Freigegeben, Entfernt, Unentfernbar, Unbekannt };
+enum class Systemsperre { Gehalten, Entfernt, Unentfernbar, Unbekannt };
 
-// The write lock at `pfad`, whose holder keeps the system's lock on it: Gehalten while it
-// does; Freigegeben when the file is no longer there under its name, so that its holder gave
-// it up as it ends every hold (the name removed, then the file closed) or another replaced it;
-// Entfernt when the file is still there with its lock free, so that its holder is gone (the
-// system closed its files), and the file is removed here; Unentfernbar when it was free but
-// the file cannot be removed (*fehlerNr: why); Unbekannt where the file system cannot tell.
-// Only Entfernt says the holder is gone: a lock freed the usual way says nothing of the
-// holder, which may go on with a change of its own.
-Systemsperre systemsperreFreigeben(const QString& pfad, int* fehlerNr)
+// The write lock at `pfad` of the holder with token `kennung`, who keeps the system's lock on
+// it: Gehalten while it does; Entfernt when that lock was free and the file is removed (or was
+// gone from its name meanwhile); Unentfernbar when it was free but the file cannot be removed
+// (*fehlerNr: why); Unbekannt where the file system cannot tell.
+// Only a file still under its name with its lock free tells that its holder is gone (the system
+// closed its files): a holder frees its lock by removing the name first. A killed program's locks
+// are freed one after the other as the system closes its files, so the lock of its change may be
+// held a moment after its write lock is free: the file is removed only once that lock is free too,
+// so that whichever program takes the write lock next finds the gone program's change left over,
+// never held, and takes it over rather than taking it for undeterminable. A file found gone from
+// its name tells nothing of its holder, which may live on and hold a change of its own.
+Systemsperre systemsperreFreigeben(const QString& pfad, const QString& kennung, int* fehlerNr)
 {
     const QByteArray p = QFile::encodeName(pfad);
     if (SchreibsperreAnsehen)
         SchreibsperreAnsehen(pfad, false);
     const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? Systemsperre::Freigegeben : Systemsperre::Unbekannt;
+        return errno == ENOENT ? Systemsperre::Entfernt : Systemsperre::Unbekannt;
     if (SchreibsperreAnsehen)
         SchreibsperreAnsehen(pfad, true);
     // Holding a read lock on it, this program keeps any other from taking that very file
@@ -393,9 +396,9 @@ Systemsperre systemsperreFreigeben(const QString& pfad, int* fehlerNr)
         ::close(fd);
         return nr == EAGAIN || nr == EACCES ? Systemsperre::Gehalten : Systemsperre::Unbekannt;
     }
-    Systemsperre ergebnis = Systemsperre::Freigegeben;
+    Systemsperre ergebnis = Systemsperre::Entfernt;
     if (NochUnterDemNamen(fd, pfad)) {
-        ergebnis = Systemsperre::Entfernt;
+        JournalSperreAbwarten(QFileInfo(pfad).absolutePath(), kennung);
         if (::unlink(p.constData()) != 0 && errno != ENOENT) {
             *fehlerNr = errno;
             ergebnis = Systemsperre::Unentfernbar;
@@ -872,10 +875,9 @@ enum class SperrBefund {
 // a program of an earlier version that is gone, is removed; one that cannot be removed, and
 // anything at its name that is no lock this program can read, ends the attempt with the box's
 // text in *text; the user's No ends it with *behalten. `t`: its holder as far as its file names
-// it; `verlassen`: gives the place in line up before a question; *tot: the token of a holder
-// found gone by its system lock, whose lock was removed here.
+// it; `verlassen`: gives the place in line up before a question.
 SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Teilnehmer& t, QElapsedTimer& leerSeit,
-                          const std::function<void()>& verlassen, QString* text, bool* behalten, QString* tot)
+                          const std::function<void()>& verlassen, QString* text, bool* behalten)
 {
     const QString ordner = QFileInfo(pfad).absolutePath();
     const auto entfernt = [&] {
@@ -918,13 +920,9 @@ SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Te
     // is held: gone, its lock is stale at once, on any computer; there, it is never stale,
     // whatever its process number or age.
     int nr = 0;
-    const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad, &nr) : Systemsperre::Unbekannt;
-    if (sys == Systemsperre::Freigegeben)
+    const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad, t.token, &nr) : Systemsperre::Unbekannt;
+    if (sys == Systemsperre::Entfernt)
         return SperrBefund::Nochmal;
-    if (sys == Systemsperre::Entfernt) {
-        *tot = t.token;
-        return SperrBefund::Nochmal;
-    }
     if (sys == Systemsperre::Unentfernbar) {
         *text = unaufhebbarText(ordner, pfad, t, nr);
         return SperrBefund::Ende;
@@ -1068,7 +1066,6 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
     QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
     Stillstand still;
-    QString toterHalter; // the token of a holder found gone, whose lock this program removed
     for (;;) {
         // A program that does not wait in line takes a free lock first and looks at the line
         // once it holds it, in the one look at the folder that also finds the journals left
@@ -1098,11 +1095,6 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
                 schreibsperrenHier()[s.sperrOrdner] += 1;
                 m_gehalten = true;
                 lebenszeichen(s);
-                // The lock of the gone holder's change is freed by the system as it closes that
-                // program's files, perhaps a moment after its write lock: held then, it is that
-                // program's still, never one that hangs. Waited for, so that its change is
-                // taken over now rather than taken for undeterminable.
-                JournalSperreAbwarten(g.DatPfad, toterHalter);
                 // A change another program left over is taken over first, before anything of
                 // this program is written over its files.
                 liegengebliebeneAufnehmen(g.DatPfad, befund, &namen[1]);
@@ -1130,8 +1122,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
         if (belegt) {
             QString text;
             bool behalten = false;
-            switch (belegteSperre(pfad, s.einstellung, t, leerSeit, [&] { schlange.verlassen(); }, &text, &behalten,
-                                  &toterHalter)) {
+            switch (belegteSperre(pfad, s.einstellung, t, leerSeit, [&] { schlange.verlassen(); }, &text, &behalten)) {
             case SperrBefund::Nochmal:
                 continue;
             case SperrBefund::Warten:

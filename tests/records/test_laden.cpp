@@ -521,8 +521,8 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
 // A program killed in the middle of its save: the system frees its locks one after the other as
 // it closes its files, so its write lock may be free while the lock of its change is still held
 // for a moment, by the dying process alone. The load that finds the write lock's holder gone
-// waits for that lock, takes the change back and opens; it never takes the dying program for
-// one that hangs. Two processes hold the two locks: the write lock's holder is killed first, and
+// waits for that lock, with the gone program's write lock left in place until then, takes the
+// change back and opens; it never takes the dying program for one that hangs. Two processes hold the two locks: the write lock's holder is killed first, and
 // the one holding the change's lock is killed only once the load tries to take that lock (a
 // descriptor opened on its file for writing is closed), never earlier.
 TEST_F(Laden, AKilledSaveWhoseChangesLockIsFreedAfterItsWriteLockIsTakenBack)
@@ -554,9 +554,12 @@ TEST_F(Laden, AKilledSaveWhoseChangesLockIsFreedAfterItsWriteLockIsTakenBack)
     ASSERT_GE(wache, 0);
     ASSERT_GE(::inotify_add_watch(wache, QFile::encodeName(aenderungsSperre).constData(), IN_CLOSE_WRITE), 0);
     const pid_t halter = pid_t(aenderung.processId());
-    std::thread sterben([wache, halter] {
+    // What stands at the write lock's name as the load first tries the change's lock.
+    QByteArray sperreDabei;
+    std::thread sterben([wache, halter, &sperre, &sperreDabei] {
         alignas(inotify_event) char puffer[4096];
         [[maybe_unused]] const ssize_t n = ::read(wache, puffer, sizeof puffer);
+        sperreDabei = lesen(sperre);
         ::kill(halter, SIGKILL);
     });
 
@@ -573,6 +576,9 @@ TEST_F(Laden, AKilledSaveWhoseChangesLockIsFreedAfterItsWriteLockIsTakenBack)
     EXPECT_TRUE(kaesten.contains("zurückgenommen")) << qPrintable(kaesten);
     EXPECT_EQ(lesen(rtf), "{\\rtf1 alt}");
     EXPECT_TRUE(AlleJournale(dat).isEmpty());
+    // The gone program's write lock stays until the lock of its change is free: no program can
+    // take the write lock in between and find that change still held.
+    EXPECT_TRUE(sperreDabei.contains("token=" + kennung.toUtf8())) << sperreDabei.constData();
 }
 
 namespace {
