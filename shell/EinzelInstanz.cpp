@@ -1,5 +1,7 @@
 #include "shell/EinzelInstanz.h"
 
+#include "platform/journal/Journal.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,10 +17,9 @@ const QByteArray Anfrage = QByteArrayLiteral("aktivieren\n");
 
 QString standardSchluessel()
 {
-    QString benutzer = qEnvironmentVariable("USER");
-    if (benutzer.isEmpty())
-        benutzer = qEnvironmentVariable("USERNAME");
-    const QByteArray quelle = (QCoreApplication::applicationFilePath() + QLatin1Char('|') + benutzer).toUtf8();
+    // One instance per account: the account as the system knows it, so that two accounts never
+    // share a key, whatever their environments say.
+    const QByteArray quelle = (QCoreApplication::applicationFilePath() + QLatin1Char('|') + KontoName()).toUtf8();
     return QStringLiteral("velto-")
            + QString::fromLatin1(QCryptographicHash::hash(quelle, QCryptographicHash::Sha1).toHex().left(16));
 }

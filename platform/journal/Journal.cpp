@@ -348,6 +348,8 @@ QString BenutzerName(uint uid)
     return QString::number(uid);
 }
 
+QString KontoName() { return BenutzerName(uint(::geteuid())); }
+
 QString GruppenName(uint gid)
 {
     struct group gr {};
@@ -400,7 +402,7 @@ QString ZugriffVerweigertText(const QString& pfad, bool schreiben)
     const bool da = ::stat(p.constData(), &st) == 0;
     if (da && ::faccessat(AT_FDCWD, p.constData(), schreiben ? (R_OK | W_OK) : R_OK, AT_EACCESS) == 0)
         return QString();
-    const QString ich = BenutzerName(::geteuid());
+    const QString ich = KontoName();
     const auto rechte = [](const struct stat& s) {
         return QStringLiteral("%1: Besitzer %2, Gruppe %3, alle anderen %4")
             .arg(rechteZeichen(s.st_mode), rechteWorte((s.st_mode >> 6) & 7), rechteWorte((s.st_mode >> 3) & 7),
@@ -443,7 +445,7 @@ QString OrdnerVerweigertText(const QString& ordner)
     const QString name = QDir::toNativeSeparators(QDir::cleanPath(ordner));
     return QStringLiteral("Im Ordner %1 darf Ihr Benutzer %2 nichts anlegen: der Ordner gehört dem Benutzer %3 und der "
                           "Gruppe %4 und hat die Rechte %5: Besitzer %6, Gruppe %7, alle anderen %8.")
-               .arg(name, BenutzerName(::geteuid()), BenutzerName(o.st_uid), GruppenName(o.st_gid),
+               .arg(name, KontoName(), BenutzerName(o.st_uid), GruppenName(o.st_gid),
                     rechteZeichen(o.st_mode), rechteWorte((o.st_mode >> 6) & 7), rechteWorte((o.st_mode >> 3) & 7),
                     rechteWorte(o.st_mode & 7))
         + QStringLiteral(" Der Koordinator kann allen Benutzern des Datenordners Schreibrecht für den Ordner geben "

@@ -144,6 +144,9 @@ QString OrdnerFehlerText(const QString& ordner, int fehlerNr);
 QString DateiLesenFehlerText(const QString& pfad);
 // The name of the user with the id `uid` (its number where the system knows no name).
 QString BenutzerName(uint uid);
+// The name of the account this program runs as (its effective user), as the system knows it:
+// never what the environment claims, which another start may lack or set otherwise.
+QString KontoName();
 // The same of the group with the id `gid`.
 QString GruppenName(uint gid);
 // Why this account may not read (schreiben false) or write the file `pfad`, in the user's words:

@@ -96,7 +96,7 @@ QString sperrDateiGrund(const QString& pfad, int nr)
     if (nr == EACCES || nr == EPERM)
         return QStringLiteral("Die Sperrdatei %1 kann von Ihnen (Benutzer %2) nicht geöffnet werden; sie gehört dem "
                               "Benutzer %3, der sie nur für sich lesbar angelegt hat.")
-            .arg(name, BenutzerName(::geteuid()), da ? BenutzerName(st.st_uid) : QStringLiteral("?"));
+            .arg(name, KontoName(), da ? BenutzerName(st.st_uid) : QStringLiteral("?"));
     if (nr == ENOLCK || nr == EINVAL || nr == EOPNOTSUPP)
         return QStringLiteral("Die Sperrdatei %1 kann nicht geprüft werden: das Dateisystem des Ordners kennt keine "
                               "Dateisperren.")

@@ -81,15 +81,7 @@ DatensatzSitzung& sitzung(VlGlobal& g)
     return *g.Sitzung;
 }
 
-QString benutzerName()
-{
-    for (const char* v : {"USER", "USERNAME", "LOGNAME"}) {
-        const QString s = qEnvironmentVariable(v);
-        if (!s.isEmpty())
-            return s;
-    }
-    return QStringLiteral("?");
-}
+QString benutzerName() { return KontoName(); }
 
 QString rechnerName() { return JournalRechnerName(); }
 
@@ -438,7 +430,7 @@ QString entfernenGrund(const QString& pfad, int nr)
                                   "%2), und die Datei gehört dem Benutzer %3")
                 .arg(ordner, BenutzerName(o.st_uid), BenutzerName(d.st_uid));
         return QStringLiteral("Sie (Benutzer %1) haben keine Berechtigung, im Ordner %2 Dateien zu löschen")
-            .arg(BenutzerName(::geteuid()), ordner);
+            .arg(KontoName(), ordner);
     default:
         return DateiFehlerGrund(nr);
     }
@@ -472,7 +464,7 @@ QString sperrDateiFremd(const QString& pfad)
         return QString();
     return QStringLiteral("Die Sperre des Datenbestands %1 kann von Ihnen (Benutzer %2) nicht gelesen werden; sie "
                           "gehört dem Benutzer %3. Ob das Programm, das sie hält, noch läuft, ist nicht festzustellen.")
-        .arg(name, BenutzerName(::geteuid()), BenutzerName(st.st_uid));
+        .arg(name, KontoName(), BenutzerName(st.st_uid));
 }
 
 // The box of a write lock that can be neither waited for nor lifted: why, that the data set

@@ -63,6 +63,12 @@ protected:
     std::unique_ptr<QProcess> starten(const QStringList& argumente)
     {
         auto p = std::make_unique<QProcess>();
+        // Started with an environment that names another user, as a program started by a
+        // service or as another account may be: who it is comes from its account.
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"USER", "USERNAME", "LOGNAME"})
+            umgebung.insert(QString::fromLatin1(v), QStringLiteral("nicht.dieses.konto"));
+        p->setProcessEnvironment(umgebung);
         p->start(QStringLiteral(VELTO_SPEICHER_HELFER), QStringList{daten, prg} + argumente);
         EXPECT_TRUE(p->waitForStarted());
         return p;
@@ -222,7 +228,7 @@ TEST_F(SpeichernMehrplatz, OfTwoProgramsSavingOnePupilOneWritesAndTheOtherIsTold
     EXPECT_TRUE(verlierer.startsWith("fremd ")) << verlierer.constData();
     // Who changed it, and what to do.
     const QString meldung = QString::fromUtf8(verlierer);
-    EXPECT_TRUE(meldung.contains(QStringLiteral("wurde inzwischen von ") + qEnvironmentVariable("USER", "?")))
+    EXPECT_TRUE(meldung.contains(QStringLiteral("wurde inzwischen von ") + KontoName() + QLatin1Char(' ')))
         << verlierer.constData();
     EXPECT_TRUE(meldung.contains(QStringLiteral("Übertragen Sie Ihre Eingaben"))) << verlierer.constData();
     auto g = laden();

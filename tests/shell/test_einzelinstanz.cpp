@@ -7,6 +7,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace velto;
 
@@ -32,6 +33,24 @@ private slots:
         erste.reset();
         EinzelInstanz dritte(key, dir.path());
         QVERIFY(dritte.alleinig());
+    }
+
+    // One instance per account, known by the account, whatever the environment says: a start
+    // whose environment names another user (or none) has the same key.
+    void derSchluesselKommtVomKonto()
+    {
+        const char* const namen[] = {"USER", "USERNAME", "LOGNAME"};
+        QList<std::optional<QByteArray>> vorher;
+        for (const char* v : namen)
+            vorher << (qEnvironmentVariableIsSet(v) ? std::optional<QByteArray>(qgetenv(v)) : std::nullopt);
+        const QString schluessel = EinzelInstanz().schluessel();
+        for (const QByteArray& wert : {QByteArray("nicht.dieses.konto"), QByteArray()}) {
+            for (const char* v : namen)
+                wert.isEmpty() ? qunsetenv(v) : qputenv(v, wert);
+            QCOMPARE(EinzelInstanz().schluessel(), schluessel);
+        }
+        for (int i = 0; i < 3; ++i)
+            vorher[i] ? qputenv(namen[i], *vorher[i]) : qunsetenv(namen[i]);
     }
 
     void verwaisteSperreWirdUebernommen()
