@@ -133,6 +133,45 @@ private slots:
         }
     }
 
+    // Folders that go from before the folder while the window is open (another program's
+    // temporary folders beside it, removed as that program ends), and a tree made smaller, move
+    // its row or the view around it: it is brought into view again, as for folders that come.
+    void bleibtImBlickWennOrdnerDavorGehen()
+    {
+        QTemporaryDir ort;
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(QDir().mkpath(ort.filePath(QString("A%1").arg(i, 2, 10, QChar('0')))));
+        QVERIFY(QDir().mkpath(ort.filePath("Z")));
+        const QString ziel = QDir::cleanPath(ort.filePath("Z"));
+        OrdnerWahl w;
+        w.resize(300, 200);
+        w.setOrdner(ziel);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeView* baum = w.Verzeichnis1;
+        auto* modell = static_cast<QFileSystemModel*>(baum->model());
+        auto imBlick = [&] {
+            const QModelIndex i = baum->currentIndex();
+            const QRect r = baum->visualRect(i);
+            return i.isValid() && QDir::cleanPath(modell->filePath(i)) == ziel && r.isValid()
+                   && baum->viewport()->rect().contains(r.center());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(imBlick(), 5000);
+        const QModelIndex eltern = modell->index(QDir::cleanPath(ort.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(modell->rowCount(eltern), 61, 5000);
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(QDir(ort.filePath(QString("A%1").arg(i, 2, 10, QChar('0')))).removeRecursively());
+        // Once the model has seen them go, and has done what that asks.
+        QTRY_COMPARE_WITH_TIMEOUT(modell->rowCount(eltern), 11, 10000);
+        QCoreApplication::processEvents();
+        QVERIFY(imBlick());
+        // The window made smaller, and larger again, as its layout or the user does.
+        for (const int hoehe : {90, 500}) {
+            w.resize(300, hoehe);
+            QTRY_VERIFY_WITH_TIMEOUT(imBlick(), 5000);
+        }
+    }
+
     // Once the user scrolls the tree himself, rows the model adds or sorts later no longer
     // move it back to the folder.
     void derNutzerScrolltSelbst()

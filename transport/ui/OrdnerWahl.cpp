@@ -82,6 +82,12 @@ bool OrdnerWahl::eventFilter(QObject* o, QEvent* e)
     case QEvent::KeyPress:
         m_folgen = false; // the user moves in the tree: it is his now
         break;
+    case QEvent::Resize:
+        // A smaller tree (the window's layout settling, the user making it smaller) can leave
+        // the folder's row outside it, as a folder read can.
+        if (o == Verzeichnis1->viewport() && m_folgen)
+            m_wiederZeigen->start();
+        break;
     default:
         break;
     }
