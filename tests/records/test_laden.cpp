@@ -106,6 +106,27 @@ protected:
     }
     static QString hier() { return QSysInfo::machineHostName(); }
 
+    // A program with the token `kennung` in the middle of a save, as two processes: `schreibsperre`
+    // keeps the system's lock on the write lock, whose file names that program, and `aenderung`
+    // holds the lock of its change; so either can end first.
+    void zweiHalter(const QString& kennung, QProcess& schreibsperre, QProcess& aenderung)
+    {
+        const QString sperre = dat + mehrplatz::SperrDatei;
+        ASSERT_TRUE(schreiben(sperre, QByteArray()));
+        schreibsperre.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), "ANDERS9", sperre});
+        aenderung.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung});
+        for (QProcess* p : {&schreibsperre, &aenderung}) {
+            ASSERT_TRUE(p->waitForStarted());
+            ASSERT_TRUE(test::AusgabeBis(*p, "gehalten").contains("gehalten"));
+        }
+        ASSERT_TRUE(schreiben(sperre, QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%3\ntoken=%4\n"
+                                                     "systemsperre=1\n")
+                                          .arg(hier())
+                                          .arg(schreibsperre.processId())
+                                          .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), kennung)
+                                          .toUtf8()));
+    }
+
     // Another start of the program on the data set, its boxes answered as scripted: what its
     // load ends with. It leaves no registration behind.
     LadeErgebnis nochmalLaden(const QList<MsgAnswer>& antworten)
@@ -534,20 +555,8 @@ TEST_F(Laden, AKilledSaveWhoseChangesLockIsFreedAfterItsWriteLockIsTakenBack)
     ASSERT_EQ(lesen(rtf), "{\\rtf1 neu}");
     const QString sperre = dat + mehrplatz::SperrDatei;
     const QString aenderungsSperre = dat + JournalSperrName(kennung);
-    ASSERT_TRUE(schreiben(sperre, QByteArray()));
     QProcess schreibsperre, aenderung;
-    schreibsperre.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), "ANDERS9", sperre});
-    aenderung.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung});
-    for (QProcess* p : {&schreibsperre, &aenderung}) {
-        ASSERT_TRUE(p->waitForStarted());
-        ASSERT_TRUE(test::AusgabeBis(*p, "gehalten").contains("gehalten"));
-    }
-    ASSERT_TRUE(schreiben(sperre, QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%3\ntoken=%4\n"
-                                                 "systemsperre=1\n")
-                                      .arg(hier())
-                                      .arg(schreibsperre.processId())
-                                      .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), kennung)
-                                      .toUtf8()));
+    ASSERT_NO_FATAL_FAILURE(zweiHalter(kennung, schreibsperre, aenderung));
     schreibsperre.kill();
     ASSERT_TRUE(schreibsperre.waitForFinished());
     const int wache = ::inotify_init1(IN_CLOEXEC);
@@ -605,20 +614,8 @@ TEST_F(Laden, AWriteLockFreedAsTheLoadLooksAtItIsNoGoneHolder)
         dialoge.clear();
         // The holder: the system's lock on the write lock, held by one process, and the lock of
         // its change, by another, that stays.
-        ASSERT_TRUE(schreiben(sperre, QByteArray()));
         QProcess schreibsperre, aenderung;
-        schreibsperre.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), "ANDERS8", sperre});
-        aenderung.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung});
-        for (QProcess* p : {&schreibsperre, &aenderung}) {
-            ASSERT_TRUE(p->waitForStarted());
-            ASSERT_TRUE(test::AusgabeBis(*p, "gehalten").contains("gehalten"));
-        }
-        ASSERT_TRUE(schreiben(sperre, QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%3\ntoken=%4\n"
-                                                     "systemsperre=1\n")
-                                          .arg(hier())
-                                          .arg(schreibsperre.processId())
-                                          .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), kennung)
-                                          .toUtf8()));
+        ASSERT_NO_FATAL_FAILURE(zweiHalter(kennung, schreibsperre, aenderung));
         int angesehen = 0;
         beimAnsehen = [&](const QString& pfad, bool geoeffnet) {
             if (geoeffnet != offen || ++angesehen > 1)
