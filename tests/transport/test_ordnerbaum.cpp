@@ -27,6 +27,19 @@
 
 using namespace velto;
 
+namespace {
+
+// Whether the tree's current row is the folder `pfad` and stands in its view.
+bool ordnerImBlick(QTreeView* baum, const QString& pfad)
+{
+    const QModelIndex i = baum->currentIndex();
+    const QRect r = baum->visualRect(i);
+    return i.isValid() && QDir::cleanPath(static_cast<QFileSystemModel*>(baum->model())->filePath(i)) == pfad
+           && r.isValid() && baum->viewport()->rect().contains(r.center());
+}
+
+} // namespace
+
 class TestOrdnerbaum : public QObject {
     Q_OBJECT
 
@@ -114,14 +127,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(ordner->ordner(), erwartet);
-        QTreeView* baum = ordner->Verzeichnis1;
-        auto* modell = static_cast<QFileSystemModel*>(baum->model());
-        auto imBlick = [&] {
-            const QModelIndex i = baum->currentIndex();
-            const QRect r = baum->visualRect(i);
-            return i.isValid() && QDir::cleanPath(modell->filePath(i)) == erwartet && r.isValid()
-                   && baum->viewport()->rect().contains(r.center());
-        };
+        const auto imBlick = [&] { return ordnerImBlick(ordner->Verzeichnis1, erwartet); };
         QTRY_VERIFY_WITH_TIMEOUT(imBlick(), 5000);
         // And it stays there while the model reads the rest of the folders.
         QTest::qWait(500);
@@ -148,14 +154,8 @@ private slots:
         w.setOrdner(ziel);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTreeView* baum = w.Verzeichnis1;
-        auto* modell = static_cast<QFileSystemModel*>(baum->model());
-        auto imBlick = [&] {
-            const QModelIndex i = baum->currentIndex();
-            const QRect r = baum->visualRect(i);
-            return i.isValid() && QDir::cleanPath(modell->filePath(i)) == ziel && r.isValid()
-                   && baum->viewport()->rect().contains(r.center());
-        };
+        auto* modell = static_cast<QFileSystemModel*>(w.Verzeichnis1->model());
+        const auto imBlick = [&] { return ordnerImBlick(w.Verzeichnis1, ziel); };
         QTRY_VERIFY_WITH_TIMEOUT(imBlick(), 5000);
         const QModelIndex eltern = modell->index(QDir::cleanPath(ort.path()));
         QTRY_COMPARE_WITH_TIMEOUT(modell->rowCount(eltern), 61, 5000);
@@ -183,10 +183,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTreeView* baum = w.Verzeichnis1;
         auto* modell = static_cast<QFileSystemModel*>(baum->model());
-        auto imBlick = [&] {
-            const QRect r = baum->visualRect(baum->currentIndex());
-            return r.isValid() && baum->viewport()->rect().contains(r.center());
-        };
+        const auto imBlick = [&] { return ordnerImBlick(baum, w.ordner()); };
         QTRY_VERIFY_WITH_TIMEOUT(imBlick(), 5000);
         QTest::qWait(300);
         baum->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
