@@ -46,6 +46,7 @@ protected:
         prg = schnell.path() + QStringLiteral("/prg/");
         QDir().mkpath(daten);
         QDir().mkpath(prg);
+        QDir().mkpath(schnell.path() + QStringLiteral("/tmp"));
         DatensatzBauer b;
         b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
         b.klasse(QStringLiteral("3a"), 3);
@@ -60,6 +61,11 @@ protected:
     std::unique_ptr<QProcess> starten(const QStringList& argumente)
     {
         auto p = std::make_unique<QProcess>();
+        // Its temporary files in the test's own folder: what a helper killed in the middle of
+        // an export leaves there goes with the test's folder.
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("TMPDIR"), schnell.path() + QStringLiteral("/tmp"));
+        p->setProcessEnvironment(umgebung);
         p->start(QStringLiteral(VELTO_TRANSPORT_HELFER), argumente);
         EXPECT_TRUE(p->waitForStarted());
         return p;
@@ -238,7 +244,9 @@ TEST_F(MehrplatzAuszug, AReadBackOntoAFullDiskSaysTheDiskIsFull)
     EXPECT_TRUE(dialoge->messages().first().text.contains(QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.")))
         << dialoge->messages().first().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(neu + QStringLiteral("tempaq")));
-    ::umount(QFile::encodeName(klein.path()).constData());
+    // Detached at once though the test's program still has files open there, so that its
+    // folder can be removed and nothing of the test stays in the temporary folder.
+    ::umount2(QFile::encodeName(klein.path()).constData(), MNT_DETACH);
 }
 
 // A read-back onto a disk filled to every level, from none free to room for all: wherever a write
@@ -298,7 +306,9 @@ TEST_F(MehrplatzAuszug, AReadBackOntoADiskFullAtAnyLevelSaysTheDiskIsFull)
     EXPECT_TRUE(eingelesen);
     EXPECT_GT(gescheitert, 2);
     std::printf("a read-back onto a disk full at %d levels: the full disk named at each\n", gescheitert);
-    ::umount(QFile::encodeName(klein.path()).constData());
+    // Detached at once though the test's program still has files open there, so that its
+    // folder can be removed and nothing of the test stays in the temporary folder.
+    ::umount2(QFile::encodeName(klein.path()).constData(), MNT_DETACH);
 }
 
 // An export killed at any moment leaves in its target folder only what the next export into the
