@@ -83,6 +83,27 @@ QStringList schueler(VlGlobal& g, const std::function<bool(const SchuelerSatz&)>
     return aus;
 }
 
+// Whether a pupil's code `c` takes the record of `art` whose key is `schluessel`: the one the
+// index's search finds for it, by the index's order and match rule, as the windows and the card
+// search, without the record buffer an editor shows. `ersatz`: a code that finds none takes
+// this record in its stead. Each code is looked up once; the first file that cannot be read is
+// kept in *fehler.
+std::function<bool(const QString&)> nimmtDen(VlGlobal& g, ZeigerArt art, const QString& schluessel, bool ersatz,
+                                             QString* fehler)
+{
+    return [&g, art, schluessel, ersatz, fehler, gefunden = QHash<QString, bool>()](const QString& c) mutable {
+        if (const auto it = gefunden.constFind(c); it != gefunden.cend())
+            return *it;
+        QString such = c;
+        const ZeigerFund fund = ZeigerFinden(g, art, such, ZeigerLesen::OhneBox);
+        if (!fund.fehler.isEmpty() && fehler->isEmpty())
+            *fehler = fund.fehler;
+        const bool ja = fund.slot >= 1 ? ZeigerSchluessel(art, fund.satz) == schluessel : ersatz && fund.fehler.isEmpty();
+        gefunden.insert(c, ja);
+        return ja;
+    };
+}
+
 } // namespace
 
 Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle)
@@ -93,22 +114,10 @@ Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle)
     v.folge = QString::fromUtf8("Ohne ihn können ihre Zeugnisse weder erfasst noch erstellt werden.");
     const QString schluessel = SKeyFspSt(tabelle);
     const bool ersatz = schluessel == QLatin1String("000");
-    // The table a pupil's window and card take is the one the index's search finds for his code,
-    // as they search; one whose code finds none takes "000" in its stead, in his window's grade
-    // look-ups and on his card: he uses "000" too. Each code is looked up once.
-    QHash<QString, bool> nimmtDiese;
-    const auto nimmt = [&](const QString& seiner) {
-        if (const auto it = nimmtDiese.constFind(seiner); it != nimmtDiese.cend())
-            return *it;
-        QString such = seiner;
-        const ZeigerFund fund = ZeigerFinden(g, ZeigerArt::FspSt, such, ZeigerLesen::OhneBox);
-        if (!fund.fehler.isEmpty() && v.fehler.isEmpty())
-            v.fehler = fund.fehler;
-        const bool ja = fund.slot >= 1 ? ZeigerSchluessel(ZeigerArt::FspSt, fund.satz) == schluessel
-                                       : ersatz && fund.fehler.isEmpty();
-        nimmtDiese.insert(seiner, ja);
-        return ja;
-    };
+    // The table a pupil's window and card take is the one the index's search finds for his code;
+    // one whose code finds none takes "000" in its stead, in his window's grade look-ups and on
+    // his card: he uses "000" too.
+    auto nimmt = nimmtDen(g, ZeigerArt::FspSt, schluessel, ersatz, &v.fehler);
     v.wer = schueler(
         g, [&](const SchuelerSatz& s) { return nimmt(s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG)); }, &v.fehler);
     return v;
@@ -129,20 +138,7 @@ Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular)
         return v;
     if (gleiche > 1)
         return v;
-    // The form a code takes is the one the windows and the card find: by the index's order and
-    // match rule, without the record buffer the form editor shows. Each code is looked up once.
-    QHash<QString, bool> nimmtDiese;
-    const auto nimmt = [&](const QString& c) {
-        if (const auto it = nimmtDiese.constFind(c); it != nimmtDiese.cend())
-            return *it;
-        QString such = c;
-        const ZeigerFund fund = ZeigerFinden(g, ZeigerArt::ZForm, such, ZeigerLesen::OhneBox);
-        if (!fund.fehler.isEmpty() && v.fehler.isEmpty())
-            v.fehler = fund.fehler;
-        const bool ja = fund.slot >= 1 && ZeigerSchluessel(ZeigerArt::ZForm, fund.satz) == eigener;
-        nimmtDiese.insert(c, ja);
-        return ja;
-    };
+    auto nimmt = nimmtDen(g, ZeigerArt::ZForm, eigener, false, &v.fehler);
     // His code as the windows and the card ask for it: at a vocational school the one his report
     // kind names, whatever his FORMULAR holds; elsewhere his FORMULAR. An empty one asks for none.
     const QString schulart = textwerk::trim(g.AktSchule.text(SchulSatz::S_SCHULART));
