@@ -185,3 +185,31 @@ function(velto_unbenutzt ergebnis erlaubt gebraucht)
   endforeach()
   set(${ergebnis} "${text}" PARENT_SCOPE)
 endfunction()
+
+# One statement a check found: allowed by an entry of `erlaubt` (its index joins `gebraucht`),
+# else named (it joins `fehler` and `genannt`), in the caller's variables.
+macro(velto_befund datei zeile text)
+  velto_erlaubt(_eintrag "${erlaubt}" "${datei}" "${text}")
+  if(_eintrag EQUAL -1)
+    string(APPEND fehler "\n  ${datei}:${zeile}: ${text}")
+    list(APPEND genannt "${datei}:${zeile}")
+  else()
+    list(APPEND gebraucht ${_eintrag})
+  endif()
+endmacro()
+
+# The end of a check, from the caller's `fehler`, `genannt`, `gebraucht`, `erlaubt`, `quellen`
+# and PROBE: on a probe tree, its plants against what was named; else a failure headed `kopf`
+# that lists the statements named and the allow-list entries that match nothing, or `erfolg`.
+function(velto_befund_melden kopf erfolg)
+  if(PROBE)
+    message(STATUS "named:${fehler}")
+    velto_probe_vergleichen("${genannt}" "${quellen}")
+    return()
+  endif()
+  velto_unbenutzt(weg "${erlaubt}" "${gebraucht}")
+  if(fehler OR weg)
+    message(FATAL_ERROR "${kopf}:${fehler}${weg}")
+  endif()
+  message(STATUS "${erfolg}")
+endfunction()

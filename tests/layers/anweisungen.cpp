@@ -11,11 +11,15 @@
 // as "..." (a call named inside a message is no call), but for what a call's argument may have to
 // show: a C mode ("rb", "w") and a resource path (":/...").
 // Exit 0, or 2 on a usage or read error.
+#include "tools/Quelltext.h"
+
 #include <cctype>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+
+using namespace velto;
 
 namespace {
 
@@ -42,30 +46,14 @@ public:
             ende();
             return;
         }
-        if (c == '[')
-            text_ += "<:";
-        else if (c == ']')
-            text_ += ":>";
-        else if (c == '\\')
-            text_ += "<bs>";
-        else
-            text_ += c;
+        anhaengen(c);
     }
     // A literal's characters, blanks kept as they are.
     void woertlich(char c, int zeile)
     {
         if (text_.empty())
             zeile_ = zeile;
-        if (c == '\n' || c == '\r')
-            c = ' ';
-        if (c == '[')
-            text_ += "<:";
-        else if (c == ']')
-            text_ += ":>";
-        else if (c == '\\')
-            text_ += "<bs>";
-        else
-            text_ += c;
+        anhaengen(c == '\n' || c == '\r' ? ' ' : c);
     }
     // A string literal, quotes included.
     void text(const std::string& t, int zeile)
@@ -93,6 +81,17 @@ public:
     }
 
 private:
+    void anhaengen(char c)
+    {
+        if (c == '[')
+            text_ += "<:";
+        else if (c == ']')
+            text_ += ":>";
+        else if (c == '\\')
+            text_ += "<bs>";
+        else
+            text_ += c;
+    }
     bool blockAuf() const
     {
         std::string t = text_;
@@ -124,84 +123,18 @@ private:
 
 void zerlegen(const std::string& t, Zerleger& z)
 {
-    size_t i = 0;
     int zeile = 1;
-    bool zeilenAnfang = true;
-    while (i < t.size()) {
-        const char c = t[i];
-        if (c == '\n') {
-            z.zeichen(c, zeile);
-            ++zeile;
-            ++i;
-            zeilenAnfang = true;
-            continue;
-        }
-        if (zeilenAnfang && c == '#') {
-            // A preprocessor line, with its continuations.
-            while (i < t.size() && t[i] != '\n') {
-                if (t[i] == '\\' && i + 1 < t.size() && t[i + 1] == '\n') {
-                    ++zeile;
-                    ++i;
-                }
-                ++i;
-            }
-            continue;
-        }
-        if (c != ' ' && c != '\t')
-            zeilenAnfang = false;
-        if (c == '/' && i + 1 < t.size() && t[i + 1] == '/') {
-            while (i < t.size() && t[i] != '\n')
-                ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
-            i += 2;
-            while (i + 1 < t.size() && !(t[i] == '*' && t[i + 1] == '/')) {
-                if (t[i] == '\n')
-                    ++zeile;
-                ++i;
-            }
-            i += 2;
-            z.zeichen(' ', zeile);
-            continue;
-        }
-        if (c == 'R' && i + 1 < t.size() && t[i + 1] == '"' && (i == 0 || !wortZeichen(t[i - 1]) || t[i - 1] == '8'
-                                                                || t[i - 1] == 'u' || t[i - 1] == 'U' || t[i - 1] == 'L')) {
-            const size_t auf = t.find('(', i + 2);
-            if (auf != std::string::npos) {
-                const std::string schluss = ")" + t.substr(i + 2, auf - i - 2) + "\"";
-                const size_t zu = t.find(schluss, auf);
-                const size_t bis = zu == std::string::npos ? t.size() : zu + schluss.size();
-                for (size_t k = i; k < bis; ++k) {
-                    z.woertlich(t[k], zeile);
-                    if (t[k] == '\n')
-                        ++zeile;
-                }
-                i = bis;
-                continue;
-            }
-        }
-        const bool trenner = c == '\'' && i > 0 && std::isxdigit(static_cast<unsigned char>(t[i - 1])) && i + 1 < t.size()
-                             && std::isxdigit(static_cast<unsigned char>(t[i + 1]));
-        if (c == '"' || (c == '\'' && !trenner)) {
-            // A string or character literal, whole.
-            std::string literal(1, c);
-            ++i;
-            while (i < t.size() && t[i] != c && t[i] != '\n') {
-                if (t[i] == '\\' && i + 1 < t.size())
-                    literal += t[i++];
-                literal += t[i++];
-            }
-            if (i < t.size() && t[i] == c) {
-                literal += c;
-                ++i;
-            }
-            z.text(literal, zeile);
-            continue;
-        }
-        z.zeichen(c, zeile);
-        ++i;
-    }
+    quelltext::zerlegen(t, [&](quelltext::Stueck art, size_t von, size_t bis) {
+        const int anfang = zeile;
+        for (size_t k = von; k < bis; ++k)
+            zeile += t[k] == '\n';
+        if (art == quelltext::Stueck::Literal)
+            z.text(t.substr(von, bis - von), anfang);
+        else if (art == quelltext::Stueck::Code)
+            z.zeichen(t[von], anfang);
+        else
+            z.zeichen(' ', anfang); // a comment stands between words
+    });
     z.ende();
 }
 
