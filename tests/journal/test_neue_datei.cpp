@@ -8,6 +8,7 @@
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -568,6 +569,31 @@ TEST_F(Konten, AFolderTheAccountMayNotMakeIsNamedWithTheOwnerAndRightsOfItsFolde
     EXPECT_TRUE(fehler.contains(QDir::toNativeSeparators(oben + "/tempaq")) && fehler.contains("dem Benutzer 4302")
                 && fehler.contains("rwxr-xr-x") && fehler.contains("Koordinator"))
         << qPrintable(fehler);
+}
+
+// A lock file left by a program killed while it held the lock, in the staff's folder (group
+// writable, closed to others), is taken again by a colleague of the staff's group, whatever the
+// umask of the account that made it: the data set is not refused until someone repairs it.
+TEST_F(Konten, ALockLeftInTheStaffsFolderIsTakenByAColleague)
+{
+    const QString ordner = tmp.filePath("daten");
+    ASSERT_TRUE(QDir().mkdir(ordner));
+    setzen(ordner, {02770, 0, kKollegium});
+    const QString kennung = QStringLiteral("liegengeblieben");
+    // Killed while holding the lock: the file stays at its name.
+    ASSERT_TRUE(alsKonto(kLehrerin, 077, [&] {
+        const JournalSperre sperre(ordner, kennung);
+        if (sperre.gehalten())
+            ::_exit(0);
+        return false;
+    }));
+    const QString datei = QDir(ordner).filePath(JournalSperrName(kennung));
+    const Stand liegt = stand(datei);
+    EXPECT_EQ(liegt, (Stand{0664, kLehrerin, kKollegium}));
+    EXPECT_TRUE(alsKonto(kLehrerin + 1, 022, [&] {
+        const JournalSperre sperre(ordner, kennung, JournalSperre::Versuchen);
+        return sperre.gehalten();
+    })) << liegt;
 }
 
 // Where a change's files are to be set aside into a "sicherungen" the account may not write,
