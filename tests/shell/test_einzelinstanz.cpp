@@ -1,5 +1,6 @@
 // The single-instance guard: a second start finds the first, asks it to the front, and a
 // lock left by a dead instance is taken over.
+#include "common/KurzerOrdner.h"
 #include "shell/EinzelInstanz.h"
 
 #include <QLockFile>
@@ -17,13 +18,16 @@ class TestEinzelInstanz : public QObject {
 private slots:
     void zweiterStartHoltDenErstenNachVorn()
     {
-        QTemporaryDir dir;
-        const QString key = QStringLiteral("velto-test-%1").arg(QCoreApplication::applicationPid());
-        auto erste = std::make_unique<EinzelInstanz>(key, dir.path());
+        // The key is the socket's path: in a short folder of the test's own, where it fits
+        // whatever TMPDIR is, beside the lock file.
+        const test::KurzerOrdner kurz;
+        QVERIFY(kurz.isValid());
+        const QString key = kurz.filePath(QStringLiteral("velto-test"));
+        auto erste = std::make_unique<EinzelInstanz>(key, kurz.path());
         QVERIFY(erste->alleinig());
         QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);
 
-        EinzelInstanz zweite(key, dir.path());
+        EinzelInstanz zweite(key, kurz.path());
         QVERIFY(!zweite.alleinig());
         QVERIFY(zweite.andereAktivieren(200));
         QVERIFY(spy.wait(2000));
@@ -31,7 +35,7 @@ private slots:
 
         // Once the first has ended, the next start runs alone.
         erste.reset();
-        EinzelInstanz dritte(key, dir.path());
+        EinzelInstanz dritte(key, kurz.path());
         QVERIFY(dritte.alleinig());
     }
 
