@@ -3,6 +3,7 @@
 #include "common/KurzerOrdner.h"
 #include "shell/EinzelInstanz.h"
 
+#include <QDir>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -37,6 +38,26 @@ private slots:
         erste.reset();
         EinzelInstanz dritte(key, kurz.path());
         QVERIFY(dritte.alleinig());
+    }
+
+    // A lock folder so deep that the socket beside it would not fit a socket address (a long
+    // TMPDIR): the second start still finds the first and brings it to the front.
+    void einTieferOrdnerLaesstDenZweitenStartDenErstenFinden()
+    {
+        QTemporaryDir dir;
+        QString tief = dir.path();
+        while (tief.size() < 130)
+            tief += QStringLiteral("/ein-tiefer-ordner");
+        QVERIFY(QDir().mkpath(tief));
+        const QString key = QStringLiteral("velto-test-tief-%1").arg(QCoreApplication::applicationPid());
+        auto erste = std::make_unique<EinzelInstanz>(key, tief);
+        QVERIFY(erste->alleinig());
+        QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);
+        EinzelInstanz zweite(key, tief);
+        QVERIFY(!zweite.alleinig());
+        QVERIFY(zweite.andereAktivieren(2000));
+        QVERIFY(spy.wait(2000));
+        QCOMPARE(spy.count(), 1);
     }
 
     // One instance per account, known by the account, whatever the environment says: a start
