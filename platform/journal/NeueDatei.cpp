@@ -215,7 +215,7 @@ namespace {
 // group where this process may set it. The administrator's file or folder would lock out the
 // account `v` belongs to: it keeps that owner as a database engine's journal does. In a group
 // `v` did not have, the group's rights would reach others than before: it gets no more than
-// everybody, and no setgid that would hand that group on.
+// everybody. (A folder made in a setgid folder has that folder's group from the system.)
 void rechteWie(int fd, const struct stat& neu, const struct stat& v, mode_t bits)
 {
     mode_t modus = v.st_mode & bits;
@@ -226,7 +226,7 @@ void rechteWie(int fd, const struct stat& neu, const struct stat& v, mode_t bits
             gruppe = v.st_gid;
     }
     if (gruppe != v.st_gid)
-        modus = (modus & ~mode_t(S_IRWXG | S_ISGID)) | ((modus & S_IRWXO) << 3);
+        modus = (modus & ~mode_t(S_IRWXG)) | ((modus & S_IRWXO) << 3);
     if (modus != (neu.st_mode & 07777))
         ::fchmod(fd, modus);
 }

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
 #include <vector>
 
 using namespace velto;
@@ -53,6 +54,12 @@ QString art(const QString& pfad)
     if (fi.isDir())
         return "<ordner>";
     return fi.exists() ? QString::fromLatin1(summe(pfad)) : "<nichts>";
+}
+
+// The names in `ordner`, hidden ones included.
+QStringList namenIn(const QString& ordner)
+{
+    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -628,10 +635,13 @@ TEST_F(Konten, SettingAsideIntoAFolderTheAccountMayNotWriteNamesItsOwnerAndRight
     }
 }
 
-// The rights a change gives the files it writes where several accounts share the data folder:
-// the administrator's change keeps each replaced file's owner; a file whose group the writer
-// cannot give it never keeps group rights in the writer's own group; a file with no predecessor
-// in a group-writable folder without setgid takes the folder's group and group rights.
+// The rights a change, and the one writer of whole files (an index, the class directory, a
+// read-back's mark, a report set aside), give the files they write where several accounts share
+// the data folder: the administrator's write keeps each replaced file's owner; a file whose
+// group the writer cannot give it never keeps group rights in the writer's own group; a file
+// an account of umask 077 replaces on a share without setgid stays the staff's; a file with no
+// predecessor in a group-writable folder without setgid takes the folder's group and group
+// rights. Nothing but the file stays in the folder.
 TEST_F(Konten, AChangeGivesItsFilesTheOwnerGroupAndRightsTheyStandFor)
 {
     const struct Fall {
@@ -652,80 +662,50 @@ TEST_F(Konten, AChangeGivesItsFilesTheOwnerGroupAndRightsTheyStandFor)
          {0660, kLehrerin, kKollegium}},
         {"no file before, the staff's folder without setgid, umask 022", kLehrerin, 022, {0775, 0, kKollegium},
          {0, 0, 0}, {0664, kLehrerin, kKollegium}},
+        {"the staff's file, folder without setgid, umask 077", kLehrerin, 077, {0775, 0, kKollegium},
+         {0660, kLehrerin + 1, kKollegium}, {0660, kLehrerin, kKollegium}},
+        {"the staff's file readable by all, folder without setgid, umask 077", kLehrerin, 077, {0775, 0, kKollegium},
+         {0664, kLehrerin + 1, kKollegium}, {0664, kLehrerin, kKollegium}},
+        {"no file before, the account's own folder, umask 077", kLehrerin, 077, {0755, kLehrerin, kLehrerin}, {0, 0, 0},
+         {0600, kLehrerin, kLehrerin}},
     };
-    int n = 0;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
-        const QString ordner = tmp.filePath(QString::number(n++));
-        ASSERT_TRUE(QDir().mkdir(ordner));
-        setzen(ordner, f.ordner);
-        const QString ziel = ordner + "/DZSN.DAT";
-        if (f.vorher.modus) {
-            datei(ziel, "alt");
-            setzen(ziel, f.vorher);
-        }
-        ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] {
-            DateiAustausch a;
-            a.ersetzen(ziel, "neu");
-            a.ersetzen(ordner + "/DZSN.PNT", "neu"); // two files: with a journal
-            if (!a.ausfuehren())
-                return false;
-            a.abschliessen();
-            return true;
-        }));
-        EXPECT_EQ(summe(ziel), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
-        EXPECT_EQ(stand(ziel), f.erwartet);
-    }
-}
-
-namespace {
-
-// The names in `ordner`, hidden ones included.
-QStringList namenIn(const QString& ordner)
-{
-    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-} // namespace
-
-// A file written whole (an index, the class directory, a read-back's mark, a report set aside)
-// replaces the old one only once complete, and takes the rights and group of the file it
-// replaces or, new, those its folder gives, whatever the umask of the account that writes: on
-// a share without setgid the file an account of umask 077 writes stays the staff's.
-TEST_F(Konten, AWholeFileWrittenAnewKeepsTheRightsOfTheOneItReplacesOrOfItsFolder)
-{
-    const struct Fall {
+    const struct Schreiber {
         const char* was;
-        mode_t maske;
-        Stand ordner;
-        Stand vorher; // modus 0: no file there
-        Stand erwartet;
-    } faelle[] = {
-        {"the staff's file, folder without setgid, umask 077", 077, {0775, 0, kKollegium}, {0660, kLehrerin + 1, kKollegium},
-         {0660, kLehrerin, kKollegium}},
-        {"the staff's file readable by all, umask 077", 077, {0775, 0, kKollegium}, {0664, kLehrerin + 1, kKollegium},
-         {0664, kLehrerin, kKollegium}},
-        {"no file before, folder without setgid, umask 077", 077, {0775, 0, kKollegium}, {0, 0, 0},
-         {0660, kLehrerin, kKollegium}},
-        {"no file before, folder without setgid, umask 022", 022, {0775, 0, kKollegium}, {0, 0, 0},
-         {0664, kLehrerin, kKollegium}},
-        {"the account's own folder, umask 077", 077, {0755, kLehrerin, kLehrerin}, {0, 0, 0}, {0600, kLehrerin, kLehrerin}},
+        std::function<bool(const QString& ordner, const QString& ziel)> schreiben;
+    } schreiber[] = {
+        {"a change",
+         [](const QString& ordner, const QString& ziel) {
+             DateiAustausch a;
+             a.ersetzen(ziel, "neu");
+             a.ersetzen(ordner + "/DZSN.PNT", "neu"); // two files: with a journal
+             if (!a.ausfuehren())
+                 return false;
+             a.abschliessen();
+             return true;
+         }},
+        {"a whole write", [](const QString&, const QString& ziel) { return DateiGanzErsetzen(ziel, "neu"); }},
     };
     int n = 0;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
-        const QString ordner = tmp.filePath(QString::number(n++));
-        ASSERT_TRUE(QDir().mkdir(ordner));
-        setzen(ordner, f.ordner);
-        const QString ziel = ordner + "/DZSN.PNT";
-        if (f.vorher.modus) {
-            datei(ziel, "alt");
-            setzen(ziel, f.vorher);
+    for (const Schreiber& w : schreiber) {
+        SCOPED_TRACE(w.was);
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.was);
+            const QString ordner = tmp.filePath(QString::number(n++));
+            ASSERT_TRUE(QDir().mkdir(ordner));
+            setzen(ordner, f.ordner);
+            const QString ziel = ordner + "/DZSN.DAT";
+            if (f.vorher.modus) {
+                datei(ziel, "alt");
+                setzen(ziel, f.vorher);
+            }
+            ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] { return w.schreiben(ordner, ziel); }));
+            EXPECT_EQ(summe(ziel), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
+            EXPECT_EQ(stand(ziel), f.erwartet);
+            QStringList sonst = namenIn(ordner);
+            sonst.removeAll("DZSN.DAT");
+            sonst.removeAll("DZSN.PNT");
+            EXPECT_EQ(sonst, QStringList{});
         }
-        ASSERT_TRUE(alsKonto(kLehrerin, f.maske, [&] { return DateiGanzErsetzen(ziel, "neu"); }));
-        EXPECT_EQ(summe(ziel), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
-        EXPECT_EQ(stand(ziel), f.erwartet);
-        EXPECT_EQ(namenIn(ordner), QStringList{"DZSN.PNT"});
     }
 }
 
