@@ -552,7 +552,8 @@ void ohneSetgid(const QString& pfad)
 // in a read-back while its mark stands and in an export with its files in its work folder, and
 // meets a refused change whose files are listed in a report set aside, then brings the last
 // backup back: every file and folder A made or wrote anew is the staff's group's (listed with
-// mode and group), and B then starts, saves, backs up and exports.
+// mode and group), and B then starts, saves, backs up and exports, and removes the folders A
+// made (a killed run's working files among them).
 TEST_F(Konten, OnAShareWithoutSetgidEveryFileOneAccountWritesStaysTheStaffs)
 {
     const QString archiv = dir.path() + QStringLiteral("/archiv/");
@@ -627,5 +628,17 @@ TEST_F(Konten, OnAShareWithoutSetgidEveryFileOneAccountWritesStaysTheStaffs)
         const QString zip = archiv + QStringLiteral("B%1.zip").arg(n++);
         const QString aus = als(KontoB, {QStringLiteral("ausgeben"), zip, QStringLiteral("-")});
         EXPECT_TRUE(aus.contains(QLatin1String("\nok")) && QFileInfo::exists(zip)) << qPrintable(aus);
+        // What A left in folders of its own (a killed run's working files among them) B removes.
+        for (const QString& o : QDir(daten).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(daten + o).constData(), &st) != 0 || st.st_uid != KontoA.uid)
+                continue;
+            QProcess rm;
+            alsKonto(rm, KontoB);
+            rm.start(QStringLiteral("rm"), {QStringLiteral("-rf"), daten + o});
+            ASSERT_TRUE(rm.waitForFinished(60000));
+            EXPECT_EQ(rm.exitCode(), 0) << qPrintable(o) << rm.readAllStandardError().constData();
+            EXPECT_FALSE(QFileInfo::exists(daten + o)) << qPrintable(o);
+        }
     }
 }
