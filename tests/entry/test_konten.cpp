@@ -549,8 +549,8 @@ void ohneSetgid(const QString& pfad)
 } // namespace
 
 // On a share without setgid, A (umask 077) adds a pupil, writes the class directory, is killed
-// in a read-back while its mark stands and in an export with its files in its work folder, and
-// meets a refused change whose files are listed in a report set aside, then brings the last
+// in a read-back while its mark stands, in an export with its files in its work folder and in a
+// save whose side files its next start sets aside, and meets a refused change whose files are listed in a report set aside, then brings the last
 // backup back: every file and folder A made or wrote anew is the staff's group's (listed with
 // mode and group), and B then starts, saves, backs up and exports, and removes the folders A
 // made (a killed run's working files among them).
@@ -588,6 +588,22 @@ TEST_F(Konten, OnAShareWithoutSetgidEveryFileOneAccountWritesStaysTheStaffs)
          [&] {
              aDann({QStringLiteral("ausgeben"), QStringLiteral("-"), QStringLiteral("toeten")}, "ergebnis 0");
              return !QDir(daten + QStringLiteral("tempaq")).isEmpty();
+         }},
+        {"a killed save's side files set aside with the draft of its journal",
+         [&] {
+             for (int k = 0; k < 30; ++k) {
+                 frisch();
+                 ohneSetgid(daten);
+                 als(KontoA, {QStringLiteral("speichern"), QStringLiteral("3"), QString::number(k)});
+                 if (!AlleJournale(daten).isEmpty())
+                     continue;
+                 aDann({QStringLiteral("laden"), QStringLiteral("4"), QStringLiteral("-")}, "ergebnis 0");
+                 QDirIterator it(daten + QStringLiteral("sicherungen"), {QStringLiteral("Protokollentwurf.txt")}, QDir::Files,
+                                 QDirIterator::Subdirectories);
+                 if (it.hasNext())
+                     return true;
+             }
+             return false;
          }},
         {"a refused change's files listed and set aside",
          [&] {
