@@ -8,6 +8,8 @@
 #include "entry/ZweiFelder.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
@@ -26,6 +28,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
 
 #include <atomic>
 #include <chrono>
@@ -82,6 +86,7 @@ struct Anderer {
 
 class SicherungsStand : public ::testing::Test {
 public:
+    const QString& datenOrdner() const { return daten; }
     // Whether a program waits in line for the data set's write lock.
     bool wartetAufDieSperre() const
     {
@@ -341,4 +346,72 @@ TEST_F(SicherungsStand, APupilsFileGrowingMeanwhileNeverRefusesABackup)
     DatensatzstandSchritt = nullptr;
     EXPECT_EQ(anderer.zahl({"fehler "}), 0) << anderer.zeilen.join('\n').toStdString();
     beenden(anderer);
+}
+
+// The copies a backup packs are the data files as they stand: each with the rights of its data
+// file (never wider, whatever the account's umask) while it lies in the backups' folder, and
+// packed with the time its data file was last written. A folder of copies a program that is
+// gone left there (one killed in a backup) goes at the next backup; one of a program still
+// making its backup stays.
+TEST_F(SicherungsStand, TheCopiesAreTheDataFilesAsTheyStandAndGoWithTheBackup)
+{
+    const mode_t umaskVorher = ::umask(022);
+    const QString schueler = DateiPfad(daten + "DZSN.DAT");
+    ASSERT_EQ(::chmod(QFile::encodeName(schueler).constData(), 0600), 0);
+    const QDateTime damals(QDate(2024, 3, 5), QTime(6, 7, 8));
+    {
+        QFile f(schueler);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(damals, QFileDevice::FileModificationTime));
+    }
+    const QString sicherungen = daten + "sicherungen/";
+    ASSERT_TRUE(QDir().mkpath(sicherungen + ".velto-stand-FREMD9-abc"));
+    ASSERT_TRUE(QDir().mkpath(sicherungen + ".velto-stand-LEBT7-def"));
+    ASSERT_TRUE(test::DateiSchreiben(sicherungen + ".velto-stand-FREMD9-abc/DZSN.DAT", "alt"));
+    ASSERT_TRUE(test::DateiSchreiben(sicherungen + ".velto-stand-LEBT7-def/DZSN.DAT", "laufend"));
+    const JournalSperre lebt(QDir::cleanPath(sicherungen), QStringLiteral("LEBT7"));
+    ASSERT_TRUE(lebt.gehalten());
+
+    // The pupils' file's copy as each backup took it: where it lay and its rights.
+    static QStringList kopien;
+    static mode_t rechte = 0;
+    DatensatzstandSchritt = [](const QString& datei) {
+        if (datei.compare("DZSN.DAT", Qt::CaseInsensitive) != 0)
+            return;
+        for (const QFileInfo& o : QDir(g_test->datenOrdner() + "sicherungen")
+                                      .entryInfoList({".velto-stand-" + JournalKennung() + "-*"}, QDir::Dirs | QDir::Hidden)) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(o.filePath() + "/" + datei).constData(), &st) == 0) {
+                kopien << o.fileName();
+                rechte = st.st_mode & 07777;
+            }
+        }
+    };
+    g_test = this;
+    for (const Art art : {Art::Ende, Art::DatenSichern}) {
+        SCOPED_TRACE(name(art));
+        kopien.clear();
+        rechte = 0;
+        QString meldung;
+        const QString archiv = sichern(art, 1, &meldung);
+        ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+        // Copied into one folder of this program's own, with the pupils' file's rights.
+        EXPECT_EQ(kopien.size(), 1) << kopien.join(", ").toStdString();
+        EXPECT_EQ(rechte, mode_t(0600));
+        // Packed with the time the pupils' file was last written.
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
+        ASSERT_NE(za, nullptr);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        ASSERT_EQ(zip_stat(za, "DZSN.DAT", ZIP_FL_NOCASE, &st), 0);
+        zip_discard(za);
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(qint64(st.mtime)), damals);
+        // The copies are gone; the folder of the program that is gone too, the other stays.
+        EXPECT_EQ(QDir(sicherungen).entryList({".velto-stand-*"}, QDir::Dirs | QDir::Hidden),
+                  QStringList{".velto-stand-LEBT7-def"});
+        EXPECT_EQ(GewoehnlicheDateiLesen(sicherungen + ".velto-stand-LEBT7-def/DZSN.DAT", 100).inhalt, "laufend");
+    }
+    DatensatzstandSchritt = nullptr;
+    ::umask(umaskVorher);
 }
