@@ -560,7 +560,8 @@ struct Datensatzstand::Innen {
     std::unique_ptr<JournalSperre> sperre;
 };
 
-Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QFileInfo& datei)>& nehmen)
+Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QFileInfo& datei)>& nehmen,
+                               const QString& ausweichen)
     : m_innen(std::make_unique<Innen>()), m_datOrdner(MitSchraegstrich(g.DatPfad))
 {
     const auto nein = [this](const QString& grund, const QString& titel) {
@@ -569,23 +570,31 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QFile
         m_dateien.clear();
     };
     // The copies lie in the backups' folder (made where missing, never through a link on the
-    // way), under this program's lock there until they are gone.
+    // way), under this program's lock there until they are gone; where none can be made there,
+    // beside the archive. *fehler: why not.
     Innen& i = *m_innen;
-    i.sicherungen = AusgabeOrdner::oeffnen(m_datOrdner, SicherungenOrdnerName, true);
-    if (!i.sicherungen) {
-        nein(i.sicherungen.fehler(), TitelTransport);
-        return;
-    }
-    i.sperre = std::make_unique<JournalSperre>(i.sicherungen.durchOrdner());
-    if (!i.sperre->gehalten()) {
-        nein(i.sicherungen.lesbar(i.sperre->fehler()), TitelTransport);
-        return;
-    }
-    verwaisteStaendeEntfernen(i.sicherungen);
+    const auto platzNehmen = [&](const QString& basis, const QString& unten, QString* fehler) {
+        i.sperre.reset();
+        i.sicherungen = AusgabeOrdner::oeffnen(basis, unten, !unten.isEmpty());
+        if (!i.sicherungen) {
+            *fehler = i.sicherungen.fehler();
+            return false;
+        }
+        i.sperre = std::make_unique<JournalSperre>(i.sicherungen.durchOrdner());
+        if (!i.sperre->gehalten()) {
+            *fehler = i.sicherungen.lesbar(i.sperre->fehler());
+            return false;
+        }
+        verwaisteStaendeEntfernen(i.sicherungen);
+        QString grund;
+        m_ordner = EigenenOrdnerAnlegen(i.sicherungen.durchOrdner(), StandPraefix + JournalKennung() + QLatin1Char('-'), &grund);
+        *fehler = i.sicherungen.lesbar(grund);
+        return !m_ordner.isEmpty();
+    };
     QString fehler;
-    m_ordner = EigenenOrdnerAnlegen(i.sicherungen.durchOrdner(), StandPraefix + JournalKennung() + QLatin1Char('-'), &fehler);
-    if (m_ordner.isEmpty()) {
-        nein(i.sicherungen.lesbar(fehler), TitelTransport);
+    if (!platzNehmen(m_datOrdner, SicherungenOrdnerName, &fehler)
+        && (ausweichen.isEmpty() || !platzNehmen(ausweichen, QString(), &fehler))) {
+        nein(fehler, TitelTransport);
         return;
     }
     {

@@ -32,8 +32,11 @@ struct VlGlobal;
 class Datensatzstand {
 public:
     // `nehmen`: which of the data folder's files (plain files, its bookkeeping files left out)
-    // the archive takes.
-    Datensatzstand(VlGlobal& g, const std::function<bool(const QFileInfo& datei)>& nehmen);
+    // the archive takes. `ausweichen`: where the copies go when no folder can be made in the
+    // data folder's "sicherungen" (a data folder this account may only read): the folder the
+    // archive is written to; empty: nowhere else.
+    Datensatzstand(VlGlobal& g, const std::function<bool(const QFileInfo& datei)>& nehmen,
+                   const QString& ausweichen = QString());
     ~Datensatzstand();
     Datensatzstand(const Datensatzstand&) = delete;
     Datensatzstand& operator=(const Datensatzstand&) = delete;

@@ -415,7 +415,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     // anything is written.
     const Datensatzstand stand(g, [&archivPfad](const QFileInfo& fi) {
         return InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad);
-    });
+    }, QFileInfo(archivPfad).absolutePath());
     if (!stand.genommen()) {
         msgBox(stand.fehler(), stand.titel(), MsgIcon::Critical);
         return false;

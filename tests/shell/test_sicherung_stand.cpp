@@ -87,6 +87,7 @@ struct Anderer {
 class SicherungsStand : public ::testing::Test {
 public:
     const QString& datenOrdner() const { return daten; }
+    const QString& stickOrdner() const { return stick; }
     // Whether a program waits in line for the data set's write lock.
     bool wartetAufDieSperre() const
     {
@@ -414,4 +415,29 @@ TEST_F(SicherungsStand, TheCopiesAreTheDataFilesAsTheyStandAndGoWithTheBackup)
     }
     DatensatzstandSchritt = nullptr;
     ::umask(umaskVorher);
+}
+
+// A data folder in which no folder of copies can be made (here a file stands at "sicherungen";
+// so it is in a data folder this account may only read): "Daten sichern" takes its copies
+// beside the archive it writes, and nothing of them stays there.
+TEST_F(SicherungsStand, DatenSichernCopiesBesideTheArchiveWhereTheDataFolderHasNoRoom)
+{
+    ASSERT_TRUE(test::DateiSchreiben(daten + "sicherungen", "kein Ordner"));
+    static int beimArchiv = 0;
+    beimArchiv = 0;
+    g_test = this;
+    DatensatzstandSchritt = [](const QString& datei) {
+        if (!datei.isEmpty())
+            beimArchiv += QDir(g_test->stickOrdner()).entryList({".velto-stand-*"}, QDir::Dirs | QDir::Hidden).size();
+    };
+    QString meldung;
+    const QString archiv = sichern(Art::DatenSichern, 1, &meldung);
+    DatensatzstandSchritt = nullptr;
+    ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+    EXPECT_GT(beimArchiv, 0);
+    EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(archiv).fileName()});
+    const std::unique_ptr<VlGlobal> h = zurueckholen(archiv);
+    ASSERT_TRUE(h);
+    AnwesenheitAbmelden(*h);
 }
