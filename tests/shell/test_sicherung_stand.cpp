@@ -441,3 +441,36 @@ TEST_F(SicherungsStand, DatenSichernCopiesBesideTheArchiveWhereTheDataFolderHasN
     ASSERT_TRUE(h);
     AnwesenheitAbmelden(*h);
 }
+
+// Another program holds the write lock (in the middle of adding a pupil) and the user gives up
+// waiting: no backup is made, the box says so and that the earlier backups stay, and the one
+// made before is still the newest; no copy stays behind. ("Daten sichern" shows the same
+// refusal: the state is taken alike.)
+TEST_F(SicherungsStand, ABackupWhoseLockTheUserGivesUpWaitingForIsNone)
+{
+    QString meldung;
+    const QString frueher = sichern(Art::Ende, 0, &meldung);
+    ASSERT_FALSE(frueher.isEmpty()) << meldung.toStdString();
+    const QByteArray frueherInhalt = GewoehnlicheDateiLesen(frueher, 1 << 24).inhalt;
+    const QString signal = dir.path() + "/weiter-";
+    Anderer anderer = starten({"einordnen", "3a", signal});
+    anderer.sagen("einordnen");
+    ASSERT_TRUE(anderer.warten({"eingeordnet "}, 1)) << anderer.zeilen.join('\n').toStdString();
+    MehrplatzEinstellungen(g).wartezeitMs = 50;
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::Cancel); // the wait for the lock given up
+    EXPECT_FALSE(AutomatischeSicherung(g, heute));
+    const QList<MessageRequest> boxen = dialoge->messages();
+    ASSERT_EQ(boxen.size(), 2);
+    EXPECT_TRUE(boxen.at(0).text.startsWith("Der Datenbestand wird gerade von ")) << boxen.at(0).text.toStdString();
+    EXPECT_EQ(boxen.at(1).text, "Daten konnten nicht gesichert werden!\r\nDer Datenbestand wird gerade von einem "
+                                "anderen Programm geändert.\r\nDie bisherigen Sicherungen bleiben unverändert.");
+    EXPECT_EQ(boxen.at(1).title, "Datensicherung");
+    EXPECT_EQ(boxen.at(1).icon, MsgIcon::Critical);
+    EXPECT_EQ(GewoehnlicheDateiLesen(frueher, 1 << 24).inhalt, frueherInhalt);
+    EXPECT_EQ(NeuesteSicherung(daten), frueher);
+    EXPECT_TRUE(QDir(daten + "sicherungen").entryList({".velto-stand-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(test::LeereDateiAnlegen(signal + "1"));
+    ASSERT_TRUE(anderer.warten({"gespeichert "}, 1));
+    beenden(anderer);
+}
