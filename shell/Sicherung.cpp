@@ -662,6 +662,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     // file the archive would leave out is no backup: restored, it would mix two states of the
     // data set, and as today's archive it would replace one made earlier the same day that is
     // whole. Nothing is written then; the earlier backups stay the newest.
+    // Every file directly in the data folder but the hidden ones.
     const Datensatzstand stand(g, [](const QFileInfo& fi) { return !fi.fileName().startsWith(QLatin1Char('.')); });
     if (!stand.genommen()) {
         msgBox(stand.fehler(), stand.titel(), MsgIcon::Critical);

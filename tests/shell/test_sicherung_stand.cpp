@@ -151,7 +151,6 @@ protected:
         EXPECT_TRUE(a.p->waitForFinished(int(test::kNotbremseMs)));
     }
 
-
     enum class Art { Ende, DatenSichern };
     static const char* name(Art art) { return art == Art::Ende ? "the backup at the end" : "\"Daten sichern\""; }
     // A backup of the kind `art`; the archive written, or empty with the boxes' texts in *meldung.
