@@ -5,6 +5,7 @@
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
@@ -29,6 +30,10 @@
 #include <limits>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velto {
 
@@ -493,16 +498,156 @@ QString SicherungNichtRueckholbar(const QString& datei, const QString& archiv, c
            + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
 }
 
+void (*DatensatzstandSchritt)(const QString& datei) = nullptr;
+
+namespace {
+
+// The folders of copies in the backups' folder: prefix, the program's token, "-", a part no one
+// can guess.
+const QString StandPraefix = QStringLiteral(".velto-stand-");
+
+// Removes the folders of copies in `sicherungen` whose program is gone (its lock there free),
+// each under that lock while it goes.
+void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
+{
+    for (const QString& n : sicherungen.namen()) {
+        if (!n.startsWith(StandPraefix) || sicherungen.art(n) != AusgabeArt::Ordner)
+            continue;
+        const QString kennung = n.mid(StandPraefix.size()).section(QLatin1Char('-'), 0, 0);
+        if (kennung.isEmpty() || kennung == JournalKennung())
+            continue;
+        const JournalSperre uebernommen(sicherungen.durchOrdner(), kennung, JournalSperre::Versuchen);
+        if (uebernommen.gehalten())
+            (void)OrdnerSicherLeeren(sicherungen.durchOrdner(n), OrdnerLeerenArt::Entfernen);
+    }
+}
+
+// Copies the plain file `quelle`, within what a file of its kind can hold, as the new file
+// `kopie`, with its rights and the time it was last written (which the archive's entry keeps).
+// Not synced: the copy lives only until it is packed. False (*fehler) when it failed.
+bool standKopieren(const QString& quelle, const QString& kopie, QString* fehler)
+{
+    const QFileInfo fi(quelle);
+    StueckweiseDatei q(quelle, DatensatzDateiHoechstens(fi.fileName()));
+    if (q.zustand() != GeleseneDatei::Gelesen) {
+        *fehler = NichtGepacktText(quelle);
+        return false;
+    }
+    const int fd = NeueDateiOeffnen(kopie, fehler);
+    if (fd < 0)
+        return false;
+    NeueDateiRechteGeben(fd, kopie, quelle);
+    bool ok = true;
+    char puffer[1 << 16];
+    for (qsizetype n; ok && (n = q.lesen(puffer, sizeof puffer)) > 0;)
+        ok = AllesSchreiben(fd, puffer, n);
+    if (!ok)
+        *fehler = OrdnerFehlerText(QFileInfo(kopie).absolutePath(), errno);
+    else if (q.zustand() != GeleseneDatei::Gelesen)
+        *fehler = NichtGepacktText(quelle);
+    ok = ok && q.zustand() == GeleseneDatei::Gelesen;
+    const qint64 ms = fi.lastModified().toMSecsSinceEpoch();
+    const struct timespec zeiten[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    ::futimens(fd, zeiten);
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+struct Datensatzstand::Innen {
+    AusgabeOrdner sicherungen;
+    std::unique_ptr<JournalSperre> sperre;
+};
+
+Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QFileInfo& datei)>& nehmen,
+                               const QString& ausweichen)
+    : m_innen(std::make_unique<Innen>()), m_datOrdner(MitSchraegstrich(g.DatPfad))
+{
+    const auto nein = [this](const QString& grund, const QString& titel) {
+        m_fehler = grund;
+        m_titel = titel;
+        m_dateien.clear();
+    };
+    // The copies lie in the backups' folder (made where missing, never through a link on the
+    // way), under this program's lock there until they are gone; where none can be made there,
+    // beside the archive. *fehler: why not.
+    Innen& i = *m_innen;
+    const auto platzNehmen = [&](const QString& basis, const QString& unten, QString* fehler) {
+        i.sperre.reset();
+        i.sicherungen = AusgabeOrdner::oeffnen(basis, unten, !unten.isEmpty());
+        if (!i.sicherungen) {
+            *fehler = i.sicherungen.fehler();
+            return false;
+        }
+        i.sperre = std::make_unique<JournalSperre>(i.sicherungen.durchOrdner());
+        if (!i.sperre->gehalten()) {
+            *fehler = i.sicherungen.lesbar(i.sperre->fehler());
+            return false;
+        }
+        verwaisteStaendeEntfernen(i.sicherungen);
+        QString grund;
+        m_ordner = EigenenOrdnerAnlegen(i.sicherungen.durchOrdner(), StandPraefix + JournalKennung() + QLatin1Char('-'), &grund);
+        *fehler = i.sicherungen.lesbar(grund);
+        return !m_ordner.isEmpty();
+    };
+    QString fehler;
+    if (!platzNehmen(m_datOrdner, SicherungenOrdnerName, &fehler)
+        && (ausweichen.isEmpty() || !platzNehmen(ausweichen, QString(), &fehler))) {
+        nein(fehler, TitelTransport);
+        return;
+    }
+    {
+        // No change of any program is half-way while the files are looked at and copied: what
+        // is checked is what is packed, and each pupil is as one save left him.
+        const Schreibsperre sperre(g);
+        if (!sperre) {
+            nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
+                     + (sperre.haengtText().isEmpty()
+                            ? QStringLiteral("Der Datenbestand wird gerade von einem anderen Programm geändert.")
+                            : sperre.haengtText())
+                     + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
+                 TitelSicherung);
+            return;
+        }
+        // A data file the archive would leave out, or one its restore would refuse, is no
+        // backup: restored, it would mix two states of the data set.
+        if (const QStringList fehlen = NichtSicherbareDateien(m_datOrdner); !fehlen.isEmpty()) {
+            nein(DatenNichtSicherbarText(m_datOrdner, fehlen), TitelSicherung);
+            return;
+        }
+        for (const QFileInfo& fi : QDir(m_datOrdner).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            // Locks and journals belong to the programs' runs, not to the data.
+            if (IstVerwaltungsdatei(fi.fileName()) || !nehmen(fi))
+                continue;
+            const QString kopie = m_ordner + QLatin1Char('/') + fi.fileName();
+            if (!standKopieren(fi.absoluteFilePath(), kopie, &fehler)) {
+                nein(i.sicherungen.lesbar(fehler), TitelTransport);
+                return;
+            }
+            m_dateien << kopie;
+            if (DatensatzstandSchritt)
+                DatensatzstandSchritt(fi.fileName());
+        }
+    }
+    if (DatensatzstandSchritt)
+        DatensatzstandSchritt(QString());
+}
+
+Datensatzstand::~Datensatzstand()
+{
+    if (!m_ordner.isEmpty())
+        (void)OrdnerSicherLeeren(m_ordner, OrdnerLeerenArt::Entfernen);
+}
+
+QString Datensatzstand::datendatei(const QString& kopie) const
+{
+    return m_datOrdner + QFileInfo(kopie).fileName();
+}
+
 bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 {
     const QString datOrdner = MitSchraegstrich(g.DatPfad);
-    // A data file the archive would leave out is no backup: restored, it would mix two states
-    // of the data set, and as today's archive it would replace one made earlier the same day
-    // that is whole. Nothing is written then; the earlier backups stay the newest.
-    if (const QStringList fehlen = NichtSicherbareDateien(datOrdner); !fehlen.isEmpty()) {
-        msgBox(DatenNichtSicherbarText(datOrdner, fehlen), TitelSicherung, MsgIcon::Critical);
-        return false;
-    }
     // The backups' folders are made where missing, and opened without following a link on the
     // way: a link planted at "sicherungen" never takes the archive of all pupils' data outside.
     if (const AusgabeOrdner prg = AusgabeOrdner::oeffnen(g.PrgPfad, SicherungenOrdnerName, true); !prg && !g.PrgPfad.isEmpty())
@@ -511,6 +656,16 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     const AusgabeOrdner ordner = AusgabeOrdner::oeffnen(datOrdner, SicherungenOrdnerName, true);
     if (!ordner) {
         msgBox(ordner.fehler(), TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+    // The data set as one state, taken under its write lock and packed from its copies. A data
+    // file the archive would leave out is no backup: restored, it would mix two states of the
+    // data set, and as today's archive it would replace one made earlier the same day that is
+    // whole. Nothing is written then; the earlier backups stay the newest.
+    // Every file directly in the data folder but the hidden ones.
+    const Datensatzstand stand(g, [](const QFileInfo& fi) { return !fi.fileName().startsWith(QLatin1Char('.')); });
+    if (!stand.genommen()) {
+        msgBox(stand.fehler(), stand.titel(), MsgIcon::Critical);
         return false;
     }
 
@@ -527,11 +682,6 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     if (schutz.gehalten())
         JournalVerwaisteHilfsdateienEntfernen(ordner.durchOrdner());
 
-    QStringList liste;
-    for (const QFileInfo& fi : QDir(datOrdner).entryInfoList(QDir::Files, QDir::Name))
-        if (!IstVerwaltungsdatei(fi.fileName())) // locks and journal belong to this run, not to the data
-            liste << fi.absoluteFilePath();
-
     ZipArchiv zip;
     if (zip.ArchivAnlegen(teil) > 0) {
         msgBox(!zip.AnlegenFehler().isEmpty() ? ordner.lesbar(zip.AnlegenFehler())
@@ -541,15 +691,15 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         return false;
     }
     zip.PackOption = 0;
-    zip.ArchivOrdner = g.DatPfad;
+    zip.ArchivOrdner = stand.ordner();
     auto aufgeben = [&] {
         zip.ArchivSchliessen();
         QFile::remove(teil);
         return false;
     };
-    for (const QString& pfad : std::as_const(liste)) {
+    for (const QString& pfad : stand.dateien()) {
         if (zip.DateiHinzufuegen(pfad) > 0) {
-            msgBox(NichtGepacktText(pfad), TitelTransport, MsgIcon::Critical);
+            msgBox(NichtGepacktText(stand.datendatei(pfad)), TitelTransport, MsgIcon::Critical);
             return aufgeben();
         }
     }

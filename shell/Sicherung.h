@@ -9,13 +9,62 @@
 // renamed over an archive of the same day only when complete, so a failed backup never costs
 // the earlier one; whatever happens to the backup, the files are closed afterwards.
 #include <QDate>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace velto {
 
 class Dateizugriff;
 struct VlGlobal;
+
+// The state of the data set of g taken as one, for an archive of it (the backup at the end,
+// "Daten sichern"): under the data set's write lock (Schreibsperre, records/dienste/Mehrplatz.h),
+// while no change of any program is half-way, its files are listed, checked as the restore will
+// check them (NichtSicherbareDateien) and copied into a folder of this program's own in the data
+// folder's "sicherungen" folder; the lock is given back at once, and the archive is packed from
+// the copies. So a restored backup holds each pupil as one save left him, and the check and the
+// packing see the same bytes however the data set changes meanwhile. The copies go with the
+// object; a folder of copies that a killed program left goes at the next one's.
+class Datensatzstand {
+public:
+    // `nehmen`: which of the data folder's files (plain files, its bookkeeping files left out)
+    // the archive takes. `ausweichen`: where the copies go when no folder can be made in the
+    // data folder's "sicherungen" (a data folder this account may only read): the folder the
+    // archive is written to; empty: nowhere else.
+    Datensatzstand(VlGlobal& g, const std::function<bool(const QFileInfo& datei)>& nehmen,
+                   const QString& ausweichen = QString());
+    ~Datensatzstand();
+    Datensatzstand(const Datensatzstand&) = delete;
+    Datensatzstand& operator=(const Datensatzstand&) = delete;
+
+    bool genommen() const { return m_fehler.isEmpty(); }
+    // The folder of the copies and the copies (full paths, in the order of their names).
+    const QString& ordner() const { return m_ordner; }
+    const QStringList& dateien() const { return m_dateien; }
+    // The file of the data folder a copy was made of (for a message about it).
+    QString datendatei(const QString& kopie) const;
+    // Not taken: the refusal, whole, for a box of the title titel(); nothing was packed.
+    const QString& fehler() const { return m_fehler; }
+    const QString& titel() const { return m_titel; }
+
+private:
+    struct Innen;
+    std::unique_ptr<Innen> m_innen;
+    QString m_datOrdner;
+    QString m_ordner;
+    QStringList m_dateien;
+    QString m_fehler;
+    QString m_titel;
+};
+
+// Called, where set, as a Datensatzstand is taken: under the write lock after each file copied
+// (its name), and once with an empty name when the lock is given back. A test lets another
+// program change the data set right there.
+extern void (*DatensatzstandSchritt)(const QString& datei);
 
 // The archive name: "Z" (October to April) or "J" by the month of heute, the last two
 // characters of the school-year field as stored, "_", the school number as stored (4

@@ -410,20 +410,20 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     // A missing data folder is never replaced by the medium's root or any other folder.
     if (!DatensatzGemeldet(g))
         return false;
-    // An archive that would lack a data file is refused before anything is written.
-    if (const QStringList fehlen = NichtSicherbareDateien(g.DatPfad); !fehlen.isEmpty()) {
-        msgBox(DatenNichtSicherbarText(g.DatPfad, fehlen), TitelSicherung, MsgIcon::Critical);
+    // The data set as one state, taken under its write lock as the shut-down backup takes it,
+    // and packed from its copies: an archive that would lack a data file is refused before
+    // anything is written.
+    const Datensatzstand stand(g, [&archivPfad](const QFileInfo& fi) {
+        return InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad);
+    }, QFileInfo(archivPfad).absolutePath());
+    if (!stand.genommen()) {
+        msgBox(stand.fehler(), stand.titel(), MsgIcon::Critical);
         return false;
     }
-    QStringList liste;
     quint64 groesse = 0;
-    for (const QFileInfo& fi : dateienIn(g.DatPfad)) {
-        if (InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad)) {
-            liste << fi.absoluteFilePath();
-            groesse += quint64(fi.size());
-        }
-    }
-    DatenInhalt inhalt = OrdnerInhaltLesen(g.DatPfad);
+    for (const QString& kopie : stand.dateien())
+        groesse += quint64(qMax<qint64>(0, QFileInfo(kopie).size()));
+    DatenInhalt inhalt = OrdnerInhaltLesen(stand.ordner());
     inhalt.stand = jetzt(u);
     if (!ArchivErsetzenErlaubt(archivPfad, inhalt))
         return false;
@@ -431,7 +431,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     // Checked as the shut-down backup is: an archive its restore would refuse is no backup
     // and never replaces an earlier one.
     QString nichtRueckholbar;
-    const int r = ArchivSicherSchreiben(archivPfad, g.DatPfad, liste, u, &fehlerDatei, [&](const QString& datei) {
+    const int r = ArchivSicherSchreiben(archivPfad, stand.ordner(), stand.dateien(), u, &fehlerDatei, [&](const QString& datei) {
         nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
         return nichtRueckholbar;
     });
@@ -455,8 +455,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
             schreibgeschuetzt(grund);
         return false;
     case ZipFehlerDatei:
-        msgBox(NichtGepacktText(fehlerDatei),
-               TitelTransport, MsgIcon::Critical);
+        msgBox(NichtGepacktText(stand.datendatei(fehlerDatei)), TitelTransport, MsgIcon::Critical);
         return false;
     case ZipFehlerAbbruch:
         msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ") + QLatin1Char(' ')

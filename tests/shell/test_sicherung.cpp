@@ -196,20 +196,23 @@ TEST_F(SicherungTest, BackupHoldsEveryFileOfTheDataFolderFlat)
     QDir().mkpath(dat + "Zeugnisdokument_4a");
     ASSERT_TRUE(schreibeDatei(dat + "Zeugnisdokument_4a/Abel.pdf", "%PDF"));
     g.AutoSicherung = 1;
-    // This program's presence file and a write lock of another program are not data.
-    ASSERT_TRUE(schreibeDatei(dat + mehrplatz::SperrDatei, "rechner=x"));
+    // This program's presence file and the write lock, which it holds here around the backup,
+    // are not data.
     ASSERT_EQ(QDir(dat).entryList({"*" + mehrplatz::AnwesenheitEndung}, QDir::Files).size(), 1);
     const QStringList vorher = dateienImDatenordner();
-
-    Herunterfahren(g);
+    {
+        const Schreibsperre sperre(g);
+        ASSERT_TRUE(sperre);
+        ASSERT_TRUE(QFileInfo::exists(dat + mehrplatz::SperrDatei));
+        Herunterfahren(g);
+    }
 
     ASSERT_TRUE(QFileInfo::exists(archiv()));
     QStringList erwartet = vorher;
     erwartet.sort();
     EXPECT_EQ(eintraege(archiv()), erwartet);
-    // The end of the run takes this program's presence away; another's lock is not touched.
+    // The end of the run takes this program's presence away.
     EXPECT_EQ(QDir(dat).entryList({"*" + mehrplatz::AnwesenheitEndung}, QDir::Files).size(), 0);
-    QFile::remove(dat + mehrplatz::SperrDatei);
     EXPECT_TRUE(eintraege(archiv()).contains("J_4a_01_Abel_1.rtf"));
     EXPECT_TRUE(QFileInfo(prg + "sicherungen").isDir());
     EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::Files | QDir::Hidden), QStringList{"Z26_1234_151125.ZIP"});

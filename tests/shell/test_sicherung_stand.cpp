@@ -1,0 +1,475 @@
+// Backups made while another program changes the data set, each a real process: the backup at
+// the end of a run and "Daten sichern" take the data set as one state, so that every backup,
+// taken back through the program's own restore, holds the pupil as one save left him (his record
+// and his remark files from the same save), and a file that grows meanwhile never refuses one.
+#include "common/Helferprogramm.h"
+#include "common/Prozessausgabe.h"
+#include "common/Zeitgrenze.h"
+#include "entry/ZweiFelder.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/DateiLesen.h"
+#include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
+#include "records/Dateinamen.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/Zeiger.h"
+#include "records/testing/DatensatzBauer.h"
+#include "records/VlGlobal.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "shell/Sicherung.h"
+#include "transport/Transport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+constexpr int kSchueler = 3;
+
+// The other program: a helper process and what it has said.
+struct Anderer {
+    std::unique_ptr<QProcess> p;
+    QByteArray rest;       // output not yet a whole line
+    QList<QByteArray> zeilen;
+    int verlangt = 0;      // saves asked for
+
+    // Takes what it has said so far.
+    void lesen()
+    {
+        rest += p->readAllStandardOutput();
+        for (qsizetype n; (n = rest.indexOf('\n')) >= 0; rest.remove(0, n + 1))
+            zeilen << rest.left(n);
+    }
+    // How many lines begin with one of `anfaenge`.
+    int zahl(const QList<QByteArray>& anfaenge) const
+    {
+        int n = 0;
+        for (const QByteArray& z : zeilen)
+            for (const QByteArray& a : anfaenge)
+                n += z.startsWith(a) ? 1 : 0;
+        return n;
+    }
+    // Waits until `anzahl` lines begin with one of `anfaenge` (or the process ends).
+    bool warten(const QList<QByteArray>& anfaenge, int anzahl)
+    {
+        lesen();
+        while (zahl(anfaenge) < anzahl && p->state() == QProcess::Running && p->waitForReadyRead(int(test::kNotbremseMs)))
+            lesen();
+        lesen();
+        return zahl(anfaenge) >= anzahl;
+    }
+    void sagen(const QByteArray& zeile)
+    {
+        p->write(zeile + '\n');
+        p->waitForBytesWritten();
+    }
+};
+
+class SicherungsStand : public ::testing::Test {
+public:
+    const QString& datenOrdner() const { return daten; }
+    const QString& stickOrdner() const { return stick; }
+    // Whether a program waits in line for the data set's write lock.
+    bool wartetAufDieSperre() const
+    {
+        return !QDir(daten).entryList({mehrplatz::WartePraefix + "*"}, QDir::Files | QDir::Hidden).isEmpty();
+    }
+
+protected:
+    QTemporaryDir dir{test::SpeicherOrdnerMuster(QStringLiteral("stand"))};
+    QString daten, prg, prgZurueck, stick;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+    const QDate heute{2025, 11, 15};
+    int zurueckgeholt = 0;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        daten = dir.path() + "/daten/";
+        prg = dir.path() + "/prg/";
+        prgZurueck = dir.path() + "/prg-zurueck/";
+        stick = dir.path() + "/stick/";
+        for (const QString& o : {daten, prg, prgZurueck, stick})
+            ASSERT_TRUE(QDir().mkpath(o));
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
+        b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
+        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
+        b.klasse(QStringLiteral("3a"), 3);
+        for (int i = 1; i <= kSchueler; ++i)
+            b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i), QStringLiteral("Kim"), QStringLiteral("W"))
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
+        QString fehler;
+        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+        // The restores write where their data set lies into a program folder of their own.
+        for (const QString& n : QDir(prg).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(prg + n, prgZurueck + n));
+        g.DatPfad = daten;
+        g.PrgPfad = prg;
+        g.BasisPfad = prg;
+        g.Heute = [this] { return heute; };
+        MehrplatzEinstellungen(g).wartezeitMs = 600000;
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        dialoge->clear();
+    }
+    void TearDown() override { DatensatzstandSchritt = nullptr; }
+
+    Anderer starten(const QStringList& argumente)
+    {
+        Anderer a;
+        a.p = std::make_unique<QProcess>();
+        a.p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        a.p->start(QStringLiteral(VELTO_STAND_HELFER), QStringList{daten, prg} + argumente);
+        EXPECT_TRUE(a.p->waitForStarted());
+        EXPECT_TRUE(a.warten({"geladen"}, 1));
+        return a;
+    }
+    static void beenden(Anderer& a)
+    {
+        a.sagen("ende");
+        a.p->closeWriteChannel();
+        EXPECT_TRUE(a.p->waitForFinished(int(test::kNotbremseMs)));
+    }
+
+    enum class Art { Ende, DatenSichern };
+    static const char* name(Art art) { return art == Art::Ende ? "the backup at the end" : "\"Daten sichern\""; }
+    // A backup of the kind `art`; the archive written, or empty with the boxes' texts in *meldung.
+    QString sichern(Art art, int nr, QString* meldung)
+    {
+        dialoge->clear();
+        const QString archiv = art == Art::Ende ? SicherungsPfad(g, heute) : stick + QStringLiteral("Daten_%1.ZIP").arg(nr);
+        const bool ok = art == Art::Ende ? AutomatischeSicherung(g, heute) : DatensatzPacken(g, archiv);
+        QStringList texte;
+        for (const MessageRequest& m : dialoge->messages())
+            texte << m.text;
+        *meldung = texte.join(" | ");
+        const bool kopiert = dialoge->messages().size() == 1 && dialoge->lastMessage().icon == MsgIcon::Information
+            && dialoge->lastMessage().text.contains(" kopiert.");
+        return ok && kopiert ? archiv : QString();
+    }
+
+    // The archive taken back through the program's own restore into a folder of its own, the
+    // data set there loaded.
+    std::unique_ptr<VlGlobal> zurueckholen(const QString& archiv)
+    {
+        auto h = std::make_unique<VlGlobal>();
+        h->PrgPfad = prgZurueck;
+        h->BasisPfad = prgZurueck;
+        QString ordner = dir.path() + QStringLiteral("/zurueck%1").arg(++zurueckgeholt);
+        EXPECT_TRUE(QDir().mkpath(ordner));
+        dialoge->clear();
+        if (DatensatzEntpacken(*h, archiv, ordner, {}) != EntpackErgebnis::Entpackt) {
+            ADD_FAILURE() << "not restored: " << archiv.toStdString() << ": " << dialoge->lastMessage().text.toStdString();
+            return nullptr;
+        }
+        if (h->DatPfad.isEmpty() || LadeDaten(*h) != LadeErgebnis::Geladen) {
+            ADD_FAILURE() << "the restored data set does not load: " << archiv.toStdString();
+            return nullptr;
+        }
+        StilleListe liste;
+        EXPECT_TRUE(SchuelerInListe(*h, 1, liste));
+        return h;
+    }
+
+    // Pupil 1 of the first class in the loaded data set h: the save whose number his record
+    // holds, and those of his two remark files ("-1" where none can be read).
+    static QList<int> saveNummern(VlGlobal& h)
+    {
+        QList<int> n{-1, -1, -1};
+        if (!SchuelerLesen(h, 1))
+            return n;
+        bool zahl = false;
+        const int satz = h.ZeugnisTeile[3].left(30).toInt(&zahl);
+        n[0] = zahl ? satz : -1;
+        static const QRegularExpression stand(QStringLiteral("Stand (\\d+) "));
+        for (int i = 0; i < 2; ++i) {
+            const GeleseneDatei d = GewoehnlicheDateiLesen(DateiPfad(BemerkungsdateiPfad(h, 1, i)), 1 << 20);
+            const QRegularExpressionMatch m = stand.match(QString::fromUtf8(d.inhalt));
+            n[i + 1] = m.hasMatch() ? m.captured(1).toInt() : -1;
+        }
+        return n;
+    }
+};
+
+SicherungsStand* g_test = nullptr;
+Anderer* g_sparer = nullptr;
+const QList<QByteArray> kAntworten{"ok ", "fehler "};
+
+// Between the files a backup takes: the other program saves pupil 1 right there, unless the save
+// asked for last has not ended yet. Waits until that save has ended or waits in line for the
+// write lock.
+void speichernLassen(const QString& datei)
+{
+    Anderer& s = *g_sparer;
+    s.lesen();
+    if (datei.isEmpty() || s.verlangt > s.zahl(kAntworten))
+        return;
+    s.sagen("speichern");
+    ++s.verlangt;
+    QElapsedTimer notbremse;
+    notbremse.start();
+    while (s.zahl(kAntworten) < s.verlangt && !g_test->wartetAufDieSperre()) {
+        if (notbremse.elapsed() > test::kNotbremseMs) {
+            ADD_FAILURE() << "the other program neither saved nor waits for the lock";
+            return;
+        }
+        s.p->waitForReadyRead(5);
+        s.lesen();
+    }
+}
+
+// Once a backup has taken the data set's state and given the lock back: what the test does there.
+std::function<void()> g_nachDemStand;
+void nachDemStand(const QString& datei)
+{
+    if (datei.isEmpty() && g_nachDemStand)
+        g_nachDemStand();
+}
+
+} // namespace
+
+// Another program saves pupil 1 of class 3a (record and remark files) through the program's own
+// save, between any two files each backup takes; 20 backups at the end and 10 by "Daten
+// sichern", each taken back through the program's own restore: every one holds the pupil as
+// one save left him, the one before the backup began, and says "kopiert".
+TEST_F(SicherungsStand, EveryBackupHoldsThePupilAsOneSaveLeftHim)
+{
+    Anderer sparer = starten({"speichern", "1", "-"});
+    g_test = this;
+    g_sparer = &sparer;
+    // A first save, so that every backup has one to hold.
+    sparer.sagen("speichern");
+    ++sparer.verlangt;
+    ASSERT_TRUE(sparer.warten({"ok "}, 1)) << sparer.zeilen.join('\n').toStdString();
+    DatensatzstandSchritt = speichernLassen;
+    struct Lauf {
+        Art art;
+        int anzahl;
+    };
+    int nr = 0;
+    for (const Lauf& lauf : {Lauf{Art::Ende, 20}, Lauf{Art::DatenSichern, 10}}) {
+        int ganz = 0;
+        for (int i = 0; i < lauf.anzahl; ++i, ++nr) {
+            SCOPED_TRACE(std::string(name(lauf.art)) + " " + std::to_string(i));
+            const int vorher = sparer.zahl({"ok "});
+            QString meldung;
+            const QString archiv = sichern(lauf.art, nr, &meldung);
+            // The save asked for as the backup took its first file waited for the lock all the
+            // while, and ends once the backup has given it back.
+            EXPECT_EQ(sparer.verlangt, vorher + 1);
+            ASSERT_TRUE(sparer.warten(kAntworten, sparer.verlangt));
+            ASSERT_EQ(sparer.zahl({"fehler "}), 0) << sparer.zeilen.join('\n').toStdString();
+            ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+            const std::unique_ptr<VlGlobal> h = zurueckholen(archiv);
+            ASSERT_TRUE(h);
+            const QList<int> n = saveNummern(*h);
+            AnwesenheitAbmelden(*h);
+            EXPECT_EQ(n, (QList<int>{vorher, vorher, vorher}))
+                << "record from save " << n[0] << ", remark files from saves " << n[1] << " and " << n[2];
+            ganz += n == QList<int>{vorher, vorher, vorher} ? 1 : 0;
+        }
+        std::printf("%s: %d of %d restored with the pupil as one save left him\n", name(lauf.art), ganz, lauf.anzahl);
+    }
+    DatensatzstandSchritt = nullptr;
+    beenden(sparer);
+}
+
+// Another program adds pupils: it writes the new pupil's record, so that the pupils' file grows,
+// and only then the index that counts him, under the write lock all the while. Whether it is in
+// the middle of an addition as a backup begins, or begins one as soon as the backup has taken
+// the data set, each backup is made (no refusal names the pupils' file as larger than its kind)
+// and, taken back, holds a data set whose pupils' file and index go together.
+TEST_F(SicherungsStand, APupilsFileGrowingMeanwhileNeverRefusesABackup)
+{
+    const QString signal = dir.path() + "/weiter-";
+    Anderer anderer = starten({"einordnen", "3a", signal});
+    int k = 0; // additions asked for
+    const auto einordnen = [&] {
+        anderer.sagen("einordnen");
+        ++k;
+        ASSERT_TRUE(anderer.warten({"eingeordnet "}, k)) << anderer.zeilen.join('\n').toStdString();
+    };
+    DatensatzstandSchritt = nachDemStand;
+    struct Fall {
+        Art art;
+        bool vorher; // in the middle of an addition as the backup begins (else: once it has the state)
+    };
+    const Fall faelle[] = {{Art::Ende, true}, {Art::Ende, false}, {Art::DatenSichern, true}, {Art::DatenSichern, false}};
+    int nr = 100;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(name(f.art)) + (f.vorher ? ", begun before" : ", begun once the state was taken"));
+        if (f.vorher)
+            einordnen();
+        g_nachDemStand = f.vorher ? std::function<void()>() : std::function<void()>(einordnen);
+        // The addition goes on once a program waits for the lock (this one), or once the backup
+        // is over.
+        std::atomic<bool> vorbei{false};
+        const QString weiter = signal + QString::number(f.vorher ? k : k + 1);
+        std::thread waechter([&] {
+            while (!vorbei.load() && !wartetAufDieSperre())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            test::LeereDateiAnlegen(weiter);
+        });
+        QString meldung;
+        const QString archiv = sichern(f.art, ++nr, &meldung);
+        vorbei = true;
+        waechter.join();
+        g_nachDemStand = nullptr;
+        ASSERT_TRUE(anderer.warten({"gespeichert "}, k)) << anderer.zeilen.join('\n').toStdString();
+        ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+        const std::unique_ptr<VlGlobal> h = zurueckholen(archiv);
+        ASSERT_TRUE(h);
+        // The pupils' file holds the records its index counts, no more.
+        EXPECT_EQ(QFileInfo(DateiPfad(h->DatPfad + "DZSN.DAT")).size(), qint64(h->DZSN.Max) * SchuelerSatz::Laenge);
+        AnwesenheitAbmelden(*h);
+    }
+    DatensatzstandSchritt = nullptr;
+    EXPECT_EQ(anderer.zahl({"fehler "}), 0) << anderer.zeilen.join('\n').toStdString();
+    beenden(anderer);
+}
+
+// The copies a backup packs are the data files as they stand: each with the rights of its data
+// file (never wider, whatever the account's umask) while it lies in the backups' folder, and
+// packed with the time its data file was last written. A folder of copies a program that is
+// gone left there (one killed in a backup) goes at the next backup; one of a program still
+// making its backup stays.
+TEST_F(SicherungsStand, TheCopiesAreTheDataFilesAsTheyStandAndGoWithTheBackup)
+{
+    const mode_t umaskVorher = ::umask(022);
+    const QString schueler = DateiPfad(daten + "DZSN.DAT");
+    ASSERT_EQ(::chmod(QFile::encodeName(schueler).constData(), 0600), 0);
+    const QDateTime damals(QDate(2024, 3, 5), QTime(6, 7, 8));
+    {
+        QFile f(schueler);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(damals, QFileDevice::FileModificationTime));
+    }
+    const QString sicherungen = daten + "sicherungen/";
+    ASSERT_TRUE(QDir().mkpath(sicherungen + ".velto-stand-FREMD9-abc"));
+    ASSERT_TRUE(QDir().mkpath(sicherungen + ".velto-stand-LEBT7-def"));
+    ASSERT_TRUE(test::DateiSchreiben(sicherungen + ".velto-stand-FREMD9-abc/DZSN.DAT", "alt"));
+    ASSERT_TRUE(test::DateiSchreiben(sicherungen + ".velto-stand-LEBT7-def/DZSN.DAT", "laufend"));
+    const JournalSperre lebt(QDir::cleanPath(sicherungen), QStringLiteral("LEBT7"));
+    ASSERT_TRUE(lebt.gehalten());
+
+    // The pupils' file's copy as each backup took it: where it lay and its rights.
+    static QStringList kopien;
+    static mode_t rechte = 0;
+    DatensatzstandSchritt = [](const QString& datei) {
+        if (datei.compare("DZSN.DAT", Qt::CaseInsensitive) != 0)
+            return;
+        for (const QFileInfo& o : QDir(g_test->datenOrdner() + "sicherungen")
+                                      .entryInfoList({".velto-stand-" + JournalKennung() + "-*"}, QDir::Dirs | QDir::Hidden)) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(o.filePath() + "/" + datei).constData(), &st) == 0) {
+                kopien << o.fileName();
+                rechte = st.st_mode & 07777;
+            }
+        }
+    };
+    g_test = this;
+    for (const Art art : {Art::Ende, Art::DatenSichern}) {
+        SCOPED_TRACE(name(art));
+        kopien.clear();
+        rechte = 0;
+        QString meldung;
+        const QString archiv = sichern(art, 1, &meldung);
+        ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+        // Copied into one folder of this program's own, with the pupils' file's rights.
+        EXPECT_EQ(kopien.size(), 1) << kopien.join(", ").toStdString();
+        EXPECT_EQ(rechte, mode_t(0600));
+        // Packed with the time the pupils' file was last written.
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
+        ASSERT_NE(za, nullptr);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        ASSERT_EQ(zip_stat(za, "DZSN.DAT", ZIP_FL_NOCASE, &st), 0);
+        zip_discard(za);
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(qint64(st.mtime)), damals);
+        // The copies are gone; the folder of the program that is gone too, the other stays.
+        EXPECT_EQ(QDir(sicherungen).entryList({".velto-stand-*"}, QDir::Dirs | QDir::Hidden),
+                  QStringList{".velto-stand-LEBT7-def"});
+        EXPECT_EQ(GewoehnlicheDateiLesen(sicherungen + ".velto-stand-LEBT7-def/DZSN.DAT", 100).inhalt, "laufend");
+    }
+    DatensatzstandSchritt = nullptr;
+    ::umask(umaskVorher);
+}
+
+// A data folder in which no folder of copies can be made (here a file stands at "sicherungen";
+// so it is in a data folder this account may only read): "Daten sichern" takes its copies
+// beside the archive it writes, and nothing of them stays there.
+TEST_F(SicherungsStand, DatenSichernCopiesBesideTheArchiveWhereTheDataFolderHasNoRoom)
+{
+    ASSERT_TRUE(test::DateiSchreiben(daten + "sicherungen", "kein Ordner"));
+    static int beimArchiv = 0;
+    beimArchiv = 0;
+    g_test = this;
+    DatensatzstandSchritt = [](const QString& datei) {
+        if (!datei.isEmpty())
+            beimArchiv += QDir(g_test->stickOrdner()).entryList({".velto-stand-*"}, QDir::Dirs | QDir::Hidden).size();
+    };
+    QString meldung;
+    const QString archiv = sichern(Art::DatenSichern, 1, &meldung);
+    DatensatzstandSchritt = nullptr;
+    ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+    EXPECT_GT(beimArchiv, 0);
+    EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(archiv).fileName()});
+    const std::unique_ptr<VlGlobal> h = zurueckholen(archiv);
+    ASSERT_TRUE(h);
+    AnwesenheitAbmelden(*h);
+}
+
+// Another program holds the write lock (in the middle of adding a pupil) and the user gives up
+// waiting: no backup is made, the box says so and that the earlier backups stay, and the one
+// made before is still the newest; no copy stays behind. ("Daten sichern" shows the same
+// refusal: the state is taken alike.)
+TEST_F(SicherungsStand, ABackupWhoseLockTheUserGivesUpWaitingForIsNone)
+{
+    QString meldung;
+    const QString frueher = sichern(Art::Ende, 0, &meldung);
+    ASSERT_FALSE(frueher.isEmpty()) << meldung.toStdString();
+    const QByteArray frueherInhalt = GewoehnlicheDateiLesen(frueher, 1 << 24).inhalt;
+    const QString signal = dir.path() + "/weiter-";
+    Anderer anderer = starten({"einordnen", "3a", signal});
+    anderer.sagen("einordnen");
+    ASSERT_TRUE(anderer.warten({"eingeordnet "}, 1)) << anderer.zeilen.join('\n').toStdString();
+    MehrplatzEinstellungen(g).wartezeitMs = 50;
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::Cancel); // the wait for the lock given up
+    EXPECT_FALSE(AutomatischeSicherung(g, heute));
+    const QList<MessageRequest> boxen = dialoge->messages();
+    ASSERT_EQ(boxen.size(), 2);
+    EXPECT_TRUE(boxen.at(0).text.startsWith("Der Datenbestand wird gerade von ")) << boxen.at(0).text.toStdString();
+    EXPECT_EQ(boxen.at(1).text, "Daten konnten nicht gesichert werden!\r\nDer Datenbestand wird gerade von einem "
+                                "anderen Programm geändert.\r\nDie bisherigen Sicherungen bleiben unverändert.");
+    EXPECT_EQ(boxen.at(1).title, "Datensicherung");
+    EXPECT_EQ(boxen.at(1).icon, MsgIcon::Critical);
+    EXPECT_EQ(GewoehnlicheDateiLesen(frueher, 1 << 24).inhalt, frueherInhalt);
+    EXPECT_EQ(NeuesteSicherung(daten), frueher);
+    EXPECT_TRUE(QDir(daten + "sicherungen").entryList({".velto-stand-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(test::LeereDateiAnlegen(signal + "1"));
+    ASSERT_TRUE(anderer.warten({"gespeichert "}, 1));
+    beenden(anderer);
+}
