@@ -80,7 +80,6 @@ set(grob "open|load|copy|fstream|filebuf|QImage|QPixmap|QBitmap|QIcon|QPicture|Q
 
 # A parameter list's first entry ("const QImage& bild"): a declaration, no call.
 set(deklaration "^(const +)?[A-Za-z_][A-Za-z0-9_:<>]*( *[&*]+ *| +)[A-Za-z_][A-Za-z0-9_]*( *=.*)?$")
-set(qtgeraet "(QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile|QTemporaryFile|QBuffer)")
 set(literal "^(QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|QString::fromUtf8|u8?|L)?\\(? *\"")
 
 # Whether the call at `stelle` of `text`, of kind `art`, reads a file: `${ergebnis}` TRUE/FALSE.
@@ -92,16 +91,14 @@ function(liest ergebnis art text stelle)
     if(n EQUAL 1)
       list(GET a 0 modus)
       # Nothing but written-out writing modes, one of them writing.
-      string(REGEX REPLACE "(${qtgeraet}(::OpenModeFlag)?::)?(WriteOnly|Append|Truncate|NewOnly|ExistingOnly|Text|Unbuffered)" "" rest "${modus}")
+      string(REGEX REPLACE "(${velto_qtgeraet}(::OpenModeFlag)?::)?(WriteOnly|Append|Truncate|NewOnly|ExistingOnly|Text|Unbuffered)" "" rest "${modus}")
       string(REGEX REPLACE "[ |]" "" rest "${rest}")
       if(rest STREQUAL "" AND modus MATCHES "WriteOnly|Append")
         set(ja FALSE)
       endif()
-    elseif(n GREATER 1)
-      # A descriptor's or a FILE's open: the mode a Qt one.
-      list(GET a 0 erstes)
-      list(GET a 1 modus)
-      if(modus MATCHES "${qtgeraet}::" AND NOT erstes MATCHES "\"")
+    else()
+      velto_deskriptor_oeffnung(deskriptor "${a}")
+      if(deskriptor)
         set(ja FALSE)
       endif()
     endif()

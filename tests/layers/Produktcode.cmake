@@ -113,6 +113,25 @@ function(velto_argumente ergebnis text stelle)
   set(${ergebnis} "${args}" PARENT_SCOPE)
 endfunction()
 
+# The classes of Qt's devices, whose scope names an open mode (QIODevice::ReadOnly).
+set(velto_qtgeraet "(QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile|QTemporaryFile|QBuffer)")
+
+# Whether the arguments `args` of a device's open (`f.open(...)`) open a descriptor or a FILE
+# another call made (`f.open(fd, QIODevice::ReadOnly, ...)`), no file by its name: the mode is
+# the second argument, one of Qt's, the first no literal. `${ergebnis}` TRUE/FALSE.
+function(velto_deskriptor_oeffnung ergebnis args)
+  set(ja FALSE)
+  list(LENGTH args n)
+  if(n GREATER 1)
+    list(GET args 0 erstes)
+    list(GET args 1 modus)
+    if(modus MATCHES "${velto_qtgeraet}::" AND NOT erstes MATCHES "\"")
+      set(ja TRUE)
+    endif()
+  endif()
+  set(${ergebnis} ${ja} PARENT_SCOPE)
+endfunction()
+
 # Whether the statements named in `gefunden` ("path:line" each) are exactly the probe's lines
 # marked "// benannt" (the plants): each plant that is not named and each line named that is
 # no plant fail the probe.

@@ -13,8 +13,8 @@
 # QFile(p).copy(...), std::filesystem); an image or document saved to a path; a printer or PDF
 # writer's output file other than an output writer's working file
 # (AusgabeArbeitsdatei::arbeitsPfad); QSettings on a file; a new archive of libzip. An open of
-# a descriptor (`f.open(fd, ...)`) writes the file its writer made: a mode among its arguments
-# names nothing. The allow-list below names each place where another way is right, with why;
+# a descriptor (`f.open(fd, QIODevice::WriteOnly)`) writes the file its writer made: a mode
+# among its arguments names nothing. The allow-list below names each place where another way is right, with why;
 # an entry that matches no statement any more fails too. Tests, benchmarks, fuzz targets,
 # build-time tools, test support libraries and build folders are not product code. PROBE: a
 # tree of planted writes, checked without the allow-list against the lines it marks
@@ -93,12 +93,8 @@ function(schreibt ergebnis art text stelle)
     velto_aufrufstellen(stellen "${text}" "${m_geraet}")
     foreach(st IN LISTS stellen)
       velto_argumente(a "${text}" ${st})
-      list(LENGTH a n)
-      set(erstes "")
-      if(n GREATER 1)
-        list(GET a 0 erstes)
-      endif()
-      if(erstes MATCHES "^[A-Za-z_][A-Za-z0-9_]*( *[(] *[)])?$")
+      velto_deskriptor_oeffnung(deskriptor "${a}")
+      if(deskriptor)
         string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" w "${a}")
         list(FILTER w INCLUDE REGEX "^(${modus})$")
         list(LENGTH w k)
