@@ -26,23 +26,12 @@ if(PROBE)
   set(erlaubt "")
 endif()
 
-include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
-velto_produktquellen(quellen "")
-file(MAKE_DIRECTORY "${ARBEIT}")
-velto_anweisungen("${ARBEIT}/konto.txt" "${quellen}")
 set(muster
   "\"\\$?(USER|USERNAME|LOGNAME)=?\""
   "(^|[^A-Za-z0-9_])(getlogin|getlogin_r|cuserid|getpwuid|getpwuid_r|getpwent)([^A-Za-z0-9_]|$)"
   "BenutzerName *\\(.*(geteuid|getuid)")
 string(JOIN "|" grob ${muster})
-file(STRINGS "${ARBEIT}/konto.txt" zeilen REGEX "${grob}")
-set(fehler "")
-set(gebraucht "")
-set(genannt "")
-foreach(z IN LISTS zeilen)
-  velto_anweisung_teilen(s "${z}")
-  velto_befund("${s_datei}" "${s_zeile}" "${s_text}")
-endforeach()
-list(LENGTH quellen n)
-velto_befund_melden("the user taken otherwise than through KontoName"
-                    "${n} product sources: the user always from the account, through KontoName")
+include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
+velto_anweisungen_pruefen(NAME konto GROB "${grob}" IMMER ${muster}
+  KOPF "the user taken otherwise than through KontoName"
+  ERFOLG "<quellen> product sources: the user always from the account, through KontoName")

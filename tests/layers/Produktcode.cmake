@@ -113,6 +113,25 @@ function(velto_argumente ergebnis text stelle)
   set(${ergebnis} "${args}" PARENT_SCOPE)
 endfunction()
 
+# The classes of Qt's devices, whose scope names an open mode (QIODevice::ReadOnly).
+set(velto_qtgeraet "(QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile|QTemporaryFile|QBuffer)")
+
+# Whether the arguments `args` of a device's open (`f.open(...)`) open a descriptor or a FILE
+# another call made (`f.open(fd, QIODevice::ReadOnly, ...)`), no file by its name: the mode is
+# the second argument, one of Qt's, the first no literal. `${ergebnis}` TRUE/FALSE.
+function(velto_deskriptor_oeffnung ergebnis args)
+  set(ja FALSE)
+  list(LENGTH args n)
+  if(n GREATER 1)
+    list(GET args 0 erstes)
+    list(GET args 1 modus)
+    if(modus MATCHES "${velto_qtgeraet}::" AND NOT erstes MATCHES "\"")
+      set(ja TRUE)
+    endif()
+  endif()
+  set(${ergebnis} ${ja} PARENT_SCOPE)
+endfunction()
+
 # Whether the statements named in `gefunden` ("path:line" each) are exactly the probe's lines
 # marked "// benannt" (the plants): each plant that is not named and each line named that is
 # no plant fail the probe.
@@ -212,4 +231,58 @@ function(velto_befund_melden kopf erfolg)
     message(FATAL_ERROR "${kopf}:${fehler}${weg}")
   endif()
   message(STATUS "${erfolg}")
+endfunction()
+
+# One source check of the product code, statement by statement:
+#   velto_anweisungen_pruefen(NAME <name> AUSSER <regex> GROB <regex> [OPTIONEN <splitter options>...]
+#                             [IMMER <regex>...] [ARTEN <kind>... URTEIL <function>]
+#                             KOPF <failure heading> ERFOLG <success text>)
+# The product sources but those AUSSER matches (see velto_produktquellen) are split into
+# statements (velto_anweisungen, into ARBEIT); of those GROB matches, a statement is found when
+# one of IMMER matches it, or when it holds a call of one of ARTEN (the call's pattern in the
+# caller's `m_<kind>`, ending at the call's "(" or "{") that URTEIL(<result> <kind> <text>
+# <position of that bracket>) judges TRUE. What is found is allowed by the caller's `erlaubt` or
+# named, and the end reported, as velto_befund and velto_befund_melden do; in ERFOLG, "<gefunden>"
+# stands for the number of statements found and "<quellen>" for the number of sources read.
+function(velto_anweisungen_pruefen)
+  cmake_parse_arguments(P "" "NAME;AUSSER;GROB;URTEIL;KOPF;ERFOLG" "OPTIONEN;IMMER;ARTEN" ${ARGN})
+  velto_produktquellen(quellen "${P_AUSSER}")
+  file(MAKE_DIRECTORY "${ARBEIT}")
+  velto_anweisungen("${ARBEIT}/${P_NAME}.txt" "${quellen}" ${P_OPTIONEN})
+  file(STRINGS "${ARBEIT}/${P_NAME}.txt" zeilen REGEX "${P_GROB}")
+  set(fehler "")
+  set(gebraucht "")
+  set(genannt "")
+  set(n 0)
+  foreach(z IN LISTS zeilen)
+    velto_anweisung_teilen(s "${z}")
+    set(gefunden FALSE)
+    foreach(m IN LISTS P_IMMER)
+      if(s_text MATCHES "${m}")
+        set(gefunden TRUE)
+        break()
+      endif()
+    endforeach()
+    foreach(art IN LISTS P_ARTEN)
+      if(gefunden)
+        break()
+      endif()
+      velto_aufrufstellen(stellen "${s_text}" "${m_${art}}")
+      foreach(st IN LISTS stellen)
+        cmake_language(CALL ${P_URTEIL} ja ${art} "${s_text}" ${st})
+        if(ja)
+          set(gefunden TRUE)
+          break()
+        endif()
+      endforeach()
+    endforeach()
+    if(gefunden)
+      math(EXPR n "${n} + 1")
+      velto_befund("${s_datei}" "${s_zeile}" "${s_text}")
+    endif()
+  endforeach()
+  list(LENGTH quellen q)
+  string(REPLACE "<gefunden>" "${n}" erfolg "${P_ERFOLG}")
+  string(REPLACE "<quellen>" "${q}" erfolg "${erfolg}")
+  velto_befund_melden("${P_KOPF}" "${erfolg}")
 endfunction()

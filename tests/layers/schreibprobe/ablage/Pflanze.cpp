@@ -1,35 +1,44 @@
-// Each line below writes a file another way than through the writers that give it its rights.
+// Each statement below writes a file another way than through the writers that give it its rights;
+// each is marked on its first line.
 void pflanzen()
 {
-    QSaveFile ganz(pfad);
-    f.open(QIODevice::WriteOnly);
-    f.open(QIODeviceBase::ReadWrite | QIODeviceBase::Truncate);
-    f.open(QFile::Append);
-    const auto modus = WriteOnly;
-    f.open(QIODevice::OpenMode(2));
-    QIODevice::OpenMode gemerkt{6};
-    f.open(static_cast<QIODevice::OpenModeFlag>(2));
-    std::ofstream aus(pfad);
-    std::basic_ofstream<char> breit(pfad);
-    std::fstream beides(pfad);
-    std::filebuf puffer;
-    FILE* c = fopen(pfad, "wb");
-    FILE* d = fopen(pfad, art);
-    FILE* e = fdopen(fd, "a");
-    const int g = ::open(pfad, O_WRONLY | O_CREAT, 0600);
-    const int h = open(pfad, flags | O_APPEND);
-    const int i = openat(ordner, name, 0101, 0600);
-    const int j = ::open(pfad, 1);
-    const int k = creat(pfad, 0600);
-    const int l = mkstemp(muster);
-    QTemporaryFile zeitweilig(pfad);
-    QFile::copy(von, nach);
-    QFile(von).copy(nach);
-    std::filesystem::copy_file(von, nach);
-    bild.save(pfad);
-    QImageWriter schreiber(pfad);
-    QPdfWriter pdf(pfad);
-    drucker.setOutputFileName(pfad);
-    QSettings ini(pfad, QSettings::IniFormat);
-    zip_t* za = zip_open(pfad, ZIP_CREATE, &err);
+    QSaveFile ganz(pfad); // benannt
+    f.open(QIODevice::WriteOnly); // benannt
+    f.open(QIODeviceBase::ReadWrite | QIODeviceBase::Truncate); // benannt
+    f.open(QFile::Append); // benannt
+    const auto modus = WriteOnly; // benannt
+    f.open(QIODevice::OpenMode(2)); // benannt
+    QIODevice::OpenMode gemerkt{6}; // benannt
+    f.open(static_cast<QIODevice::OpenModeFlag>(2)); // benannt
+    std::ofstream aus(pfad); // benannt
+    std::basic_ofstream<char> breit(pfad); // benannt
+    std::fstream beides(pfad); // benannt
+    std::filebuf puffer; // benannt
+    FILE* c = fopen(pfad, "wb"); // benannt
+    FILE* d = fopen(pfad, art); // benannt
+    FILE* e = fdopen(fd, "a"); // benannt
+    const int g = ::open(pfad, O_WRONLY | O_CREAT, 0600); // benannt
+    const int h = open(pfad, flags | O_APPEND); // benannt
+    const int i = openat(ordner, name, 0101, 0600); // benannt
+    const int j = ::open(pfad, 1); // benannt
+    const int k = creat(pfad, 0600); // benannt
+    const int l = mkstemp(muster); // benannt
+    QTemporaryFile zeitweilig(pfad); // benannt
+    QFile::copy(von, nach); // benannt
+    QFile(von).copy(nach); // benannt
+    std::filesystem::copy_file(von, nach); // benannt
+    bild.save(pfad); // benannt
+    QImageWriter schreiber(pfad); // benannt
+    QPdfWriter pdf(pfad); // benannt
+    drucker.setOutputFileName(pfad); // benannt
+    QSettings ini(pfad, QSettings::IniFormat); // benannt
+    zip_t* za = zip_open(pfad, ZIP_CREATE, &err); // benannt
+    f.open( // benannt
+        QIODevice::WriteOnly);
+    std::/* a stream */ofstream getrennt(pfad); // benannt
+    const bool beide = f.open(fd, QIODevice::ReadOnly) && g.open(QIODevice::WriteOnly); // benannt
+    FILE* m = fopen( // benannt
+        pfad,
+        "w");
+    datei->copy(nach); // benannt
 }

@@ -14,4 +14,12 @@ void richtig()
     const QString wert = QSettings().value(schluessel).toString();
     maler.save();
     // f.open(QIODevice::WriteOnly) in a comment
+    f.open(QIODevice::ReadOnly /* WriteOnly */);
+    f.open(fd,
+           QIODevice::WriteOnly | QIODevice::Append,
+           QFileDevice::AutoCloseHandle);
+    FILE* r = fopen(
+        pfad, "r");
+    const QString meldung = QStringLiteral("f.open(QIODevice::WriteOnly) in a message");
+    text->copy();
 }
