@@ -545,40 +545,65 @@ bool wieVorbelegt(QString text, QString vorbelegung)
     return text == vorbelegung;
 }
 
-// Marks the remark files of the pupil's own report kind that hold exactly what his window
-// pre-fills in their fields (one file to a field; with two that differ in case someone wrote
-// the other).
-void vorbelegteMarkieren(SchuelerAnsicht& a, const SchuelerSatz& s, const QHash<QString, int>& dateienJeTeil,
-                         const Schuelersicht& sicht)
+// Whether a remark part is one file holding exactly that pre-fill (with two files that differ
+// in case someone wrote the other).
+bool haeltVorbelegung(const SchuelerAnsicht::Teil& t, const QString& vorbelegung)
 {
-    if (dateienJeTeil.isEmpty())
+    if (t.dateien != 1)
+        return false;
+    const std::optional<QString> text = BemerkungsdateiKlartext(t.datei);
+    return text && wieVorbelegt(*text, vorbelegung);
+}
+
+// Marks the remark files of the pupil's own report kind that hold exactly what his window
+// pre-fills in their fields.
+void vorbelegteMarkieren(SchuelerAnsicht& a, const SchuelerSatz& s, bool mitDateien, const Schuelersicht& sicht)
+{
+    if (!mitDateien)
         return;
     const std::optional<FeldVorgaben> v = sicht.vorgaben(s);
     if (!v)
         return;
     const QString art = s.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper();
     for (const auto& [feld, vorbelegung] : v->vorbelegung) {
-        const QString k = BemerkungsdateiSchluessel(art, feld);
-        const auto it = a.teile.find(k);
-        if (it == a.teile.end() || dateienJeTeil.value(k) != 1)
-            continue;
-        const std::optional<QString> text = BemerkungsdateiKlartext(it->datei);
-        it->vorbelegt = text && wieVorbelegt(*text, vorbelegung);
+        const auto it = a.teile.find(BemerkungsdateiSchluessel(art, feld));
+        if (it != a.teile.end())
+            it->vorbelegt = haeltVorbelegung(*it, vorbelegung);
     }
+}
+
+// Whether one part shows alike on two sides (nullptr: the side has no such part). A file that
+// holds only its pre-fill shows as no file does; two files of the same content show alike,
+// whichever side's pre-fill they are.
+bool teilGleich(const SchuelerAnsicht::Teil* a, const SchuelerAnsicht::Teil* b)
+{
+    if (a && b && a->wert == b->wert)
+        return true;
+    const bool aDa = a && !a->vorbelegt, bDa = b && !b->vorbelegt;
+    return aDa == bDa && (!aDa || a->wert == b->wert);
 }
 
 } // namespace
 
 bool GleichGezeigt(const SchuelerAnsicht& a, const SchuelerAnsicht& b)
 {
-    auto gezeigt = [](const SchuelerAnsicht& x) {
-        QMap<QString, QByteArray> m;
-        for (auto it = x.teile.cbegin(); it != x.teile.cend(); ++it)
-            if (!it->vorbelegt)
-                m.insert(it.key(), it->wert);
-        return m;
-    };
-    return gezeigt(a) == gezeigt(b);
+    // Both views in place, side by side in the order of their keys.
+    auto i = a.teile.cbegin(), j = b.teile.cbegin();
+    const auto iEnde = a.teile.cend(), jEnde = b.teile.cend();
+    while (i != iEnde || j != jEnde) {
+        const SchuelerAnsicht::Teil *x = nullptr, *y = nullptr;
+        if (j == jEnde || (i != iEnde && i.key() < j.key())) {
+            x = &*i++;
+        } else if (i == iEnde || j.key() < i.key()) {
+            y = &*j++;
+        } else {
+            x = &*i++;
+            y = &*j++;
+        }
+        if (!teilGleich(x, y))
+            return false;
+    }
+    return true;
 }
 
 SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
@@ -660,7 +685,7 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
 
     // The remark files by kind and field, whatever the case of their names; one that cannot be
     // read differs from any.
-    QHash<QString, int> dateienJeTeil;
+    bool mitDateien = false;
     for (const QString& d : dateien.von(klasse, listenPos, s.text(S::FAMILIENNAME))) {
         bool gelesen = false;
         QByteArray inhalt = bemerkungsdateiInhalt(dateien.ordner() + d, &gelesen);
@@ -679,9 +704,10 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
         teil.wert += inhalt;
         if (teil.datei.isEmpty())
             teil.datei = dateien.ordner() + d;
-        ++dateienJeTeil[schluessel];
+        ++teil.dateien;
+        mitDateien = true;
     }
-    vorbelegteMarkieren(a, s, dateienJeTeil, sicht);
+    vorbelegteMarkieren(a, s, mitDateien, sicht);
 
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (auto it = a.teile.cbegin(); it != a.teile.cend(); ++it) {
@@ -944,10 +970,8 @@ QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const
     QMap<QString, TeilVergleich> out;
     for (const QString& k : std::as_const(schluessel)) {
         TeilVergleich v;
-        // A file that holds only its pre-fill shows as no file does.
         const auto z = zent.teile.constFind(k), r = rueck.teile.constFind(k);
-        const bool zDa = z != zent.teile.cend() && !z->vorbelegt, rDa = r != rueck.teile.cend() && !r->vorbelegt;
-        v.gleich = zDa == rDa && (!zDa || z->wert == r->wert);
+        v.gleich = teilGleich(z == zent.teile.cend() ? nullptr : &*z, r == rueck.teile.cend() ? nullptr : &*r);
         if (!aus) {
             v.zentral = v.lehrer = !v.gleich; // no side can be told unchanged
         } else {
@@ -1050,6 +1074,46 @@ QStringList Zusammenfuehrung::von(Seite s) const
     for (auto it = seite.cbegin(); it != seite.cend(); ++it)
         if (it.value() == s)
             out << it.key();
+    return out;
+}
+
+Seite Zusammenfuehrung::dateiVon(const QString& schluessel) const
+{
+    if (const auto it = seite.constFind(schluessel); it != seite.cend())
+        return *it;
+    return !seite.isEmpty() && nurVon(Seite::Lehrer) ? Seite::Lehrer : Seite::Zentrale;
+}
+
+QMap<QString, std::optional<Seite>> VorbelegungenNachfuehren(const SchuelerAnsicht& zent, const SchuelerAnsicht& rueck,
+                                                             const Zusammenfuehrung& z, const SchuelerSatz& zusammen,
+                                                             const Schuelersicht& sicht)
+{
+    QMap<QString, std::optional<Seite>> out;
+    // Only a pre-filled file asks the merged record's window.
+    const auto vorbelegt = [](const SchuelerAnsicht& a) {
+        return std::any_of(a.teile.cbegin(), a.teile.cend(), [](const SchuelerAnsicht::Teil& t) { return t.vorbelegt; });
+    };
+    if (!vorbelegt(zent) && !vorbelegt(rueck))
+        return out;
+    const std::optional<FeldVorgaben> v = sicht.vorgaben(zusammen);
+    if (!v)
+        return out;
+    const auto teil = [](const SchuelerAnsicht& a, const QString& k) -> const SchuelerAnsicht::Teil* {
+        const auto it = a.teile.constFind(k);
+        return it == a.teile.cend() ? nullptr : &*it;
+    };
+    const QString art = zusammen.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper();
+    for (const auto& [feld, vorbelegung] : v->vorbelegung) {
+        const QString k = BemerkungsdateiSchluessel(art, feld);
+        const Seite bleibt = z.dateiVon(k);
+        const Seite andere = bleibt == Seite::Lehrer ? Seite::Zentrale : Seite::Lehrer;
+        const SchuelerAnsicht::Teil* behalten = teil(bleibt == Seite::Lehrer ? rueck : zent, k);
+        const SchuelerAnsicht::Teil* anderer = teil(andere == Seite::Lehrer ? rueck : zent, k);
+        if (!behalten || !behalten->vorbelegt || (anderer && anderer->wert == behalten->wert)
+            || haeltVorbelegung(*behalten, vorbelegung))
+            continue;
+        out.insert(k, anderer && haeltVorbelegung(*anderer, vorbelegung) ? std::optional<Seite>(andere) : std::nullopt);
+    }
     return out;
 }
 

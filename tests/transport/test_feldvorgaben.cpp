@@ -182,6 +182,28 @@ TEST_F(Feldvorgaben, TheQuestionNamesTheGermanSubFieldsAsLabelled)
     EXPECT_FALSE(frage.contains("Sozialverhalten")) << frage.toStdString();
 }
 
+// A look through the window's logic that meets a box (a question the window would ask the user)
+// gives nothing: what follows the answer is not what the user would see. No box is shown.
+TEST_F(Feldvorgaben, ALookThatMeetsABoxGivesNothing)
+{
+    int gelaufen = 0;
+    for (const bool box : {false, true}) {
+        SCOPED_TRACE(box ? "a box" : "no box");
+        zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster::ZeugnGJ3, [&](VlGlobal&, const ZeugnisWahl&) {
+            ++gelaufen;
+            if (box)
+                msgBox(QStringLiteral("Neu vorbesetzen?"), QStringLiteral("Velto"), MsgIcon::Question, MsgButtons::YesNo);
+            FeldVorgaben v;
+            v.vorbelegung[0] = QStringLiteral("Vorbelegt.");
+            return v;
+        });
+        const std::optional<FeldVorgaben> v = FensterVorgabenVon(g)(schueler(1));
+        EXPECT_EQ(v.has_value(), !box);
+    }
+    EXPECT_EQ(gelaufen, 2);
+    EXPECT_TRUE(dlg->messages().isEmpty());
+}
+
 // Every window that opens says what it pre-fills and captions for a pupil, so that the read-back
 // judges his files as the window writes them. Only the secondary windows are left out: their
 // remark files begin with the empty-field mark, which the read-back knows as no file.
