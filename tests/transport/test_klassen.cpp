@@ -1304,7 +1304,9 @@ TEST_F(Zusammenfuehren, TextOnlyPreFilledIsNoDifference)
 
 // A pre-filled remark file is nothing anyone typed, yet its text is made from the pupil's record:
 // the window of this test pre-fills field 3 from the elective grades of the report data and the
-// birthplace. After the read-back the central data set holds what the two sides' work says,
+// birthplace, ending with a line end, which the window drops before it saves (the files here hold
+// the text as RTF, which takes no line end from the bytes, one with the window's closing
+// paragraph). After the read-back the central data set holds what the two sides' work says,
 // whichever side changed a field the pre-fill is built from: where both left the window's text,
 // the pre-fill the merged record makes (the file that holds it, or none, which the window
 // pre-fills); a text someone typed; a pre-fill someone put in place of the typed text that went
@@ -1313,7 +1315,7 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
 {
     static constexpr int BemFeld = 3;
     const auto vorbelegung = [](const QString& familienname, const QString& wahl, const QString& ort) {
-        return familienname.trimmed() + " waehlt " + wahl.trimmed() + " aus " + ort.trimmed() + ".";
+        return familienname.trimmed() + " waehlt " + wahl.trimmed() + " aus " + ort.trimmed() + ".\r\n";
     };
     for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
         zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), [vorbelegung](VlGlobal& gl, const ZeugnisWahl&) {
@@ -1337,7 +1339,7 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
 
     enum Ausgabe { OhneDatei, GetipptAus, VorbelegtAus };             // field 3 as the pupil went out
     enum Aenderung { Nichts, Wahl, Ort, Bekenntnis };                 // what a side changed of the record
-    enum Datei { WieAus, Keine, Vorbelegt, VorbelegtAbsatz, Getippt, VorbelegtUndGetippt, GetipptUndVorbelegt };
+    enum Datei { WieAus, Keine, Vorbelegt, VorbelegtAbsatz, Getippt, VorbelegtUndGetippt, VorbelegtZweimal };
     enum Ende { KeineDatei, VomLehrer, VonDerZentrale };              // the central field 3 after
     struct Zeile {
         const char* fall;
@@ -1372,11 +1374,12 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
          VomLehrer},
         {"typed on both sides", OhneDatei, Nichts, Getippt, Nichts, Getippt, true, VomLehrer},
         {"both changed the elective grades, both pre-filled", OhneDatei, Wahl, Vorbelegt, Wahl, Vorbelegt, true, VomLehrer},
-        // Beside the teacher's typed text: someone typed in one of the two.
-        {"two files of the field at the centre's, the pre-fill in capitals", OhneDatei, Nichts, Getippt, Bekenntnis,
-         VorbelegtUndGetippt, true, VonDerZentrale, true},
-        {"two files of the field at the centre's, the typed text in capitals", OhneDatei, Nichts, Getippt, Bekenntnis,
-         GetipptUndVorbelegt, true, VonDerZentrale, true},
+        // Two files of one field at the centre's (names that differ in case), beside the teacher's
+        // typed text: someone wrote the second, whatever it holds.
+        {"two files of the field at the centre's, one typed", OhneDatei, Nichts, Getippt, Bekenntnis, VorbelegtUndGetippt,
+         true, VonDerZentrale, true},
+        {"two files of the field at the centre's, each the pre-fill", OhneDatei, Nichts, Getippt, Bekenntnis,
+         VorbelegtZweimal, true, VonDerZentrale, true},
     };
     const auto rtf = [](const QString& text, bool absatz = false) {
         return "{\\rtf1 " + text.toLatin1() + (absatz ? "\\par}" : "}");
@@ -1429,8 +1432,8 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
                 schreiben(datei(ordner, pos, BemFeld), rtf(jetzt));
                 schreiben(klein(ordner, pos), rtf(getippt));
                 break;
-            case GetipptUndVorbelegt:
-                schreiben(datei(ordner, pos, BemFeld), rtf(getippt));
+            case VorbelegtZweimal:
+                schreiben(datei(ordner, pos, BemFeld), rtf(jetzt));
                 schreiben(klein(ordner, pos), rtf(jetzt));
                 break;
             }
