@@ -510,14 +510,19 @@ Schuelersicht::Vorgaben FensterVorgabenVon(VlGlobal& g)
     return [&g, schon](const SchuelerSatz& schueler) -> std::optional<FeldVorgaben> {
         if (const auto it = schon->constFind(schueler.roh()); it != schon->cend())
             return *it;
-        // The window reads the pupil and what his report needs into the loaded data set's
-        // state, and may prepare more there: the whole state is put back.
-        const VlStandKlammer zurueck(g);
-        g.AktSchueler = schueler;
-        ZeugnisTeileAusSatz(schueler, g.ZeugnisTeile);
-        const ZeugnisWahl wahl = ZeugnisFensterWaehlen(g, g.ZeugnisTeile[2], g.ZeugnisTeile[1], 0);
+        // Which window shows him, asked first: a window that says nothing of its fields (the
+        // secondary windows) needs no look through its logic.
+        const SchuelerSatz bisher = std::exchange(g.AktSchueler, schueler);
+        const ZeugnisWahl wahl = ZeugnisFensterWaehlen(std::as_const(g), schueler.zeugnisdaten(S::Z_FAECHERSPIEG),
+                                                       schueler.zeugnisdaten(S::Z_ZEUGNISART), 0);
+        g.AktSchueler = bisher;
         std::optional<FeldVorgaben> v;
-        {
+        if (zeugnisFensterRegister().vorgabenAngemeldet(wahl.fenster)) {
+            // The window reads the pupil and what his report needs into the loaded data set's
+            // state, and may prepare more there: the whole state is put back.
+            const VlStandKlammer zurueck(g);
+            g.AktSchueler = schueler;
+            ZeugnisTeileAusSatz(schueler, g.ZeugnisTeile);
             const KeineBoxen keine;
             v = zeugnisFensterRegister().vorgaben(g, wahl);
             if (keine.getroffen())
@@ -939,16 +944,16 @@ QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const
     // needs no part's checksum.
     auto wieAusgegeben = [aus](const SchuelerAnsicht& seite, const SchuelerStand* bytes) {
         return [aus, &seite, bytes](const QString& k) {
+            if (aus->form == StandForm::Bedeutung && seite.abdruck == aus->abdruck)
+                return true;
+            const auto it = seite.teile.constFind(k);
+            const SchuelerAnsicht::Teil* teil = it == seite.teile.cend() ? nullptr : &*it;
             // Only the pre-fill where the pupil went out without the file: nobody typed.
-            if (aus->form != StandForm::Ganz && !aus->teile.contains(k) && seite.teile.value(k).vorbelegt)
+            if (aus->form != StandForm::Ganz && teil && teil->vorbelegt && !aus->teile.contains(k))
                 return true;
             switch (aus->form) {
-            case StandForm::Bedeutung: {
-                if (seite.abdruck == aus->abdruck)
-                    return true;
-                const auto it = seite.teile.constFind(k);
-                return (it == seite.teile.cend() ? QByteArray() : kurz(k, it->wert)) == aus->teile.value(k);
-            }
+            case StandForm::Bedeutung:
+                return (teil ? kurz(k, teil->wert) : QByteArray()) == aus->teile.value(k);
             case StandForm::Bytes:
                 if (bytes->abdruck == aus->abdruck)
                     return true;
