@@ -942,7 +942,26 @@ public:
     // A family name of its own for one pupil (one with an umlaut), set by a test and put back
     // by the fixture.
     inline static QMap<int, QString> eigeneFamiliennamen;
-    void TearDown() override { eigeneFamiliennamen.clear(); }
+    void TearDown() override
+    {
+        eigeneFamiliennamen.clear();
+        for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2) && vorbelegungAngemeldet; ++f)
+            zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), {});
+    }
+    // Every window, as the test registers it, pre-fills field `feld` with what `text` makes of
+    // the pupil and captions it `name` (taken back after the test).
+    bool vorbelegungAngemeldet = false;
+    void vorbelegungAnmelden(int feld, const QString& name, const std::function<QString(VlGlobal&)>& text)
+    {
+        vorbelegungAngemeldet = true;
+        for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
+            zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), [=](VlGlobal& gl, const ZeugnisWahl&) {
+                FeldVorgaben v;
+                v.vorbelegung[feld] = text(gl);
+                v.namen[feld] = name;
+                return v;
+            });
+    }
     static QString familienname(int pos)
     {
         return eigeneFamiliennamen.value(pos, QStringLiteral("Name%1").arg(pos, 2, 10, QLatin1Char('0')));
@@ -1192,21 +1211,9 @@ TEST_F(Zusammenfuehren, TextOnlyPreFilledIsNoDifference)
     static constexpr int BemFeld = 3;
     const auto vorbelegung = [](int pos) { return familienname(pos) + QStringLiteral(" arbeitet insgesamt  . -/-"); };
     const auto getippt = [](int pos, const char* wer) { return QStringLiteral("%1 liest gern (%2).").arg(familienname(pos), wer); };
-    for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
-        zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), [](VlGlobal& gl, const ZeugnisWahl&) {
-            FeldVorgaben v;
-            v.vorbelegung[BemFeld] = gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed()
-                                  + QStringLiteral(" arbeitet insgesamt  . -/-");
-            v.namen[BemFeld] = QStringLiteral("Lesen");
-            return v;
-        });
-    struct Abmelden {
-        ~Abmelden()
-        {
-            for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
-                zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), {});
-        }
-    } abmelden;
+    vorbelegungAnmelden(BemFeld, QStringLiteral("Lesen"), [](VlGlobal& gl) {
+        return gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed() + QStringLiteral(" arbeitet insgesamt  . -/-");
+    });
 
     enum Inhalt { Keine, Vorbelegt, VorbelegtBearbeitet, Getippt };
     struct Zeile {
@@ -1317,21 +1324,10 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
     const auto vorbelegung = [](const QString& familienname, const QString& wahl, const QString& ort) {
         return familienname.trimmed() + " waehlt " + wahl.trimmed() + " aus " + ort.trimmed() + ".\r\n";
     };
-    for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
-        zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), [vorbelegung](VlGlobal& gl, const ZeugnisWahl&) {
-            FeldVorgaben v;
-            v.vorbelegung[BemFeld] = vorbelegung(gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME), gl.ZeugnisTeile[5],
-                                                 gl.AktSchueler.text(SchuelerSatz::GEBURTSORT));
-            v.namen[BemFeld] = QStringLiteral("Satz");
-            return v;
-        });
-    struct Abmelden {
-        ~Abmelden()
-        {
-            for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
-                zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), {});
-        }
-    } abmelden;
+    vorbelegungAnmelden(BemFeld, QStringLiteral("Satz"), [vorbelegung](VlGlobal& gl) {
+        return vorbelegung(gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME), gl.ZeugnisTeile[5],
+                           gl.AktSchueler.text(SchuelerSatz::GEBURTSORT));
+    });
     const auto vorbelegungVon = [&](const SchuelerSatz& s) {
         return vorbelegung(s.text(SchuelerSatz::FAMILIENNAME), s.zeugnisdaten(SchuelerSatz::Z_NOTEN_WF),
                            s.text(SchuelerSatz::GEBURTSORT));
