@@ -572,9 +572,11 @@ void vorbelegteMarkieren(SchuelerAnsicht& a, const SchuelerSatz& s, bool mitDate
         return;
     const QString art = s.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper();
     for (const auto& [feld, vorbelegung] : v->vorbelegung) {
-        const auto it = a.teile.find(BemerkungsdateiSchluessel(art, feld));
-        if (it != a.teile.end())
+        const QString k = BemerkungsdateiSchluessel(art, feld);
+        if (const auto it = a.teile.find(k); it != a.teile.end())
             it->vorbelegt = haeltVorbelegung(*it, vorbelegung);
+        if (const auto it = a.leermarken.find(k); it != a.leermarken.end())
+            *it = IstLeermarke(vorbelegung);
     }
 }
 
@@ -701,8 +703,12 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
             // The mark alone, as a save writes a field left empty: shown as no file is. (The
             // program writes the mark's characters as they stand; only such a file is read.)
             const std::optional<QString> text = BemerkungsdateiKlartext(dateien.ordner() + d);
-            if (text && IstLeermarke(*text))
+            if (text && IstLeermarke(*text)) {
+                const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(d);
+                a.leermarken.insert(BemerkungsdateiSchluessel(t->art, t->feld), false);
+                mitDateien = true;
                 continue;
+            }
         }
         const std::optional<BemerkungsdateiTeile> teile = BemerkungsdateiZerlegen(d);
         const QString schluessel = BemerkungsdateiSchluessel(teile->art, teile->feld);
@@ -1097,28 +1103,47 @@ QMap<QString, std::optional<Seite>> VorbelegungenNachfuehren(const SchuelerAnsic
     QMap<QString, std::optional<Seite>> out;
     // Only a pre-filled file asks the merged record's window.
     const auto vorbelegt = [](const SchuelerAnsicht& a) {
-        return std::any_of(a.teile.cbegin(), a.teile.cend(), [](const SchuelerAnsicht::Teil& t) { return t.vorbelegt; });
+        return std::any_of(a.teile.cbegin(), a.teile.cend(), [](const SchuelerAnsicht::Teil& t) { return t.vorbelegt; })
+               || a.leermarken.values().contains(true);
     };
     if (!vorbelegt(zent) && !vorbelegt(rueck))
         return out;
     const std::optional<FeldVorgaben> v = sicht.vorgaben(zusammen);
     if (!v)
         return out;
-    const auto teil = [](const SchuelerAnsicht& a, const QString& k) -> const SchuelerAnsicht::Teil* {
-        const auto it = a.teile.constFind(k);
-        return it == a.teile.cend() ? nullptr : &*it;
+    // A side's file of a part as the merge sees it: a part, or the empty-field mark alone.
+    struct Datei {
+        const SchuelerAnsicht::Teil* teil = nullptr;
+        bool leermarke = false;
+        bool vorbelegt = false;
+        bool da() const { return teil || leermarke; }
+        bool gleich(const Datei& o) const { return teil && o.teil ? teil->wert == o.teil->wert : leermarke && o.leermarke; }
+        bool haelt(const QString& vorbelegung) const
+        {
+            return teil ? haeltVorbelegung(*teil, vorbelegung) : leermarke && IstLeermarke(vorbelegung);
+        }
+    };
+    const auto datei = [](const SchuelerAnsicht& a, const QString& k) {
+        Datei d;
+        if (const auto it = a.teile.constFind(k); it != a.teile.cend()) {
+            d.teil = &*it;
+            d.vorbelegt = it->vorbelegt;
+        } else if (const auto m = a.leermarken.constFind(k); m != a.leermarken.cend()) {
+            d.leermarke = true;
+            d.vorbelegt = *m;
+        }
+        return d;
     };
     const QString art = zusammen.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper();
     for (const auto& [feld, vorbelegung] : v->vorbelegung) {
         const QString k = BemerkungsdateiSchluessel(art, feld);
         const Seite bleibt = z.dateiVon(k);
         const Seite andere = bleibt == Seite::Lehrer ? Seite::Zentrale : Seite::Lehrer;
-        const SchuelerAnsicht::Teil* behalten = teil(bleibt == Seite::Lehrer ? rueck : zent, k);
-        const SchuelerAnsicht::Teil* anderer = teil(andere == Seite::Lehrer ? rueck : zent, k);
-        if (!behalten || !behalten->vorbelegt || (anderer && anderer->wert == behalten->wert)
-            || haeltVorbelegung(*behalten, vorbelegung))
+        const Datei behalten = datei(bleibt == Seite::Lehrer ? rueck : zent, k);
+        const Datei anderer = datei(andere == Seite::Lehrer ? rueck : zent, k);
+        if (!behalten.vorbelegt || behalten.gleich(anderer) || behalten.haelt(vorbelegung))
             continue;
-        out.insert(k, anderer && haeltVorbelegung(*anderer, vorbelegung) ? std::optional<Seite>(andere) : std::nullopt);
+        out.insert(k, anderer.haelt(vorbelegung) ? std::optional<Seite>(andere) : std::nullopt);
     }
     return out;
 }

@@ -147,6 +147,10 @@ struct SchuelerAnsicht {
         bool operator==(const Teil& o) const { return wert == o.wert; }
     };
     QMap<QString, Teil> teile;
+    // Remark files that hold the empty-field mark alone, shown as no file is and so no part, by
+    // the key their part would have: whether the mark is what the pupil's window pre-fills there
+    // (nothing anyone typed) or a field someone emptied.
+    QMap<QString, bool> leermarken;
     QByteArray abdruck; // the checksum of all parts, 64 hex digits
     bool operator==(const SchuelerAnsicht& o) const { return teile == o.teile; }
 };
@@ -278,8 +282,8 @@ Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teil
 // central record has them.
 SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer);
 
-// A remark file the merged data set would keep that holds its side's pre-fill (nobody typed it)
-// follows the merged record `zusammen`: where his window pre-fills the field otherwise (a field
+// A remark file the merged data set would keep that holds its side's pre-fill (nobody typed it;
+// the empty-field mark alone where that is the pre-fill) follows the merged record `zusammen`: where his window pre-fills the field otherwise (a field
 // the pre-fill is built from came from the other side), the field gets the other side's file
 // where that holds the merged record's pre-fill, else no file, which the window pre-fills from
 // the merged record. A file both sides hold alike stays: both kept it. Gives each remark part

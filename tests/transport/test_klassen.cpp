@@ -1335,7 +1335,7 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
 
     enum Ausgabe { OhneDatei, GetipptAus, VorbelegtAus };             // field 3 as the pupil went out
     enum Aenderung { Nichts, Wahl, Ort, Bekenntnis };                 // what a side changed of the record
-    enum Datei { WieAus, Keine, Vorbelegt, VorbelegtAbsatz, Getippt, VorbelegtUndGetippt, VorbelegtZweimal };
+    enum Datei { WieAus, Keine, Vorbelegt, VorbelegtAbsatz, Getippt, VorbelegtUndGetippt, VorbelegtZweimal, Geleert };
     enum Ende { KeineDatei, VomLehrer, VonDerZentrale };              // the central field 3 after
     struct Zeile {
         const char* fall;
@@ -1368,6 +1368,8 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
          WieAus, false, VonDerZentrale},
         {"pre-filled at export, the teacher's new pre-fill", VorbelegtAus, Wahl, Vorbelegt, Bekenntnis, WieAus, false,
          VomLehrer},
+        {"the centre emptied the field, the teacher changed the pre-fill's", OhneDatei, Wahl, WieAus, Bekenntnis, Geleert,
+         false, VonDerZentrale},
         {"typed on both sides", OhneDatei, Nichts, Getippt, Nichts, Getippt, true, VomLehrer},
         {"both changed the elective grades, both pre-filled", OhneDatei, Wahl, Vorbelegt, Wahl, Vorbelegt, true, VomLehrer},
         // Two files of one field at the centre's (names that differ in case), beside the teacher's
@@ -1428,6 +1430,7 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
                 schreiben(datei(ordner, pos, BemFeld), rtf(jetzt));
                 schreiben(klein(ordner, pos), rtf(getippt));
                 break;
+            case Geleert: schreiben(datei(ordner, pos, BemFeld), rtf(" -/-")); break;
             case VorbelegtZweimal:
                 schreiben(datei(ordner, pos, BemFeld), rtf(jetzt));
                 schreiben(klein(ordner, pos), rtf(jetzt));
