@@ -164,7 +164,10 @@ struct Schuelerplan {
     bool unveraendert = true;  // both sides show him alike
     QStringList gefragt;       // the parts the user was asked about, in the order named
     std::optional<Seite> gewaehlt;
-    SchuelerAnsicht zent, rueck; // kept for the question only
+    SchuelerAnsicht zent, rueck; // kept for the question and the pre-fills
+    // Remark parts whose pre-filled file follows the merged record: the side whose files the
+    // merged data set holds instead (nullopt: none).
+    QMap<QString, std::optional<Seite>> vorbelegungen;
 };
 
 struct Seitenwahl {
@@ -466,8 +469,6 @@ bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klas
                                             p.z, p.r);
             if (!plan.z.strittig.isEmpty())
                 strittig << i;
-            else
-                plan.zent = plan.rueck = {};
         }
         wahl.plaene << plan;
     }
@@ -484,37 +485,57 @@ bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klas
         }
         plan.gewaehlt = a == MsgAnswer::Yes ? Seite::Lehrer : Seite::Zentrale;
         plan.z.entscheiden(*plan.gewaehlt);
-        plan.zent = plan.rueck = {};
     }
     return true;
 }
 
-// The remark files that come from the teacher, by pupil: each returned file of a part that is
-// the teacher's and not already so in the central data set, and each central file of such a
-// part the returned data set has none of, to be removed. A pupil whose every difference is the
-// teacher's comes with all his files. False (told) when a returned file cannot be read.
+// A pre-filled remark file follows the merged record of its pupil (VorbelegungenNachfuehren);
+// the views are not needed after.
+void vorbelegungenNachfuehren(const QList<Paar>& paare, const QByteArray& neuSchueler, const Schuelersicht& sicht,
+                              QList<Schuelerplan>& plaene)
+{
+    for (int i = 0; i < paare.size(); ++i) {
+        Schuelerplan& plan = plaene[i];
+        if (!plan.unveraendert) {
+            SchuelerSatz zusammen;
+            if (satzAn(neuSchueler, paare.at(i).zentralNr, zusammen))
+                plan.vorbelegungen = VorbelegungenNachfuehren(plan.zent, plan.rueck, plan.z, zusammen, sicht);
+        }
+        plan.zent = plan.rueck = {};
+    }
+}
+
+// The remark files that come from the teacher, by pupil: each returned file of a part whose
+// files the merged data set takes from him (Zusammenfuehrung::dateiVon, a pre-fill following the
+// merged record) and not already so in the central data set, and each central file of such a part
+// the returned data set has none of, to be removed; so are the central files of a part that is to
+// hold none. False (told) when a returned file cannot be read.
 bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& paare, const QList<Schuelerplan>& plaene,
                        const Bemerkungsverzeichnis& zentDateien, const Bemerkungsverzeichnis& rueckDateien,
                        QList<QPair<QString, QByteArray>>& schreiben, QStringList& entfernen)
 {
     for (int i = 0; i < paare.size(); ++i) {
         const Paar& p = paare.at(i);
-        const Zusammenfuehrung& z = plaene.at(i).z;
-        const QStringList vomLehrer = z.von(Seite::Lehrer);
-        if (vomLehrer.isEmpty())
+        const Schuelerplan& plan = plaene.at(i);
+        if (plan.z.von(Seite::Lehrer).isEmpty() && plan.vorbelegungen.isEmpty())
             continue;
-        const bool ganz = z.nurVon(Seite::Lehrer);
-        auto genommen = [&](const QString& datei) {
+        // The side whose files of a part the merged data set holds; nullopt: none.
+        auto ziel = [&plan](const QString& datei) -> std::optional<Seite> {
             const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(datei);
-            return ganz || (t && vomLehrer.contains(BemerkungsdateiSchluessel(t->art, t->feld)));
+            if (!t)
+                return Seite::Zentrale;
+            const QString k = BemerkungsdateiSchluessel(t->art, t->feld);
+            if (const auto it = plan.vorbelegungen.constFind(k); it != plan.vorbelegungen.cend())
+                return *it;
+            return plan.z.dateiVon(k);
         };
         const QString familienname = p.z.text(SchuelerSatz::FAMILIENNAME);
         QHash<QString, QString> zentral; // name in the one form names compare in -> name
         for (const QString& d : zentDateien.von(klasse, p.platz, familienname))
-            if (genommen(d))
+            if (ziel(d) != Seite::Zentrale)
                 zentral.insert(NamensForm(d), d);
         for (const QString& d : rueckDateien.von(klasse, p.platz, familienname)) {
-            if (!genommen(d))
+            if (ziel(d) != Seite::Lehrer)
                 continue;
             QByteArray inhalt, bisher;
             if (!lesen(rueckDateien.ordner(), d, inhalt))
@@ -1089,6 +1110,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (p.zeilenVoll)
         return ablehnen(QStringLiteral("Datei der Persönlichen Bemerkungen ist voll!") + Crlf
                         + QStringLiteral("Bitte Reorganisieren!"));
+    vorbelegungenNachfuehren(paare, neuSchueler, zentSicht, wahl.plaene);
     QList<QPair<QString, QByteArray>> bemerkungen;
     QStringList entfernen; // central remark files of the teacher's parts the returned data have none of
     if (!lehrerBemerkungen(klasse, paare, wahl.plaene, zentDateien, rueckDateien, bemerkungen, entfernen))

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace velto {
 
@@ -510,14 +511,19 @@ Schuelersicht::Vorgaben FensterVorgabenVon(VlGlobal& g)
     return [&g, schon](const SchuelerSatz& schueler) -> std::optional<FeldVorgaben> {
         if (const auto it = schon->constFind(schueler.roh()); it != schon->cend())
             return *it;
-        // The window reads the pupil and what his report needs into the loaded data set's
-        // state, and may prepare more there: the whole state is put back.
-        const VlStandKlammer zurueck(g);
-        g.AktSchueler = schueler;
-        ZeugnisTeileAusSatz(schueler, g.ZeugnisTeile);
-        const ZeugnisWahl wahl = ZeugnisFensterWaehlen(g, g.ZeugnisTeile[2], g.ZeugnisTeile[1], 0);
+        // Which window shows him, asked first: a window that says nothing of its fields (the
+        // secondary windows) needs no look through its logic.
+        const SchuelerSatz bisher = std::exchange(g.AktSchueler, schueler);
+        const ZeugnisWahl wahl = ZeugnisFensterWaehlen(std::as_const(g), schueler.zeugnisdaten(S::Z_FAECHERSPIEG),
+                                                       schueler.zeugnisdaten(S::Z_ZEUGNISART), 0);
+        g.AktSchueler = bisher;
         std::optional<FeldVorgaben> v;
-        {
+        if (zeugnisFensterRegister().vorgabenAngemeldet(wahl.fenster)) {
+            // The window reads the pupil and what his report needs into the loaded data set's
+            // state, and may prepare more there: the whole state is put back.
+            const VlStandKlammer zurueck(g);
+            g.AktSchueler = schueler;
+            ZeugnisTeileAusSatz(schueler, g.ZeugnisTeile);
             const KeineBoxen keine;
             v = zeugnisFensterRegister().vorgaben(g, wahl);
             if (keine.getroffen())
@@ -545,13 +551,21 @@ bool wieVorbelegt(QString text, QString vorbelegung)
     return text == vorbelegung;
 }
 
-// Marks the remark files of the pupil's own report kind that hold exactly what his window
-// pre-fills in their fields (one file to a field; with two that differ in case someone wrote
-// the other).
-void vorbelegteMarkieren(SchuelerAnsicht& a, const SchuelerSatz& s, const QHash<QString, int>& dateienJeTeil,
-                         const Schuelersicht& sicht)
+// Whether a remark part is one file holding exactly that pre-fill (with two files that differ
+// in case someone wrote the other).
+bool haeltVorbelegung(const SchuelerAnsicht::Teil& t, const QString& vorbelegung)
 {
-    if (dateienJeTeil.isEmpty())
+    if (t.dateien != 1)
+        return false;
+    const std::optional<QString> text = BemerkungsdateiKlartext(t.datei);
+    return text && wieVorbelegt(*text, vorbelegung);
+}
+
+// Marks the remark files of the pupil's own report kind that hold exactly what his window
+// pre-fills in their fields.
+void vorbelegteMarkieren(SchuelerAnsicht& a, const SchuelerSatz& s, bool mitDateien, const Schuelersicht& sicht)
+{
+    if (!mitDateien)
         return;
     const std::optional<FeldVorgaben> v = sicht.vorgaben(s);
     if (!v)
@@ -559,26 +573,45 @@ void vorbelegteMarkieren(SchuelerAnsicht& a, const SchuelerSatz& s, const QHash<
     const QString art = s.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper();
     for (const auto& [feld, vorbelegung] : v->vorbelegung) {
         const QString k = BemerkungsdateiSchluessel(art, feld);
-        const auto it = a.teile.find(k);
-        if (it == a.teile.end() || dateienJeTeil.value(k) != 1)
-            continue;
-        const std::optional<QString> text = BemerkungsdateiKlartext(it->datei);
-        it->vorbelegt = text && wieVorbelegt(*text, vorbelegung);
+        if (const auto it = a.teile.find(k); it != a.teile.end())
+            it->vorbelegt = haeltVorbelegung(*it, vorbelegung);
+        if (const auto it = a.leermarken.find(k); it != a.leermarken.end())
+            *it = IstLeermarke(vorbelegung);
     }
+}
+
+// Whether one part shows alike on two sides (nullptr: the side has no such part). A file that
+// holds only its pre-fill shows as no file does; two files of the same content show alike,
+// whichever side's pre-fill they are.
+bool teilGleich(const SchuelerAnsicht::Teil* a, const SchuelerAnsicht::Teil* b)
+{
+    if (a && b && a->wert == b->wert)
+        return true;
+    const bool aDa = a && !a->vorbelegt, bDa = b && !b->vorbelegt;
+    return aDa == bDa && (!aDa || a->wert == b->wert);
 }
 
 } // namespace
 
 bool GleichGezeigt(const SchuelerAnsicht& a, const SchuelerAnsicht& b)
 {
-    auto gezeigt = [](const SchuelerAnsicht& x) {
-        QMap<QString, QByteArray> m;
-        for (auto it = x.teile.cbegin(); it != x.teile.cend(); ++it)
-            if (!it->vorbelegt)
-                m.insert(it.key(), it->wert);
-        return m;
-    };
-    return gezeigt(a) == gezeigt(b);
+    // Both views in place, side by side in the order of their keys.
+    auto i = a.teile.cbegin(), j = b.teile.cbegin();
+    const auto iEnde = a.teile.cend(), jEnde = b.teile.cend();
+    while (i != iEnde || j != jEnde) {
+        const SchuelerAnsicht::Teil *x = nullptr, *y = nullptr;
+        if (j == jEnde || (i != iEnde && i.key() < j.key())) {
+            x = &*i++;
+        } else if (i == iEnde || j.key() < i.key()) {
+            y = &*j++;
+        } else {
+            x = &*i++;
+            y = &*j++;
+        }
+        if (!teilGleich(x, y))
+            return false;
+    }
+    return true;
 }
 
 SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
@@ -660,7 +693,7 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
 
     // The remark files by kind and field, whatever the case of their names; one that cannot be
     // read differs from any.
-    QHash<QString, int> dateienJeTeil;
+    bool mitDateien = false;
     for (const QString& d : dateien.von(klasse, listenPos, s.text(S::FAMILIENNAME))) {
         bool gelesen = false;
         QByteArray inhalt = bemerkungsdateiInhalt(dateien.ordner() + d, &gelesen);
@@ -670,8 +703,12 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
             // The mark alone, as a save writes a field left empty: shown as no file is. (The
             // program writes the mark's characters as they stand; only such a file is read.)
             const std::optional<QString> text = BemerkungsdateiKlartext(dateien.ordner() + d);
-            if (text && IstLeermarke(*text))
+            if (text && IstLeermarke(*text)) {
+                const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(d);
+                a.leermarken.insert(BemerkungsdateiSchluessel(t->art, t->feld), false);
+                mitDateien = true;
                 continue;
+            }
         }
         const std::optional<BemerkungsdateiTeile> teile = BemerkungsdateiZerlegen(d);
         const QString schluessel = BemerkungsdateiSchluessel(teile->art, teile->feld);
@@ -679,9 +716,10 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
         teil.wert += inhalt;
         if (teil.datei.isEmpty())
             teil.datei = dateien.ordner() + d;
-        ++dateienJeTeil[schluessel];
+        ++teil.dateien;
+        mitDateien = true;
     }
-    vorbelegteMarkieren(a, s, dateienJeTeil, sicht);
+    vorbelegteMarkieren(a, s, mitDateien, sicht);
 
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (auto it = a.teile.cbegin(); it != a.teile.cend(); ++it) {
@@ -913,16 +951,16 @@ QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const
     // needs no part's checksum.
     auto wieAusgegeben = [aus](const SchuelerAnsicht& seite, const SchuelerStand* bytes) {
         return [aus, &seite, bytes](const QString& k) {
+            if (aus->form == StandForm::Bedeutung && seite.abdruck == aus->abdruck)
+                return true;
+            const auto it = seite.teile.constFind(k);
+            const SchuelerAnsicht::Teil* teil = it == seite.teile.cend() ? nullptr : &*it;
             // Only the pre-fill where the pupil went out without the file: nobody typed.
-            if (aus->form != StandForm::Ganz && !aus->teile.contains(k) && seite.teile.value(k).vorbelegt)
+            if (aus->form != StandForm::Ganz && teil && teil->vorbelegt && !aus->teile.contains(k))
                 return true;
             switch (aus->form) {
-            case StandForm::Bedeutung: {
-                if (seite.abdruck == aus->abdruck)
-                    return true;
-                const auto it = seite.teile.constFind(k);
-                return (it == seite.teile.cend() ? QByteArray() : kurz(k, it->wert)) == aus->teile.value(k);
-            }
+            case StandForm::Bedeutung:
+                return (teil ? kurz(k, teil->wert) : QByteArray()) == aus->teile.value(k);
             case StandForm::Bytes:
                 if (bytes->abdruck == aus->abdruck)
                     return true;
@@ -944,10 +982,8 @@ QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const
     QMap<QString, TeilVergleich> out;
     for (const QString& k : std::as_const(schluessel)) {
         TeilVergleich v;
-        // A file that holds only its pre-fill shows as no file does.
         const auto z = zent.teile.constFind(k), r = rueck.teile.constFind(k);
-        const bool zDa = z != zent.teile.cend() && !z->vorbelegt, rDa = r != rueck.teile.cend() && !r->vorbelegt;
-        v.gleich = zDa == rDa && (!zDa || z->wert == r->wert);
+        v.gleich = teilGleich(z == zent.teile.cend() ? nullptr : &*z, r == rueck.teile.cend() ? nullptr : &*r);
         if (!aus) {
             v.zentral = v.lehrer = !v.gleich; // no side can be told unchanged
         } else {
@@ -1050,6 +1086,65 @@ QStringList Zusammenfuehrung::von(Seite s) const
     for (auto it = seite.cbegin(); it != seite.cend(); ++it)
         if (it.value() == s)
             out << it.key();
+    return out;
+}
+
+Seite Zusammenfuehrung::dateiVon(const QString& schluessel) const
+{
+    if (const auto it = seite.constFind(schluessel); it != seite.cend())
+        return *it;
+    return !seite.isEmpty() && nurVon(Seite::Lehrer) ? Seite::Lehrer : Seite::Zentrale;
+}
+
+QMap<QString, std::optional<Seite>> VorbelegungenNachfuehren(const SchuelerAnsicht& zent, const SchuelerAnsicht& rueck,
+                                                             const Zusammenfuehrung& z, const SchuelerSatz& zusammen,
+                                                             const Schuelersicht& sicht)
+{
+    QMap<QString, std::optional<Seite>> out;
+    // Only a pre-filled file asks the merged record's window.
+    const auto vorbelegt = [](const SchuelerAnsicht& a) {
+        return std::any_of(a.teile.cbegin(), a.teile.cend(), [](const SchuelerAnsicht::Teil& t) { return t.vorbelegt; })
+               || a.leermarken.values().contains(true);
+    };
+    if (!vorbelegt(zent) && !vorbelegt(rueck))
+        return out;
+    const std::optional<FeldVorgaben> v = sicht.vorgaben(zusammen);
+    if (!v)
+        return out;
+    // A side's file of a part as the merge sees it: a part, or the empty-field mark alone.
+    struct Datei {
+        const SchuelerAnsicht::Teil* teil = nullptr;
+        bool leermarke = false;
+        bool vorbelegt = false;
+        bool da() const { return teil || leermarke; }
+        bool gleich(const Datei& o) const { return teil && o.teil ? teil->wert == o.teil->wert : leermarke && o.leermarke; }
+        bool haelt(const QString& vorbelegung) const
+        {
+            return teil ? haeltVorbelegung(*teil, vorbelegung) : leermarke && IstLeermarke(vorbelegung);
+        }
+    };
+    const auto datei = [](const SchuelerAnsicht& a, const QString& k) {
+        Datei d;
+        if (const auto it = a.teile.constFind(k); it != a.teile.cend()) {
+            d.teil = &*it;
+            d.vorbelegt = it->vorbelegt;
+        } else if (const auto m = a.leermarken.constFind(k); m != a.leermarken.cend()) {
+            d.leermarke = true;
+            d.vorbelegt = *m;
+        }
+        return d;
+    };
+    const QString art = zusammen.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper();
+    for (const auto& [feld, vorbelegung] : v->vorbelegung) {
+        const QString k = BemerkungsdateiSchluessel(art, feld);
+        const Seite bleibt = z.dateiVon(k);
+        const Seite andere = bleibt == Seite::Lehrer ? Seite::Zentrale : Seite::Lehrer;
+        const Datei behalten = datei(bleibt == Seite::Lehrer ? rueck : zent, k);
+        const Datei anderer = datei(andere == Seite::Lehrer ? rueck : zent, k);
+        if (!behalten.vorbelegt || behalten.gleich(anderer) || behalten.haelt(vorbelegung))
+            continue;
+        out.insert(k, anderer.haelt(vorbelegung) ? std::optional<Seite>(andere) : std::nullopt);
+    }
     return out;
 }
 

@@ -139,6 +139,7 @@ struct SchuelerAnsicht {
         QByteArray wert; // what is compared: the value as shown; a remark file's content
         QString text;    // the value for the user; empty for a remark file
         QString datei;   // a remark file's path (the first, when several names differ in case)
+        int dateien = 0;  // a remark part's files (several when names differ in case)
         // A remark file that holds exactly what the pupil's window pre-fills in its field (a
         // first save writes that text into the new file): nothing anyone typed. Shown as no file
         // is, and a side holding it where the pupil went out without a file changed nothing.
@@ -146,6 +147,10 @@ struct SchuelerAnsicht {
         bool operator==(const Teil& o) const { return wert == o.wert; }
     };
     QMap<QString, Teil> teile;
+    // Remark files that hold the empty-field mark alone, shown as no file is and so no part, by
+    // the key their part would have: whether the mark is what the pupil's window pre-fills there
+    // (nothing anyone typed) or a field someone emptied.
+    QMap<QString, bool> leermarken;
     QByteArray abdruck; // the checksum of all parts, 64 hex digits
     bool operator==(const SchuelerAnsicht& o) const { return teile == o.teile; }
 };
@@ -158,7 +163,8 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
                                       const QString& klasse, int listenPos, const Schuelersicht& sicht);
 
 // Whether two views of a pupil show him alike: each part alike, a remark file that holds only
-// its pre-fill (Teil::vorbelegt) counting as no file.
+// its pre-fill (Teil::vorbelegt) counting as no file, and two files of the same content alike
+// whichever side's pre-fill they hold.
 bool GleichGezeigt(const SchuelerAnsicht& a, const SchuelerAnsicht& b);
 
 // How a line of AUSZUG.SUM holds a pupil.
@@ -258,6 +264,9 @@ struct Zusammenfuehrung {
     QStringList von(Seite s) const;
     // Nothing differs, or everything that differs comes from one side.
     bool nurVon(Seite s) const { return von(s).size() == seite.size() && strittig.isEmpty(); }
+    // The side whose remark files of a part the merged data set holds: that of the part where
+    // the sides show it differently; else the teacher's where the pupil comes whole from him.
+    Seite dateiVon(const QString& schluessel) const;
 };
 Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile);
 // The same for a pupil whose two records are `zentral` and `lehrer`: parts that share bytes of
@@ -272,6 +281,16 @@ Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teil
 // in the flags' positions, where no flag is set); spare bytes and every other part stay as the
 // central record has them.
 SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer);
+
+// A remark file the merged data set would keep that holds its side's pre-fill (nobody typed it;
+// the empty-field mark alone where that is the pre-fill) follows the merged record `zusammen`: where his window pre-fills the field otherwise (a field
+// the pre-fill is built from came from the other side), the field gets the other side's file
+// where that holds the merged record's pre-fill, else no file, which the window pre-fills from
+// the merged record. A file both sides hold alike stays: both kept it. Gives each remark part
+// that changes so, with the side whose files it takes (nullopt: none).
+QMap<QString, std::optional<Seite>> VorbelegungenNachfuehren(const SchuelerAnsicht& zent, const SchuelerAnsicht& rueck,
+                                                             const Zusammenfuehrung& z, const SchuelerSatz& zusammen,
+                                                             const Schuelersicht& sicht);
 
 // The key of the record part that holds the byte at `satzOffset` of the record; empty for a
 // spare byte.

@@ -14,6 +14,8 @@
 #include "entry/verbal/ui/VerbalFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
+#include "records/Saetze.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "records/dienste/FEinstellung.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
@@ -182,6 +184,28 @@ TEST_F(Feldvorgaben, TheQuestionNamesTheGermanSubFieldsAsLabelled)
     EXPECT_FALSE(frage.contains("Sozialverhalten")) << frage.toStdString();
 }
 
+// A look through the window's logic that meets a box (a question the window would ask the user)
+// gives nothing: what follows the answer is not what the user would see. No box is shown.
+TEST_F(Feldvorgaben, ALookThatMeetsABoxGivesNothing)
+{
+    int gelaufen = 0;
+    for (const bool box : {false, true}) {
+        SCOPED_TRACE(box ? "a box" : "no box");
+        zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster::ZeugnGJ3, [&](VlGlobal&, const ZeugnisWahl&) {
+            ++gelaufen;
+            if (box)
+                msgBox(QStringLiteral("Neu vorbesetzen?"), QStringLiteral("Velto"), MsgIcon::Question, MsgButtons::YesNo);
+            FeldVorgaben v;
+            v.vorbelegung[0] = QStringLiteral("Vorbelegt.");
+            return v;
+        });
+        const std::optional<FeldVorgaben> v = FensterVorgabenVon(g)(schueler(1));
+        EXPECT_EQ(v.has_value(), !box);
+    }
+    EXPECT_EQ(gelaufen, 2);
+    EXPECT_TRUE(dlg->messages().isEmpty());
+}
+
 // Every window that opens says what it pre-fills and captions for a pupil, so that the read-back
 // judges his files as the window writes them. Only the secondary windows are left out: their
 // remark files begin with the empty-field mark, which the read-back knows as no file.
@@ -328,4 +352,105 @@ TEST(FeldvorgabenDemo, EveryLookLeavesTheWholeStateAsItWas)
     }
     EXPECT_GE(mitVorgaben, 20);
     EXPECT_GE(fenster.size(), 4u);
+}
+
+// Through the verbal window's own logic on the special school's demo data set: a pupil whose
+// window pre-fills a field from his reading-and-spelling flag went out without that field's file.
+// The teacher set the flag, and his first save wrote the window's new pre-fill; the centre changed
+// the birthplace, and its first save had written the pre-fill made before. After the read-back the
+// central data set holds the teacher's flag, the centre's birthplace and the teacher's file, the
+// pre-fill the merged record makes, without a question.
+TEST(FeldvorgabenDemo, TheVerbalWindowsPreFillFollowsTheMergedRecord)
+{
+    VerbalFensterAnmelden(zeugnisFensterRegister());
+    struct Abmelden {
+        ~Abmelden()
+        {
+            for (int i = int(ZeugnisFenster::Keins); i <= int(ZeugnisFenster::ZeugnGJ2); ++i)
+                zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(i), {});
+        }
+    } abmelden;
+    velto::testing::DemoUmgebung d(QStringLiteral("Demodaten_SVS"));
+    if (!d.bereit)
+        GTEST_SKIP() << "VELTO_PROGRAM_DIR does not hold the demo data sets";
+    VlGlobal& g = d.g;
+    const Schuelersicht::Vorgaben vorgaben = FensterVorgabenVon(g);
+    const auto mitLrs = [](SchuelerSatz s) {
+        s.setZeugnisdaten(SchuelerSatz::Z_LRS, QStringLiteral("1"));
+        return s;
+    };
+    // The first pupil of a class whose window's pre-fill of a field follows the flag.
+    KlassenQuelle q;
+    int klassenPos = 0, platz = 0, satzNr = 0, feld = -1;
+    SchuelerSatz schueler;
+    QString vorher, nachher;
+    for (int k = 1; feld < 0; ++k) {
+        QString fehler;
+        ASSERT_TRUE(KlassenQuelleLesen(g, k, q, &fehler)) << "no pupil whose pre-fill follows the flag " << fehler.toStdString();
+        KlassenSatz ks;
+        ks.setRoh(q.klassenSatz);
+        for (int j = 1; j <= ks.zahl(KlassenSatz::L_ANZAHL) && feld < 0; ++j) {
+            SchuelerSatz s;
+            s.setRoh(q.schuelerDaten.mid(qsizetype(ks.satzNr(j) - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+            if (s.zeugnisdaten(SchuelerSatz::Z_LRS) == QLatin1String("1"))
+                continue;
+            const std::optional<FeldVorgaben> a = vorgaben(s), b = vorgaben(mitLrs(s));
+            if (!a || !b)
+                continue;
+            for (const auto& [f, text] : a->vorbelegung)
+                if (b->vorbelegung.count(f) && b->vorbelegung.at(f) != text) {
+                    feld = f;
+                    klassenPos = k;
+                    platz = j;
+                    satzNr = ks.satzNr(j);
+                    schueler = s;
+                    vorher = text;
+                    nachher = b->vorbelegung.at(f);
+                    break;
+                }
+        }
+    }
+    const QString art = schueler.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART).trimmed();
+    const QString name = BemerkungsdateiName(art, q.klasse, platz, schueler.text(SchuelerSatz::FAMILIENNAME), feld);
+    // Without that file at the export.
+    QFile::remove(g.DatPfad + name);
+    QTemporaryDir tmp;
+    const QString lehrer = tmp.filePath("lehrer/");
+    QDir().mkpath(lehrer);
+    {
+        QString fehler;
+        ASSERT_TRUE(KlassenQuelleLesen(g, klassenPos, q, &fehler)) << fehler.toStdString();
+        const KlassenAuszug a = KlassenAuszugBauen(q, true);
+        ASSERT_TRUE(KlassenAuszugSchreiben(g.DatPfad, a, lehrer, nullptr));
+        ASSERT_TRUE(KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
+    }
+    const auto satzAendern = [](const QString& pfad, int nr, const std::function<void(SchuelerSatz&)>& f) {
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+        QByteArray alle = datei.readAll();
+        SchuelerSatz s;
+        s.setRoh(alle.mid(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+        f(s);
+        alle.replace(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, s.roh());
+        ASSERT_TRUE(datei.seek(0));
+        ASSERT_EQ(datei.write(alle), alle.size());
+    };
+    satzAendern(lehrer + "DZSN.DAT", platz, [](SchuelerSatz& s) { s.setZeugnisdaten(SchuelerSatz::Z_LRS, QStringLiteral("1")); });
+    schreiben(lehrer + name, rtf(nachher));
+    satzAendern(d.dzsn(), satzNr, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, QStringLiteral("Zentralstadt")); });
+    schreiben(g.DatPfad + name, rtf(vorher));
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    d.dialoge->clear();
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+    for (const MessageRequest& m : d.dialoge->messages())
+        EXPECT_NE(m.icon, MsgIcon::Question) << m.text.toStdString();
+    QFile f(d.dzsn());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    SchuelerSatz danach;
+    danach.setRoh(f.readAll().mid(qsizetype(satzNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+    EXPECT_EQ(danach.zeugnisdaten(SchuelerSatz::Z_LRS), "1");
+    EXPECT_EQ(danach.text(SchuelerSatz::GEBURTSORT).trimmed(), "Zentralstadt");
+    QFile gelesen(g.DatPfad + name);
+    ASSERT_TRUE(gelesen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gelesen.readAll(), rtf(nachher));
 }

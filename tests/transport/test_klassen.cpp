@@ -942,7 +942,26 @@ public:
     // A family name of its own for one pupil (one with an umlaut), set by a test and put back
     // by the fixture.
     inline static QMap<int, QString> eigeneFamiliennamen;
-    void TearDown() override { eigeneFamiliennamen.clear(); }
+    void TearDown() override
+    {
+        eigeneFamiliennamen.clear();
+        for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2) && vorbelegungAngemeldet; ++f)
+            zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), {});
+    }
+    // Every window, as the test registers it, pre-fills field `feld` with what `text` makes of
+    // the pupil and captions it `name` (taken back after the test).
+    bool vorbelegungAngemeldet = false;
+    void vorbelegungAnmelden(int feld, const QString& name, const std::function<QString(VlGlobal&)>& text)
+    {
+        vorbelegungAngemeldet = true;
+        for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
+            zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), [=](VlGlobal& gl, const ZeugnisWahl&) {
+                FeldVorgaben v;
+                v.vorbelegung[feld] = text(gl);
+                v.namen[feld] = name;
+                return v;
+            });
+    }
     static QString familienname(int pos)
     {
         return eigeneFamiliennamen.value(pos, QStringLiteral("Name%1").arg(pos, 2, 10, QLatin1Char('0')));
@@ -955,7 +974,7 @@ public:
 
     // The central data set afresh, its pupils saved once before (`gespeichert`) or never,
     // loaded, and the class handed out.
-    void beginnen(int anzahl, bool gespeichert)
+    void beginnen(int anzahl, bool gespeichert, const std::function<void()>& vorDerAusgabe = {})
     {
         for (const QString& o : {daten, lehrer}) {
             QDir(o).removeRecursively();
@@ -964,6 +983,8 @@ public:
         datensatzBauen(daten, anzahl, gespeichert);
         if (HasFatalFailure())
             return;
+        if (vorDerAusgabe)
+            vorDerAusgabe();
         g.DatPfad = daten;
         g.PrgPfad = tmp.filePath("prg/");
         QDir().mkpath(g.PrgPfad);
@@ -1190,21 +1211,9 @@ TEST_F(Zusammenfuehren, TextOnlyPreFilledIsNoDifference)
     static constexpr int BemFeld = 3;
     const auto vorbelegung = [](int pos) { return familienname(pos) + QStringLiteral(" arbeitet insgesamt  . -/-"); };
     const auto getippt = [](int pos, const char* wer) { return QStringLiteral("%1 liest gern (%2).").arg(familienname(pos), wer); };
-    for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
-        zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), [](VlGlobal& gl, const ZeugnisWahl&) {
-            FeldVorgaben v;
-            v.vorbelegung[BemFeld] = gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed()
-                                  + QStringLiteral(" arbeitet insgesamt  . -/-");
-            v.namen[BemFeld] = QStringLiteral("Lesen");
-            return v;
-        });
-    struct Abmelden {
-        ~Abmelden()
-        {
-            for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
-                zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), {});
-        }
-    } abmelden;
+    vorbelegungAnmelden(BemFeld, QStringLiteral("Lesen"), [](VlGlobal& gl) {
+        return gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed() + QStringLiteral(" arbeitet insgesamt  . -/-");
+    });
 
     enum Inhalt { Keine, Vorbelegt, VorbelegtBearbeitet, Getippt };
     struct Zeile {
@@ -1297,6 +1306,177 @@ TEST_F(Zusammenfuehren, TextOnlyPreFilledIsNoDifference)
             else
                 EXPECT_EQ(lesen(datei(daten, pos, BemFeld)), "{\\rtf1 " + text(danach, pos, vomLehrer).toLatin1() + "}");
         }
+    }
+}
+
+// A pre-filled remark file is nothing anyone typed, yet its text is made from the pupil's record:
+// the window of this test pre-fills field 3 from the elective grades of the report data and the
+// birthplace, ending with a line end, which the window drops before it saves (the files here hold
+// the text as RTF, which takes no line end from the bytes, one with the window's closing
+// paragraph). After the read-back the central data set holds what the two sides' work says,
+// whichever side changed a field the pre-fill is built from: where both left the window's text,
+// the pre-fill the merged record makes (the file that holds it, or none, which the window
+// pre-fills); a text someone typed; a pre-fill someone put in place of the typed text that went
+// out; a text both kept. A question only where both sides changed one value differently.
+TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
+{
+    static constexpr int BemFeld = 3;
+    const auto vorbelegung = [](const QString& familienname, const QString& wahl, const QString& ort) {
+        return familienname.trimmed() + " waehlt " + wahl.trimmed() + " aus " + ort.trimmed() + ".\r\n";
+    };
+    vorbelegungAnmelden(BemFeld, QStringLiteral("Satz"), [vorbelegung](VlGlobal& gl) {
+        return vorbelegung(gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME), gl.ZeugnisTeile[5],
+                           gl.AktSchueler.text(SchuelerSatz::GEBURTSORT));
+    });
+    const auto vorbelegungVon = [&](const SchuelerSatz& s) {
+        return vorbelegung(s.text(SchuelerSatz::FAMILIENNAME), s.zeugnisdaten(SchuelerSatz::Z_NOTEN_WF),
+                           s.text(SchuelerSatz::GEBURTSORT));
+    };
+
+    enum Ausgabe { OhneDatei, GetipptAus, VorbelegtAus };             // field 3 as the pupil went out
+    enum Aenderung { Nichts, Wahl, Ort, Bekenntnis };                 // what a side changed of the record
+    enum Datei { WieAus, Keine, Vorbelegt, VorbelegtAbsatz, Getippt, VorbelegtUndGetippt, VorbelegtZweimal, Geleert };
+    enum Ende { KeineDatei, VomLehrer, VonDerZentrale };              // the central field 3 after
+    struct Zeile {
+        const char* fall;
+        Ausgabe aus;
+        Aenderung lehrerSatz;
+        Datei lehrerDatei;
+        Aenderung zentralSatz;
+        Datei zentralDatei;
+        bool frage;
+        Ende ende;
+        bool zentraleGewaehlt = false; // asked, the centre's version is chosen (else the teacher's)
+    };
+    const QList<Zeile> zeilen = {
+        {"the teacher's new pre-fill, the centre another change", OhneDatei, Wahl, Vorbelegt, Bekenntnis, Vorbelegt, false,
+         VomLehrer},
+        {"the same, each file ending with the window's paragraph", OhneDatei, Wahl, VorbelegtAbsatz, Bekenntnis,
+         VorbelegtAbsatz, false, VomLehrer},
+        {"the centre's new pre-fill, the teacher another change", OhneDatei, Bekenntnis, Vorbelegt, Wahl, Vorbelegt, false,
+         VonDerZentrale},
+        {"each side changed a field of the pre-fill", OhneDatei, Wahl, Vorbelegt, Ort, Vorbelegt, false, KeineDatei},
+        {"the teacher's new pre-fill, the centre without a file", OhneDatei, Wahl, Vorbelegt, Bekenntnis, WieAus, false,
+         KeineDatei},
+        {"the centre's pre-fill made stale by the teacher", OhneDatei, Wahl, WieAus, Bekenntnis, Vorbelegt, false, KeineDatei},
+        {"typed at export, the teacher's pre-fill with a change of it", GetipptAus, Wahl, Vorbelegt, Bekenntnis, WieAus,
+         false, VomLehrer},
+        {"typed at export, the teacher's pre-fill", GetipptAus, Nichts, Vorbelegt, Bekenntnis, WieAus, false, VomLehrer},
+        {"typed at export, the centre's pre-fill made stale by the teacher", GetipptAus, Wahl, WieAus, Nichts, Vorbelegt,
+         false, KeineDatei},
+        {"pre-filled at export, the teacher changed its field and kept the text", VorbelegtAus, Wahl, WieAus, Bekenntnis,
+         WieAus, false, VonDerZentrale},
+        {"pre-filled at export, the teacher's new pre-fill", VorbelegtAus, Wahl, Vorbelegt, Bekenntnis, WieAus, false,
+         VomLehrer},
+        {"the centre emptied the field, the teacher changed the pre-fill's", OhneDatei, Wahl, WieAus, Bekenntnis, Geleert,
+         false, VonDerZentrale},
+        {"typed on both sides", OhneDatei, Nichts, Getippt, Nichts, Getippt, true, VomLehrer},
+        {"both changed the elective grades, both pre-filled", OhneDatei, Wahl, Vorbelegt, Wahl, Vorbelegt, true, VomLehrer},
+        // Two files of one field at the centre's (names that differ in case), beside the teacher's
+        // typed text: someone wrote the second, whatever it holds.
+        {"two files of the field at the centre's, one typed", OhneDatei, Nichts, Getippt, Bekenntnis, VorbelegtUndGetippt,
+         true, VonDerZentrale, true},
+        {"two files of the field at the centre's, each the pre-fill", OhneDatei, Nichts, Getippt, Bekenntnis,
+         VorbelegtZweimal, true, VonDerZentrale, true},
+    };
+    const auto rtf = [](const QString& text, bool absatz = false) {
+        return "{\\rtf1 " + text.toLatin1() + (absatz ? "\\par}" : "}");
+    };
+    const auto klein = [this](const QString& ordner, int pos) {
+        return ordner + QStringLiteral("J_5a_%1_%2_%3.RTF").arg(pos).arg(familienname(pos)).arg(BemFeld).toLower();
+    };
+    // The pupil's files of field 3 in a folder, by name.
+    const auto feldDateien = [&](const QString& ordner, int pos) {
+        QMap<QString, QByteArray> m;
+        for (const QString& p : {datei(ordner, pos, BemFeld), klein(ordner, pos)})
+            if (QFile::exists(p))
+                m.insert(QFileInfo(p).fileName(), lesen(p));
+        return m;
+    };
+    beginnen(int(zeilen.size()), false, [&] {
+        for (int k = 0; k < zeilen.size(); ++k) {
+            const int pos = k + 1;
+            if (zeilen[k].aus == GetipptAus)
+                schreiben(datei(daten, pos, BemFeld), rtf(familienname(pos) + " singt gern."));
+            else if (zeilen[k].aus == VorbelegtAus)
+                schreiben(datei(daten, pos, BemFeld), rtf(vorbelegungVon(zentral(pos))));
+        }
+    });
+    if (HasFatalFailure())
+        return;
+    const QString bekenntnisVorher = zentral(1).text(SchuelerSatz::BEKENNTNIS);
+    for (int k = 0; k < zeilen.size(); ++k) {
+        const int pos = k + 1;
+        for (const bool lehrerSeite : {true, false}) {
+            const QString ordner = lehrerSeite ? lehrer : daten;
+            const Aenderung a = lehrerSeite ? zeilen[k].lehrerSatz : zeilen[k].zentralSatz;
+            KlasseZurueck::satzAendern(ordner, pos, [&](SchuelerSatz& s) {
+                if (a == Wahl)
+                    s.setZeugnisdaten(SchuelerSatz::Z_NOTEN_WF, lehrerSeite ? "Chor" : "Tanz");
+                else if (a == Ort)
+                    s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt");
+                else if (a == Bekenntnis)
+                    s.setText(SchuelerSatz::BEKENNTNIS, lehrerSeite ? "ev" : "rk");
+            });
+            const QString jetzt = vorbelegungVon(satz(lesen(ordner + "DZSN.DAT").mid((pos - 1) * 653, 653)));
+            const QString getippt = familienname(pos) + (lehrerSeite ? " liest gern." : " rechnet gern.");
+            switch (lehrerSeite ? zeilen[k].lehrerDatei : zeilen[k].zentralDatei) {
+            case WieAus: break;
+            case Keine: QFile::remove(datei(ordner, pos, BemFeld)); break;
+            case Vorbelegt: schreiben(datei(ordner, pos, BemFeld), rtf(jetzt)); break;
+            case VorbelegtAbsatz: schreiben(datei(ordner, pos, BemFeld), rtf(jetzt, true)); break;
+            case Getippt: schreiben(datei(ordner, pos, BemFeld), rtf(getippt)); break;
+            case VorbelegtUndGetippt:
+                schreiben(datei(ordner, pos, BemFeld), rtf(jetzt));
+                schreiben(klein(ordner, pos), rtf(getippt));
+                break;
+            case Geleert: schreiben(datei(ordner, pos, BemFeld), rtf(" -/-")); break;
+            case VorbelegtZweimal:
+                schreiben(datei(ordner, pos, BemFeld), rtf(jetzt));
+                schreiben(klein(ordner, pos), rtf(jetzt));
+                break;
+            }
+        }
+    }
+    QList<QMap<QString, QByteArray>> lehrerVorher, zentralVorher;
+    for (int k = 0; k < zeilen.size(); ++k) {
+        lehrerVorher << feldDateien(lehrer, k + 1);
+        zentralVorher << feldDateien(daten, k + 1);
+    }
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    dlg->clear();
+    for (const Zeile& z : zeilen)
+        if (z.frage)
+            dlg->answerCaption(z.zentraleGewaehlt ? "Fassung der Zentraldatei" : "Fassung des Klassenleiters");
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << (dlg->messages().isEmpty() ? "" : dlg->messages().last().text.toStdString());
+    const QStringList fragen = fragenTexte(dlg->messages());
+    for (int k = 0; k < zeilen.size(); ++k) {
+        const Zeile& z = zeilen[k];
+        const int pos = k + 1;
+        SCOPED_TRACE(z.fall);
+        const auto frage = std::find_if(fragen.begin(), fragen.end(), [&](const QString& f) {
+            return f.contains("\r\n" + name(pos) + "\r\n");
+        });
+        EXPECT_EQ(frage != fragen.end(), z.frage);
+        // Both sides changed the elective grades: asked about them, not about the pre-fills.
+        if (frage != fragen.end() && z.lehrerSatz == Wahl)
+            EXPECT_FALSE(frage->contains("\r\nSatz: ")) << frage->toStdString();
+        // The record: each field from the side that changed it, the one chosen where asked.
+        const SchuelerSatz s = zentral(pos);
+        const QString wahl = z.lehrerSatz == Wahl ? "Chor" : z.zentralSatz == Wahl ? "Tanz" : "";
+        EXPECT_EQ(s.zeugnisdaten(SchuelerSatz::Z_NOTEN_WF).trimmed(), wahl);
+        EXPECT_EQ(s.text(SchuelerSatz::GEBURTSORT).trimmed(), z.zentralSatz == Ort ? "Zentralstadt" : "Lindenau");
+        EXPECT_EQ(s.text(SchuelerSatz::BEKENNTNIS),
+                  z.lehrerSatz == Bekenntnis ? "ev" : z.zentralSatz == Bekenntnis ? "rk" : bekenntnisVorher);
+        // The remark file: the pre-fill the merged record makes, wherever one stays.
+        const QMap<QString, QByteArray> danach = feldDateien(daten, pos);
+        switch (z.ende) {
+        case KeineDatei: EXPECT_TRUE(danach.isEmpty()) << danach.keys().join(", ").toStdString(); break;
+        case VomLehrer: EXPECT_EQ(danach, lehrerVorher[k]); break;
+        case VonDerZentrale: EXPECT_EQ(danach, zentralVorher[k]); break;
+        }
+        if (danach.size() == 1 && (z.lehrerDatei == Vorbelegt || z.zentralDatei == Vorbelegt))
+            EXPECT_EQ(danach.first(), rtf(vorbelegungVon(s))) << danach.first().toStdString();
     }
 }
 
