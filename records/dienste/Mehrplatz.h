@@ -245,6 +245,10 @@ MehrplatzEinstellung& MehrplatzEinstellungen(VlGlobal& g);
 // still keeps the system's lock on it: before it opens the lock file, and once it has it open
 // (`offen`). A test frees the lock there, as its holder may at any moment.
 extern void (*SchreibsperreAnsehen)(const QString& pfad, bool offen);
+// Called, where set, once this program has found the write lock at `pfad` left behind and holds
+// the system's lock on its file, just before it asks whether the name still leads to that file
+// and removes it: a test lets other programs act there.
+extern void (*SchreibsperreEntfernen)(const QString& pfad);
 
 // --- Who changed what ---------------------------------------------------------------------
 
