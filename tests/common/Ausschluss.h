@@ -61,6 +61,7 @@ public:
         const int log = ::open(QFile::encodeName(QDir(ordner).filePath(QStringLiteral("ueberschneidungen"))).constData(),
                                O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (log >= 0) {
+            ::fchmod(log, 0666); // every account notes there, whatever the umask of the first
             [[maybe_unused]] const ssize_t n = ::write(log, zeile.constData(), size_t(zeile.size()));
             ::close(log);
         }
