@@ -8,6 +8,8 @@
 // no holder: the system frees a killed program's locks only once it is ending.
 //
 // The count folder must be writable by every account whose programs take part.
+#include "common/Prozessausgabe.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -24,18 +26,11 @@ namespace velto::test {
 // after a kill).
 inline bool ProzessLebt(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray z = stat.readAll();
-    const qsizetype klammer = z.lastIndexOf(')');
-    if (klammer < 0)
-        return false;
-    // After the name in brackets: field 3 (the state) onwards; field 9 holds the flags.
-    const QList<QByteArray> felder = z.mid(klammer + 2).split(' ');
+    // From field 3 (the state) on; field 9 holds the flags.
+    const QList<QByteArray> felder = ProzessZustand(pid);
     const QByteArray zustand = felder.value(0);
     constexpr qulonglong WirdBeendet = 0x4; // PF_EXITING
-    return zustand != "Z" && zustand != "X" && !(felder.value(6).toULongLong() & WirdBeendet);
+    return !zustand.isEmpty() && zustand != "Z" && zustand != "X" && !(felder.value(6).toULongLong() & WirdBeendet);
 }
 
 class Ausschluss {
