@@ -14,7 +14,7 @@
 // At the end: the saves of the three, the kills, the moments with two holders, and every refusal
 // and box word for word, the killed program's included. The exit code is 0 when nothing was
 // refused and never were two programs inside the lock at once.
-#include "common/Ausschluss.h"
+#include "tests/common/Ausschluss.h"
 #include "platform/journal/Journal.h"
 #include "records/testing/ZweiKonten.h"
 

@@ -401,19 +401,14 @@ public:
     explicit GefundeneSperre(const QString& pfad)
         : m_pfad(pfad)
     {
-        const QByteArray p = QFile::encodeName(pfad);
         if (SchreibsperreAnsehen)
             SchreibsperreAnsehen(pfad, false);
-        m_fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-            m_fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        m_fehler = m_fd < 0 ? errno : 0;
-        struct stat st {};
-        if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(m_fd);
-            m_fd = -1;
-            m_fehler = EISDIR;
-        }
+        int nr = 0;
+        m_fd = GewoehnlicheDateiOeffnen(pfad, O_RDWR | O_NOFOLLOW, &nr, nullptr, &m_stand);
+        if (m_fd < 0 && (nr == EACCES || nr == EPERM || nr == EROFS))
+            m_fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY | O_NOFOLLOW, &nr, nullptr, &m_stand);
+        // Anything but a plain file: what it is, sperrDateiFremd tells at the next look.
+        m_fehler = m_fd >= 0 ? 0 : nr != 0 ? nr : EISDIR;
         if (m_fd >= 0 && SchreibsperreAnsehen)
             SchreibsperreAnsehen(pfad, true);
     }
@@ -433,11 +428,11 @@ public:
     {
         char puffer[4096];
         const ssize_t n = ::pread(m_fd, puffer, sizeof puffer, 0);
-        struct stat st {};
-        if (n < 0 || ::fstat(m_fd, &st) != 0)
+        if (n < 0)
             return false;
         eintragAuslesen(m_pfad, QByteArray(puffer, qsizetype(n)),
-                        QDateTime::fromSecsSinceEpoch(qint64(st.st_mtim.tv_sec)).addMSecs(st.st_mtim.tv_nsec / 1000000), t);
+                        QDateTime::fromMSecsSinceEpoch(qint64(m_stand.st_mtim.tv_sec) * 1000 + m_stand.st_mtim.tv_nsec / 1000000),
+                        t);
         return true;
     }
 
@@ -482,6 +477,7 @@ public:
 private:
     QString m_pfad;
     int m_fd = -1;
+    struct stat m_stand {}; // as it was opened
     int m_fehler = 0;
     bool m_gesperrt = false;
 };
