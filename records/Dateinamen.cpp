@@ -3,12 +3,12 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "records/Dateien.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace velto {
 
@@ -88,23 +88,8 @@ bool DateiErsetzen(const QString& path, const QByteArray& content, QString* erro
             *error = LinkAusserhalbFehler(pfad, linkZiel).text;
         return false;
     }
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
+    if (!DateiGanzErsetzen(pfad, content, error))
         return false;
-    }
-    if (f.write(content) != content.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
     OrdnerNameDa(pfad);
     return true;
 }

@@ -36,9 +36,10 @@ inline QString StrichName(const QString& name) { return SicherName(name); }
 // --- Whole-file writes ---
 
 // Writes `content` as the file `path` (its existing spelling is kept when one exists in
-// another case): into a temporary file of the same folder that is renamed over the old
-// file only when complete, so the old file survives any failure. On failure *error holds
-// the system's description. A link out of the folder is not written through: refused, with
+// another case) through the one whole-file writer (DateiGanzErsetzen, NeueDatei.h): into a
+// side file of the same folder, with the rights and group of the file it replaces or those
+// its folder gives, renamed over the old file only when complete, so the old file survives
+// any failure. On failure *error holds the reason. A link out of the folder is not written through: refused, with
 // the reason in *error.
 bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error = nullptr);
 

@@ -5,9 +5,13 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+
+#include <sys/un.h>
 
 namespace velto {
 
@@ -22,6 +26,18 @@ QString standardSchluessel()
     const QByteArray quelle = (QCoreApplication::applicationFilePath() + QLatin1Char('|') + KontoName()).toUtf8();
     return QStringLiteral("velto-")
            + QString::fromLatin1(QCryptographicHash::hash(quelle, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+// The socket's path: beside the lock file where it fits the system's limit of a socket address,
+// else under /tmp, which every Unix system has, so a long TMPDIR never leaves a start unable to
+// listen and a second start unable to find it.
+QString socketPfad(const QString& ordner, const QString& schluessel)
+{
+    const QString pfad = QDir(ordner).filePath(schluessel);
+    constexpr int adressePlatz = sizeof(sockaddr_un::sun_path) - 1;
+    if (QFile::encodeName(pfad).size() <= adressePlatz)
+        return pfad;
+    return QDir(QStringLiteral("/tmp")).filePath(QFileInfo(schluessel).fileName());
 }
 
 } // namespace
@@ -55,11 +71,11 @@ bool EinzelInstanz::alleinig()
         return false;
     }
     // A socket file left by an instance that died would block listening.
-    QLocalServer::removeServer(m_schluessel);
+    QLocalServer::removeServer(socketPfad(m_ordner, m_schluessel));
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &EinzelInstanz::verbindung);
-    m_server->listen(m_schluessel);
+    m_server->listen(socketPfad(m_ordner, m_schluessel));
     return true;
 }
 
@@ -78,7 +94,7 @@ void EinzelInstanz::verbindung()
 bool EinzelInstanz::andereAktivieren(int wartenMs)
 {
     QLocalSocket s;
-    s.connectToServer(m_schluessel);
+    s.connectToServer(socketPfad(m_ordner, m_schluessel));
     if (!s.waitForConnected(wartenMs))
         return false;
     s.write(Anfrage);

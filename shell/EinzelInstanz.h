@@ -15,7 +15,8 @@ class EinzelInstanz : public QObject {
     Q_OBJECT
 public:
     // schluessel names the lock file and the socket; empty: the program file and the user.
-    // ordner holds the lock file; empty: the system's temporary folder.
+    // ordner holds the lock file, and the socket where its path fits a socket address (else
+    // /tmp holds it); empty: the system's temporary folder.
     explicit EinzelInstanz(const QString& schluessel = QString(), const QString& ordner = QString(),
                            QObject* parent = nullptr);
     ~EinzelInstanz() override;

@@ -9,6 +9,8 @@
 // after a head with a parameter list; braces inside a body belong to that body (lambdas and local
 // classes count towards their function). Braced member initialisers of a constructor's
 // initialiser list and aggregate initialisers ("= {") are not bodies.
+#include "tools/Quelltext.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace velto;
 
 namespace {
 
@@ -30,78 +33,18 @@ struct Funktion {
     std::string kopf;
 };
 
-// The text with comments, literals and preprocessor lines replaced by blanks; line ends are kept
-// so that positions map to the same lines.
+// The text with comments, literals and preprocessor lines replaced by blanks (a literal keeps
+// its opening quote); line ends are kept so that positions map to the same lines.
 std::string ohneKommentare(const std::string& t)
 {
     std::string r(t.size(), ' ');
-    size_t i = 0;
-    bool zeilenAnfang = true;
-    while (i < t.size()) {
-        const char c = t[i];
-        if (c == '\n') {
-            r[i++] = '\n';
-            zeilenAnfang = true;
-            continue;
-        }
-        if (zeilenAnfang && c == '#') {
-            // Preprocessor line, with its continuations.
-            while (i < t.size() && t[i] != '\n') {
-                if (t[i] == '\\' && i + 1 < t.size() && t[i + 1] == '\n') {
-                    r[i + 1] = '\n';
-                    i += 2;
-                    continue;
-                }
-                ++i;
-            }
-            continue;
-        }
-        if (c != ' ' && c != '\t')
-            zeilenAnfang = false;
-        if (c == '/' && i + 1 < t.size() && t[i + 1] == '/') {
-            while (i < t.size() && t[i] != '\n')
-                ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < t.size() && t[i + 1] == '*') {
-            i += 2;
-            while (i + 1 < t.size() && !(t[i] == '*' && t[i + 1] == '/')) {
-                if (t[i] == '\n')
-                    r[i] = '\n';
-                ++i;
-            }
-            i += 2;
-            continue;
-        }
-        if (c == 'R' && i + 1 < t.size() && t[i + 1] == '"' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(t[i - 1])) || t[i - 1] == '_') || t[i - 1] == 'u' || t[i - 1] == '8' || t[i - 1] == 'L' || t[i - 1] == 'U')) {
-            const size_t auf = t.find('(', i + 2);
-            if (auf != std::string::npos) {
-                const std::string ende = ")" + t.substr(i + 2, auf - i - 2) + "\"";
-                size_t zu = t.find(ende, auf);
-                zu = zu == std::string::npos ? t.size() : zu + ende.size();
-                for (size_t k = i; k < zu; ++k)
-                    if (t[k] == '\n')
-                        r[k] = '\n';
-                r[i] = '"';
-                i = zu;
-                continue;
-            }
-        }
-        if (c == '"' || (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(t[i - 1])) && i + 1 < t.size() && std::isxdigit(static_cast<unsigned char>(t[i + 1]))))) {
-            // String or character literal (a digit separator 1'000 is neither).
-            r[i] = c;
-            ++i;
-            while (i < t.size() && t[i] != c && t[i] != '\n') {
-                if (t[i] == '\\')
-                    ++i;
-                ++i;
-            }
-            ++i;
-            continue;
-        }
-        r[i] = c;
-        ++i;
-    }
+    quelltext::zerlegen(t, [&](quelltext::Stueck art, size_t von, size_t bis) {
+        for (size_t k = von; k < bis; ++k)
+            if (art == quelltext::Stueck::Code || t[k] == '\n')
+                r[k] = t[k];
+        if (art == quelltext::Stueck::Literal)
+            r[von] = t[von] == 'R' ? '"' : t[von];
+    });
     return r;
 }
 

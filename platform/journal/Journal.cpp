@@ -1637,6 +1637,9 @@ QString hilfsdateienOrdner(const QString& ordner)
 // journal being written, a staging folder) rather than a file its program writes outside one.
 bool teilEinerAenderung(const QString& ordner, const QString& name)
 {
+    // A folder being made is empty and no one's yet.
+    if (IstWerdenderOrdner(name))
+        return false;
     return !JournalAblageName(name, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, name)).isDir();
 }
 
@@ -1880,8 +1883,8 @@ void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner)
         if (it.key().isEmpty() || !uebernommen.nehmen(it.key()))
             continue;
         for (const QString& n : it.value())
-            if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n))
-                QFile::remove(voll(ordner, n));
+            if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n) && !QFile::remove(voll(ordner, n)))
+                QDir().rmdir(voll(ordner, n));
     }
     sperrdateienUebernehmen(ordner, {}, uebernommen);
 }

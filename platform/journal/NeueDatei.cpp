@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,10 +19,37 @@ namespace velto {
 
 namespace {
 
+// The ending of a whole file's new content being written beside it: a file of this program's
+// own, no part of a change, which a sweep removes when its program is gone.
+const QString ErsatzEndung = QStringLiteral(".ersatz");
+// The name part of a folder being made.
+const QString WerdenderOrdnerRest = QStringLiteral("ordner.anlegen");
+
 std::function<QString()>& namensTeilQuelle()
 {
     static std::function<QString()> quelle;
     return quelle;
+}
+
+std::function<void(NeuSchritt, const QString&)>& schrittHaken()
+{
+    static std::function<void(NeuSchritt, const QString&)> haken;
+    return haken;
+}
+
+void schritt(NeuSchritt s, const QString& pfad)
+{
+    if (schrittHaken())
+        schrittHaken()(s, pfad);
+}
+
+void schritt(NeuSchritt s, int ordnerFd, const QByteArray& name)
+{
+    if (!schrittHaken())
+        return;
+    char ueberProc[64];
+    std::snprintf(ueberProc, sizeof ueberProc, "/proc/self/fd/%d", ordnerFd);
+    schrittHaken()(s, QFileInfo(QString::fromLocal8Bit(ueberProc)).symLinkTarget() + QLatin1Char('/') + QFile::decodeName(name));
 }
 
 // Why nothing could be created at `pfad` (errno `nr`): what stands there, or the folder and
@@ -73,7 +101,10 @@ QString NamenBesetztGrund(const QString& pfad)
         .arg(name);
 }
 
-int NeueDateiOeffnen(const QString& pfad, QString* fehler)
+namespace {
+
+// NeueDateiOeffnen, the file standing for `vorbild` where given.
+int neuOeffnen(const QString& pfad, const QString& vorbild, QString* fehler)
 {
     // O_EXCL alone already refuses a link at the name; O_NOFOLLOW says the same where a
     // system would take the one without the other.
@@ -84,9 +115,33 @@ int NeueDateiOeffnen(const QString& pfad, QString* fehler)
             *fehler = anlegenFehler(pfad, errno);
         return fd;
     }
-    NeueDateiRechteGeben(fd, pfad);
+    NeueDateiRechteGeben(fd, pfad, vorbild);
     return fd;
 }
+
+// Writes `inhalt` whole to the new file `fd` at `pfad` and syncs it; on failure the file is
+// removed and *fehler names its folder.
+bool ganzSchreibenUndSchliessen(int fd, const QString& pfad, const QByteArray& inhalt, QString* fehler)
+{
+    errno = 0;
+    bool ok = AllesSchreiben(fd, inhalt.constData(), inhalt.size()) && ::fsync(fd) == 0;
+    int nr = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        nr = errno;
+    }
+    if (ok)
+        return true;
+    // The file is this call's own: created just now under a name only it knows.
+    ::unlink(QFile::encodeName(pfad).constData());
+    if (fehler)
+        *fehler = OrdnerFehlerText(QFileInfo(pfad).absolutePath(), nr ? nr : EIO);
+    return false;
+}
+
+} // namespace
+
+int NeueDateiOeffnen(const QString& pfad, QString* fehler) { return neuOeffnen(pfad, QString(), fehler); }
 
 namespace {
 
@@ -155,19 +210,21 @@ QString NebenDateiVorbild(const QString& pfad)
 
 namespace {
 
-// The rights of the data file `v` for the new file `fd` (now as `neu`).
-void rechteWie(int fd, const struct stat& neu, const struct stat& v)
+// The rights of `v` (the data file a new file stands for, or the folder a new folder is made
+// in) for the new file or folder `fd` (now as `neu`): the bits of `v` that `bits` names, its
+// group where this process may set it. The administrator's file or folder would lock out the
+// account `v` belongs to: it keeps that owner as a database engine's journal does. In a group
+// `v` did not have, the group's rights would reach others than before: it gets no more than
+// everybody. (A folder made in a setgid folder has that folder's group from the system.)
+void rechteWie(int fd, const struct stat& neu, const struct stat& v, mode_t bits)
 {
-    mode_t modus = v.st_mode & 0777;
-    // The administrator's file would lock out the account the data file belonged to: it keeps
-    // its owner as a database engine's journal does.
+    mode_t modus = v.st_mode & bits;
     const uid_t besitzer = ::geteuid() == 0 ? v.st_uid : uid_t(-1);
     gid_t gruppe = neu.st_gid;
     if (neu.st_gid != v.st_gid || (besitzer != uid_t(-1) && neu.st_uid != besitzer)) {
         if (::fchown(fd, besitzer, v.st_gid) == 0)
             gruppe = v.st_gid;
     }
-    // In a group the data file did not have, the group's rights would reach others than before.
     if (gruppe != v.st_gid)
         modus = (modus & ~mode_t(S_IRWXG)) | ((modus & S_IRWXO) << 3);
     if (modus != (neu.st_mode & 07777))
@@ -217,7 +274,7 @@ void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVor
     const SystemPfad datei(vorbild.isEmpty() ? pfad : vorbild);
     struct stat v {};
     if (!vorbild.isEmpty() && ::lstat(datei.constData(), &v) == 0 && S_ISREG(v.st_mode)) {
-        rechteWie(fd, neu, v);
+        rechteWie(fd, neu, v, 0777);
         return;
     }
     struct stat o {};
@@ -226,21 +283,6 @@ void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVor
 }
 
 namespace {
-
-// The rights of the folder `o` for the folder `fd` just made in it (now as `neu`).
-void ordnerRechteWie(int fd, const struct stat& neu, const struct stat& o)
-{
-    mode_t modus = o.st_mode & (S_ISGID | S_ISVTX | 0777);
-    const uid_t besitzer = ::geteuid() == 0 ? o.st_uid : uid_t(-1);
-    gid_t gruppe = neu.st_gid;
-    if (neu.st_gid != o.st_gid || (besitzer != uid_t(-1) && neu.st_uid != besitzer)) {
-        if (::fchown(fd, besitzer, o.st_gid) == 0)
-            gruppe = o.st_gid;
-    }
-    if (gruppe != o.st_gid)
-        modus = (modus & ~mode_t(S_IRWXG | S_ISGID)) | ((modus & S_IRWXO) << 3);
-    ::fchmod(fd, modus);
-}
 
 // Why nothing could be made in `ordner` (errno `nr`): a folder this account may not write is
 // named with its owner and rights.
@@ -256,27 +298,90 @@ QString ordnerFehler(const QString& ordner, int nr)
 
 } // namespace
 
-int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
+namespace {
+
+
+// The side folder `eigen` just made in `ordnerFd` (the folder `o`) given the rights of `o`;
+// false with errno when it cannot be opened.
+bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct stat& o)
 {
-    struct stat o {};
-    if (::fstat(ordnerFd, &o) != 0)
-        return -1;
-    // Made for this process alone until it has its rights: no one else finds it wider meanwhile.
-    if (::mkdirat(ordnerFd, name.constData(), 0700) != 0)
-        return -1;
-    const int fd = ::openat(ordnerFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(ordnerFd, eigen.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat neu {};
     if (fd < 0 || ::fstat(fd, &neu) != 0) {
         const int nr = errno;
         if (fd >= 0)
             ::close(fd);
-        ::unlinkat(ordnerFd, name.constData(), AT_REMOVEDIR);
         errno = nr;
+        return false;
+    }
+    rechteWie(fd, neu, o, S_ISGID | S_ISVTX | 0777);
+    ::close(fd);
+    return true;
+}
+
+// Puts the folder `eigen` of `ordnerFd` in place as `name` only where nothing stands there:
+// 0, or -1 with errno (EEXIST: something stands at the name).
+int ordnerHinstellen(int ordnerFd, const QByteArray& eigen, const QByteArray& name)
+{
+    if (::renameat2(ordnerFd, eigen.constData(), ordnerFd, name.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+    // A file system that renames only by replacing: what stands at the name is looked at first
+    // (a plain rename would also replace an empty folder made there just now).
+    struct stat da {};
+    if (::fstatat(ordnerFd, name.constData(), &da, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+        errno = EEXIST;
         return -1;
     }
-    ordnerRechteWie(fd, neu, o);
-    ::close(fd);
-    return 0;
+    if (::renameat(ordnerFd, eigen.constData(), ordnerFd, name.constData()) == 0)
+        return 0;
+    if (errno == ENOTEMPTY || errno == ENOTDIR)
+        errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+bool IstWerdenderOrdner(const QString& name)
+{
+    return name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)
+        && nebenDateiRest(name).compare(WerdenderOrdnerRest, Qt::CaseInsensitive) == 0;
+}
+
+int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
+{
+    struct stat o {};
+    if (::fstat(ordnerFd, &o) != 0)
+        return -1;
+    // Made under a side name of its own, given its rights there and only then put in place: a
+    // program killed on the way leaves no folder at the name that others cannot use, only a
+    // side folder that scans leave out, every account of the group may remove and the sweep
+    // of the data folder removes.
+    for (int versuch = 0; versuch < 16; ++versuch) {
+        const QByteArray eigen = QFile::encodeName(NebenDateiName(WerdenderOrdnerRest));
+        if (::mkdirat(ordnerFd, eigen.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        schritt(NeuSchritt::OrdnerAngelegt, ordnerFd, eigen);
+        if (eigenenOrdnerEinrichten(ordnerFd, eigen, o)) {
+            schritt(NeuSchritt::OrdnerRechteGegeben, ordnerFd, eigen);
+            if (ordnerHinstellen(ordnerFd, eigen, name) == 0)
+                return 0;
+        }
+        const int nr = errno;
+        ::unlinkat(ordnerFd, eigen.constData(), AT_REMOVEDIR);
+        // ENOENT: the side folder was removed meanwhile by a sweep that took this program for
+        // gone; made again. EEXIST: the place was taken meanwhile, and that folder is the one.
+        if (nr != ENOENT || ::fstat(ordnerFd, &o) != 0 || o.st_nlink == 0) {
+            errno = nr;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 int NeuerOrdner(const QString& pfad)
@@ -378,21 +483,47 @@ QString NeueDateiAnlegen(const QString& ordner, const QString& name, QString* fe
 bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
 {
     const int fd = NeueDateiOeffnen(pfad, fehler);
-    if (fd < 0)
+    return fd >= 0 && ganzSchreibenUndSchliessen(fd, pfad, inhalt, fehler);
+}
+
+bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* fehler)
+{
+    // A link is kept; the file it leads to is replaced.
+    QString ziel = pfad;
+    if (const QFileInfo fi(pfad); fi.isSymLink()) {
+        const QString kanonisch = fi.canonicalFilePath();
+        ziel = kanonisch.isEmpty() ? fi.symLinkTarget() : kanonisch;
+    }
+    const QFileInfo zi(ziel);
+    const QString ordner = zi.absolutePath();
+    // A file the user set read-only stays as it is, as its own write would leave it.
+    if (::access(QFile::encodeName(ziel).constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+        if (fehler) {
+            const QString text = ZugriffVerweigertText(ziel, true);
+            *fehler = text.isEmpty() ? OrdnerFehlerText(ordner, errno) : text;
+        }
         return false;
-    QFile f;
-    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        ::close(fd);
-    errno = 0;
-    const bool ok = f.isOpen() && f.write(inhalt) == inhalt.size() && f.flush() && ::fsync(fd) == 0;
-    const int nr = errno;
-    f.close();
-    if (ok)
-        return true;
-    // The file is this call's own: created just now under a name only it knows.
-    ::unlink(QFile::encodeName(pfad).constData());
+    }
+    for (int versuch = 0; versuch < 4; ++versuch) {
+        const QString neben = QDir(ordner).filePath(NebenDateiName(zi.fileName() + ErsatzEndung));
+        const int fd = neuOeffnen(neben, ziel, fehler);
+        if (fd < 0 || !ganzSchreibenUndSchliessen(fd, neben, inhalt, fehler))
+            return false;
+        schritt(NeuSchritt::ErsatzGeschrieben, neben);
+        if (::rename(QFile::encodeName(neben).constData(), QFile::encodeName(ziel).constData()) == 0)
+            return true;
+        const int nr = errno;
+        ::unlink(QFile::encodeName(neben).constData());
+        // ENOENT with the folder there: the side file was removed meanwhile by a sweep that took
+        // this program for gone; written again.
+        if (nr != ENOENT || !QFileInfo(ordner).isDir()) {
+            if (fehler)
+                *fehler = OrdnerFehlerText(ordner, nr);
+            return false;
+        }
+    }
     if (fehler)
-        *fehler = OrdnerFehlerText(QFileInfo(pfad).absolutePath(), nr ? nr : EIO);
+        *fehler = OrdnerFehlerText(ordner, ENOENT);
     return false;
 }
 
@@ -414,5 +545,7 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge)
 }
 
 void setNamensTeilQuelle(std::function<QString()> quelle) { namensTeilQuelle() = std::move(quelle); }
+
+void setNeuSchrittHaken(std::function<void(NeuSchritt, const QString&)> haken) { schrittHaken() = std::move(haken); }
 
 } // namespace velto

@@ -63,6 +63,18 @@ QString NeueDateiAnlegen(const QString& ordner, const QString& name, QString* fe
 // that stood at the name stays as it was.
 bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
 
+// Replaces the file `pfad` whole by `inhalt`: written and synced as a new file beside it under a
+// side name of its own (NebenDateiName, made as NeueDateiOeffnen makes it), with the rights
+// and group of the file it replaces or, where there is none, those its folder gives
+// (NeueDateiRechteGeben), then renamed into place; so a reader finds the old file or the new one
+// whole, and a folder several accounts share stays usable by all of them whatever the umask of
+// the one that writes. Every file the program writes whole into a data folder is written here.
+// A link at `pfad` stays: the file it leads to is replaced (a caller that takes no link out of
+// its folder refuses one first). A file this account may not write is refused as it stands.
+// False with *fehler (named by its folder, or the file refused) when it failed; the old file is
+// then as it was, and no side file stays.
+bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
+
 // Writes the `laenge` bytes at `daten` whole to the open descriptor `fd`, going on after
 // interrupted and partial writes; false with errno set (EIO where the system wrote nothing and
 // said no more) when it failed.
@@ -78,6 +90,10 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // Whether the folder was made is the caller's to look at: a caller that went on without it would
 // write into a folder that is not there, or report done what was not ([[nodiscard]]; the product
 // code's build takes an ignored result for an error).
+// The folder is made under a side name of its own in the same folder (NebenDateiName), given its
+// rights there and only then put in place, and only where nothing stands at the name meanwhile
+// (a folder made there by another program in between is the one; the own goes again): a program
+// killed on the way never leaves a folder at the name that others cannot use.
 // Makes `name` in the open folder `ordnerFd`: 0, or -1 with errno (EEXIST: something stands at
 // the name, which is left as it is).
 [[nodiscard]] int NeuerOrdnerIn(int ordnerFd, const QByteArray& name);
@@ -97,8 +113,18 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // library wrote with the umask's rights alone, such as a packed archive).
 void DateiRechteWie(const QString& pfad, const QString& vorbild);
 
+// Whether `name` is that of a folder being made (left by a program killed while it made it):
+// no part of any change, removed by the sweep of the folder's side files.
+bool IstWerdenderOrdner(const QString& name);
+
 // For tests only: the name parts UnerratbarerNamensTeil gives from now on (empty: the random
 // ones again), so that a test can plant a link at the very name the program will create.
 void setNamensTeilQuelle(std::function<QString()> quelle);
+// For tests only: called with the side name at each step of making a folder (made under it;
+// given its rights there) and of a whole file's write (its new content written and synced
+// beside it), so that a test can end the process or remove the side name between the steps;
+// empty: none.
+enum class NeuSchritt { OrdnerAngelegt, OrdnerRechteGegeben, ErsatzGeschrieben };
+void setNeuSchrittHaken(std::function<void(NeuSchritt, const QString&)> haken);
 
 } // namespace velto

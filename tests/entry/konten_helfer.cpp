@@ -6,6 +6,12 @@
 //       saves pupil pos (record and two remark fields) as an entry window does;
 //   konten_helfer <data> <program folder> namen <pos> <step>
 //       gives pupil pos the family name "Aaberg" in the pupil editor (record and index);
+//   konten_helfer <data> <program folder> aufnehmen <pos> -
+//       adds a pupil to the class as the pupil editor does, his data those of pupil pos with
+//       the family name "Neumann" and every field a new pupil must have filled (record, class
+//       list and index);
+//   konten_helfer <data> <program folder> klassenverzeichnis - -
+//       writes the class directory as it stands;
 //   konten_helfer <data> <program folder> reorganisieren - <step>
 //       rebuilds the classes and pupils;
 //   konten_helfer <data> <program folder> einlesen <teacher's folder> <step>
@@ -180,6 +186,21 @@ int main(int argc, char** argv)
         SchuelerMaske m = gezeigt;
         m.cFieldData[1] = QStringLiteral("Aaberg");
         ok = ok && SchuelerSpeichern(g, m, nullptr, &gezeigt, &fs);
+    } else if (vorgang == QLatin1String("aufnehmen")) {
+        g.KlSchuelerPos = qint16(a.at(4).toInt());
+        SchuelerMaske m;
+        ok = SchuelerAnzeigen(g, m);
+        m.cFieldData[1] = QStringLiteral("Neumann");
+        // What the small data set leaves empty of the fields a new pupil must have.
+        const QString vorgabe[SchuelerMaske::Boxen] = {{}, {}, {}, {}, {}, QStringLiteral("Kim"), QStringLiteral("W"), {},
+                                                       QStringLiteral("Passau"), QStringLiteral("3"), QStringLiteral("-"),
+                                                       QStringLiteral("RK"), QStringLiteral("-")};
+        for (int i : {0, 1, 2, 5, 6, 8, 9, 10, 11, 12})
+            if (m.cFieldData[size_t(i)].isEmpty())
+                m.cFieldData[size_t(i)] = vorgabe[i];
+        ok = ok && SchuelerNeu(g, m, nullptr) == NeuErgebnis::Gespeichert;
+    } else if (vorgang == QLatin1String("klassenverzeichnis")) {
+        ok = KlVerzSchreiben(g, g.KlVerzName, g.KlVerzSatzNr, g.KlVerzPos, g.KlVerzAnzahl);
     } else if (vorgang == QLatin1String("reorganisieren")) {
         WartungsUmgebung u;
         u.dateien = &fs;

@@ -35,6 +35,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace velto;
@@ -499,5 +500,161 @@ TEST_F(Konten, AWorkFolderOfAnotherAccountIsMadeAnewOrNamed)
                     && b.contains(QStringLiteral("Die Daten sind unverändert")))
             << qPrintable(b);
         EXPECT_FALSE(QFileInfo::exists(archiv + QStringLiteral("B2.zip")));
+    }
+}
+
+namespace {
+
+// Every file and folder below `daten` (itself left out) that account `k` owns, with its mode
+// and group, and those of them the staff's group cannot use: a folder not in the staff's group
+// or without rwx for it, a file not in the staff's group or without rw for it.
+struct KontoStand {
+    QStringList zeilen;
+    QStringList unbrauchbar;
+};
+KontoStand kontoStand(const QString& daten, const Konto& k)
+{
+    KontoStand s;
+    QDirIterator it(daten, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(p).constData(), &st) != 0 || st.st_uid != k.uid)
+            continue;
+        const bool ordner = S_ISDIR(st.st_mode);
+        const QString z = QStringLiteral("%1 %2 %3")
+                              .arg(QDir(daten).relativeFilePath(p))
+                              .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                              .arg(st.st_gid);
+        s.zeilen << z;
+        const mode_t noetig = ordner ? 0770 : 0660;
+        if (st.st_gid != KontenGruppe || (st.st_mode & noetig) != noetig)
+            s.unbrauchbar << z;
+    }
+    s.zeilen.sort();
+    s.unbrauchbar.sort();
+    return s;
+}
+
+// Every folder below `pfad` and itself without setgid: a share whose folders do not hand their
+// group on to new files.
+void ohneSetgid(const QString& pfad)
+{
+    ::chmod(QFile::encodeName(pfad).constData(), 0775);
+    QDirIterator it(pfad, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::chmod(QFile::encodeName(it.next()).constData(), 0775);
+}
+
+} // namespace
+
+// On a share without setgid, A (umask 077) adds a pupil, writes the class directory, is killed
+// in a read-back while its mark stands, in an export with its files in its work folder and in a
+// save whose side files its next start sets aside, and meets a refused change whose files are listed in a report set aside, then brings the last
+// backup back: every file and folder A made or wrote anew is the staff's group's (listed with
+// mode and group), and B then starts, saves, backs up and exports, and removes the folders A
+// made (a killed run's working files among them).
+TEST_F(Konten, OnAShareWithoutSetgidEveryFileOneAccountWritesStaysTheStaffs)
+{
+    const QString archiv = dir.path() + QStringLiteral("/archiv/");
+    ASSERT_TRUE(QDir().mkpath(archiv));
+    gemeinsam(archiv);
+    ohneSetgid(archiv);
+    const auto aDann = [&](const QStringList& argumente, const char* erwartet) {
+        const QString a = als(KontoA, argumente);
+        EXPECT_TRUE(a.contains(QLatin1String(erwartet))) << qPrintable(argumente.join(' ')) << ":\n" << qPrintable(a);
+        return a;
+    };
+    const struct Fall {
+        const char* was;
+        std::function<bool()> tun; // A's part; true when it left what the case is about
+    } faelle[] = {
+        {"a pupil added", [&] { return aDann({QStringLiteral("aufnehmen"), QStringLiteral("3"), QStringLiteral("-")}, "\nok").size() > 0; }},
+        {"the class directory written",
+         [&] { return aDann({QStringLiteral("klassenverzeichnis"), QStringLiteral("-"), QStringLiteral("-")}, "\nok").size() > 0; }},
+        {"a read-back killed while its mark stands",
+         [&] {
+             for (int k = 0; k < 60; ++k) {
+                 frisch();
+                 ohneSetgid(daten);
+                 als(KontoA, {QStringLiteral("einlesen"), lehrer, QString::number(k)});
+                 for (const QString& e : QDir(daten).entryList({QStringLiteral("Einlesen_*")}, QDir::Dirs))
+                     if (QFileInfo::exists(daten + e + QStringLiteral("/EINLESEN.UNFERTIG")))
+                         return true;
+             }
+             return false;
+         }},
+        {"an export killed with its files in its work folder",
+         [&] {
+             aDann({QStringLiteral("ausgeben"), QStringLiteral("-"), QStringLiteral("toeten")}, "ergebnis 0");
+             return !QDir(daten + QStringLiteral("tempaq")).isEmpty();
+         }},
+        {"a killed save's side files set aside with the draft of its journal",
+         [&] {
+             for (int k = 0; k < 30; ++k) {
+                 frisch();
+                 ohneSetgid(daten);
+                 als(KontoA, {QStringLiteral("speichern"), QStringLiteral("3"), QString::number(k)});
+                 if (!AlleJournale(daten).isEmpty())
+                     continue;
+                 aDann({QStringLiteral("laden"), QStringLiteral("4"), QStringLiteral("-")}, "ergebnis 0");
+                 QDirIterator it(daten + QStringLiteral("sicherungen"), {QStringLiteral("Protokollentwurf.txt")}, QDir::Files,
+                                 QDirIterator::Subdirectories);
+                 if (it.hasNext())
+                     return true;
+             }
+             return false;
+         }},
+        {"a refused change's files listed and set aside",
+         [&] {
+             QString journal;
+             for (int k = 0; journal.isEmpty() && k < 30; ++k) {
+                 frisch();
+                 ohneSetgid(daten);
+                 als(KontoA, {QStringLiteral("speichern"), QStringLiteral("3"), QString::number(k)});
+                 journal = AlleJournale(daten).value(0);
+             }
+             if (journal.isEmpty() || !test::JournalPruefsummeKippen(daten + journal))
+                 return false;
+             // Refused at A's start, its files listed; then the last backup brought back.
+             als(KontoA, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
+             const bool gelistet = !QDir(daten + QStringLiteral("sicherungen"))
+                                        .entryList({QStringLiteral("Unterbrochene_Aenderung_*_Dateien.txt")}, QDir::Files)
+                                        .isEmpty();
+             aDann({QStringLiteral("zurueckholen"), QStringLiteral("-"), QStringLiteral("-")}, "ergebnis 0");
+             return gelistet && AlleJournale(daten).isEmpty();
+         }},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        frisch();
+        ohneSetgid(daten);
+        ASSERT_TRUE(f.tun());
+        const KontoStand s = kontoStand(daten, KontoA);
+        std::printf("%s: what account A made or wrote anew (mode, group)\n  %s\n", f.was, qPrintable(s.zeilen.join(QStringLiteral("\n  "))));
+        EXPECT_FALSE(s.zeilen.isEmpty());
+        EXPECT_TRUE(s.unbrauchbar.isEmpty()) << qPrintable(s.unbrauchbar.join('\n'));
+        // B starts and saves, backs up and exports.
+        const QString b = als(KontoB, {QStringLiteral("laden"), QStringLiteral("3,4,5"), QStringLiteral("-")});
+        EXPECT_TRUE(b.contains(QLatin1String("ergebnis 0")) && b.count(QLatin1String("\nok ")) == 3 && !b.contains(QLatin1String("fehler")))
+            << qPrintable(b);
+        const QString sichern = als(KontoB, {QStringLiteral("sichern"), QStringLiteral("2025-12-03"), QStringLiteral("-")});
+        EXPECT_TRUE(sichern.contains(QLatin1String("\nok"))) << qPrintable(sichern);
+        const QString zip = archiv + QStringLiteral("B%1.zip").arg(n++);
+        const QString aus = als(KontoB, {QStringLiteral("ausgeben"), zip, QStringLiteral("-")});
+        EXPECT_TRUE(aus.contains(QLatin1String("\nok")) && QFileInfo::exists(zip)) << qPrintable(aus);
+        // What A left in folders of its own (a killed run's working files among them) B removes.
+        for (const QString& o : QDir(daten).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(daten + o).constData(), &st) != 0 || st.st_uid != KontoA.uid)
+                continue;
+            QProcess rm;
+            alsKonto(rm, KontoB);
+            rm.start(QStringLiteral("rm"), {QStringLiteral("-rf"), daten + o});
+            ASSERT_TRUE(rm.waitForFinished(60000));
+            EXPECT_EQ(rm.exitCode(), 0) << qPrintable(o) << rm.readAllStandardError().constData();
+            EXPECT_FALSE(QFileInfo::exists(daten + o)) << qPrintable(o);
+        }
     }
 }

@@ -224,3 +224,34 @@ TEST(Bemerkungsfeldnamen, EachFieldAsItsWindowLabelsIt)
     EXPECT_EQ(r.feldName(ZeugnisFenster::ZeugnGJ3, 99), "");
     EXPECT_EQ(r.feldName(ZeugnisFenster::ZeugnGB, 0), "");
 }
+
+// Fields of one name (the parts of a subject, as a school's own window may give German two
+// fields) are told apart by their order, from two fields on; a name of one field keeps no label.
+TEST(Bemerkungsfeldnamen, PartsOfOneSubjectAreNumbered)
+{
+    const struct {
+        const char* was;
+        QStringList ueberschriften;
+        QStringList namen;
+    } faelle[] = {
+        {"one field", {"&Deutsch:", "Mathematik:"}, {"Deutsch", "Mathematik"}},
+        {"two parts", {"Deutsch:", "&Deutsch:"}, {"Deutsch (Teil 1)", "Deutsch (Teil 2)"}},
+        {"two parts apart", {"Deutsch:", "Mathematik:", "Deutsch"},
+         {"Deutsch (Teil 1)", "Mathematik", "Deutsch (Teil 2)"}},
+        {"three parts", {"Deutsch:", "Deutsch:", "Deutsch:"}, {"Deutsch (Teil 1)", "Deutsch (Teil 2)", "Deutsch (Teil 3)"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        FensterBeschreibung b;
+        for (qsizetype i = 0; i < f.ueberschriften.size(); ++i) {
+            BemerkungsfeldBeschreibung feld;
+            feld.nr = int(i) + 3;
+            feld.ueberschrift = f.ueberschriften.at(i);
+            b.felder << feld;
+        }
+        QStringList namen;
+        for (const auto& [nr, n] : BemerkungsfeldNamen(b))
+            namen << n;
+        EXPECT_EQ(namen, f.namen);
+    }
+}

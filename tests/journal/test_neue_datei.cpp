@@ -8,6 +8,7 @@
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
 #include <vector>
 
 using namespace velto;
@@ -53,6 +55,12 @@ QString art(const QString& pfad)
     if (fi.isDir())
         return "<ordner>";
     return fi.exists() ? QString::fromLatin1(summe(pfad)) : "<nichts>";
+}
+
+// The names in `ordner`, hidden ones included.
+QStringList namenIn(const QString& ordner)
+{
+    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -570,6 +578,31 @@ TEST_F(Konten, AFolderTheAccountMayNotMakeIsNamedWithTheOwnerAndRightsOfItsFolde
         << qPrintable(fehler);
 }
 
+// A lock file left by a program killed while it held the lock, in the staff's folder (group
+// writable, closed to others), is taken again by a colleague of the staff's group, whatever the
+// umask of the account that made it: the data set is not refused until someone repairs it.
+TEST_F(Konten, ALockLeftInTheStaffsFolderIsTakenByAColleague)
+{
+    const QString ordner = tmp.filePath("daten");
+    ASSERT_TRUE(QDir().mkdir(ordner));
+    setzen(ordner, {02770, 0, kKollegium});
+    const QString kennung = QStringLiteral("liegengeblieben");
+    // Killed while holding the lock: the file stays at its name.
+    ASSERT_TRUE(alsKonto(kLehrerin, 077, [&] {
+        const JournalSperre sperre(ordner, kennung);
+        if (sperre.gehalten())
+            ::_exit(0);
+        return false;
+    }));
+    const QString datei = QDir(ordner).filePath(JournalSperrName(kennung));
+    const Stand liegt = stand(datei);
+    EXPECT_EQ(liegt, (Stand{0664, kLehrerin, kKollegium}));
+    EXPECT_TRUE(alsKonto(kLehrerin + 1, 022, [&] {
+        const JournalSperre sperre(ordner, kennung, JournalSperre::Versuchen);
+        return sperre.gehalten();
+    })) << liegt;
+}
+
 // Where a change's files are to be set aside into a "sicherungen" the account may not write,
 // the message the user gets names that folder with its owner and rights and the way, as the
 // folder's own making would; side files of a change whose journal is gone touched no data
@@ -628,10 +661,13 @@ TEST_F(Konten, SettingAsideIntoAFolderTheAccountMayNotWriteNamesItsOwnerAndRight
     }
 }
 
-// The rights a change gives the files it writes where several accounts share the data folder:
-// the administrator's change keeps each replaced file's owner; a file whose group the writer
-// cannot give it never keeps group rights in the writer's own group; a file with no predecessor
-// in a group-writable folder without setgid takes the folder's group and group rights.
+// The rights a change, and the one writer of whole files (an index, the class directory, a
+// read-back's mark, a report set aside), give the files they write where several accounts share
+// the data folder: the administrator's write keeps each replaced file's owner; a file whose
+// group the writer cannot give it never keeps group rights in the writer's own group; a file
+// an account of umask 077 replaces on a share without setgid stays the staff's; a file with no
+// predecessor in a group-writable folder without setgid takes the folder's group and group
+// rights. Nothing but the file stays in the folder.
 TEST_F(Konten, AChangeGivesItsFilesTheOwnerGroupAndRightsTheyStandFor)
 {
     const struct Fall {
@@ -652,28 +688,171 @@ TEST_F(Konten, AChangeGivesItsFilesTheOwnerGroupAndRightsTheyStandFor)
          {0660, kLehrerin, kKollegium}},
         {"no file before, the staff's folder without setgid, umask 022", kLehrerin, 022, {0775, 0, kKollegium},
          {0, 0, 0}, {0664, kLehrerin, kKollegium}},
+        {"the staff's file, folder without setgid, umask 077", kLehrerin, 077, {0775, 0, kKollegium},
+         {0660, kLehrerin + 1, kKollegium}, {0660, kLehrerin, kKollegium}},
+        {"the staff's file readable by all, folder without setgid, umask 077", kLehrerin, 077, {0775, 0, kKollegium},
+         {0664, kLehrerin + 1, kKollegium}, {0664, kLehrerin, kKollegium}},
+        {"no file before, the account's own folder, umask 077", kLehrerin, 077, {0755, kLehrerin, kLehrerin}, {0, 0, 0},
+         {0600, kLehrerin, kLehrerin}},
+    };
+    const struct Schreiber {
+        const char* was;
+        std::function<bool(const QString& ordner, const QString& ziel)> schreiben;
+    } schreiber[] = {
+        {"a change",
+         [](const QString& ordner, const QString& ziel) {
+             DateiAustausch a;
+             a.ersetzen(ziel, "neu");
+             a.ersetzen(ordner + "/DZSN.PNT", "neu"); // two files: with a journal
+             if (!a.ausfuehren())
+                 return false;
+             a.abschliessen();
+             return true;
+         }},
+        {"a whole write", [](const QString&, const QString& ziel) { return DateiGanzErsetzen(ziel, "neu"); }},
     };
     int n = 0;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
-        const QString ordner = tmp.filePath(QString::number(n++));
-        ASSERT_TRUE(QDir().mkdir(ordner));
-        setzen(ordner, f.ordner);
-        const QString ziel = ordner + "/DZSN.DAT";
-        if (f.vorher.modus) {
-            datei(ziel, "alt");
-            setzen(ziel, f.vorher);
+    for (const Schreiber& w : schreiber) {
+        SCOPED_TRACE(w.was);
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.was);
+            const QString ordner = tmp.filePath(QString::number(n++));
+            ASSERT_TRUE(QDir().mkdir(ordner));
+            setzen(ordner, f.ordner);
+            const QString ziel = ordner + "/DZSN.DAT";
+            if (f.vorher.modus) {
+                datei(ziel, "alt");
+                setzen(ziel, f.vorher);
+            }
+            ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] { return w.schreiben(ordner, ziel); }));
+            EXPECT_EQ(summe(ziel), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
+            EXPECT_EQ(stand(ziel), f.erwartet);
+            QStringList sonst = namenIn(ordner);
+            sonst.removeAll("DZSN.DAT");
+            sonst.removeAll("DZSN.PNT");
+            EXPECT_EQ(sonst, QStringList{});
         }
-        ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] {
-            DateiAustausch a;
-            a.ersetzen(ziel, "neu");
-            a.ersetzen(ordner + "/DZSN.PNT", "neu"); // two files: with a journal
-            if (!a.ausfuehren())
-                return false;
-            a.abschliessen();
-            return true;
-        }));
-        EXPECT_EQ(summe(ziel), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
-        EXPECT_EQ(stand(ziel), f.erwartet);
     }
+}
+
+// What a whole write leaves where it cannot write: the old file as it was, no side file. A file
+// set read-only is refused as it stands; a link in the folder stays, its file replaced.
+TEST(NeueDatei, EinGanzErsetzterLaesstBeiFehlernDasAlteUndFolgtDerVerknuepfung)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString ordner = tmp.path();
+    const QString ziel = ordner + "/KLAVERN.PNT";
+    datei(ziel, "alt");
+    const QByteArray alt = summe(ziel);
+    QString fehler;
+    // A folder where the new content would stand.
+    ASSERT_TRUE(QDir().mkdir(ordner + "/Ordner.PNT"));
+    EXPECT_FALSE(DateiGanzErsetzen(ordner + "/Ordner.PNT", "neu", &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    // A folder that is not there: named.
+    EXPECT_FALSE(DateiGanzErsetzen(ordner + "/fehlt/KLAVERN.PNT", "neu", &fehler));
+    EXPECT_EQ(fehler, OrdnerFehlerText(ordner + "/fehlt", ENOENT));
+    EXPECT_EQ(namenIn(ordner), (QStringList{"KLAVERN.PNT", "Ordner.PNT"}));
+    // The link stays a link; the file it leads to has the new content.
+    ASSERT_TRUE(QFile::link("KLAVERN.PNT", ordner + "/Verweis.PNT"));
+    ASSERT_TRUE(DateiGanzErsetzen(ordner + "/Verweis.PNT", "neu", &fehler)) << qPrintable(fehler);
+    EXPECT_TRUE(QFileInfo(ordner + "/Verweis.PNT").isSymLink());
+    EXPECT_EQ(summe(ziel), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
+    EXPECT_NE(summe(ziel), alt);
+    EXPECT_EQ(namenIn(ordner), (QStringList{"KLAVERN.PNT", "Ordner.PNT", "Verweis.PNT"}));
+}
+
+// A file the user set read-only is not replaced by an account that may not write it.
+TEST_F(Konten, AWholeFileTheAccountMayNotWriteStaysAsItIs)
+{
+    const QString ordner = tmp.filePath("daten");
+    ASSERT_TRUE(QDir().mkdir(ordner));
+    setzen(ordner, {0775, 0, kKollegium});
+    const QString ziel = ordner + "/DZSN.PNT";
+    datei(ziel, "alt");
+    setzen(ziel, {0444, kLehrerin, kKollegium});
+    EXPECT_FALSE(alsKonto(kLehrerin, 022, [&] { return DateiGanzErsetzen(ziel, "neu"); }));
+    EXPECT_EQ(summe(ziel), QCryptographicHash::hash("alt", QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(stand(ziel), (Stand{0444, kLehrerin, kKollegium}));
+    EXPECT_EQ(namenIn(ordner), QStringList{"DZSN.PNT"});
+}
+
+// A program killed while it makes a folder (after making it, after giving it its rights) leaves
+// no folder at the name, let alone one only its account may use: at most a side folder under a
+// name of its own, which every account of the group may remove and the sweep of the folder's
+// side files removes; the other account then makes the folder with the staff's rights. A folder
+// another program put at the name meanwhile is the one: the own goes, the other stays as it is.
+TEST_F(Konten, AFolderMakerKilledOnTheWayLeavesNoFolderOthersCannotUse)
+{
+    const QString daten = tmp.filePath("daten");
+    ASSERT_TRUE(QDir().mkdir(daten));
+    setzen(daten, {0775, 0, kKollegium});
+    const QString ziel = daten + "/sicherungen";
+    for (const NeuSchritt schritt : {NeuSchritt::OrdnerAngelegt, NeuSchritt::OrdnerRechteGegeben}) {
+        SCOPED_TRACE(int(schritt));
+        EXPECT_FALSE(alsKonto(kLehrerin, 077, [&] {
+            setNeuSchrittHaken([schritt](NeuSchritt s, const QString&) {
+                if (s == schritt)
+                    ::_exit(3);
+            });
+            return OrdnerAnlegen(ziel);
+        }));
+        EXPECT_FALSE(QFileInfo::exists(ziel));
+        const QStringList reste = namenIn(daten);
+        ASSERT_EQ(reste.size(), 1) << qPrintable(reste.join(' '));
+        EXPECT_TRUE(IstWerdenderOrdner(reste.first())) << qPrintable(reste.first());
+        // The other account removes it, or the sweep does.
+        if (schritt == NeuSchritt::OrdnerAngelegt) {
+            EXPECT_TRUE(alsKonto(kLehrerin + 1, 022, [&] { return QDir(daten).rmdir(reste.first()); }));
+        } else {
+            EXPECT_TRUE(alsKonto(kLehrerin + 1, 022, [&] {
+                JournalVerwaisteHilfsdateienEntfernen(daten);
+                return true;
+            }));
+        }
+        EXPECT_EQ(namenIn(daten), QStringList{});
+        ASSERT_TRUE(alsKonto(kLehrerin + 1, 022, [&] { return OrdnerAnlegen(ziel); }));
+        EXPECT_EQ(stand(ziel), (Stand{0775, kLehrerin + 1, kKollegium}));
+        ASSERT_TRUE(QDir(ziel).removeRecursively());
+    }
+    // Another program's folder at the name between the own's rights and its place.
+    ASSERT_TRUE(alsKonto(kLehrerin, 077, [&] {
+        setNeuSchrittHaken([&](NeuSchritt s, const QString&) {
+            if (s == NeuSchritt::OrdnerRechteGegeben)
+                ::mkdir(QFile::encodeName(ziel).constData(), 0700);
+        });
+        errno = 0;
+        const bool neu = NeuerOrdner(ziel) == 0;
+        const int nr = errno;
+        return !neu && nr == EEXIST && OrdnerAnlegen(ziel);
+    }));
+    EXPECT_EQ(stand(ziel), (Stand{0700, kLehrerin, kLehrerin}));
+    EXPECT_EQ(namenIn(daten), QStringList{"sicherungen"});
+}
+
+// A side name removed between its making and its place (by another program's sweep that took
+// this one for gone): the file or folder is made again under a new one, and stands.
+TEST(NeueDatei, EinWeggeraeumterNebennameWirdNeuGemacht)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    int weg = 0;
+    setNeuSchrittHaken([&weg](NeuSchritt s, const QString& neben) {
+        if (s == NeuSchritt::OrdnerAngelegt)
+            return;
+        EXPECT_TRUE(IstAustauschDatei(QFileInfo(neben).fileName())) << qPrintable(neben);
+        if (weg++ == 0)
+            EXPECT_TRUE(QFile::remove(neben) || QDir().rmdir(neben)) << qPrintable(neben);
+    });
+    QString fehler;
+    EXPECT_TRUE(DateiGanzErsetzen(tmp.filePath("DZSN.PNT"), "neu", &fehler)) << qPrintable(fehler);
+    EXPECT_EQ(weg, 2);
+    weg = 0;
+    EXPECT_TRUE(OrdnerAnlegen(tmp.filePath("sicherungen"), &fehler)) << qPrintable(fehler);
+    EXPECT_EQ(weg, 2);
+    setNeuSchrittHaken({});
+    EXPECT_EQ(summe(tmp.filePath("DZSN.PNT")), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
+    EXPECT_TRUE(QFileInfo(tmp.filePath("sicherungen")).isDir());
+    EXPECT_EQ(namenIn(tmp.path()), (QStringList{"DZSN.PNT", "sicherungen"}));
 }

@@ -1,30 +1,48 @@
 # Who this program's user is comes from the account it runs as, through KontoName
 # (platform/journal/Journal.h), never from the environment:
-#   cmake -DVELTO_SOURCE_DIR=<source> -P Kontoname.cmake
+#   cmake -DVELTO_SOURCE_DIR=<source> -DANWEISUNGEN=<statement splitter> -DARBEIT=<folder>
+#         [-DPROBE=ON] -P Kontoname.cmake
 # The environment's USER, USERNAME or LOGNAME may be missing (a program started by a service)
 # or name another account (a program started as another user keeps its starter's): the lock
-# entries would name the wrong colleague and two accounts would share one instance's key. A
-# product line that reads one of them, or asks the name of the effective user itself, is named.
+# entries would name the wrong colleague and two accounts would share one instance's key. What
+# is asked is looked at, statement by statement, however it is written: any string literal that
+# names one of those variables (whatever reads it: qEnvironmentVariable, qgetenv, getenv,
+# QProcessEnvironment's value, a search of the environment's "USER=" entry), the login name of
+# the terminal (getlogin, getlogin_r, cuserid) and the account's entry (getpwuid, getpwuid_r,
+# getpwent, BenutzerName of geteuid or getuid). The allow-list names the home's own statements.
+# PROBE: a tree of planted files, checked without the allow-list against the lines it marks
+# "// benannt".
 cmake_minimum_required(VERSION 3.24)
-if(NOT VELTO_SOURCE_DIR)
-  message(FATAL_ERROR "VELTO_SOURCE_DIR is required")
+if(NOT VELTO_SOURCE_DIR OR NOT ARBEIT)
+  message(FATAL_ERROR "VELTO_SOURCE_DIR and ARBEIT are required")
 endif()
+
+# file#piece of the statement (no semicolon)#why
+set(erlaubt
+  "platform/journal/Journal.cpp#return BenutzerName(uint(::geteuid()))#KontoName itself"
+  "platform/journal/Journal.cpp#if (::getpwuid_r(uid_t(uid), &pw, puffer, sizeof puffer, &gefunden) == 0#BenutzerName: the name of an account by its number"
+)
+if(PROBE)
+  set(erlaubt "")
+endif()
+
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
 velto_produktquellen(quellen "")
+file(MAKE_DIRECTORY "${ARBEIT}")
+velto_anweisungen("${ARBEIT}/konto.txt" "${quellen}")
+set(muster
+  "\"\\$?(USER|USERNAME|LOGNAME)=?\""
+  "(^|[^A-Za-z0-9_])(getlogin|getlogin_r|cuserid|getpwuid|getpwuid_r|getpwent)([^A-Za-z0-9_]|$)"
+  "BenutzerName *\\(.*(geteuid|getuid)")
+string(JOIN "|" grob ${muster})
+file(STRINGS "${ARBEIT}/konto.txt" zeilen REGEX "${grob}")
 set(fehler "")
-foreach(q IN LISTS quellen)
-  file(STRINGS "${VELTO_SOURCE_DIR}/${q}" zeilen
-       REGEX "(qEnvironmentVariable[A-Za-z]*|qgetenv|getenv|qputenv)\\(\"(USER|USERNAME|LOGNAME)\"|BenutzerName\\([^)]*geteuid")
-  foreach(z IN LISTS zeilen)
-    if(q STREQUAL "platform/journal/Journal.cpp" AND z MATCHES "^QString KontoName\\(\\)")
-      continue() # the home itself
-    endif()
-    string(STRIP "${z}" z)
-    string(APPEND fehler "\n  ${q}: ${z}")
-  endforeach()
+set(gebraucht "")
+set(genannt "")
+foreach(z IN LISTS zeilen)
+  velto_anweisung_teilen(s "${z}")
+  velto_befund("${s_datei}" "${s_zeile}" "${s_text}")
 endforeach()
-if(fehler)
-  message(FATAL_ERROR "the user taken otherwise than through KontoName:${fehler}")
-endif()
 list(LENGTH quellen n)
-message(STATUS "${n} product sources: the user always from the account, through KontoName")
+velto_befund_melden("the user taken otherwise than through KontoName"
+                    "${n} product sources: the user always from the account, through KontoName")

@@ -1,19 +1,28 @@
 # Every file the product code reads is opened by the one plain-file reader
 # (platform/journal/DateiLesen.h: never waiting, plain files only, bounded by its kind):
-#   cmake -DVELTO_SOURCE_DIR=<source> [-DPROBE=ON] -P Leseoeffnungen.cmake
-# Any other open for reading is named here: a QFile or QSaveFile opened by its name for reading,
-# std::ifstream/fstream, fopen, open(2) and openat(2) for reading, libzip's open of an archive
-# by its path, QImageReader, QFile::copy. An open of a descriptor (`f.open(fd, ...)`) and of a
-# folder (O_DIRECTORY) is no such open. The allow-list below names each place where such an
-# open is right, with why; an entry that matches no line any more fails too, so the list stays
-# as small as it is. Tests, benchmarks, fuzz targets, build-time tools and build folders are not
-# product code. PROBE: a tree of planted files, checked without the allow-list.
+#   cmake -DVELTO_SOURCE_DIR=<source> -DANWEISUNGEN=<statement splitter> -DARBEIT=<folder>
+#         [-DPROBE=ON] -P Leseoeffnungen.cmake
+# What is called is looked at, statement by statement, however it is written: an open of a Qt
+# device (QFile, QSaveFile, QTemporaryFile, QBuffer...) with any mode but a written-out writing
+# one (a mode in a variable, OpenMode(...), QIODeviceBase::ReadOnly, no mode at all), the C++
+# file streams of every spelling (std::ifstream, std::basic_ifstream, std::fstream, a filebuf),
+# fopen and freopen but for writing, open(2) and openat(2) (and the system call) with flags other
+# than written-out writing ones, a folder's or a path handle's (O_DIRECTORY or O_PATH among the
+# call's own flags), libzip's open of an archive and of a file source by its path, Qt's image,
+# picture, icon and settings classes made from a path and their load(), the image and movie
+# readers, a copy of a file (QFile::copy, a QFile's copy(), std::filesystem's copies), the
+# MIME look-up of a file's content and a font added from a file. An open of a descriptor
+# (`f.open(fd, QIODevice::ReadOnly, ...)`) opens no file by its name. The allow-list names each
+# place where such a call is right, with why; an entry that matches no statement any more fails
+# too, so the list stays as small as it is. The reader itself (DateiLesen.cpp), tests,
+# benchmarks, fuzz targets, build-time tools and build folders are not checked. PROBE: a tree of
+# planted files, checked without the allow-list against the lines it marks "// benannt".
 cmake_minimum_required(VERSION 3.24)
-if(NOT VELTO_SOURCE_DIR)
-  message(FATAL_ERROR "VELTO_SOURCE_DIR is required")
+if(NOT VELTO_SOURCE_DIR OR NOT ARBEIT)
+  message(FATAL_ERROR "VELTO_SOURCE_DIR and ARBEIT are required")
 endif()
 
-# file#text of the line (no semicolon)#why
+# file#piece of the statement (no semicolon)#why
 set(erlaubt
   "platform/journal/Journal.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)#asks the system why a file cannot be read, reads nothing"
   "platform/journal/Journal.cpp#const int fd = ::open(QFile::encodeName(dateien.first()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)#syncs the file system, reads nothing"
@@ -24,84 +33,179 @@ set(erlaubt
   "platform/journal/Sperre.cpp#fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the system lock's own file, locked, never read"
   "platform/journal/Sperre.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#a lock file tested for its lock, never read"
   "platform/journal/Ausgabe.cpp#const int fd = ::openat(m_fd, roh(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#an output folder's file, never through a link, checked a plain file by its descriptor"
+  "platform/journal/Ausgabe.cpp#int unter = ::openat(fd, n.constData(), flags)#a folder on the way down (flags: O_DIRECTORY), never a file"
+  "platform/journal/Ausgabe.cpp#unter = ::openat(fd, n.constData(), flags)#a folder on the way down (flags: O_DIRECTORY), never a file"
   "records/dienste/Mehrplatz.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the write lock's file tested for its lock, never read"
   "records/dienste/Mehrplatz.cpp#if (pid <= 0 || !stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))#the kernel's own files in /proc"
   "records/dienste/Mehrplatz.cpp#return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString()#the kernel's own file in /proc"
   "records/dienste/Mehrplatz.cpp#if (!stat.open(QIODevice::ReadOnly))#the kernel's own file in /proc"
   "platform/spell/Spell.cpp#if (!f.open(QIODevice::ReadOnly))#the installed dictionary, which hunspell reads by its path as well"
+  "platform/spell/Spell.cpp#if (kopie.open() && kopie.write(aff) == aff.size() && kopie.flush())#a temporary file made new and written, which hunspell reads as the dictionary's"
   "platform/richtext/Images.cpp#buffer.open(QIODevice::ReadOnly)#bytes in memory"
   "platform/richtext/Images.cpp#QImageReader reader(&buffer)#bytes in memory"
+  "platform/richtext/PdfDevice.cpp#image.copy(source)#a part of a picture in memory"
+  "app/Programm.cpp#if (!t->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral(\"...\")#Qt's own translations, installed with Qt"
+  "platform/zip/ZipArchiv.cpp#d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err)#an archive made new, never read"
 )
-
-# What opens a file for reading: a QFile opened by its name for reading, the C++ and C streams,
-# open(2) and openat(2) for reading, libzip by the archive's path, Qt's image reader, a copy.
-set(muster
-  "[.]open[(](QIODevice|QFile|QFileDevice)::[A-Za-z |:]*Read"
-  "std::(i|)fstream"
-  "(^|[^_a-z])f(re|)open[(]"
-  "(::|[^_a-zA-Z])open(at|)(64|)[(].*O_(RDONLY|RDWR)"
-  "zip_open[(].*ZIP_RDONLY"
-  "QImageReader"
-  "QFile::copy[(]"
-)
-string(JOIN "|" alle ${muster})
-
 if(PROBE)
   set(erlaubt "")
 endif()
+
+set(wort "[A-Za-z_][A-Za-z0-9_]*")
+set(vor "(^|[^A-Za-z0-9_])")
+# The calls and types looked at (a call's pattern ends at its "(" or "{").
+set(m_geraet "(\\.|->) *open *\\(")
+set(m_posix "(^|[^A-Za-z0-9_.>])(open|open64|__open_2|openat|openat64|openat2|__openat_2) *\\(")
+set(m_c "${vor}(fopen|fopen64|freopen|freopen64) *\\(")
+set(m_bild "(^|[^A-Za-z0-9_:])(QImage|QPixmap|QBitmap|QIcon|QPicture)( +${wort})? *[({]")
+set(m_einstellungen "(^|[^A-Za-z0-9_:])QSettings( +${wort})? *[({]")
+set(m_laden "(\\.|->) *load *\\(")
+set(m_kopie "(\\.|->) *copy *\\(")
+set(m_mime "${vor}mimeTypeForFile *\\(")
+# Named at all: each is a read by a path, or the type of a reader.
+set(m_immer
+  "${vor}(std::)?(basic_ifstream|basic_fstream|basic_filebuf|ifstream|fstream|wifstream|wfstream|filebuf|wfilebuf)([^A-Za-z0-9_]|$)"
+  "${vor}(QImageReader|QMovie|QSvgRenderer|QPdfDocument)([^A-Za-z0-9_]|$)"
+  "(QImage|QPixmap|QBitmap|QPicture|QTranslator|QSvgRenderer|QMovie)::load([^A-Za-z0-9_]|$)"
+  "(QFile|QSaveFile|QTemporaryFile|QFileDevice)::copy([^A-Za-z0-9_]|$)"
+  "${vor}(copy_file|filesystem::copy|fs::copy) *\\("
+  "${vor}(zip_open|zip_source_file|zip_source_file_create) *\\("
+  "${vor}(SYS_open|SYS_openat|SYS_openat2)([^A-Za-z0-9_]|$)"
+  "QSettings::setPath"
+  "addApplicationFont *\\("
+)
+# The statements worth a closer look (one expression holds no more than nine groups).
+set(grob "open|load|copy|fstream|filebuf|QImage|QPixmap|QBitmap|QIcon|QPicture|QSettings|QMovie|QSvgRenderer|QPdfDocument|zip_|SYS_open|mimeTypeForFile|addApplicationFont")
+
+# A parameter list's first entry ("const QImage& bild"): a declaration, no call.
+set(deklaration "^(const +)?[A-Za-z_][A-Za-z0-9_:<>]*( *[&*]+ *| +)[A-Za-z_][A-Za-z0-9_]*( *=.*)?$")
+set(qtgeraet "(QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile|QTemporaryFile|QBuffer)")
+set(literal "^(QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|QString::fromUtf8|u8?|L)?\\(? *\"")
+
+# Whether the call at `stelle` of `text`, of kind `art`, reads a file: `${ergebnis}` TRUE/FALSE.
+function(liest ergebnis art text stelle)
+  velto_argumente(a "${text}" ${stelle})
+  list(LENGTH a n)
+  set(ja TRUE)
+  if(art STREQUAL "geraet")
+    if(n EQUAL 1)
+      list(GET a 0 modus)
+      # Nothing but written-out writing modes, one of them writing.
+      string(REGEX REPLACE "(${qtgeraet}(::OpenModeFlag)?::)?(WriteOnly|Append|Truncate|NewOnly|ExistingOnly|Text|Unbuffered)" "" rest "${modus}")
+      string(REGEX REPLACE "[ |]" "" rest "${rest}")
+      if(rest STREQUAL "" AND modus MATCHES "WriteOnly|Append")
+        set(ja FALSE)
+      endif()
+    elseif(n GREATER 1)
+      # A descriptor's or a FILE's open: the mode a Qt one.
+      list(GET a 0 erstes)
+      list(GET a 1 modus)
+      if(modus MATCHES "${qtgeraet}::" AND NOT erstes MATCHES "\"")
+        set(ja FALSE)
+      endif()
+    endif()
+  elseif(art STREQUAL "posix")
+    string(SUBSTRING "${text}" 0 ${stelle} kopf)
+    set(i 1)
+    if(kopf MATCHES "openat[0-9_]* *$")
+      set(i 2)
+    endif()
+    if(n GREATER i)
+      list(GET a ${i} flags)
+      # The flags written out: a folder's or a path handle's, or writing only.
+      if(flags MATCHES "^[A-Z0-9_ |()]+$")
+        if(flags MATCHES "O_DIRECTORY|O_PATH")
+          set(ja FALSE)
+        elseif(flags MATCHES "O_WRONLY" AND NOT flags MATCHES "O_RDONLY|O_RDWR")
+          set(ja FALSE)
+        endif()
+      endif()
+    endif()
+  elseif(art STREQUAL "c")
+    if(n GREATER 1)
+      list(GET a 1 modus)
+      if(modus MATCHES "^\"[wa][a-zA-Z]*\"$" AND NOT modus MATCHES "\\+")
+        set(ja FALSE)
+      endif()
+    endif()
+  elseif(art STREQUAL "bild")
+    set(ja FALSE)
+    if(n GREATER 0)
+      list(GET a 0 erstes)
+      set(ja TRUE)
+      if(erstes MATCHES "${deklaration}" OR a MATCHES "Format_")
+        set(ja FALSE) # a parameter list, or an image made by its size and format
+      elseif(n EQUAL 2 AND a MATCHES "^[0-9]+;[0-9]+$")
+        set(ja FALSE) # made by its size
+      elseif(n EQUAL 1 AND erstes MATCHES "${literal}:/")
+        set(ja FALSE) # a resource inside the program
+      endif()
+    endif()
+  elseif(art STREQUAL "einstellungen")
+    set(ja FALSE)
+    if(n GREATER 0)
+      list(GET a 0 erstes)
+      set(ja TRUE)
+      if(erstes MATCHES "${deklaration}")
+        set(ja FALSE)
+      elseif(n EQUAL 2)
+        list(GET a 1 zweites)
+        if(erstes MATCHES "${literal}" AND zweites MATCHES "${literal}")
+          set(ja FALSE) # the account's own settings of an organisation's program
+        endif()
+      endif()
+    endif()
+  elseif(art STREQUAL "laden")
+    if(n EQUAL 0 OR a MATCHES "memory_order")
+      set(ja FALSE) # an atomic's value
+    endif()
+  elseif(art STREQUAL "kopie")
+    if(n EQUAL 0)
+      set(ja FALSE)
+    endif()
+  elseif(art STREQUAL "mime")
+    if(a MATCHES "MatchExtension")
+      set(ja FALSE)
+    endif()
+  endif()
+  set(${ergebnis} ${ja} PARENT_SCOPE)
+endfunction()
+
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
-velto_produktquellen(quellen "^tools/")
+velto_produktquellen(quellen "^tools/|^platform/journal/DateiLesen[.]cpp$")
+file(MAKE_DIRECTORY "${ARBEIT}")
+velto_anweisungen("${ARBEIT}/lesen.txt" "${quellen}" --texte-kuerzen)
+file(STRINGS "${ARBEIT}/lesen.txt" zeilen REGEX "${grob}")
 set(fehler "")
 set(gebraucht "")
+set(genannt "")
 set(n 0)
-list(LENGTH erlaubt anzahl)
-foreach(q IN LISTS quellen)
-  file(STRINGS "${VELTO_SOURCE_DIR}/${q}" zeilen REGEX "${alle}")
-  foreach(z IN LISTS zeilen)
-    string(STRIP "${z}" z)
-    # A comment is not code; an open of a descriptor or of a folder opens no file by its name.
-    if(z MATCHES "^//" OR z MATCHES "^#" OR z MATCHES "O_DIRECTORY" OR z MATCHES "[.]open[(][a-zA-Z_]+, ")
-      continue()
-    endif()
-    math(EXPR n "${n} + 1")
-    set(frei FALSE)
-    if(anzahl GREATER 0)
-      math(EXPR letzte "${anzahl} - 1")
-      foreach(i RANGE ${letzte})
-        list(GET erlaubt ${i} e)
-        string(REPLACE "#" ";" teile "${e}")
-        list(GET teile 0 datei)
-        list(GET teile 1 stueck)
-        if(datei STREQUAL q)
-          string(FIND "${z}" "${stueck}" pos)
-          if(NOT pos EQUAL -1)
-            set(frei TRUE)
-            list(APPEND gebraucht ${i})
-          endif()
-        endif()
-      endforeach()
-    endif()
-    if(NOT frei)
-      string(APPEND fehler "\n  ${q}: ${z}")
+foreach(z IN LISTS zeilen)
+  velto_anweisung_teilen(s "${z}")
+  set(offen FALSE)
+  foreach(m IN LISTS m_immer)
+    if(s_text MATCHES "${m}")
+      set(offen TRUE)
     endif()
   endforeach()
+  foreach(art geraet posix c bild einstellungen laden kopie mime)
+    if(offen)
+      break()
+    endif()
+    velto_aufrufstellen(stellen "${s_text}" "${m_${art}}")
+    foreach(st IN LISTS stellen)
+      liest(ja ${art} "${s_text}" ${st})
+      if(ja)
+        set(offen TRUE)
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  if(NOT offen)
+    continue()
+  endif()
+  math(EXPR n "${n} + 1")
+  velto_befund("${s_datei}" "${s_zeile}" "${s_text}")
 endforeach()
-# An entry that allows nothing any more.
-if(anzahl GREATER 0)
-  math(EXPR letzte "${anzahl} - 1")
-  foreach(i RANGE ${letzte})
-    list(FIND gebraucht ${i} da)
-    if(da EQUAL -1)
-      list(GET erlaubt ${i} e)
-      string(REPLACE "#" ";" teile "${e}")
-      list(GET teile 0 datei)
-      list(GET teile 1 stueck)
-      string(APPEND fehler "\n  allow-list entry matches nothing: ${datei}: ${stueck}")
-    endif()
-  endforeach()
-endif()
-if(fehler)
-  message(FATAL_ERROR "files opened for reading other than by the plain-file reader "
-                      "(platform/journal/DateiLesen.h):${fehler}")
-endif()
-message(STATUS "${n} opens for reading in the product code, each by the plain-file reader or allowed")
+velto_befund_melden("files opened for reading other than by the plain-file reader (platform/journal/DateiLesen.h)"
+                    "${n} opens for reading in the product code, each allowed with its reason")

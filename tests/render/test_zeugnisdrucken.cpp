@@ -584,6 +584,38 @@ TEST_F(Drucken, MittelschuleJahrgangsstufe8)
     EXPECT_FALSE(t.contains(u("Informatik")));
 }
 
+// The dashes of an empty subject line whose form counts more characters than the template's
+// cell holds stand on the card cut to one line of the cell, never broken over two; the card is
+// made.
+TEST_F(Drucken, StrichzeileStehtEinzeiligAufDerKarte)
+{
+    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("2334512-31")));
+    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "   ", "Sp", "Mu"});
+    ZFormSatz& f = b.formular(u("VSJ8"), u("Mittelschule 8"));
+    f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 90);
+    laden();
+    waehlen(u("8b"));
+    render::SpeicherDokument d;
+    ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    richtext::Document& karte = d.dokument();
+    const richtext::TextFlow& t = karte.body();
+    const QString strich(QChar(0x2013));
+    int zeilen = 0;
+    for (int a = t.find(strich + u(" ") + strich, 0, false); a >= 0; a = t.find(strich + u(" ") + strich, a, false)) {
+        int e = a;
+        while (e < t.length() && (t.textRange(e, 1) == strich || t.textRange(e, 1) == u(" ")))
+            ++e;
+        while (t.textRange(e - 1, 1) == u(" "))
+            --e;
+        ++zeilen;
+        EXPECT_TRUE(karte.wrapsWithin(a, e - 1).empty()) << e - a << " characters of dashes";
+        a = e;
+    }
+    EXPECT_GE(zeilen, 1);
+}
+
 // A special-school pupil of grade 3 (per-field card with grade and letter marks, sub-points).
 TEST_F(Drucken, FoerderschuleJahrgangsstufe3)
 {

@@ -940,6 +940,41 @@ private slots:
         QCOMPARE(c.bildGroesse(0), QSize(1202, 601));
     }
 
+    void einBildImSchmalenBemerkungsfeld()
+    {
+        // A photo wider than the field is placed at the field's text width, its sides in their
+        // proportion; one narrower keeps its natural size, scaled as asked.
+        TextControl c;
+        c.setPapierBreite(4536);
+        c.setRandLinks(0);
+        c.setRandRechts(0);
+        c.setText(QStringLiteral("Bemerkung"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto bildDatei = [&](const QString& name, int breite, int hoehe) {
+            QImage bild(breite, hoehe, QImage::Format_RGB32);
+            bild.fill(Qt::darkGreen);
+            bild.setDotsPerMeterX(3780);
+            bild.setDotsPerMeterY(3780);
+            const QString pfad = dir.filePath(name);
+            return bild.save(pfad) ? pfad : QString();
+        };
+        const QString breit = bildDatei(QStringLiteral("breit.png"), 800, 200); // 12000 twips wide
+        QVERIFY(!breit.isEmpty());
+        const int textBreite = c.dokument().textWidth();
+        QVERIFY(textBreite < 12000);
+        c.setSelStart(0);
+        QVERIFY(c.BildAlsZeichen(breit));
+        QCOMPARE(c.bildGroesse(0).width(), textBreite);
+        QVERIFY(qAbs(c.bildGroesse(0).height() - textBreite / 4) <= 1);
+        const QString schmal = bildDatei(QStringLiteral("schmal.png"), 40, 20); // 600 x 300 twips
+        QVERIFY(!schmal.isEmpty());
+        const int ende = int(c.text().size());
+        c.setSelStart(ende);
+        QVERIFY(c.BildAlsZeichen(schmal, 50, 100));
+        QCOMPARE(c.bildGroesse(ende), QSize(300, 300));
+    }
+
     void tabellenUndTasten()
     {
         TextControl c;

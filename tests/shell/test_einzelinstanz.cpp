@@ -1,7 +1,9 @@
 // The single-instance guard: a second start finds the first, asks it to the front, and a
 // lock left by a dead instance is taken over.
+#include "common/KurzerOrdner.h"
 #include "shell/EinzelInstanz.h"
 
+#include <QDir>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -17,13 +19,16 @@ class TestEinzelInstanz : public QObject {
 private slots:
     void zweiterStartHoltDenErstenNachVorn()
     {
-        QTemporaryDir dir;
-        const QString key = QStringLiteral("velto-test-%1").arg(QCoreApplication::applicationPid());
-        auto erste = std::make_unique<EinzelInstanz>(key, dir.path());
+        // The key is the socket's path: in a short folder of the test's own, where it fits
+        // whatever TMPDIR is, beside the lock file.
+        const test::KurzerOrdner kurz;
+        QVERIFY(kurz.isValid());
+        const QString key = kurz.filePath(QStringLiteral("velto-test"));
+        auto erste = std::make_unique<EinzelInstanz>(key, kurz.path());
         QVERIFY(erste->alleinig());
         QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);
 
-        EinzelInstanz zweite(key, dir.path());
+        EinzelInstanz zweite(key, kurz.path());
         QVERIFY(!zweite.alleinig());
         QVERIFY(zweite.andereAktivieren(200));
         QVERIFY(spy.wait(2000));
@@ -31,8 +36,28 @@ private slots:
 
         // Once the first has ended, the next start runs alone.
         erste.reset();
-        EinzelInstanz dritte(key, dir.path());
+        EinzelInstanz dritte(key, kurz.path());
         QVERIFY(dritte.alleinig());
+    }
+
+    // A lock folder so deep that the socket beside it would not fit a socket address (a long
+    // TMPDIR): the second start still finds the first and brings it to the front.
+    void einTieferOrdnerLaesstDenZweitenStartDenErstenFinden()
+    {
+        QTemporaryDir dir;
+        QString tief = dir.path();
+        while (tief.size() < 130)
+            tief += QStringLiteral("/ein-tiefer-ordner");
+        QVERIFY(QDir().mkpath(tief));
+        const QString key = QStringLiteral("velto-test-tief-%1").arg(QCoreApplication::applicationPid());
+        auto erste = std::make_unique<EinzelInstanz>(key, tief);
+        QVERIFY(erste->alleinig());
+        QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);
+        EinzelInstanz zweite(key, tief);
+        QVERIFY(!zweite.alleinig());
+        QVERIFY(zweite.andereAktivieren(2000));
+        QVERIFY(spy.wait(2000));
+        QCOMPARE(spy.count(), 1);
     }
 
     // One instance per account, known by the account, whatever the environment says: a start

@@ -1,0 +1,30 @@
+# The write check itself, on the probe tree schreibprobe/: every line of ablage/Pflanze.cpp that
+# writes a file (one spelling a line) is named, nothing of ablage/Richtig.cpp (writes through
+# the writers that give a file its rights, and reads) nor of the tests:
+#   cmake -DPROBE_DIR=<schreibprobe> -DPRUEFUNG=<Schreiboeffnungen.cmake> -P Schreibprobe.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} -DVELTO_SOURCE_DIR=${PROBE_DIR} -DPROBE=ON -P ${PRUEFUNG}
+                OUTPUT_VARIABLE aus ERROR_VARIABLE aus RESULT_VARIABLE ergebnis)
+if(ergebnis EQUAL 0)
+  message(FATAL_ERROR "the check let the planted writes pass:\n${aus}")
+endif()
+file(STRINGS "${PROBE_DIR}/ablage/Pflanze.cpp" zeilen)
+set(fehlt "")
+set(n 0)
+foreach(z IN LISTS zeilen)
+  string(STRIP "${z}" z)
+  if(z STREQUAL "" OR z MATCHES "^//" OR z MATCHES "^[{}]" OR z MATCHES "^void ")
+    continue()
+  endif()
+  math(EXPR n "${n} + 1")
+  string(FIND "${aus}" "ablage/Pflanze.cpp: ${z}" pos)
+  if(pos EQUAL -1)
+    string(APPEND fehlt "\n  ${z}")
+  endif()
+endforeach()
+if(fehlt)
+  message(FATAL_ERROR "planted writes the check did not name:${fehlt}\n${aus}")
+endif()
+if(aus MATCHES "Richtig[.]cpp|Test[.]cpp")
+  message(FATAL_ERROR "the check named a write through the writers, a read or a test:\n${aus}")
+endif()
+message(STATUS "all ${n} planted writes named, nothing else")

@@ -1,0 +1,17 @@
+// Writes through the writers that give a file its rights, and reads: none of them is named.
+void richtig()
+{
+    DateiGanzErsetzen(pfad, inhalt, &fehler);
+    const int fd = NeueDateiOeffnen(pfad, &fehler);
+    f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    f.open(QIODevice::ReadOnly);
+    std::ifstream ein(pfad);
+    FILE* c = fopen(pfad, "rb");
+    const int g = ::open(pfad, O_RDONLY | O_CLOEXEC);
+    const int h = ::open(pfad, 0);
+    drucker.setOutputFileName(arbeit.arbeitsPfad());
+    drucker.setOutputFileName(QString());
+    const QString wert = QSettings().value(schluessel).toString();
+    maler.save();
+    // f.open(QIODevice::WriteOnly) in a comment
+}

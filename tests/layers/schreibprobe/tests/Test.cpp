@@ -1,0 +1,2 @@
+// A test writes its fixtures as it likes.
+void fixture() { f.open(QIODevice::WriteOnly); }
