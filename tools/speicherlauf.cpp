@@ -9,8 +9,12 @@
 // program folder of its own. Three savers (A, B, A) save pupils 3 to 6 in turn for the whole
 // run, each save shown and saved under the write lock (konten_helfer wechsel); a fourth program of
 // account B does the same and is killed with SIGKILL after 1 to 4 seconds, then started again.
-// At the end: the saves of the three, the kills, and every refusal and box word for word, the
-// killed program's included. The exit code is 0 when nothing was refused.
+// Each program, once it holds the write lock, enters a count kept from outside the program's own
+// locking (tests/common/Ausschluss.h), which notes every moment with two holders.
+// At the end: the saves of the three, the kills, the moments with two holders, and every refusal
+// and box word for word, the killed program's included. The exit code is 0 when nothing was
+// refused and never were two programs inside the lock at once.
+#include "tests/common/Ausschluss.h"
 #include "platform/journal/Journal.h"
 #include "records/testing/ZweiKonten.h"
 
@@ -88,6 +92,12 @@ int main(int argc, char** argv)
     }
     const QString daten = basis + QStringLiteral("daten/");
     const QString prg = basis + QStringLiteral("prg/");
+    // The count from outside: every account's programs put their files there.
+    const QString zaehlung = basis + QStringLiteral("drinnen/");
+    QDir().mkpath(zaehlung);
+    ::chmod(QFile::encodeName(zaehlung).constData(), 01777);
+    QFile(zaehlung + QStringLiteral("ueberschneidungen")).open(QIODevice::WriteOnly);
+    ::chmod(QFile::encodeName(zaehlung + QStringLiteral("ueberschneidungen")).constData(), 0666);
     QString fehler;
     if (!QDir().mkpath(daten) || !QDir().mkpath(prg) || !zweiKontenDatensatz(daten, prg, quelle, &fehler)) {
         std::fprintf(stderr, "data set not written: %s\n", qPrintable(fehler));
@@ -113,6 +123,9 @@ int main(int argc, char** argv)
     const auto starten = [&](const Konto& k, int dauer) {
         auto p = std::make_unique<QProcess>();
         alsKonto(*p, k);
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("VELTO_AUSSCHLUSS"), zaehlung);
+        p->setProcessEnvironment(umgebung);
         p->start(helfer, {daten, programm.value(k.uid), QStringLiteral("wechsel"), QStringLiteral("3,4,5,6"),
                           QString::number(-dauer)});
         p->waitForStarted();
@@ -153,13 +166,17 @@ int main(int argc, char** argv)
     int abgelehntVier = 0;
     for (const QString& m : std::as_const(vomGetoeteten))
         abgelehntVier += m.startsWith(QLatin1String("abgelehnt ")) || m.startsWith(QLatin1String("ergebnis ")) ? 1 : 0;
-    std::printf("%d saves by the three savers, %d refused; %d kills of the fourth, %d of its loads and saves refused\n",
-                gespeichert, abgelehnt, kills, abgelehntVier);
+    const QStringList ueberschneidungen = velto::test::Ueberschneidungen(zaehlung);
+    std::printf("%d saves by the three savers, %d refused; %d kills of the fourth, %d of its loads and saves refused; "
+                "%lld moments with two programs inside the write lock (counted from outside)\n",
+                gespeichert, abgelehnt, kills, abgelehntVier, static_cast<long long>(ueberschneidungen.size()));
+    for (const QString& u : ueberschneidungen)
+        std::printf("two inside: %s\n", qPrintable(u));
     for (const QString& m : std::as_const(meldungen))
         std::printf("saver: %s\n", qPrintable(m));
     for (const QString& m : std::as_const(vomGetoeteten))
         std::printf("fourth: %s\n", qPrintable(m));
     const QStringList journale = AlleJournale(daten);
     std::printf("journals left in the data folder: %lld\n", static_cast<long long>(journale.size()));
-    return abgelehnt == 0 && abgelehntVier == 0 ? 0 : 1;
+    return abgelehnt == 0 && abgelehntVier == 0 && ueberschneidungen.isEmpty() ? 0 : 1;
 }

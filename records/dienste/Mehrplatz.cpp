@@ -35,6 +35,7 @@
 namespace velto {
 
 void (*SchreibsperreAnsehen)(const QString& pfad, bool offen) = nullptr;
+void (*SchreibsperreEntfernen)(const QString& pfad) = nullptr;
 
 // What one program keeps about the data set it shares: its token, where it is registered,
 // how deep it holds the write lock, and the file contents it last read or wrote.
@@ -45,6 +46,7 @@ struct DatensatzSitzung {
     QString sperrPfad;         // the lock file held, while tiefe > 0
     QString sperrOrdner;       // its data folder, as the held write locks know it
     int sperrFd = -1;          // its descriptor, holding the system's lock on it
+    struct stat sperrDatei {}; // the file it is (device and node): its release removes that file alone
     int tiefe = 0;
     QHash<QString, QByteArray> stand;
     QStringList geaendert;     // what this program changed last, for its presence file
@@ -58,7 +60,8 @@ struct DatensatzSitzung {
         if (!anwesenheitsDatei.isEmpty())
             QFile::remove(anwesenheitsDatei);
     }
-    // The write lock given back: its file removed, then the system's lock on it.
+    // The write lock given back: its file removed (where the name still leads to it), then the
+    // system's lock on it.
     void sperreFreigeben();
 };
 
@@ -152,15 +155,12 @@ QByteArray eintragText(const QString& token, const QDateTime& start, const QStri
     return z.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
-bool eintragLesen(const QString& pfad, Teilnehmer& t)
+// The entry `inhalt` of the lock or presence file `pfad`, last written at `lebenszeichen`.
+void eintragAuslesen(const QString& pfad, const QByteArray& inhalt, const QDateTime& lebenszeichen, Teilnehmer& t)
 {
-    QFile f;
-    if (!GewoehnlicheDateiZumLesen(f, pfad))
-        return false;
-    const QByteArray inhalt = f.read(4096);
     t = Teilnehmer();
     t.datei = pfad;
-    t.lebenszeichen = QFileInfo(pfad).lastModified();
+    t.lebenszeichen = lebenszeichen;
     for (const QByteArray& zeile : inhalt.split('\n')) {
         const qsizetype p = zeile.indexOf('=');
         if (p <= 0)
@@ -184,6 +184,14 @@ bool eintragLesen(const QString& pfad, Teilnehmer& t)
         else if (k == "systemsperre")
             t.systemsperre = v == QLatin1String("1");
     }
+}
+
+bool eintragLesen(const QString& pfad, Teilnehmer& t)
+{
+    QFile f;
+    if (!GewoehnlicheDateiZumLesen(f, pfad))
+        return false;
+    eintragAuslesen(pfad, f.read(4096), QFileInfo(pfad).lastModified(), t);
     return true;
 }
 
@@ -271,7 +279,8 @@ bool sperrDateiSchreiben(const QString& neben, const QByteArray& inhalt, int* fd
 // its first byte and two programs never both take it. Where the file system has no links,
 // the exclusive create writes the few bytes at once. `fd` (the write lock): the descriptor
 // that holds the system's lock on the file, -1 where the file system gave none.
-Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArray& inhalt, int* fd = nullptr)
+Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArray& inhalt, int* fd = nullptr,
+                      struct stat* datei = nullptr)
 {
     const JournalSperre schutz(QFileInfo(pfad).absolutePath(), token);
     const QString neben = nebenDatei(QFileInfo(pfad).absolutePath(), token, QStringLiteral("lck"));
@@ -290,6 +299,8 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
         QFile::remove(neben);
     return ok ? Anlegen::Ja : QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
 #else
+    if (datei && ::stat(QFile::encodeName(neben).constData(), datei) != 0)
+        *datei = {};
     const int r = ::link(QFile::encodeName(neben).constData(), QFile::encodeName(pfad).constData());
     const int nr = errno;
     QFile::remove(neben);
@@ -304,6 +315,8 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
     const bool ok = f.write(inhalt) == inhalt.size() && f.flush();
+    if (datei && ::fstat(f.handle(), datei) != 0)
+        *datei = {};
     f.close();
     if (!ok) {
         QFile::remove(pfad);
@@ -311,6 +324,18 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
     }
     return Anlegen::Ja;
 #endif
+}
+
+// Removes the lock this program made at `pfad`, the file `datei` (as sperreAnlegen gave it), only
+// where the name still leads to that very file: one the coordinator removed meanwhile is no longer
+// this program's, and whatever stands at the name now is another program's lock.
+void eigeneSperreEntfernen(const QString& pfad, const struct stat& datei)
+{
+    const QByteArray p = QFile::encodeName(pfad);
+    struct stat benannt {};
+    if (::lstat(p.constData(), &benannt) == 0 && benannt.st_dev == datei.st_dev && benannt.st_ino == datei.st_ino
+        && datei.st_ino != 0)
+        ::unlink(p.constData());
 }
 
 // Rewrites this program's presence file; one removed by another program (which took it for
@@ -358,57 +383,104 @@ QHash<QString, int>& schreibsperrenHier()
     return h;
 }
 
-enum class Systemsperre { Gehalten, Entfernt, Unentfernbar, Unbekannt };
+// The lock file found at the write lock's name, opened once: what it names, whether its holder
+// keeps the system's lock on it, and its removal are all asked of this very file, never again of
+// whatever stands at the name by then.
+//
+// Of the programs that find a lock left behind, one alone removes it: each takes the system's lock
+// on the file for writing (exclusive) before it judges the holder gone and keeps it until the file
+// is removed, so that the others find that file held and wait, and none of them removes a lock
+// another program has made at the name meanwhile. A file this user may only read is locked for
+// reading: that tells a holder that is there from one that is gone all the same, but does not keep
+// another such reader out.
+class GefundeneSperre {
+public:
+    enum class Lage { Gehalten, Frei, Unbekannt };
+    enum class Entfernen { Entfernt, Gehalten, Unentfernbar };
 
-// The write lock at `pfad` of the holder with token `kennung`, who keeps the system's lock on
-// it: Gehalten while it does; Entfernt when that lock was free and the file is removed (or was
-// gone from its name meanwhile); Unentfernbar when it was free but the file cannot be removed
-// (*fehlerNr: why); Unbekannt where the file system cannot tell.
-// Only a file still under its name with its lock free tells that its holder is gone (the system
-// closed its files): a holder frees its lock by removing the name first. A killed program's locks
-// are freed one after the other as the system closes its files, so the lock of its change may be
-// held a moment after its write lock is free: the file is removed only once that lock is free too,
-// so that whichever program takes the write lock next finds the gone program's change left over,
-// never held, and takes it over rather than taking it for undeterminable. A file found gone from
-// its name tells nothing of its holder, which may live on and hold a change of its own.
-Systemsperre systemsperreFreigeben(const QString& pfad, const QString& kennung, int* fehlerNr)
-{
-    const QByteArray p = QFile::encodeName(pfad);
-    if (SchreibsperreAnsehen)
-        SchreibsperreAnsehen(pfad, false);
-    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Systemsperre::Entfernt : Systemsperre::Unbekannt;
-    if (SchreibsperreAnsehen)
-        SchreibsperreAnsehen(pfad, true);
-    // Holding a read lock on it, this program keeps any other from taking that very file
-    // over while it looks whether the name still leads there.
-    if (!SystemsperreSetzen(fd, false)) {
-        const int nr = errno;
-        ::close(fd);
-        return nr == EAGAIN || nr == EACCES ? Systemsperre::Gehalten : Systemsperre::Unbekannt;
+    explicit GefundeneSperre(const QString& pfad)
+        : m_pfad(pfad)
+    {
+        if (SchreibsperreAnsehen)
+            SchreibsperreAnsehen(pfad, false);
+        int nr = 0;
+        m_fd = GewoehnlicheDateiOeffnen(pfad, O_RDWR | O_NOFOLLOW, &nr, nullptr, &m_stand);
+        if (m_fd < 0 && (nr == EACCES || nr == EPERM || nr == EROFS))
+            m_fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY | O_NOFOLLOW, &nr, nullptr, &m_stand);
+        // Anything but a plain file: what it is, sperrDateiFremd tells at the next look.
+        m_fehler = m_fd >= 0 ? 0 : nr != 0 ? nr : EISDIR;
+        if (m_fd >= 0 && SchreibsperreAnsehen)
+            SchreibsperreAnsehen(pfad, true);
     }
-    Systemsperre ergebnis = Systemsperre::Entfernt;
-    if (NochUnterDemNamen(fd, pfad)) {
-        JournalSperreAbwarten(QFileInfo(pfad).absolutePath(), kennung);
-        if (::unlink(p.constData()) != 0 && errno != ENOENT) {
-            *fehlerNr = errno;
-            ergebnis = Systemsperre::Unentfernbar;
-        }
+    ~GefundeneSperre()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    ::close(fd);
-    return ergebnis;
-}
+    GefundeneSperre(const GefundeneSperre&) = delete;
+    GefundeneSperre& operator=(const GefundeneSperre&) = delete;
 
-// Removes the write lock at `pfad` left by a program that is gone; false (*fehlerNr) when it
-// stays.
-bool sperreEntfernen(const QString& pfad, int* fehlerNr)
-{
-    if (::unlink(QFile::encodeName(pfad).constData()) == 0 || errno == ENOENT)
+    // Not opened: errno (ENOENT: gone from its name just now).
+    int fehler() const { return m_fehler; }
+
+    // What the file names; false when it cannot be read.
+    bool lesen(Teilnehmer& t) const
+    {
+        char puffer[4096];
+        const ssize_t n = ::pread(m_fd, puffer, sizeof puffer, 0);
+        if (n < 0)
+            return false;
+        eintragAuslesen(m_pfad, QByteArray(puffer, qsizetype(n)),
+                        QDateTime::fromMSecsSinceEpoch(qint64(m_stand.st_mtim.tv_sec) * 1000 + m_stand.st_mtim.tv_nsec / 1000000),
+                        t);
         return true;
-    *fehlerNr = errno;
-    return false;
-}
+    }
+
+    // Takes the system's lock on the file (see above): Frei when this program holds it now (the
+    // file's holder is gone, or it never kept one), Gehalten when its holder is there or another
+    // program is removing it, Unbekannt where the file system has no locks.
+    Lage sperren()
+    {
+        if (m_gesperrt)
+            return Lage::Frei;
+        if (SystemsperreSetzen(m_fd, true)
+            || (errno == EBADF && SystemsperreSetzen(m_fd, false))) {
+            m_gesperrt = true;
+            return Lage::Frei;
+        }
+        return errno == EAGAIN || errno == EACCES ? Lage::Gehalten : Lage::Unbekannt;
+    }
+
+    // Removes the file, left behind, once this program holds its lock (where the file system
+    // has locks) and only while the name still leads to it, asked as it removes it. A file gone
+    // from its name (removed by its holder, which may live on, or by another program) is left
+    // alone and tells nothing of its holder. `kennung`: the gone holder's token, whose change lock
+    // is waited for first (see belegteSperre). *fehlerNr: why it cannot be removed.
+    Entfernen entfernen(const QString& kennung, int* fehlerNr)
+    {
+        if (sperren() == Lage::Gehalten)
+            return Entfernen::Gehalten;
+        if (!NochUnterDemNamen(m_fd, m_pfad))
+            return Entfernen::Entfernt;
+        if (!kennung.isEmpty())
+            JournalSperreAbwarten(QFileInfo(m_pfad).absolutePath(), kennung);
+        if (SchreibsperreEntfernen)
+            SchreibsperreEntfernen(m_pfad);
+        if (!NochUnterDemNamen(m_fd, m_pfad))
+            return Entfernen::Entfernt;
+        if (::unlink(QFile::encodeName(m_pfad).constData()) == 0 || errno == ENOENT)
+            return Entfernen::Entfernt;
+        *fehlerNr = errno;
+        return Entfernen::Unentfernbar;
+    }
+
+private:
+    QString m_pfad;
+    int m_fd = -1;
+    struct stat m_stand {}; // as it was opened
+    int m_fehler = 0;
+    bool m_gesperrt = false;
+};
 
 // Why the lock file at `pfad` cannot be removed (errno `nr`), in the user's words.
 QString entfernenGrund(const QString& pfad, int nr)
@@ -528,7 +600,7 @@ void liegengebliebeneAufnehmen(const QString& datPfad, QList<JournalBericht>* be
 
 void DatensatzSitzung::sperreFreigeben()
 {
-    QFile::remove(sperrPfad);
+    eigeneSperreEntfernen(sperrPfad, sperrDatei);
     if (sperrFd >= 0)
         ::close(sperrFd);
     sperrFd = -1;
@@ -872,27 +944,35 @@ SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Te
                           const std::function<void()>& verlassen, QString* text, bool* behalten)
 {
     const QString ordner = QFileInfo(pfad).absolutePath();
-    const auto entfernt = [&] {
-        int nr = 0;
-        if (sperreEntfernen(pfad, &nr))
-            return SperrBefund::Nochmal;
-        *text = unaufhebbarText(ordner, pfad, t, nr);
-        return SperrBefund::Ende;
-    };
     if (const QString fremd = sperrDateiFremd(pfad); !fremd.isEmpty()) {
         *text = fremdeSperreText(pfad, fremd);
         return SperrBefund::Ende;
     }
-    const bool gelesen = eintragLesen(pfad, t);
-    if (!QFileInfo::exists(pfad)) {
+    GefundeneSperre sperre(pfad);
+    if (sperre.fehler() == ENOENT) {
         QThread::msleep(2); // removed by its holder just now
         return SperrBefund::Nochmal;
     }
-    if (!gelesen || !t.lebenszeichen.isValid())
-        t.lebenszeichen = QFileInfo(pfad).lastModified();
+    if (sperre.fehler() != 0)
+        return SperrBefund::Warten; // what it is, the next look tells
+    // `warten`: the token of a holder found gone, whose change lock is waited for first.
+    const auto entfernt = [&](const QString& warten) {
+        int nr = 0;
+        switch (sperre.entfernen(warten, &nr)) {
+        case GefundeneSperre::Entfernen::Entfernt:
+            return SperrBefund::Nochmal;
+        case GefundeneSperre::Entfernen::Gehalten:
+            return SperrBefund::Warten;
+        case GefundeneSperre::Entfernen::Unentfernbar:
+            break;
+        }
+        *text = unaufhebbarText(ordner, pfad, t, nr);
+        return SperrBefund::Ende;
+    };
+    const bool gelesen = sperre.lesen(t);
     // Our own lock, left by a run that ended without removing it.
     if (gelesen && t.token == e.token)
-        return entfernt();
+        return entfernt(QString());
     if (!gelesen || leer(t)) {
         // Empty or unreadable: left by a program killed while creating it, or by a full disk.
         // It names nobody to ask about or wait for. Where the file system has no links, a lock
@@ -905,27 +985,28 @@ SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Te
             return SperrBefund::Nochmal;
         }
         leerSeit.invalidate();
-        return entfernt();
+        return entfernt(QString());
     }
     leerSeit.invalidate();
     // A holder that keeps the system's lock on the file is there exactly as long as that lock
     // is held: gone, its lock is stale at once, on any computer; there, it is never stale,
-    // whatever its process number or age.
-    int nr = 0;
-    const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad, t.token, &nr) : Systemsperre::Unbekannt;
-    if (sys == Systemsperre::Entfernt)
-        return SperrBefund::Nochmal;
-    if (sys == Systemsperre::Unentfernbar) {
-        *text = unaufhebbarText(ordner, pfad, t, nr);
-        return SperrBefund::Ende;
-    }
-    if (sys == Systemsperre::Unbekannt && t.verwaist(e.sperreVerwaistStunden)) {
+    // whatever its process number or age. Only a file still under its name with its lock free
+    // tells that its holder is gone (the system closed its files): a holder frees its lock by
+    // removing the name first. A killed program's locks are freed one after the other as the
+    // system closes its files, so the lock of its change may be held a moment after its write
+    // lock is free: the file is removed only once that lock is free too, so that whichever
+    // program takes the write lock next finds the gone program's change left over, never held,
+    // and takes it over rather than taking it for undeterminable.
+    const GefundeneSperre::Lage lage = t.systemsperre ? sperre.sperren() : GefundeneSperre::Lage::Unbekannt;
+    if (lage == GefundeneSperre::Lage::Frei)
+        return entfernt(t.token);
+    if (lage == GefundeneSperre::Lage::Unbekannt && t.verwaist(e.sperreVerwaistStunden)) {
         verlassen();
         if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands"))) {
             *behalten = true;
             return SperrBefund::Ende;
         }
-        return entfernt();
+        return entfernt(QString());
     }
     return SperrBefund::Warten;
 }
@@ -1066,15 +1147,17 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
         const bool dran = vorweg || schlange.dran();
         if (dran && !QFileInfo::exists(pfad)) {
             int fd = -1;
+            struct stat datei {};
             const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
-                                            eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()), &fd);
+                                            eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()), &fd,
+                                            &datei);
             if (a == Anlegen::Ja) {
                 const QList<QStringList> namen = OrdnerNamenMitPraefixen(
                     g.DatPfad, {mehrplatz::WartePraefix, JournalDateiName}, false);
                 if (vorweg && !schlange.dran(&namen[0])) {
                     // Others wait for the lock: it is theirs first, and this program has
                     // taken its place behind them.
-                    QFile::remove(pfad);
+                    eigeneSperreEntfernen(pfad, datei);
                     if (fd >= 0)
                         ::close(fd);
                     continue;
@@ -1082,6 +1165,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
                 schlange.verlassen();
                 s.sperrPfad = pfad;
                 s.sperrFd = fd;
+                s.sperrDatei = datei;
                 s.tiefe = 1;
                 s.sperrOrdner = QDir::cleanPath(g.DatPfad);
                 schreibsperrenHier()[s.sperrOrdner] += 1;

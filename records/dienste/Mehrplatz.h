@@ -26,7 +26,10 @@
 // coordinator can do. The holder of the write lock keeps the system's
 // lock on its file (an open-file-description lock, taken before the file has its name; the
 // file says so): while that lock is held the holder is there, whatever its process number or
-// age; once it is free the holder is gone and its lock is stale at once, on any computer. A
+// age; once it is free the holder is gone and its lock is stale at once, on any computer. Of the
+// programs that find it so, one alone removes it (it takes that lock itself, for writing, and
+// removes the file only while the name still leads to it), and a holder gives back only its own
+// file: the lock is one program's at a time, also when its holder was killed. A
 // lock without it (an earlier version's) is judged as before: left by a program that died
 // (same computer: its process is gone; another computer: no sign of life for a long time), it
 // is shown with who left it and removed after a question. A presence file of a program of this
@@ -245,6 +248,10 @@ MehrplatzEinstellung& MehrplatzEinstellungen(VlGlobal& g);
 // still keeps the system's lock on it: before it opens the lock file, and once it has it open
 // (`offen`). A test frees the lock there, as its holder may at any moment.
 extern void (*SchreibsperreAnsehen)(const QString& pfad, bool offen);
+// Called, where set, once this program has found the write lock at `pfad` left behind and holds
+// the system's lock on its file, just before it asks whether the name still leads to that file
+// and removes it: a test lets other programs act there.
+extern void (*SchreibsperreEntfernen)(const QString& pfad);
 
 // --- Who changed what ---------------------------------------------------------------------
 

@@ -19,16 +19,20 @@ inline QByteArray AusgabeBis(QProcess& p, const QByteArray& bis)
     return aus + p.readAllStandardOutput();
 }
 
-// Whether the process `pid` is stopped (by SIGSTOP), as /proc says.
-inline bool Angehalten(qint64 pid)
+// The fields of /proc/<pid>/stat from the third (the state) on, after the name in brackets;
+// empty when the process is gone.
+inline QList<QByteArray> ProzessZustand(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
-        return false;
+        return {};
     const QByteArray z = stat.readAll();
     const qsizetype klammer = z.lastIndexOf(')');
-    return klammer > 0 && z.mid(klammer + 2, 1) == "T";
+    return klammer > 0 ? z.mid(klammer + 2).split(' ') : QList<QByteArray>();
 }
+
+// Whether the process `pid` is stopped (by SIGSTOP), as /proc says.
+inline bool Angehalten(qint64 pid) { return ProzessZustand(pid).value(0) == "T"; }
 
 // The id of a process that has ended (its number free for the system to give again); 0 when
 // none could be started.

@@ -28,7 +28,8 @@
 //       for that many seconds), each shown and saved under the write lock, so that only what
 //       the files allow decides; then "fertig <saved> <refused>". A refusal says "abgelehnt <pos>
 //       <text>" and "stand <the journal, side and lock files of the data folder, each journal with
-//       the state of its change>".
+//       the state of its change>". With VELTO_AUSSCHLUSS naming a count folder, each save enters
+//       the count from outside of the programs inside the write lock (common/Ausschluss.h).
 //   konten_helfer <data> <program folder> sichern <yyyy-MM-dd> -
 //       the backup at the end of that day.
 //   konten_helfer <data> <program folder> ausgeben <archive> toeten|-
@@ -42,6 +43,7 @@
 //       reads every file of the folder: "gelesen <count>" or "fehler <name>".
 // Each open says "ergebnis <LadeErgebnis as a number>"; at the end every box shown ("box <text>").
 #include "ZweiFelder.h"
+#include "common/Ausschluss.h"
 #include "common/Helferprogramm.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "journal/Absturz.h"
@@ -68,6 +70,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <optional>
 
 using namespace velto;
 using namespace velto::testing;
@@ -236,6 +239,7 @@ int main(int argc, char** argv)
         const QList<int> schueler = positionen(a.at(4));
         const int anzahl = a.at(5).toInt();
         int gespeichert = 0, abgelehnt = 0;
+        const QString zaehlung = qEnvironmentVariable("VELTO_AUSSCHLUSS");
         QElapsedTimer uhr;
         uhr.start();
         for (int i = 0; anzahl >= 0 ? i < anzahl : uhr.elapsed() < -qint64(anzahl) * 1000; ++i) {
@@ -244,6 +248,9 @@ int main(int argc, char** argv)
             // Shown and saved under the write lock: another program's save in between is no
             // question here.
             const Schreibsperre sperre(g);
+            std::optional<test::Ausschluss> drinnen;
+            if (sperre && !zaehlung.isEmpty())
+                drinnen.emplace(zaehlung);
             if (sperre && speichern(g, pos, QStringLiteral("W") + QString::number(i % 2), nullptr, &fehler)) {
                 ++gespeichert;
             } else {

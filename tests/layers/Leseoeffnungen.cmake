@@ -35,7 +35,6 @@ set(erlaubt
   "platform/journal/Ausgabe.cpp#const int fd = ::openat(m_fd, roh(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#an output folder's file, never through a link, checked a plain file by its descriptor"
   "platform/journal/Ausgabe.cpp#int unter = ::openat(fd, n.constData(), flags)#a folder on the way down (flags: O_DIRECTORY), never a file"
   "platform/journal/Ausgabe.cpp#unter = ::openat(fd, n.constData(), flags)#a folder on the way down (flags: O_DIRECTORY), never a file"
-  "records/dienste/Mehrplatz.cpp#const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#a lock file tested for its lock, never read"
   "records/dienste/Mehrplatz.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the write lock's file tested for its lock, never read"
   "records/dienste/Mehrplatz.cpp#if (pid <= 0 || !stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))#the kernel's own files in /proc"
   "records/dienste/Mehrplatz.cpp#return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString()#the kernel's own file in /proc"

@@ -40,6 +40,7 @@ set(erlaubt
   "records/Dateien.cpp#modus == ModusAusgabe ? (O_WRONLY | O_CREAT | O_TRUNC) : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND) : (O_RDWR | O_CREAT)#a text file (written whole or appended to) or a binary file of the program's files, through the plain-file open that gives a new one its rights"
   "records/dienste/Mehrplatz.cpp#f.open(QIODevice::WriteOnly | QIODevice::NewOnly)#a lock file where the file system has no links, made new"
   "records/dienste/Mehrplatz.cpp#f.open(QIODevice::Append)#a waiting program's place file, only touched for its time"
+  "records/dienste/Mehrplatz.cpp#m_fd = GewoehnlicheDateiOeffnen(pfad, O_RDWR | O_NOFOLLOW, &nr, nullptr, &m_stand)#the write lock's file found taken, opened for writing only to lock it alone while it is judged and removed, never written"
   "platform/zip/ZipArchiv.cpp#ZIP_CREATE | ZIP_TRUNCATE#libzip's new archive under a side name of its caller, given its rights (DateiRechteWie) before it is put in place"
   "platform/richtext/Images.cpp#png.open(QIODevice::WriteOnly)#bytes in memory"
   "platform/richtext/Images.cpp#image.save(&png, \"...\")#bytes in memory"
