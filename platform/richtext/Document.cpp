@@ -18,6 +18,7 @@
 #include <QTextTable>
 #include <QSignalBlocker>
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -734,9 +735,45 @@ double measuredWidth(const QFont& font, const QString& text, double* lineHeight 
     return line.naturalTextWidth();
 }
 
-// A font's line height and the widths of its words and letters, measured as the pages'
-// layout measures them (design metrics on the layout device), each once per process: words
-// repeat across a table and the cards of a class.
+// The lines a text in one font takes at width w (its first line narrower by indent), laid
+// out as Qt lays out a paragraph, with Qt's own line breaking (after a hyphen or a slash, at
+// any blank) and its fonts for a letter the font lacks: for a text whose measured words
+// cannot tell. Where a line is not lineHeight high (a letter from another font) heights gets
+// every line's height. -1 where a line would be wider than its room (Qt breaks it anew
+// between letters).
+int exactLines(const QString& text, const QFont& font, double w, double indent, double lineHeight,
+               std::vector<double>& heights)
+{
+    QTextLayout l(text, font, layoutDevice());
+    QTextOption o;
+    o.setUseDesignMetrics(true);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    l.setTextOption(o);
+    l.beginLayout();
+    int lines = 0;
+    bool wide = false;
+    bool even = true;
+    std::vector<double> each;
+    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
+        const double room = lines == 0 ? w - indent : w;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(room);
+        wide = wide || line.naturalTextWidth() > room;
+        even = even && line.height() == lineHeight;
+        each.push_back(line.height());
+        ++lines;
+    }
+    l.endLayout();
+    if (wide)
+        return -1;
+    if (!even)
+        heights = std::move(each);
+    return lines;
+}
+
+// A font's line height, the widths of its words and the lines of the texts laid out alone,
+// measured as the pages' layout measures them (design metrics on the layout device), each
+// once per process: words, grades and remarks repeat across a table and the cards of a class.
 class FontMeasure {
 public:
     explicit FontMeasure(const QFont& font)
@@ -745,7 +782,6 @@ public:
         const double x = measuredWidth(font, QStringLiteral("x"), &line_);
         space_ = measuredWidth(font, QStringLiteral("x x")) - 2 * x;
     }
-    const QFont& font() const { return font_; }
     double line() const { return line_; }
     double space() const { return space_; }
     double word(QStringView text)
@@ -759,8 +795,38 @@ public:
         }
         return it->second;
     }
+    // exactLines of a text at width w (its first line narrower by indent), with heights where
+    // given; -1 also where its lines' heights differ and heights is not given.
+    int laidOut(QStringView text, double w, double indent, std::vector<double>* heights)
+    {
+        std::u16string key(text.utf16(), size_t(text.size()));
+        key.push_back(0);
+        for (const double v : {w, indent}) {
+            char16_t bits[sizeof(double) / sizeof(char16_t)];
+            std::memcpy(bits, &v, sizeof v);
+            key.append(bits, std::size(bits));
+        }
+        auto it = laid_.find(key);
+        if (it == laid_.end()) {
+            if (laid_.size() > 20'000)
+                laid_.clear();
+            Laid l;
+            l.lines = exactLines(text.toString(), font_, w, indent, line_, l.heights);
+            it = laid_.emplace(std::move(key), std::move(l)).first;
+        }
+        const Laid& l = it->second;
+        if (!l.heights.empty() && !heights)
+            return -1;
+        if (heights)
+            *heights = l.heights;
+        return l.lines;
+    }
 
 private:
+    struct Laid {
+        int lines = 0;
+        std::vector<double> heights; // where not all are the font's line high
+    };
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>{}(v); }
@@ -769,6 +835,7 @@ private:
     double line_ = 0;
     double space_ = 0;
     std::unordered_map<std::u16string, double, Hash, std::equal_to<>> words_;
+    std::unordered_map<std::u16string, Laid, Hash, std::equal_to<>> laid_;
 };
 
 FontMeasure& measureOf(const QFont& font)
@@ -806,42 +873,6 @@ struct FontCache {
         return *it;
     }
 };
-
-// The lines a text in one font takes at width w (its first line narrower by indent), laid
-// out as Qt lays out a paragraph, with Qt's own line breaking (after a hyphen or a slash, at
-// any blank) and its fonts for a letter the font lacks: for a text whose measured words
-// cannot tell. Where a line is not lineHeight high (a letter from another font) heights gets
-// every line's height; -1 where it is not given, or where a line would be wider than its room
-// (Qt breaks it anew between letters).
-int exactLines(const QString& text, const QFont& font, double w, double indent, double lineHeight,
-               std::vector<double>* heights)
-{
-    QTextLayout l(text, font, layoutDevice());
-    QTextOption o;
-    o.setUseDesignMetrics(true);
-    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    l.setTextOption(o);
-    l.beginLayout();
-    int lines = 0;
-    bool wide = false;
-    bool even = true;
-    std::vector<double> each;
-    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
-        const double room = lines == 0 ? w - indent : w;
-        line.setLeadingIncluded(true);
-        line.setLineWidth(room);
-        wide = wide || line.naturalTextWidth() > room;
-        even = even && line.height() == lineHeight;
-        each.push_back(line.height());
-        ++lines;
-    }
-    l.endLayout();
-    if (wide || (!even && !heights))
-        return -1;
-    if (!even)
-        *heights = std::move(each);
-    return lines;
-}
 
 // The lines paragraph b takes at width w (its first line narrower by indent), wrapped where
 // Qt wraps a paragraph (in a table's cells too where the table is wider than its room: Qt
@@ -894,7 +925,7 @@ int foreseeLines(const QTextBlock& b, double w, double indent, FontCache& fonts,
             && ((u > 0x20 && u < 0x7f && u != '-' && u != '/') || (u >= 0xc0 && u <= 0xff && u != 0xd7 && u != 0xf7));
     }
     if (!words)
-        return exactLines(text, m.font(), w, indent, m.line(), heights);
+        return m.laidOut(text, w, indent, heights);
     // Qt's own sums may differ a little from these at a line's end (the blank before the
     // break, the overhang of the last letter): a count is sure where it is the same for a
     // little less and a little more room.
@@ -909,7 +940,7 @@ int foreseeLines(const QTextBlock& b, double w, double indent, FontCache& fonts,
             to = all.size();
         widths.push_back(m.word(all.sliced(from, to - from)));
         if (widths.back() > w - indent - slack)
-            return exactLines(text, m.font(), w, indent, m.line(), heights);
+            return m.laidOut(text, w, indent, heights);
         from = to + 1;
     }
     auto count = [&](double room) {
@@ -929,7 +960,7 @@ int foreseeLines(const QTextBlock& b, double w, double indent, FontCache& fonts,
         return lines;
     };
     const int lines = count(w - slack);
-    return lines == count(w + slack) ? lines : exactLines(text, m.font(), w, indent, m.line(), heights);
+    return lines == count(w + slack) ? lines : m.laidOut(text, w, indent, heights);
 }
 
 // A plain table as Qt will lay it out in the pages: per row and cell the paddings (each with

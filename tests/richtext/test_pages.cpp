@@ -765,8 +765,10 @@ QByteArray remarkWithTable(int rows, int spaceAfter, int kind, int lead = 1, con
 
 // Grade tables one after the other, each under its heading, on A4: a cell's text one line or
 // two ("mündlich und schriftlich" in a narrow column); where texts are given, the cells hold
-// them in turn.
-QByteArray gradeTables(int tables, int rows, int columns, int width, const QStringList& texts = {})
+// them in turn; where firstIndent is, the first lines of every second table's cells begin that
+// far in.
+QByteArray gradeTables(int tables, int rows, int columns, int width, const QStringList& texts = {},
+                       int firstIndent = 0)
 {
     Document doc;
     TextFlow& t = doc.body();
@@ -779,6 +781,12 @@ QByteArray gradeTables(int tables, int rows, int columns, int width, const QStri
                               !texts.isEmpty()                    ? texts[(r * columns + c + k) % texts.size()]
                               : c == columns && (r + k) % 3 == 0 ? QStringLiteral("mündlich und schriftlich")
                                                                   : QStringLiteral("Name%1, Kim").arg(r));
+        if (firstIndent != 0 && k % 2 == 0) {
+            ParaAttributes indent;
+            indent.firstIndent = firstIndent;
+            const int from = t.cellStart(table, 1, 1);
+            t.setParaAttributes(from, t.length() - from, indent);
+        }
         t.replaceRange(t.length(), 0, QStringLiteral("\n"));
     }
     return rtfOf(doc);
@@ -878,6 +886,7 @@ TEST(RichTextPages, TableRowsOfTheTextASchoolWritesForeseen)
         {gradeTables(6, 30, 4, 9638, school), 29.7, "grade tables"},
         {gradeTables(3, 40, 3, 8000, school), 21, "grade tables, A5"},
         {gradeTables(2, 40, 5, 9638, school), 29.7, "five narrow columns"},
+        {gradeTables(4, 30, 4, 9638, school, 567), 29.7, "every second table indented"},
         {remarkWithTable(25, 90, 0, 1, QStringLiteral(" -")), 4, "remark, a dash after a blank"},
         {remarkWithTable(40, 45, 1, 1, QStringLiteral(" – „gut“/2-")), 5, "remark, quotes and signs"},
         {remarkWithTable(20, 90, 0, 4, QStringLiteral("-")), 3, "first row goes over, lead with a hyphen"},
