@@ -900,6 +900,21 @@ TEST(RichTextPages, TableRowsOfTheTextASchoolWritesForeseen)
     }
 }
 
+// A cell's tab stands where the document's tab stops put it, which a text laid out alone does
+// not know: a table with tabs in its cells is not foreseen, its rows are settled one by one as
+// without foresight, not foreseen wrong and taken back.
+TEST(RichTextPages, TablesWithTabsInTheirCellsAreSettledRowByRow)
+{
+    const QByteArray rtf = gradeTables(3, 40, 3, 8000,
+                                       {QStringLiteral("Deutsch\t2\tgut\tmündlich\t3-"), QStringLiteral("Name, Kim"),
+                                        QStringLiteral("Lesen:\tsicher und flüssig")});
+    const Laid foreseen = laidOut(rtf, 21, true);
+    const Laid alone = laidOut(rtf, 21, false);
+    EXPECT_EQ(foreseen.points, alone.points);
+    EXPECT_EQ(foreseen.edits, alone.edits);
+    EXPECT_GT(alone.edits, 0u);
+}
+
 // Breaks that went in with a table but do not stand where foreseen (here put a row early or
 // late, as a wrong foresight would) are taken back where the walk finds the table, and the
 // rows are settled one by one: the pages are those without foresight. A row put over early
