@@ -717,15 +717,22 @@ bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QT
 double fixedPoint(double v) { return std::round(v * 64) / 64; }
 double wholeUnits(double v) { return std::floor(v + 0.5); }
 
+// The options of a text laid out alone as the pages' layout lays it out: design metrics (on
+// the layout device), wrapped as given.
+QTextOption pagesTextOption(QTextOption::WrapMode wrap)
+{
+    QTextOption o;
+    o.setUseDesignMetrics(true);
+    o.setWrapMode(wrap);
+    return o;
+}
+
 // The width of a text on one line in one font, and the line's height, as the pages' layout
-// measures them: design metrics on the layout device.
+// measures them.
 double measuredWidth(const QFont& font, const QString& text, double* lineHeight = nullptr)
 {
     QTextLayout l(text, font, layoutDevice());
-    QTextOption o;
-    o.setUseDesignMetrics(true);
-    o.setWrapMode(QTextOption::NoWrap);
-    l.setTextOption(o);
+    l.setTextOption(pagesTextOption(QTextOption::NoWrap));
     l.beginLayout();
     QTextLine line = l.createLine();
     line.setLeadingIncluded(true);
@@ -745,10 +752,7 @@ int exactLines(const QString& text, const QFont& font, double w, double indent, 
                std::vector<double>& heights)
 {
     QTextLayout l(text, font, layoutDevice());
-    QTextOption o;
-    o.setUseDesignMetrics(true);
-    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    l.setTextOption(o);
+    l.setTextOption(pagesTextOption(QTextOption::WrapAtWordBoundaryOrAnywhere));
     l.beginLayout();
     int lines = 0;
     bool wide = false;
