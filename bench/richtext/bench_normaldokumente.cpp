@@ -1,10 +1,11 @@
 // Documents as the program meets them every day, each read from RTF (with its stored page
 // where it has one), its pages counted and written as PDF: a report-card template, a filled
 // card, 30 pages of remarks under headings kept with the next paragraph, a list of 30 pages
-// whose lines are each kept together, grade tables, and a pupil's remark file (plain, and one
-// holding a table) as the entry window's remark field loads and measures it. Every
-// benchmark runs a fixed number of rounds, so that callgrind counts the same work in any
-// build; the rounds run in normalerDurchlauf:
+// whose lines are each kept together, grade tables (grades plain, and with a sign: "3-"), and
+// a pupil's remark file (plain, and one holding a table, its text plain and with a dash) as the
+// entry window's remark field loads and measures it. Every benchmark runs a fixed number of
+// rounds, so that callgrind counts the same work in any build; the rounds run in
+// normalerDurchlauf:
 //   valgrind --tool=callgrind --toggle-collect='*normalerDurchlauf*' \
 //       build/bench/bench_normaldokumente --benchmark_filter=BM_DreissigSeiten
 // and the total it collects, divided by the rounds, is one document.
@@ -103,8 +104,9 @@ QByteArray liste()
     return mitSeite(doc);
 }
 
-// Grade tables: six classes of 30 pupils, four columns, each under its heading.
-QByteArray tabellen()
+// Grade tables: six classes of 30 pupils, four columns, each under its heading; zeichen after
+// every grade ("3-").
+QByteArray tabellen(const QString& zeichen = {})
 {
     Document doc;
     velto::bench::kartenSeite(doc);
@@ -115,7 +117,7 @@ QByteArray tabellen()
         for (int r = 1; r <= 30; ++r) {
             t.setCellText(tabelle, r, 1, QStringLiteral("Name%1, Kim").arg(r));
             t.setCellText(tabelle, r, 2, QStringLiteral("Deutsch"));
-            t.setCellText(tabelle, r, 3, QString::number(1 + (r + k) % 6));
+            t.setCellText(tabelle, r, 3, QString::number(1 + (r + k) % 6) + zeichen);
             t.setCellText(tabelle, r, 4, QStringLiteral("mündlich und schriftlich"));
         }
         t.replaceRange(t.length(), 0, QStringLiteral("\n"));
@@ -133,8 +135,8 @@ QByteArray bemerkung()
 
 // A remark holding a table of 25 rows of two lines each (a subject beside two lines of text),
 // as a teacher pastes it from a word processor: in the remark field's low page most rows cross
-// a page and go to the next one whole.
-QByteArray bemerkungMitTabelle()
+// a page and go to the next one whole. zusatz after each row's first line (" -").
+QByteArray bemerkungMitTabelle(const QString& zusatz = {})
 {
     Document doc;
     TextFlow& t = doc.body();
@@ -142,7 +144,7 @@ QByteArray bemerkungMitTabelle()
     const int tabelle = t.insertTable(t.length(), 25, 2, 9000);
     for (int r = 1; r <= 25; ++r) {
         t.setCellText(tabelle, r, 1, QStringLiteral("Fach %1").arg(r));
-        t.setCellText(tabelle, r, 2, QStringLiteral("arbeitete aufmerksam mit\nund half anderen"));
+        t.setCellText(tabelle, r, 2, QStringLiteral("arbeitete aufmerksam mit") + zusatz + QStringLiteral("\nund half anderen"));
     }
     // With some space after each line a row is no whole part of the field's height: rows fall
     // across its page ends.
@@ -222,14 +224,22 @@ void BM_Karte(benchmark::State& s) { ensureApplication(); messen(s, karte()); }
 void BM_DreissigSeiten(benchmark::State& s) { ensureApplication(); messen(s, dreissigSeiten()); }
 void BM_ListeZusammengehalten(benchmark::State& s) { ensureApplication(); messen(s, liste()); }
 void BM_Tabellen(benchmark::State& s) { ensureApplication(); messen(s, tabellen()); }
+void BM_TabellenNotenMitZeichen(benchmark::State& s) { ensureApplication(); messen(s, tabellen(QStringLiteral("-"))); }
 void BM_Bemerkungsdatei(benchmark::State& s) { ensureApplication(); messen(s, bemerkung(), true); }
 void BM_BemerkungMitTabelle(benchmark::State& s) { ensureApplication(); messen(s, bemerkungMitTabelle(), true); }
+void BM_BemerkungMitTabelleStrich(benchmark::State& s)
+{
+    ensureApplication();
+    messen(s, bemerkungMitTabelle(QStringLiteral(" -")), true);
+}
 BENCHMARK(BM_Vorlage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Karte)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DreissigSeiten)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListeZusammengehalten)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Tabellen)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TabellenNotenMitZeichen)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Bemerkungsdatei)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BemerkungMitTabelle)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BemerkungMitTabelleStrich)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

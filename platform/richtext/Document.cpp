@@ -18,6 +18,7 @@
 #include <QTextTable>
 #include <QSignalBlocker>
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -716,15 +717,22 @@ bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QT
 double fixedPoint(double v) { return std::round(v * 64) / 64; }
 double wholeUnits(double v) { return std::floor(v + 0.5); }
 
+// The options of a text laid out alone as the pages' layout lays it out: design metrics (on
+// the layout device), wrapped as given.
+QTextOption pagesTextOption(QTextOption::WrapMode wrap)
+{
+    QTextOption o;
+    o.setUseDesignMetrics(true);
+    o.setWrapMode(wrap);
+    return o;
+}
+
 // The width of a text on one line in one font, and the line's height, as the pages' layout
-// measures them: design metrics on the layout device.
+// measures them.
 double measuredWidth(const QFont& font, const QString& text, double* lineHeight = nullptr)
 {
     QTextLayout l(text, font, layoutDevice());
-    QTextOption o;
-    o.setUseDesignMetrics(true);
-    o.setWrapMode(QTextOption::NoWrap);
-    l.setTextOption(o);
+    l.setTextOption(pagesTextOption(QTextOption::NoWrap));
     l.beginLayout();
     QTextLine line = l.createLine();
     line.setLeadingIncluded(true);
@@ -734,9 +742,42 @@ double measuredWidth(const QFont& font, const QString& text, double* lineHeight 
     return line.naturalTextWidth();
 }
 
-// A font's line height and the widths of its words and letters, measured as the pages'
-// layout measures them (design metrics on the layout device), each once per process: words
-// repeat across a table and the cards of a class.
+// The lines a text in one font takes at width w (its first line narrower by indent), laid
+// out as Qt lays out a paragraph, with Qt's own line breaking (after a hyphen or a slash, at
+// any blank) and its fonts for a letter the font lacks: for a text whose measured words
+// cannot tell. Where a line is not lineHeight high (a letter from another font) heights gets
+// every line's height. -1 where a line would be wider than its room (Qt breaks it anew
+// between letters).
+int exactLines(const QString& text, const QFont& font, double w, double indent, double lineHeight,
+               std::vector<double>& heights)
+{
+    QTextLayout l(text, font, layoutDevice());
+    l.setTextOption(pagesTextOption(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    l.beginLayout();
+    int lines = 0;
+    bool wide = false;
+    bool even = true;
+    std::vector<double> each;
+    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
+        const double room = lines == 0 ? w - indent : w;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(room);
+        wide = wide || line.naturalTextWidth() > room;
+        even = even && line.height() == lineHeight;
+        each.push_back(line.height());
+        ++lines;
+    }
+    l.endLayout();
+    if (wide)
+        return -1;
+    if (!even)
+        heights = std::move(each);
+    return lines;
+}
+
+// A font's line height, the widths of its words and the lines of the texts laid out alone,
+// measured as the pages' layout measures them (design metrics on the layout device), each
+// once per process: words, grades and remarks repeat across a table and the cards of a class.
 class FontMeasure {
 public:
     explicit FontMeasure(const QFont& font)
@@ -744,18 +785,9 @@ public:
     {
         const double x = measuredWidth(font, QStringLiteral("x"), &line_);
         space_ = measuredWidth(font, QStringLiteral("x x")) - 2 * x;
-        letters_.fill(-1);
     }
-    const QFont& font() const { return font_; }
     double line() const { return line_; }
     double space() const { return space_; }
-    double letter(char16_t c)
-    {
-        double& w = letters_[c & 0xff];
-        if (w < 0)
-            w = measuredWidth(font_, QString(QChar(c)));
-        return w;
-    }
     double word(QStringView text)
     {
         const std::u16string_view key(text.utf16(), size_t(text.size()));
@@ -767,8 +799,38 @@ public:
         }
         return it->second;
     }
+    // exactLines of a text at width w (its first line narrower by indent), with heights where
+    // given; -1 also where its lines' heights differ and heights is not given.
+    int laidOut(QStringView text, double w, double indent, std::vector<double>* heights)
+    {
+        std::u16string key(text.utf16(), size_t(text.size()));
+        key.push_back(0);
+        for (const double v : {w, indent}) {
+            char16_t bits[sizeof(double) / sizeof(char16_t)];
+            std::memcpy(bits, &v, sizeof v);
+            key.append(bits, std::size(bits));
+        }
+        auto it = laid_.find(key);
+        if (it == laid_.end()) {
+            if (laid_.size() > 20'000)
+                laid_.clear();
+            Laid l;
+            l.lines = exactLines(text.toString(), font_, w, indent, line_, l.heights);
+            it = laid_.emplace(std::move(key), std::move(l)).first;
+        }
+        const Laid& l = it->second;
+        if (!l.heights.empty() && !heights)
+            return -1;
+        if (heights)
+            *heights = l.heights;
+        return l.lines;
+    }
 
 private:
+    struct Laid {
+        int lines = 0;
+        std::vector<double> heights; // where not all are the font's line high
+    };
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>{}(v); }
@@ -776,8 +838,8 @@ private:
     QFont font_;
     double line_ = 0;
     double space_ = 0;
-    std::array<double, 256> letters_; // the characters foreseen are of Latin-1
     std::unordered_map<std::u16string, double, Hash, std::equal_to<>> words_;
+    std::unordered_map<std::u16string, Laid, Hash, std::equal_to<>> laid_;
 };
 
 FontMeasure& measureOf(const QFont& font)
@@ -816,36 +878,17 @@ struct FontCache {
     }
 };
 
-// The lines a text in one font takes at width w (its first line narrower by indent), laid
-// out as Qt lays out a paragraph: for a text whose measured words cannot tell. -1 where a
-// line would be wider than its room (Qt breaks it anew between letters).
-int exactLines(const QString& text, const QFont& font, double w, double indent, bool anywhere)
-{
-    QTextLayout l(text, font, layoutDevice());
-    QTextOption o;
-    o.setUseDesignMetrics(true);
-    o.setWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    l.setTextOption(o);
-    l.beginLayout();
-    int lines = 0;
-    bool wide = false;
-    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
-        const double room = lines == 0 ? w - indent : w;
-        line.setLeadingIncluded(true);
-        line.setLineWidth(room);
-        wide = wide || line.naturalTextWidth() > room;
-        ++lines;
-    }
-    l.endLayout();
-    return wide ? -1 : lines;
-}
-
-// The lines paragraph b takes at width w (its first line narrower by indent), wrapped at
-// blanks or, anywhere, between any two letters; its lines' height. Nothing (-1) where it is
-// not sure: a paragraph in more than one font, with an image or a character that breaks a
-// line or may come from another font, a word wider than a line, a line's end too near the
-// width to tell.
-int foreseeLines(const QTextBlock& b, double w, double indent, bool anywhere, FontCache& fonts, double* lineHeight)
+// The lines paragraph b takes at width w (its first line narrower by indent), wrapped where
+// Qt wraps a paragraph (in a table's cells too where the table is wider than its room: Qt
+// breaks between any two letters only to size the columns); its lines' height. A text of
+// letters and single blanks is counted from its measured words; any other (hyphens, slashes,
+// quotes, dashes, signs, blanks in a row) and one whose count is not sure is laid out alone
+// as Qt lays it out. Nothing (-1) where it is not sure: a paragraph in more than one font,
+// with an image, a tab or a character that breaks a line. Where a line is higher than the
+// font's (a letter from another font), heights gets every line's height, or without it
+// nothing.
+int foreseeLines(const QTextBlock& b, double w, double indent, FontCache& fonts, double* lineHeight,
+                 std::vector<double>* heights = nullptr)
 {
     const QTextDocument* doc = b.document();
     FontMeasure* font = nullptr;
@@ -867,66 +910,61 @@ int foreseeLines(const QTextBlock& b, double w, double indent, bool anywhere, Fo
     const QString text = b.text();
     if (text.isEmpty())
         return 1;
-    bool blank = true; // a text that begins with a blank or holds two in a row is not foreseen
+    // Words tell the lines where Qt breaks only at single blanks: a text of letters, digits and
+    // the signs that break no line, not beginning with a blank.
+    bool words = true;
+    bool blank = true;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == QChar::LineSeparator || u == QChar::ParagraphSeparator
+            || u == QChar::ObjectReplacementCharacter)
+            return -1;
         if (u == ' ') {
-            if (blank)
-                return -1;
+            words = words && !blank;
             blank = true;
             continue;
         }
         blank = false;
-        const bool plain = (u > 0x20 && u < 0x7f && u != '-' && u != '/') || (u >= 0xc0 && u <= 0xff && u != 0xd7 && u != 0xf7);
-        if (!plain)
-            return -1;
+        words = words
+            && ((u > 0x20 && u < 0x7f && u != '-' && u != '/') || (u >= 0xc0 && u <= 0xff && u != 0xd7 && u != 0xf7));
     }
+    if (!words)
+        return m.laidOut(text, w, indent, heights);
     // Qt's own sums may differ a little from these at a line's end (the blank before the
     // break, the overhang of the last letter): a count is sure where it is the same for a
     // little less and a little more room.
     const double slack = m.space() + m.line() / 4;
-    std::vector<double> widths; // per word, or per letter (a blank: -1)
-    widths.reserve(size_t(text.size()));
-    if (anywhere) {
-        for (const QChar c : text)
-            widths.push_back(c == QLatin1Char(' ') ? -1 : m.letter(c.unicode()));
-    } else {
-        const QStringView all(text);
-        qsizetype from = 0;
-        while (from < all.size()) {
-            qsizetype to = all.indexOf(QLatin1Char(' '), from);
-            if (to < 0)
-                to = all.size();
-            widths.push_back(m.word(all.sliced(from, to - from)));
-            if (widths.back() > w - indent - slack)
-                return exactLines(text, m.font(), w, indent, anywhere);
-            from = to + 1;
-        }
+    std::vector<double> widths; // per word
+    widths.reserve(size_t(text.size() / 4 + 1));
+    const QStringView all(text);
+    qsizetype from = 0;
+    while (from < all.size()) {
+        qsizetype to = all.indexOf(QLatin1Char(' '), from);
+        if (to < 0)
+            to = all.size();
+        widths.push_back(m.word(all.sliced(from, to - from)));
+        if (widths.back() > w - indent - slack)
+            return m.laidOut(text, w, indent, heights);
+        from = to + 1;
     }
     auto count = [&](double room) {
         int lines = 1;
         double x = indent;
-        double blanks = 0;
         bool empty = true;
         for (const double a : widths) {
-            if (a < 0) {
-                blanks += m.space();
-                continue;
-            }
-            const double with = x + (empty ? 0 : (anywhere ? blanks : m.space())) + a;
+            const double with = x + (empty ? 0 : m.space()) + a;
             if (!empty && with > room) {
                 ++lines;
                 x = a;
             } else {
                 x = with;
             }
-            blanks = 0;
             empty = false;
         }
         return lines;
     };
     const int lines = count(w - slack);
-    return lines == count(w + slack) ? lines : exactLines(text, m.font(), w, indent, anywhere);
+    return lines == count(w + slack) ? lines : m.laidOut(text, w, indent, heights);
 }
 
 // A plain table as Qt will lay it out in the pages: per row and cell the paddings (each with
@@ -939,6 +977,7 @@ public:
     struct Block {
         int lines = 0;
         double lineHeight = 0;
+        std::vector<double> heights; // per line, where not all are lineHeight high
         double before = 0; // Qt's space before it (after the first), device units
         double top = 0, bottom = 0; // its own spaces as formatted
     };
@@ -948,8 +987,8 @@ public:
         std::vector<Block> blocks;
     };
 
-    // rootTop, rootBottom: the pages' margins; rootWidth: the width between them.
-    bool read(QTextTable* t, double rootTop, double rootBottom, double rootWidth, FontCache& fonts)
+    // rootTop, rootBottom: the pages' margins.
+    bool read(QTextTable* t, double rootTop, double rootBottom, FontCache& fonts)
     {
         QTextDocument* doc = t->document();
         QPaintDevice* device = doc->documentLayout()->paintDevice();
@@ -963,19 +1002,14 @@ public:
         if (constraints.size() != columns || rows < 2)
             return false;
         std::vector<double> widths(static_cast<size_t>(columns));
-        double error = 0, sum = 0;
+        double error = 0;
         for (int c = 0; c < columns; ++c) {
             if (constraints[c].type() != QTextLength::FixedLength)
                 return false;
             const double given = fixedPoint(constraints[c].rawValue() * scale_);
             widths[size_t(c)] = wholeUnits(given - error);
             error = widths[size_t(c)] - given;
-            sum += widths[size_t(c)];
         }
-        // A table wider than its room: Qt breaks its cells' lines between any two letters.
-        const double left = wholeUnits(fixedPoint(tf.leftMargin() * scale_));
-        const double right = wholeUnits(fixedPoint(tf.rightMargin() * scale_));
-        const bool anywhere = sum > rootWidth - left - right;
         frameTop_ = wholeUnits(fixedPoint(tf.topMargin() * scale_));
         frameBottom_ = wholeUnits(fixedPoint(tf.bottomMargin() * scale_));
         effTop_ = rootTop + frameTop_;
@@ -1036,7 +1070,7 @@ public:
                 x.bottom = k.padding[2] + half(k, 2, look(r + 1, c), 0);
                 const double width = widths[size_t(c)] - k.padding[1] - half(k, 1, look(r, c - 1), 3) - k.padding[3]
                     - half(k, 3, look(r, c + 1), 1);
-                if (!readBlocks(doc, k.first, k.last, width, anywhere, fonts, x))
+                if (!readBlocks(doc, k.first, k.last, width, fonts, x))
                     return false;
                 rows_[size_t(r)].push_back(std::move(x));
             }
@@ -1095,7 +1129,8 @@ public:
                         y += k.before;
                         lines += b == 0 ? fromQtLength(k.bottom) : fromQtLength(k.top) + fromQtLength(k.bottom);
                         for (int i = 0; i < k.lines; ++i) {
-                            while (frameY + y + k.lineHeight > cellBottom && room >= k.lineHeight)
+                            const double h = k.heights.empty() ? k.lineHeight : k.heights[size_t(i)];
+                            while (frameY + y + h > cellBottom && room >= h)
                                 y = newPage(y);
                             const int p = int(std::floor((frameY + y) / H));
                             if (first < 0) {
@@ -1103,8 +1138,8 @@ public:
                                 firstPage = std::min(firstPage, p);
                             }
                             lastPage = std::max(lastPage, p);
-                            y += k.lineHeight;
-                            lines += k.lineHeight;
+                            y += h;
+                            lines += h;
                         }
                     }
                     if (r + 1 < n && breaks[r + 1])
@@ -1140,7 +1175,7 @@ public:
 
 private:
     // The paragraphs of a cell, from first to last (its positions), at its width.
-    bool readBlocks(const QTextDocument* doc, int first, int last, double width, bool anywhere, FontCache& fonts, Cell& x)
+    bool readBlocks(const QTextDocument* doc, int first, int last, double width, FontCache& fonts, Cell& x)
     {
         double lastBottom = 0;
         for (QTextBlock b = doc->findBlock(first); b.isValid() && b.position() <= last; b = b.next()) {
@@ -1148,7 +1183,7 @@ private:
             if (!p.plain)
                 return false;
             Block k;
-            k.lines = foreseeLines(b, width - p.left - p.right, p.indent, anywhere, fonts, &k.lineHeight);
+            k.lines = foreseeLines(b, width - p.left - p.right, p.indent, fonts, &k.lineHeight, &k.heights);
             if (k.lines < 0)
                 return false;
             k.top = p.top;
@@ -1232,6 +1267,12 @@ void rowBreak(QTextTable* t, int r, bool on, bool laidOut = true)
     }
 }
 
+std::atomic<bool>& overlookedForeseenRow()
+{
+    static std::atomic<bool> on{false};
+    return on;
+}
+
 // The rows of a table before which the pages will put a page break, found on the table as
 // foreseen the way the page keeper's walk finds them one by one (rowToMove): a row whose
 // cells' lines would fall on two pages, which does not start a page and a page holds. Nothing
@@ -1256,6 +1297,7 @@ std::optional<ForeseenRows> foreseeRows(const TableForesight& f, double tableY, 
     bool tableMoved = false;
     TableForesight::Laid laid = f.lay(tableY, H, breaks);
     size_t r = 0;
+    bool overlook = overlookedForeseenRow();
     for (;;) {
         // A table on one page keeps its rows on it.
         if (page(laid.top) == page(laid.bottom - 1))
@@ -1271,6 +1313,8 @@ std::optional<ForeseenRows> foreseeRows(const TableForesight& f, double tableY, 
             const bool startsPage = r == 0 ? tableMoved || *prevPage < laid.firstPage[0]
                                            : laid.lastPage[r - 1] < laid.firstPage[r];
             if (startsPage || onePage || laid.height[r] > textHeight)
+                continue;
+            if (r > 0 && std::exchange(overlook, false))
                 continue;
             if (r == 0) {
                 // The table goes to the next page.
@@ -1314,6 +1358,12 @@ std::atomic<int>& misplacedForeseenRows()
 {
     static std::atomic<int> rows{0};
     return rows;
+}
+
+std::atomic<int>& misplacedForeseenTops()
+{
+    static std::atomic<int> by{0};
+    return by;
 }
 
 std::atomic<quint64>& tableRowEditCount()
@@ -1518,7 +1568,7 @@ private:
             || lf.hasProperty(QTextFormat::BackgroundBrush))
             return;
         TableForesight f;
-        if (!f.read(t, frame_.top, frame_.bottom, frame_.width, fonts_))
+        if (!f.read(t, frame_.top, frame_.bottom, fonts_))
             return;
         const double H = frame_.height;
         double y = start.after;
@@ -1531,8 +1581,8 @@ private:
             if (start.space)
                 y += fixedPoint(std::max(lf.topMargin(), *start.space) * QtLengthScale);
             double lineHeight = 0;
-            const int lines = foreseeLines(lead, frame_.width - lf.leftMargin() - lf.rightMargin(), lf.textIndent(), false,
-                                           fonts_, &lineHeight);
+            const int lines = foreseeLines(lead, frame_.width - lf.leftMargin() - lf.rightMargin(), lf.textIndent(), fonts_,
+                                           &lineHeight);
             if (lines < 0)
                 return;
             double pageBottom = (std::floor(y / H) + 1) * H - frame_.bottom;
@@ -1554,6 +1604,8 @@ private:
             return;
         for (int& r : rows->rows)
             r = std::clamp(r + misplacedForeseenRows(), 1, t->rows() - 1);
+        for (size_t r = 1; r < rows->firstTops.size(); ++r)
+            rows->firstTops[r] += misplacedForeseenTops();
         if (rows->tableMoved) {
             QTextTableFormat tf = t->format();
             tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -2109,6 +2161,16 @@ bool foreseeTableRows(bool on)
 void misplaceForeseenTableRows(int rows)
 {
     misplacedForeseenRows() = rows;
+}
+
+void overlookForeseenTableRow(bool on)
+{
+    overlookedForeseenRow() = on;
+}
+
+void misplaceForeseenRowTops(int units)
+{
+    misplacedForeseenTops() = units;
 }
 
 quint64 tableRowEdits()

@@ -98,10 +98,15 @@ void countPagePiece();
 // Edits in which the pages moved table rows to the next page, or took breaks foreseen back,
 // in this process: each lays its table out again. Whether a table's row breaks are foreseen
 // as it goes into the pages (on by default; off, the pages settle its rows one by one); gives
-// what it was. For tests: foreseen breaks put this many rows later, as a wrong foresight would.
+// what it was. For tests, as a wrong foresight would: foreseen breaks put this many rows later;
+// the first row that goes to the next page overlooked (the rows after it foreseen as Qt lays
+// them out with that row over two pages); the places foreseen for the rows after the first
+// this many device units off, the table's foot where foreseen.
 quint64 tableRowEdits();
 bool foreseeTableRows(bool on);
 void misplaceForeseenTableRows(int rows);
+void overlookForeseenTableRow(bool on);
+void misplaceForeseenRowTops(int units);
 // Fonts the estimate of a text's layout loaded, and characters it measured, in this process: a
 // text refused on what it counts is refused before either.
 quint64 estimateFontsLoaded();

@@ -738,11 +738,11 @@ namespace {
 // 0: two lines each; 1 and 2: one to four, changing from row to row; 3: three lines), with
 // space after each paragraph; before it a paragraph of `lead` sentences (none: the table
 // begins the text), after it a paragraph.
-QByteArray remarkWithTable(int rows, int spaceAfter, int kind, int lead = 1)
+QByteArray remarkWithTable(int rows, int spaceAfter, int kind, int lead = 1, const QString& tail = {})
 {
     Document doc;
     TextFlow& t = doc.body();
-    t.setText(QStringLiteral("Kim arbeitete im Unterricht aufmerksam mit. ").repeated(lead).trimmed()
+    t.setText((QStringLiteral("Kim arbeitete im Unterricht aufmerksam mit") + tail + QStringLiteral(". ")).repeated(lead).trimmed()
               + (lead > 0 ? QStringLiteral("\n") : QString()));
     const int table = t.insertTable(t.length(), rows, 2, 9000);
     for (int r = 1; r <= rows; ++r) {
@@ -750,7 +750,7 @@ QByteArray remarkWithTable(int rows, int spaceAfter, int kind, int lead = 1)
         const int lines = kind == 0 ? 2 : kind == 1 ? 1 + r % 3 : kind == 2 ? 1 + (r * 7) % 4 : 3;
         QStringList text;
         for (int l = 0; l < lines; ++l)
-            text << QStringLiteral("arbeitete aufmerksam mit und half anderen").left(10 + (r * 13 + l * 5) % 30);
+            text << QStringLiteral("arbeitete aufmerksam mit und half anderen").left(10 + (r * 13 + l * 5) % 30) + tail;
         t.setCellText(table, r, 2, text.join(QLatin1Char('\n')));
     }
     if (spaceAfter > 0) {
@@ -764,8 +764,11 @@ QByteArray remarkWithTable(int rows, int spaceAfter, int kind, int lead = 1)
 }
 
 // Grade tables one after the other, each under its heading, on A4: a cell's text one line or
-// two ("mündlich und schriftlich" in a narrow column).
-QByteArray gradeTables(int tables, int rows, int columns, int width)
+// two ("mündlich und schriftlich" in a narrow column); where texts are given, the cells hold
+// them in turn; where firstIndent is, the first lines of every second table's cells begin that
+// far in.
+QByteArray gradeTables(int tables, int rows, int columns, int width, const QStringList& texts = {},
+                       int firstIndent = 0)
 {
     Document doc;
     TextFlow& t = doc.body();
@@ -774,8 +777,16 @@ QByteArray gradeTables(int tables, int rows, int columns, int width)
         const int table = t.insertTable(t.length(), rows, columns, width);
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= columns; ++c)
-                t.setCellText(table, r, c, c == columns && (r + k) % 3 == 0 ? QStringLiteral("mündlich und schriftlich")
-                                                                            : QStringLiteral("Name%1, Kim").arg(r));
+                t.setCellText(table, r, c,
+                              !texts.isEmpty()                    ? texts[(r * columns + c + k) % texts.size()]
+                              : c == columns && (r + k) % 3 == 0 ? QStringLiteral("mündlich und schriftlich")
+                                                                  : QStringLiteral("Name%1, Kim").arg(r));
+        if (firstIndent != 0 && k % 2 == 0) {
+            ParaAttributes indent;
+            indent.firstIndent = firstIndent;
+            const int from = t.cellStart(table, 1, 1);
+            t.setParaAttributes(from, t.length() - from, indent);
+        }
         t.replaceRange(t.length(), 0, QStringLiteral("\n"));
     }
     return rtfOf(doc);
@@ -843,6 +854,67 @@ TEST(RichTextPages, TableRowsForeseenStandWhereMovedOneByOne)
     EXPECT_GT(oneByOne, 20u);
 }
 
+// The text a school writes in its tables (grades with a sign, slashes, quotes, dashes, signs,
+// blanks in a row, in front or longer than a line, hyphenated names, ticks from another font, in the cells and in
+// the paragraph leading into the table) is foreseen as Qt breaks its lines and as high as Qt
+// lays them: every position stands where moving the rows one by one puts it, and no edit moves
+// a row.
+TEST(RichTextPages, TableRowsOfTheTextASchoolWritesForeseen)
+{
+    const QStringList school = {
+        QStringLiteral("3-"),
+        QStringLiteral("2+"),
+        QStringLiteral("gut/sehr gut"),
+        QStringLiteral("„Lesen“ – 2-"),
+        QStringLiteral("§ 5 Abs. 2"),
+        QStringLiteral("20 °C und 5 m²"),
+        QStringLiteral("mündlich  und  schriftlich"),
+        QStringLiteral(" Müller-Lüdenscheid"),
+        QStringLiteral("„mündlich“ und ‚schriftlich‘ – befriedigend/ausreichend"),
+        QStringLiteral("Deutsch/Mathematik/Sachunterricht"),
+        QStringLiteral("1–2 »gut«"),
+        QStringLiteral("Name, Kim"),
+        QStringLiteral("Lesen") + QString(120, QLatin1Char(' ')) + QStringLiteral("gut"), // blanks longer than a line
+        QStringLiteral("✓ sicher"), // a letter from another font, its line higher
+        QStringLiteral("Lesen ✓ Schreiben ✓ Rechnen ✓ Sachunterricht"),
+    };
+    const struct {
+        QByteArray rtf;
+        double cm;
+        const char* what;
+    } cases[] = {
+        {gradeTables(6, 30, 4, 9638, school), 29.7, "grade tables"},
+        {gradeTables(3, 40, 3, 8000, school), 21, "grade tables, A5"},
+        {gradeTables(2, 40, 5, 9638, school), 29.7, "five narrow columns"},
+        {gradeTables(4, 30, 4, 9638, school, 567), 29.7, "every second table indented"},
+        {remarkWithTable(25, 90, 0, 1, QStringLiteral(" -")), 4, "remark, a dash after a blank"},
+        {remarkWithTable(40, 45, 1, 1, QStringLiteral(" – „gut“/2-")), 5, "remark, quotes and signs"},
+        {remarkWithTable(20, 90, 0, 4, QStringLiteral("-")), 3, "first row goes over, lead with a hyphen"},
+    };
+    for (const auto& c : cases) {
+        const Laid foreseen = laidOut(c.rtf, c.cm, true);
+        const Laid alone = laidOut(c.rtf, c.cm, false);
+        EXPECT_EQ(foreseen.points, alone.points) << c.what;
+        EXPECT_EQ(foreseen.edits, 0u) << c.what;
+        EXPECT_GT(alone.edits, 0u) << c.what;
+    }
+}
+
+// A cell's tab stands where the document's tab stops put it, which a text laid out alone does
+// not know: a table with tabs in its cells is not foreseen, its rows are settled one by one as
+// without foresight, not foreseen wrong and taken back.
+TEST(RichTextPages, TablesWithTabsInTheirCellsAreSettledRowByRow)
+{
+    const QByteArray rtf = gradeTables(3, 40, 3, 8000,
+                                       {QStringLiteral("Deutsch\t2\tgut\tmündlich\t3-"), QStringLiteral("Name, Kim"),
+                                        QStringLiteral("Lesen:\tsicher und flüssig")});
+    const Laid foreseen = laidOut(rtf, 21, true);
+    const Laid alone = laidOut(rtf, 21, false);
+    EXPECT_EQ(foreseen.points, alone.points);
+    EXPECT_EQ(foreseen.edits, alone.edits);
+    EXPECT_GT(alone.edits, 0u);
+}
+
 // Breaks that went in with a table but do not stand where foreseen (here put a row early or
 // late, as a wrong foresight would) are taken back where the walk finds the table, and the
 // rows are settled one by one: the pages are those without foresight. A row put over early
@@ -857,5 +929,37 @@ TEST(RichTextPages, ForeseenRowBreaksThatStandElsewhereAreTakenBack)
         misplaceForeseenTableRows(0);
         EXPECT_EQ(foreseen.points, alone.points) << shift;
         EXPECT_GT(foreseen.edits, 0u) << shift;
+    }
+}
+
+// A foresight is judged by every row's place, not by the table's foot alone: rows foreseen a
+// unit off, the foot where foreseen, take the breaks back as well.
+TEST(RichTextPages, ForeseenRowsOffWhereTheFootIsRightAreTakenBack)
+{
+    const QByteArray rtf = remarkWithTable(25, 90, 0);
+    const Laid alone = laidOut(rtf, 4, false);
+    const Laid right = laidOut(rtf, 4, true);
+    misplaceForeseenRowTops(1);
+    const Laid off = laidOut(rtf, 4, true);
+    misplaceForeseenRowTops(0);
+    EXPECT_EQ(right.edits, 0u);
+    EXPECT_EQ(off.points, alone.points);
+    EXPECT_GT(off.edits, 0u);
+}
+
+// A row the foresight overlooked (its rows after it foreseen as Qt lays them out with that row
+// over two pages, so that they stand where foreseen) is moved by the walk; the breaks foreseen
+// after it stand where they do no longer and go with that move, and the rows after it are
+// settled one by one: the pages are those without foresight.
+TEST(RichTextPages, ForeseenBreaksAfterARowTheWalkMovesAreTakenBack)
+{
+    for (const double cm : {4.0, 3.5, 5.0}) {
+        const QByteArray rtf = remarkWithTable(25, 90, 0);
+        const Laid alone = laidOut(rtf, cm, false);
+        overlookForeseenTableRow(true);
+        const Laid overlooked = laidOut(rtf, cm, true);
+        overlookForeseenTableRow(false);
+        EXPECT_EQ(overlooked.points, alone.points) << cm;
+        EXPECT_GT(overlooked.edits, 0u) << cm;
     }
 }
