@@ -314,6 +314,8 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
     QFile f(pfad);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
+    // Read and removed by every program on the data set, as a lock linked in is.
+    SperrDateiRechteSetzen(f.handle(), QFileInfo(pfad).absolutePath());
     const bool ok = f.write(inhalt) == inhalt.size() && f.flush();
     if (datei && ::fstat(f.handle(), datei) != 0)
         *datei = {};
@@ -906,9 +908,9 @@ private:
         if (m_uhr.elapsed() - m_erneuert < qMin(1000, m_e.platzStillMs / 4))
             return;
         m_erneuert = m_uhr.elapsed();
-        QFile f(m_platz);
-        if (f.open(QIODevice::Append))
-            f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+        // Only its time: a place another program has removed meanwhile is not made again (it
+        // would take this account's umask), and a link at its name is not followed.
+        ::utimensat(AT_FDCWD, QFile::encodeName(m_platz).constData(), nullptr, AT_SYMLINK_NOFOLLOW);
     }
 
     QString m_ordner;
