@@ -304,7 +304,8 @@ QString wertText(const SchuelerAnsicht& a, const QString& schluessel)
     const auto it = a.teile.constFind(schluessel);
     QString text;
     if (it == a.teile.cend()) {
-        text = IstBemerkungsdateiSchluessel(schluessel) ? QStringLiteral("kein Text") : QString();
+        if (IstBemerkungsdateiSchluessel(schluessel))
+            return QStringLiteral("kein Text");
     } else if (!it->datei.isEmpty()) {
         const std::optional<QString> klar = BemerkungsdateiKlartext(it->datei);
         if (!klar)

@@ -1495,16 +1495,16 @@ TEST_F(Zusammenfuehren, GradesGoWithTheirSubjectTableAndKind)
     const QList<Zeile> zeilen = {
         {"table on the laptop, grade centrally",
          [&](Zusammenfuehren& t) { noten(t.lehrer, 1, "M06", "2332"); }, [&](Zusammenfuehren& t) { noten(t.daten, 1, "M05", "2423"); },
-         {"Fächerspiegel: Zentraldatei M05, Klassenleiter M06", "Note Mathematik: Zentraldatei 4, Klassenleiter 3",
-          "Note Englisch: Zentraldatei 2, Klassenleiter 3", "Note Sport: Zentraldatei 3, Klassenleiter 2"},
+         {"Fächerspiegel: Zentraldatei „M05“, Klassenleiter „M06“", "Note Mathematik: Zentraldatei „4“, Klassenleiter „3“",
+          "Note Englisch: Zentraldatei „2“, Klassenleiter „3“", "Note Sport: Zentraldatei „3“, Klassenleiter „2“"},
          "M06", "2332", "Lindenau"},
         {"different grades under the same table", [&](Zusammenfuehren& t) { noten(t.lehrer, 2, "M05", "21"); },
          [&](Zusammenfuehren& t) { noten(t.daten, 2, "M05", "5"); }, {}, "M05", "5123", "Lindenau"},
         {"different grades, each side's average",
          [&](Zusammenfuehren& t) { noten(t.lehrer, 3, "M05", "21", "2,25"); },
          [&](Zusammenfuehren& t) { noten(t.daten, 3, "M05", "5", "3,25"); },
-         {"Note Deutsch: Zentraldatei 5, Klassenleiter 2", "Note Mathematik: Zentraldatei 3, Klassenleiter 1",
-          "Notendurchschnitt: Zentraldatei 3,25, Klassenleiter 2,25"},
+         {"Note Deutsch: Zentraldatei „5“, Klassenleiter „2“", "Note Mathematik: Zentraldatei „3“, Klassenleiter „1“",
+          "Notendurchschnitt: Zentraldatei „3,25“, Klassenleiter „2,25“"},
          "M05", "2123", "Lindenau"},
         {"table on the laptop, another field centrally", [&](Zusammenfuehren& t) { noten(t.lehrer, 4, "M06", "2332"); },
          [&](Zusammenfuehren& t) { felder()[0].setzen(t, t.daten, 4, false); }, {}, "M06", "2332", "Zentralstadt"},
@@ -1596,12 +1596,12 @@ TEST_F(Zusammenfuehren, AnOlderExportsChecksumsAreReadToo)
                     << m.text.toStdString();
             }
         ASSERT_EQ(fragen.size(), 3);
-        EXPECT_TRUE(fragen[0].contains("\r\nName01, Kim\r\n\r\nNote Mathematik: Zentraldatei 4, Klassenleiter 3\r\n"
-                                       "Bemerkungstext 1: Zentraldatei Bisher, Klassenleiter Vom Laptop\r\n\r\n"))
+        EXPECT_TRUE(fragen[0].contains("\r\nName01, Kim\r\n\r\nNote Mathematik: Zentraldatei „4“, Klassenleiter „3“\r\n"
+                                       "Bemerkungstext 1: Zentraldatei „Bisher“, Klassenleiter „Vom Laptop“\r\n\r\n"))
             << fragen[0].toStdString();
-        EXPECT_TRUE(fragen[1].contains("\r\nName02, Kim\r\n\r\nGeburtsort: Zentraldatei Zentralstadt, Klassenleiter Lehrerstadt\r\n\r\n"))
+        EXPECT_TRUE(fragen[1].contains("\r\nName02, Kim\r\n\r\nGeburtsort: Zentraldatei „Zentralstadt“, Klassenleiter „Lehrerstadt“\r\n\r\n"))
             << fragen[1].toStdString();
-        EXPECT_TRUE(fragen[2].contains("\r\nName03, Kim\r\n\r\nGeburtsort: Zentraldatei Lindenau, Klassenleiter Lehrerstadt\r\n\r\n"))
+        EXPECT_TRUE(fragen[2].contains("\r\nName03, Kim\r\n\r\nGeburtsort: Zentraldatei „Lindenau“, Klassenleiter „Lehrerstadt“\r\n\r\n"))
             << fragen[2].toStdString();
         for (const QString& f : fragen)
             for (const char* nie : {"Note im", "Sportbefreiung", "Bausteine"})
@@ -1887,13 +1887,13 @@ TEST_F(Zusammenfuehren, TheFourthElectivesCodeBesideTheFlagsIsComparedAsShown)
          QByteArray(12, ' ') + "ETH ", ": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei Geburtsort"},
         {"the code, and the dyslexia flag set centrally: the teacher's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
          [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
-         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter ETH",
-          "Legasthenie: Zentraldatei gesetzt, Klassenleiter nicht gesetzt"},
+         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter „ETH“",
+          "Legasthenie: Zentraldatei „gesetzt“, Klassenleiter „nicht gesetzt“"},
          MsgAnswer::Yes, QByteArray(12, ' ') + "ETH ", ": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
         {"the code, and the dyslexia flag set centrally: the centre's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
          [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
-         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter ETH",
-          "Legasthenie: Zentraldatei gesetzt, Klassenleiter nicht gesetzt"},
+         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter „ETH“",
+          "Legasthenie: Zentraldatei „gesetzt“, Klassenleiter „nicht gesetzt“"},
          MsgAnswer::No, QByteArray(12, ' ') + " 10 ", ": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
         {"an unset flag written as a blank", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 48, " "); }, {}, {}, MsgAnswer::Ok,
          leer, QString()},
@@ -2081,8 +2081,8 @@ TEST_F(KlasseZurueck, WithoutUsableChecksumsTheWarningLetsTheUserCancelOrReadEve
             // differs with both values; no other pupil.
             EXPECT_TRUE(warnung.text.contains("\r\nSchüler 1 von 1, die in der Zentraldatei anders sind als in den "
                                               "zurückgegebenen Daten:\r\nAdler, Anna\r\n\r\n"
-                                              "Geburtsort: Zentraldatei Zentralstadt, Klassenleiter Lehrerstadt\r\n"
-                                              "Bemerkungstext 2: Zentraldatei Adler zentral, Klassenleiter kein Text\r\n\r\n"))
+                                              "Geburtsort: Zentraldatei „Zentralstadt“, Klassenleiter „Lehrerstadt“\r\n"
+                                              "Bemerkungstext 2: Zentraldatei „Adler zentral“, Klassenleiter kein Text\r\n\r\n"))
                 << warnung.text.toStdString();
             for (const char* nie : {"Zander", "Meier"})
                 EXPECT_FALSE(warnung.text.contains(nie)) << warnung.text.toStdString();
