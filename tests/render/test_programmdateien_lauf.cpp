@@ -5,16 +5,16 @@
 // before any card is begun: no card is made, and none is refused for another cause.
 #include "GuiUmgebung.h"
 
-#include "common/KartenLauf.h"
+#include "Klasse8b.h"
 #include "common/KeineDatei.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/ZeugnisDienste.h"
-#include "records/testing/DatensatzBauer.h"
 #include "records/VlGlobal.h"
 #include "render/Vorlagen.h"
+#include "render/VorlagenWahl.h"
 #include "render/ZeugnisAusgabe.h"
 #include "reporttext/Stapeldruck.h"
 
@@ -44,84 +44,61 @@ bool englisch(const QString& text)
     return false;
 }
 
+// A file of the program folder put back whole after a case.
+void zurueck(const QString& pfad, const QByteArray& ganz)
+{
+    const QFileInfo da(pfad);
+    if (da.isDir() && !da.isSymLink())
+        ASSERT_TRUE(QDir(pfad).removeRecursively());
+    else
+        QFile::remove(pfad);
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(ganz), ganz.size());
+}
+
+QByteArray inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The class 8b of three pupils on a copy of the program folder as the build wrote it (the
+// templates with their table, the settings).
 class ProgrammdateienLauf : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
     ScriptedDialogsGuard dialoge;
     RecordingPrinterGuard drucker; // the run's closing steps end the printer's job
-    VlGlobal g;
+    velto::testing::Klasse8b k;
     QString prg;
-    int klasse = 0;
 
     void SetUp() override
     {
-        const QString daten = dir.path() + u("/daten/");
-        prg = dir.path() + u("/prg/");
-        QDir().mkpath(daten);
-        // The program folder as the build wrote it: the templates with their table, the settings.
+        ASSERT_TRUE(k.bauen({{"Ott"}, {"Lang"}, {"Berg"}}));
+        prg = k.dir.path() + u("/prg/");
         const QString geliefert = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
         ASSERT_TRUE(QDir().mkpath(prg + u("Zeugnisse")));
         for (const QString& n : QDir(geliefert + u("Zeugnisse")).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(geliefert + u("Zeugnisse/") + n, prg + u("Zeugnisse/") + n));
         ASSERT_TRUE(QFile::copy(geliefert + u("F_Einstellung.txt"), prg + u("F_Einstellung.txt")));
-
-        DatensatzBauer b;
-        SchulSatz& s = b.schule();
-        s.setText(SchulSatz::S_SCHULART, u("GY"));
-        s.setText(SchulSatz::S_AMTL_BEZ1, u("Gymnasium am Berg"));
-        s.setText(SchulSatz::S_ORT, u("Beispielstadt"));
-        s.setText(SchulSatz::S_SCHULJAHR, u("2015/16"));
-        s.setText(SchulSatz::S_ZEUGNISDATUM, u("29072016"));
-        const QStringList faecher = {"Rel", "D", "L", "E", "F", "M", "PH", "C", "B", "G", "EK", "WR", "SK", "KU", "MU", "SP"};
-        for (int i = 0; i < faecher.size(); ++i)
-            b.fach(u("%1").arg(i + 1, 2, 10, QLatin1Char('0')), faecher.at(i), faecher.at(i));
-        b.faecherspiegel(u("G10"), u("GY 10"), faecher);
-        b.faecherspiegel(u("000"), u("ohne"), {});
-        ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
-        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
-        f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
-        f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
-        b.klasse(u("10c"), 10);
-        for (const char* name : {"Ott", "Lang", "Berg"}) {
-            SchuelerSatz* p = b.schueler(u("10c"), u(name), u("Kim"), u("W"));
-            p->setText(SchuelerSatz::RELIGION_ETHIK, u("RK"));
-            QString z = DatensatzBauer::leereZeugnisdaten('J', u("G10"));
-            z.replace(4, 16, u("1234561234561234"));
-            p->setText(SchuelerSatz::ZEUGNISDATEN, z);
-            p->setText(SchuelerSatz::FORMULAR, u("GYNJ_"));
-            p->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
-        }
-        QString fehler;
-        ASSERT_TRUE(b.schreiben(daten, QString(), &fehler)) << fehler.toStdString();
-        g.DatPfad = daten;
-        g.PrgPfad = dir.path() + u("/");
-        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-        ASSERT_TRUE(LadeFaecher(g));
-        g.PrgPfad = prg;
-        for (int i = 1; i <= g.KlVerzAnzahl; ++i)
-            if (g.KlVerzName[size_t(i)].trimmed() == u("10c"))
-                klasse = i;
-        ASSERT_GT(klasse, 0);
+        k.g->PrgPfad = prg;
     }
 
-    // The class run to PDF: its end and the cards it wrote.
+    // The class run to PDF: its end and the cards it made.
     LaufEnde lauf(int* karten)
     {
-        velto::test::RenderKartenDienst dienst;
-        g.zustand<Stapeldruck>().DruckLaeuft = -1;
-        g.zustand<Stapeldruck>().PdfListe.clear();
-        LaufAuswahl a;
-        a.klassen = {klasse};
-        const std::unique_ptr<KlassenJob> job = JobFuer(KlassenJobNr::Pdf, dienst);
-        qint16 abbruch = 0;
-        const LaufEnde ende = KlassenLauf(g, a, *job, abbruch);
-        *karten = int(g.zustand<Stapeldruck>().PdfListe.count(u("\r\n")));
+        k.g->zustand<Stapeldruck>().PdfListe.clear();
+        const LaufEnde ende = k.lauf();
+        *karten = int(k.g->zustand<Stapeldruck>().PdfListe.count(u("\r\n")));
         return ende;
     }
 
     // The preview of the first pupil: how often it was shown.
     int vorschau()
     {
+        VlGlobal& g = *k.g;
+        TextListe liste;
+        SchuelerInListe(g, 1, liste);
         g.KlSchuelerPos = 1;
         SchuelerLesen(g, 1);
         render::DruckAuftrag a;
@@ -172,10 +149,7 @@ TEST_F(ProgrammdateienLauf, EineUnbrauchbareProgrammdateiHaeltLaufUndVorschauMit
     };
     for (const char* datei : {"Zeugnisse/Vorlagen.txt", "F_Einstellung.txt"}) {
         const QString pfad = prg + u(datei);
-        const QByteArray ganz = [&] {
-            QFile f(pfad);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
+        const QByteArray ganz = inhalt(pfad);
         ASSERT_FALSE(ganz.isEmpty()) << datei;
         for (const Art2& a : arten) {
             SCOPED_TRACE(std::string(datei) + ", " + a.was);
@@ -199,15 +173,7 @@ TEST_F(ProgrammdateienLauf, EineUnbrauchbareProgrammdateiHaeltLaufUndVorschauMit
             EXPECT_EQ(dialoge->lastMessage().text, text);
 
             // Put back whole: the next run makes every card again.
-            const QFileInfo da(pfad);
-            if (da.isDir() && !da.isSymLink())
-                ASSERT_TRUE(QDir(pfad).removeRecursively());
-            else
-                QFile::remove(pfad);
-            QFile f(pfad);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            ASSERT_EQ(f.write(ganz), ganz.size());
-            f.close();
+            zurueck(pfad, ganz);
             dialoge->clear();
             ASSERT_EQ(lauf(&karten), LaufEnde::Fertig);
             EXPECT_EQ(karten, 3);
@@ -220,20 +186,19 @@ TEST_F(ProgrammdateienLauf, EineUnbrauchbareProgrammdateiHaeltLaufUndVorschauMit
 TEST_F(ProgrammdateienLauf, EineUnbrauchbareVorlageHaeltDenLaufMitEinerMeldung)
 {
     int karten = 0;
-    // The template of the class's cards.
-    const render::VorlagenTabelle* t = render::ProgrammVorlagenTabelle(prg);
-    ASSERT_NE(t, nullptr);
-    QString vorlage;
-    for (const render::Vorlage& v : t->vorlagen)
-        for (const render::VorlagenZeile& z : v.zeilen)
-            if (z.schulart == u("GY") && z.arten.contains(u("J")) && vorlage.isEmpty() && v.datei.contains(u("NEU")))
-                vorlage = v.datei;
-    ASSERT_FALSE(vorlage.isEmpty());
-    const QString pfad = prg + u("Zeugnisse/") + vorlage;
-    const QByteArray ganz = [&] {
-        QFile f(pfad);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    // The template of the class's cards, as the choice gives it.
+    render::VorlagenEingabe e;
+    e.schulart = u("VS");
+    e.formular = u("FORM_");
+    e.art = u("J");
+    e.code = u("3RD");
+    e.stufe = 8;
+    e.schuljahr = u("2024/25");
+    const auto wahl = render::VorlagenWahl(e, render::ProgrammVorlagenTabelle(prg));
+    ASSERT_TRUE(wahl.has_value());
+    const QString pfad = prg + u("Zeugnisse/") + wahl->vorlagenname;
+    const QByteArray ganz = inhalt(pfad);
+    ASSERT_FALSE(ganz.isEmpty()) << pfad.toStdString();
     using Art = velto::test::KeineDatei;
     struct Fall {
         const char* was;
@@ -268,14 +233,7 @@ TEST_F(ProgrammdateienLauf, EineUnbrauchbareVorlageHaeltDenLaufMitEinerMeldung)
         EXPECT_TRUE(dialoge->lastMessage().text.startsWith(u("Zeugnisvorlage: ") + pfad + c.gesagt))
             << dialoge->lastMessage().text.toStdString();
         EXPECT_FALSE(englisch(dialoge->lastMessage().text)) << dialoge->lastMessage().text.toStdString();
-        const QFileInfo da(pfad);
-        if (da.isDir() && !da.isSymLink())
-            ASSERT_TRUE(QDir(pfad).removeRecursively());
-        else
-            QFile::remove(pfad);
-        QFile f(pfad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(ganz), ganz.size());
+        zurueck(pfad, ganz);
     }
 }
 
