@@ -1199,8 +1199,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         if (a.compare(QLatin1String(AuszugStandDatei), Qt::CaseInsensitive) != 0)
             fremd << a;
     fremd += fremdeBemerkungen(quelle, klasse, rk, m, rueckSchueler);
-    // The files of the archive's other classes are told with their class, once.
-    const QStringList nichtGelesen = nichtGeleseneKlassen(weitere, fremd);
+    const QStringList nichtGelesen = nichtGeleseneKlassen(weitere, fremd); // told once, by class
     einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung, nichtGelesen);
     einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein, fremd, !archivAbdruck.isEmpty());
     if (!listeFehler.isEmpty())
