@@ -544,6 +544,31 @@ TEST_F(Transport, ZurueckholenFehlerInJedemSchritt)
     EXPECT_EQ(velto::testing::verweise(velto::testing::satzLesen<SchuelerSatz>(daten + "DZSN.DAT", 1)), QList<int>{1});
 }
 
+// A module backup chosen that is not there as a plain file is named for what stands there, with
+// what to choose instead; nothing of the data set changes.
+TEST_F(Transport, ZurueckholenEinerSicherungDieKeineDateiIst)
+{
+    const QString daten = datensatz("daten");
+    QDir().mkpath(SicherungenOrdner(g));
+    const QString archiv = SicherungenOrdner(g) + "Bausteine_03.09.2025.zip";
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    using Art = velto::test::KeineDatei;
+    for (const Art a : {Art::Pipe, Art::NullGeraet, Art::Ordner}) {
+        SCOPED_TRACE(velto::test::KeineDateiName(a));
+        if (QFileInfo(archiv).isDir() && !QFileInfo(archiv).isSymLink())
+            QDir(archiv).removeRecursively();
+        ASSERT_TRUE(velto::test::KeineDateiLegen(archiv, a));
+        dlg->clear();
+        dlg->answerFile(archiv);
+        EXPECT_FALSE(DateienZurueckholen(g, DateiSicherung::Bausteine, u));
+        EXPECT_EQ(dlg->lastMessage().text, "Die Sicherung " + archiv + " konnte nicht geöffnet werden: "
+                                               + velto::test::KeineDateiWort(a)
+                                               + ".\r\nBitte wählen Sie die Sicherungsdatei (das ZIP-Archiv) selbst aus."
+                                                 "\r\nDie Dateien im Datenordner sind unverändert.");
+        EXPECT_EQ(stand(daten), vorher);
+    }
+}
+
 TEST_F(Transport, ZurueckholenNurMitDenErwartetenDateien)
 {
     const QString daten = datensatz("daten");
