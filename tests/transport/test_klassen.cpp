@@ -2330,6 +2330,15 @@ TEST_F(KlasseZurueck, RemarkFilesOfNoPupilStayBehindAndAreNamed)
     EXPECT_TRUE(m.text.startsWith("Diese 4 Dateien gehören zu keinem Schüler der Klasse 5a")) << m.text.toStdString();
     for (const QString& n : fremd)
         EXPECT_TRUE(m.text.contains(n)) << n.toStdString();
+
+    // One such file is named in the singular.
+    for (const QString& n : fremd.mid(1))
+        QFile::remove(lehrer + n);
+    dlg->clear();
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    EXPECT_TRUE(dlg->lastMessage().text.startsWith("Diese Datei gehört zu keinem Schüler der Klasse 5a und wurde nicht "
+                                                   "eingelesen; sie bleibt im Ordner der Klasse:\r\n"))
+        << dlg->lastMessage().text.toStdString();
 }
 
 // What changed of a pupil, named for the user: a field by its name, a grade by the subject of
