@@ -19,13 +19,13 @@ namespace velto {
 
 namespace {
 
-// The system's words for a failure; a full disk in the program's own, so that it is named as
-// such wherever a write fails for it.
+// A failure in the program's words, never the system's own text; a full disk as a sentence of
+// its own, so that it is named as such wherever a write fails for it.
 QString systemText(int err)
 {
     if (err == ENOSPC || err == EDQUOT)
         return DateiFehlerGrund(err);
-    return QString::fromLocal8Bit(std::strerror(err));
+    return SystemFehlerGrund(err);
 }
 
 DateiFehlerInfo layerError(int code, const QString& text)

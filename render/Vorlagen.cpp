@@ -1,10 +1,13 @@
 #include "render/Vorlagen.h"
 #include "platform/journal/DateiLesen.h"
+#include "records/Dateinamen.h"
+#include "render/VorlagenWahl.h"
 
 #include "reporttext/Noten.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -42,28 +45,72 @@ const VorlagenZeile* VorlagenTabelle::zeileFuer(const QString& schulart, const Q
     return nullptr;
 }
 
-const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad)
+const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad, QString* grund)
 {
     struct Stand {
         QString pfad;
         QDateTime geaendert;
         qint64 groesse = -1;
         std::optional<VorlagenTabelle> tabelle;
+        QString grund;
     };
     static QMutex sperre;
     static Stand stand;
     const QMutexLocker halten(&sperre);
-    const QString pfad = prgPfad + QStringLiteral("Zeugnisse/Vorlagen.txt");
+    const QString pfad = ProgrammVorlagenTabellenPfad(prgPfad);
     const QFileInfo info(pfad);
-    if (!info.isFile())
+    if (!info.isFile()) {
+        // Nothing is kept of what is no plain file: the reader says what stands there.
+        stand = Stand();
+        if (grund)
+            *grund = LeseGrund(GewoehnlicheDateiLesen(pfad, 0));
         return nullptr;
+    }
     if (stand.pfad != pfad || stand.geaendert != info.lastModified() || stand.groesse != info.size()) {
         stand.pfad = pfad;
         stand.geaendert = info.lastModified();
         stand.groesse = info.size();
-        stand.tabelle = ladeVorlagenTabelle(pfad);
+        stand.grund.clear();
+        stand.tabelle = ladeVorlagenTabelle(pfad, nullptr, &stand.grund);
     }
+    if (grund)
+        *grund = stand.grund;
     return stand.tabelle ? &*stand.tabelle : nullptr;
+}
+
+QString ProgrammVorlagenTabellenPfad(const QString& prgPfad)
+{
+    return prgPfad + QStringLiteral("Zeugnisse/Vorlagen.txt");
+}
+
+QString ProgrammdateienFehler(const QString& prgPfad)
+{
+    const auto meldung = [](const QString& pfad, const QString& grund) {
+        return QStringLiteral("Eine Datei des Programmordners kann nicht gelesen werden:\r\n%1\r\n\r\n"
+                              "Ohne sie werden keine Zeugnisse und keine Listen erstellt. Bitte spielen Sie "
+                              "die Datei aus der Programminstallation wieder ein.")
+            .arg(NichtGenommenZeile(QDir::toNativeSeparators(pfad), grund));
+    };
+    QString grund;
+    const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(prgPfad, &grund);
+    const QString tabellenPfad = ProgrammVorlagenTabellenPfad(prgPfad);
+    if (!tabelle)
+        return meldung(tabellenPfad, grund.isEmpty() ? QStringLiteral("sie kann nicht gelesen werden") : grund);
+    // A table cut short ends before the templates of the last sections.
+    for (const QString& datei : VorlagenWahlDateien())
+        if (!tabelle->finde(datei))
+            return meldung(tabellenPfad, QStringLiteral("unvollständig, die Vorlage %1 fehlt darin").arg(datei));
+    const QString einstellungen = DateiPfad(prgPfad + QStringLiteral("F_Einstellung.txt"));
+    QString fehler;
+    const std::optional<Einstellungen> e = Einstellungen::lade(einstellungen, nullptr, &fehler);
+    if (!e)
+        return meldung(einstellungen, fehler);
+    // A settings file cut short lacks the sections of its end.
+    for (const Vorlage& v : tabelle->vorlagen)
+        for (const VorlagenZeile& z : v.zeilen)
+            if (!z.abschnitt.isEmpty() && !e->abschnitt(z.abschnitt))
+                return meldung(einstellungen, QStringLiteral("unvollständig, der Abschnitt [%1] fehlt darin").arg(z.abschnitt));
+    return QString();
 }
 
 namespace {
@@ -319,27 +366,24 @@ namespace {
 // most; a file beyond this is not the program's.
 constexpr qint64 ProgrammTextHoechstens = qint64(16) << 20;
 
-QString programmTextFehler(const GeleseneDatei& d)
-{
-    if (d.zustand == GeleseneDatei::Fehlt)
-        return QStringLiteral("Datei nicht gefunden");
-    return d.grund;
-}
-
 } // namespace
 
-std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString* fehler)
+std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString* fehler, QString* grund)
 {
     const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, ProgrammTextHoechstens);
     if (!d.gelesen()) {
         if (fehler)
-            *fehler = pfad + QStringLiteral(": ") + programmTextFehler(d);
+            *fehler = NichtGenommenZeile(pfad, LeseGrund(d));
+        if (grund)
+            *grund = LeseGrund(d);
         return std::nullopt;
     }
     QString was;
     auto t = leseVorlagenTabelle(QString::fromUtf8(d.inhalt), &was);
     if (!t && fehler)
-        *fehler = pfad + QStringLiteral(": ") + was;
+        *fehler = NichtGenommenZeile(pfad, was);
+    if (!t && grund)
+        *grund = was;
     return t;
 }
 
@@ -351,12 +395,14 @@ Einstellungen::Einstellungen(const QString& text)
     zeilen_ = t.split(QLatin1Char('\n'));
 }
 
-std::optional<Einstellungen> Einstellungen::lade(const QString& pfad, QString* fehler)
+std::optional<Einstellungen> Einstellungen::lade(const QString& pfad, QString* fehler, QString* grund)
 {
     const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, ProgrammTextHoechstens);
     if (!d.gelesen()) {
         if (fehler)
-            *fehler = pfad + QStringLiteral(": ") + programmTextFehler(d);
+            *fehler = NichtGenommenZeile(pfad, LeseGrund(d));
+        if (grund)
+            *grund = LeseGrund(d);
         return std::nullopt;
     }
     const QByteArray& bytes = d.inhalt;

@@ -110,10 +110,21 @@ struct VorlagenTabelle {
 
 // Reads the table from its source text; on a fault the error names the line.
 std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString* fehler = nullptr);
-std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString* fehler = nullptr);
+// A table that cannot be read or has a fault: *fehler "<file>: <why>", *grund the why alone
+// (what stands there, in the plain-file reader's words, or the line and its fault).
+std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString* fehler = nullptr, QString* grund = nullptr);
 // The table shipped in the program folder (Zeugnisse/Vorlagen.txt), read again only when the
-// file changes; nullptr when the folder has none or it cannot be read.
-const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad);
+// file changes; nullptr when the folder has none or it cannot be read, and *grund says why.
+const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad, QString* grund = nullptr);
+QString ProgrammVorlagenTabellenPfad(const QString& prgPfad);
+
+// The files of the program folder every card and every class list is made from: the template
+// table (read whole, and holding every template the choice can name: one cut short lacks the
+// last), and the settings file (holding every section the table's rows name). Empty when they
+// serve; else the one message that names the file with what stands there or what it lacks,
+// and what to do. Asked before the first card or list of an operation is begun, so that no card
+// is refused for what a damaged program folder makes of it.
+QString ProgrammdateienFehler(const QString& prgPfad);
 
 // The settings file as text (the UTF-8 source or the shipped Windows-1252 file), read
 // section by section as the program's settings reader does.
@@ -122,7 +133,7 @@ public:
     Einstellungen() = default;
     explicit Einstellungen(const QString& text);
     // Reads a file; Windows-1252 unless it is valid UTF-8.
-    static std::optional<Einstellungen> lade(const QString& pfad, QString* fehler = nullptr);
+    static std::optional<Einstellungen> lade(const QString& pfad, QString* fehler = nullptr, QString* grund = nullptr);
     std::optional<F_Einst_Block> abschnitt(const QString& name) const;
     QStringList zeilen() const { return zeilen_; }
 

@@ -12,7 +12,9 @@
 #include "records/VlGlobal.h"
 #include "render/Kartenordner.h"
 #include "render/Laufbericht.h"
+#include "render/Vorlagen.h"
 #include "render/ZeugnisBemerkungen.h"
+#include "render/ZeugnisDokument.h"
 #include "reporttext/Leermarke.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/DocumentFiles.h"
@@ -385,6 +387,21 @@ QStringList ohneName(const QStringList* liste, qsizetype vorher, const QString& 
 
 ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const DruckAuftrag& a)
 {
+    // A program folder whose template table or settings cannot serve stops the card (and the
+    // run) with the one message that names the file, before anything of the card is begun
+    // (his older cards stay where they are) and before any step could refuse it for what the
+    // damaged file makes of it. A run asks once.
+    {
+        const QString prg = MitSchraegstrich(g.PrgPfad);
+        VorlagenVorrat* vorrat = VorlagenVorrat::aktiv();
+        const QString fehler = vorrat ? vorrat->programmdateienFehler(prg) : ProgrammdateienFehler(prg);
+        if (!fehler.isEmpty()) {
+            msgBox(fehler, QStringLiteral("Velto"), MsgIcon::Critical);
+            ZeugnisJobErgebnis e;
+            e.abbruch = -1;
+            return e;
+        }
+    }
     // A card printed or written reads the data folder once (within a class run, the run's
     // reading); the preview, which stays open while the user works in it, reads as it goes.
     std::optional<OrdnerIndexKlammer> ordnerIndex;

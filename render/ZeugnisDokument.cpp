@@ -1,4 +1,5 @@
 #include "render/ZeugnisDokument.h"
+#include "render/Vorlagen.h"
 #include "platform/richtext/DocumentFiles.h"
 
 #include <QTextCursor>
@@ -107,6 +108,13 @@ std::optional<QList<Notenplatz>>* VorlagenVorrat::notenplaetze(const QString& pf
 {
     const auto it = m_vorlagen.find(pfad);
     return it == m_vorlagen.end() || !it->second ? nullptr : &it->second->notenplaetze;
+}
+
+const QString& VorlagenVorrat::programmdateienFehler(const QString& prgPfad)
+{
+    if (!m_programmdateien)
+        m_programmdateien = ProgrammdateienFehler(prgPfad);
+    return *m_programmdateien;
 }
 
 void VorlagenVorrat::druckEinstellungen(VlGlobal& g)

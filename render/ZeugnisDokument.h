@@ -59,11 +59,15 @@ public:
     // first card on: every copy has the same fields in the same places. Empty until a card
     // keeps them; nullptr for a file the store has not read.
     std::optional<QList<Notenplatz>>* notenplaetze(const QString& pfad);
+    // What keeps the program folder's files from serving the cards (ProgrammdateienFehler),
+    // asked at the first card of the run and kept for the later ones.
+    const QString& programmdateienFehler(const QString& prgPfad);
 
 private:
     struct Vorlage;
     std::map<QString, std::unique_ptr<Vorlage>> m_vorlagen;
     std::optional<DruckEinstellungen> m_druck;
+    std::optional<QString> m_programmdateien;
     VorlagenVorrat* m_aussen;
 };
 

@@ -28,6 +28,7 @@
 #include "reporttext/Zeilen.h"
 
 #include <QDateTime>
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -480,9 +481,13 @@ int KartenZweigzeilen(const VlGlobal& g)
 
 QString VorlageFehltGrund(const QString& datei)
 {
-    // What stands there and is no plain file (a pipe, a device, a folder) is named so.
-    const QString art = KeineDateiGrund(datei);
-    return art.isEmpty() ? QStringLiteral(" nicht vorhanden! Abbruch!") : QStringLiteral(" ist ") + art + QStringLiteral("! Abbruch!");
+    // What stands there and is no plain file (a pipe, a device, a folder, a link that leads
+    // nowhere) is named so, in the reader's words.
+    const QString grund = NichtLesbarGrund(datei);
+    if (grund.isEmpty() || grund == SystemFehlerGrund(ENOENT))
+        return QStringLiteral(" nicht vorhanden! Abbruch!");
+    const bool art = grund.startsWith(QLatin1String("keine ")) || grund.startsWith(QLatin1String("eine "));
+    return (art ? QStringLiteral(" ist ") : QStringLiteral(": ")) + grund + QStringLiteral("! Abbruch!");
 }
 
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)

@@ -227,7 +227,8 @@ bool StartDaten(ZeugnisKontext& k, qint16& abbruch);           // false: stop (s
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch);
 // The end of the message for a template that is not there as a plain file at `datei`:
 // " nicht vorhanden! Abbruch!", or what stands there instead (" ist keine gewöhnliche Datei,
-// sondern eine benannte Pipe! Abbruch!").
+// sondern eine benannte Pipe! Abbruch!", " ist eine Verknüpfung auf ..., die ins Leere
+// führt! Abbruch!"), or why it cannot be read (": Sie haben keine Berechtigung dazu! Abbruch!").
 QString VorlageFehltGrund(const QString& datei);
 VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
 // How many electives marked "N" the card of the current pupil (AktSchueler, report parts)

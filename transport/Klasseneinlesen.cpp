@@ -24,6 +24,7 @@
 #include "transport/Klassenauszug.h"
 #include "transport/Schuelerstand.h"
 #include "transport/Laufwerke.h"
+#include "transport/Transport.h"
 #include "transport/Transportnamen.h"
 
 #include <QCryptographicHash>
@@ -306,16 +307,21 @@ QString wertText(const SchuelerAnsicht& a, const QString& schluessel)
     const auto it = a.teile.constFind(schluessel);
     QString text;
     if (it == a.teile.cend()) {
-        text = IstBemerkungsdateiSchluessel(schluessel) ? QStringLiteral("kein Text") : QString();
+        if (IstBemerkungsdateiSchluessel(schluessel))
+            return QStringLiteral("kein Text");
     } else if (!it->datei.isEmpty()) {
         const std::optional<QString> klar = BemerkungsdateiKlartext(it->datei);
-        text = klar ? klar->simplified() : QStringLiteral("Text von %1 Bytes").arg(it->wert.size());
+        if (!klar)
+            return QStringLiteral("Text von %1 Bytes").arg(it->wert.size());
+        text = klar->simplified();
     } else {
         text = it->text.trimmed();
     }
     if (text.isEmpty())
         return QStringLiteral("(leer)");
-    return text;
+    // Set apart in quotation marks: a value's own full stop or comma is never read as the
+    // message's.
+    return QString::fromUtf8("„%1“").arg(text);
 }
 
 // The names of parts of a pupil, joined for a message.
@@ -572,8 +578,38 @@ QStringList fremdeBemerkungen(const QString& quelle, const QString& klasse, cons
     return fremd;
 }
 
+// A number of files in words: "1 Datei", "16 Dateien".
+QString dateienText(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 Datei") : QStringLiteral("%1 Dateien").arg(QLocale(QLocale::German).toString(n));
+}
+
+// The classes of the archive that were not read, each with the number of its files left out:
+// taken out of `fremd` (files of no pupil of the class read), which then holds only files no
+// class of the archive owns. A class's files are its remark files, known by the class part
+// of their names.
+QStringList nichtGeleseneKlassen(const QStringList& weitere, QStringList& fremd)
+{
+    const auto klassenTeil = [](const QString& name) {
+        const QStringList t = QFileInfo(name).completeBaseName().split(QLatin1Char('_'));
+        return t.size() >= 5 ? NamensForm(t.at(1)) : QString();
+    };
+    QStringList out;
+    for (const QString& k : weitere) {
+        const QString teil = klassenTeil(BemerkungsdateiAnfang(QStringLiteral("J"), k, 1, QStringLiteral("x")) + QStringLiteral("0.RTF"));
+        qsizetype n = 0;
+        if (!teil.isEmpty())
+            n = fremd.removeIf([&](const QString& f) {
+                return IstBemerkungsdateiForm(QFileInfo(f).fileName()) && klassenTeil(f) == teil;
+            });
+        out << (n > 0 ? QStringLiteral("%1 (%2)").arg(k, dateienText(n)) : k);
+    }
+    return out;
+}
+
 // The closing message: per pupil what came from which side (the teacher's, the centre's, or
 // merged of both, naming the parts), and where the replaced central data are kept.
+// `nichtGelesen`: the archive's other classes, each with its file count.
 void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seitenwahl& w, const TeilNamen& namen,
                     const QString& sicherung, const QStringList& nichtGelesen)
 {
@@ -639,7 +675,12 @@ void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seite
                 + QStringLiteral(" aufbewahrt.");
     else
         text += Crlf + QStringLiteral("In der Zentraldatei wurde nichts ersetzt.");
-    if (!nichtGelesen.isEmpty())
+    if (nichtGelesen.size() == 1)
+        text += Crlf + Crlf + QStringLiteral("Nicht eingelesen wurde die Klasse ") + nichtGelesen.first()
+                + QStringLiteral(" des Archivs. Ihre Änderungen sind nur auf dem Computer des Klassenleiters.") + Crlf
+                + QStringLiteral("Um sie einzulesen, erstellen Sie dort für diese Klasse ein eigenes Archiv "
+                                 "(„Ausspielen von Daten für Klassenleiter“, nur diese Klasse) und lesen es hier ein.");
+    else if (!nichtGelesen.isEmpty())
         text += Crlf + Crlf + QStringLiteral("Nicht eingelesen wurden die Klassen ") + nichtGelesen.join(QStringLiteral(", "))
                 + QStringLiteral(" des Archivs. Ihre Änderungen sind nur auf dem Computer des Klassenleiters.") + Crlf
                 + QStringLiteral("Um sie einzulesen, erstellen Sie dort für jede dieser Klassen ein eigenes Archiv "
@@ -676,11 +717,16 @@ void einlesenNachmelden(const QString& klasse, int n, int m, const KlassenSatz& 
                               "Bemerkungen müssen überprüft werden:")
                    + Crlf + ohneBaustein.join(Crlf),
                TitelSicherung, MsgIcon::Warning);
-    if (!fremd.isEmpty())
-        msgBox(QStringLiteral("Diese %1 Dateien gehören zu keinem Schüler der Klasse %2 und wurden nicht eingelesen; sie "
+    const QString wo = ausArchiv ? QStringLiteral("im Archiv") : QStringLiteral("im Ordner der Klasse");
+    if (fremd.size() == 1)
+        msgBox(QStringLiteral("Diese Datei gehört zu keinem Schüler der Klasse %1 und wurde nicht eingelesen; sie bleibt %2:")
+                       .arg(klasse, wo)
+                   + Crlf + NamenAufzaehlen(fremd),
+               TitelSicherung, MsgIcon::Warning);
+    else if (!fremd.isEmpty())
+        msgBox(QStringLiteral("Diese %1 gehören zu keinem Schüler der Klasse %2 und wurden nicht eingelesen; sie "
                               "bleiben %3:")
-                       .arg(QLocale(QLocale::German).toString(fremd.size()), klasse,
-                            ausArchiv ? QStringLiteral("im Archiv") : QStringLiteral("im Ordner der Klasse"))
+                       .arg(dateienText(fremd.size()), klasse, wo)
                    + Crlf + NamenAufzaehlen(fremd),
                TitelSicherung, MsgIcon::Warning);
 }
@@ -1170,12 +1216,13 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!alt.isEmpty())
         QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
 
-    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung, weitere);
     QStringList fremd;
     for (const QString& a : ausgelassen)
         if (a.compare(QLatin1String(AuszugStandDatei), Qt::CaseInsensitive) != 0)
             fremd << a;
     fremd += fremdeBemerkungen(quelle, klasse, rk, m, rueckSchueler);
+    const QStringList nichtGelesen = nichtGeleseneKlassen(weitere, fremd); // told once, by class
+    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung, nichtGelesen);
     einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein, fremd, !archivAbdruck.isEmpty());
     if (!listeFehler.isEmpty())
         rueckspielListeUnlesbarMelden(g, listeFehler);
@@ -1368,7 +1415,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     if (!LWBereit(LaufwerkVon(archivPfad)))
         return false;
     if (!QFileInfo(archivPfad).isFile()) {
-        msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
+        msgBox(SicherungsdateiFehltText(archivPfad), TitelSicherung, MsgIcon::Information);
         return false;
     }
     // Opened once: an archive may hold many thousands of entries, and each opening reads them all.

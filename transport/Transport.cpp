@@ -496,6 +496,15 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
 }
 
 
+QString SicherungsdateiFehltText(const QString& archivPfad)
+{
+    const QString grund = NichtLesbarGrund(archivPfad);
+    if (grund.isEmpty() || grund == SystemFehlerGrund(ENOENT))
+        return QStringLiteral("Sicherungsdatei hat keine Daten!");
+    return QStringLiteral("Die Sicherungsdatei %1 kann nicht gelesen werden: %2.").arg(QDir::toNativeSeparators(archivPfad), grund)
+           + Crlf + QStringLiteral("Bitte wählen Sie die Sicherungsdatei (das ZIP-Archiv) selbst aus.");
+}
+
 // A refusal of the archive, told to the user: one that names entries as a refusal of its
 // content, whenever it was found; one that did not open at all as such.
 static EntpackErgebnis archivAbgelehnt(const ZipArchiv& z, int fehler, const QString& archivPfad, const QString& ordner,
@@ -520,7 +529,7 @@ static std::optional<EntpackErgebnis> entpackenAbgelehnt(ZipArchiv& z, const QSt
     if (!LWBereit(LaufwerkVon(archivPfad)))
         return EntpackErgebnis::Abgebrochen;
     if (!QFileInfo(archivPfad).isFile()) {
-        msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
+        msgBox(SicherungsdateiFehltText(archivPfad), TitelSicherung, MsgIcon::Information);
         return EntpackErgebnis::Fehler;
     }
     // Opened once: an archive may hold many thousands of entries, and each opening reads them all.
@@ -894,8 +903,14 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     };
     // Only the expected members, each found whatever the case of its name, are taken.
     ZipArchiv z;
-    if (z.ArchivOeffnen(archiv) != ZipOk)
-        return melden(QStringLiteral("Die Sicherung ") + archiv + QStringLiteral(" konnte nicht geöffnet werden!"));
+    if (z.ArchivOeffnen(archiv) != ZipOk) {
+        // What stands at the name when it is no plain file, in the reader's words.
+        const QString grund = NichtLesbarGrund(archiv);
+        return melden(QStringLiteral("Die Sicherung ") + archiv + QStringLiteral(" konnte nicht geöffnet werden")
+                      + (grund.isEmpty() ? QStringLiteral("!")
+                                         : QStringLiteral(": ") + grund + QStringLiteral(".") + Crlf
+                                               + QStringLiteral("Bitte wählen Sie die Sicherungsdatei (das ZIP-Archiv) selbst aus.")));
+    }
     QHash<QString, QString> eintraege; // lower-case name -> name in the archive
     for (const ZipEintrag& e : z.Eintraege()) {
         if (!e.ordner && !e.dateiName.contains(QLatin1Char('/')))

@@ -119,6 +119,12 @@ bool ArchivErsetzenErlaubt(const QString& archivPfad, const DatenInhalt& neu);
 // written (rights, write protection), or its medium has less room than `benoetigt` bytes.
 QString SchreibFehlerGrund(const QString& ordner, quint64 benoetigt);
 
+// The refusal of a backup or class archive chosen to be read that is not there as a plain file:
+// "Sicherungsdatei hat keine Daten!" where nothing stands at the name, else the archive named
+// with what stands there (a pipe, a device, a folder, a link that leads nowhere) in the
+// plain-file reader's words, and what to choose instead.
+QString SicherungsdateiFehltText(const QString& archivPfad);
+
 // --- The transport dialog's two commands ---
 
 // Packs every top-level file of g.DatPfad (no journal, side or lock file) into archivPfad.

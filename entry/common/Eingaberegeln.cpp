@@ -159,7 +159,9 @@ QStringList WoerterFuerTrenndatei(QString text, const std::function<bool(const Q
         if (!w.trimmed().isEmpty() && !liste.contains(w) && !bekannt(w))
             liste << w;
         s = e + 1;
-    } while (s < n); // a one-letter word at the very end counts too
+        // The scan ends when the next piece would start at the last character: a one-letter
+        // word at the very end is no word to divide.
+    } while (s < n - 1);
     return liste;
 }
 

@@ -140,9 +140,13 @@ void F_Schule::schliessen()
 
 void F_Schule::reject()
 {
-    // "&abbrechen" drops the changes: nothing is stored. The older program stored the boxes
-    // on every unloading, cancel included; a button named "abbrechen" that keeps what was typed
-    // would surprise whoever uses it to undo a slip, so here it cancels.
+    // Every way the window closes stores what the boxes hold, "&abbrechen" and Escape
+    // included: typed text is never dropped by leaving the window. A store that fails keeps
+    // the window open, as "&schließen" does.
+    if (!m_bindung->pruefeOffenesFeld())
+        return;
+    if (!SchreibeSchule(m_g, maske(), &m_gezeigt))
+        return;
     QDialog::reject();
 }
 

@@ -41,6 +41,25 @@ QString zuGross(qint64 hoechstens)
     return QStringLiteral("größer als %1 Bytes").arg(hoechstens);
 }
 
+QString insLeere(const char* name)
+{
+    char ziel[4096];
+    const ssize_t n = ::readlink(name, ziel, sizeof ziel - 1);
+    const QString wohin = n > 0 ? QFile::decodeName(QByteArray(ziel, qsizetype(n))) : QString();
+    return wohin.isEmpty() ? QStringLiteral("eine Verknüpfung, die ins Leere führt")
+                           : QStringLiteral("eine Verknüpfung auf %1, die ins Leere führt").arg(wohin);
+}
+
+// Why an open or read of `name` failed with `e`: a link that leads nowhere named as one, else
+// the system's failure in the program's words.
+QString fehlerGrund(const char* name, int e)
+{
+    struct stat st {};
+    if (e == ENOENT && ::lstat(name, &st) == 0 && S_ISLNK(st.st_mode))
+        return insLeere(name);
+    return SystemFehlerGrund(e);
+}
+
 QString linkHinaus(const QString& pfad, const QString& ziel)
 {
     return QStringLiteral("eine Verknüpfung auf %1 außerhalb ihres Ordners %2").arg(ziel, QFileInfo(pfad).absolutePath());
@@ -55,6 +74,54 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 }
 
 } // namespace
+
+QString SystemFehlerGrund(int e)
+{
+    switch (e) {
+    case ENOENT:
+        return QStringLiteral("nicht vorhanden");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Sie haben keine Berechtigung dazu");
+    case EISDIR:
+        return keineDatei(S_IFDIR);
+    case ENOTDIR:
+        return QStringLiteral("ein Teil ihres Pfades ist kein Ordner, sondern eine Datei");
+    case ELOOP:
+        return QStringLiteral("eine Verknüpfung, die im Kreis führt");
+    case ENAMETOOLONG:
+        return QStringLiteral("ihr Name ist zu lang");
+    case EIO:
+        return QStringLiteral("der Datenträger meldet einen Lese- oder Schreibfehler");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("es sind zu viele Dateien geöffnet");
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("auf dem Datenträger ist nicht genug Platz frei");
+    case EROFS:
+        return QStringLiteral("der Datenträger ist schreibgeschützt");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("ein Gerät, das nicht bereit ist");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("sie wird gerade von einem anderen Programm benutzt");
+    case EFBIG:
+    case EOVERFLOW:
+        return QStringLiteral("sie ist zu groß");
+    case ENOMEM:
+        return QStringLiteral("der Arbeitsspeicher reicht nicht aus");
+#ifdef ESTALE
+    case ESTALE:
+        return QStringLiteral("die Netzwerkfreigabe, auf der sie liegt, ist nicht mehr erreichbar");
+#endif
+    default:
+        return QStringLiteral("das System meldet Fehler Nr. %1").arg(e);
+    }
+}
 
 int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
 {
@@ -99,14 +166,14 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
         if (e != ENOENT && ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
             setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
         else
-            setzen(err, grund, e, QString::fromLocal8Bit(std::strerror(e)));
+            setzen(err, grund, e, fehlerGrund(name.constData(), e));
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
-        setzen(err, grund, e, QString::fromLocal8Bit(std::strerror(e)));
+        setzen(err, grund, e, SystemFehlerGrund(e));
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -143,7 +210,7 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
     // What it leads to first: a link to a device is named as a device.
     const bool verknuepfung = S_ISLNK(st.st_mode);
     if (verknuepfung && ::stat(name.constData(), &st) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return fehlerGrund(name.constData(), errno);
     if (!S_ISREG(st.st_mode))
         return keineDatei(st.st_mode);
     if (verknuepfung && link == LinkHinaus::Ablehnen)
@@ -170,13 +237,30 @@ bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund
     if (!datei.open(fd, modus | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (grund)
-            *grund = datei.errorString();
+            *grund = SystemFehlerGrund(EIO);
         return false;
     }
     return true;
 }
 
 QString NichtGenommenZeile(const QString& name, const QString& grund) { return name + QStringLiteral(": ") + grund; }
+
+QString LeseGrund(const GeleseneDatei& d)
+{
+    if (d.gelesen())
+        return QString();
+    return d.zustand == GeleseneDatei::Fehlt ? SystemFehlerGrund(ENOENT) : d.grund;
+}
+
+QString NichtLesbarGrund(const QString& pfad)
+{
+    QString grund;
+    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, nullptr, &grund);
+    if (fd < 0)
+        return grund;
+    ::close(fd);
+    return QString();
+}
 
 StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkHinaus link)
     : m_hoechstens(hoechstens)
@@ -232,7 +316,7 @@ qsizetype StueckweiseDatei::lesen(char* nach, qsizetype max)
         if (n < 0) {
             m_systemFehler = errno;
             m_zustand = GeleseneDatei::Fehler;
-            m_grund = QString::fromLocal8Bit(std::strerror(m_systemFehler));
+            m_grund = SystemFehlerGrund(m_systemFehler);
             return 0;
         }
         m_gelesen += n;

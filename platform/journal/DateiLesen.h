@@ -48,6 +48,13 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link 
 // The one line a refusal names a file by: "<name>: <why>".
 QString NichtGenommenZeile(const QString& name, const QString& grund);
 
+// A failure the system reports by its number `e`, in the program's words, for a line "<name>:
+// <why>" ("nicht vorhanden", "Sie haben keine Berechtigung dazu"): the system's own text
+// (English, or in the words of the machine's language) never reaches a message. Every reason
+// these readers give is in these words, and a link that leads nowhere is named as such with
+// where it points.
+QString SystemFehlerGrund(int e);
+
 // What reading a whole data file found.
 struct GeleseneDatei {
     enum Zustand {
@@ -61,10 +68,19 @@ struct GeleseneDatei {
     Zustand zustand = Fehlt;
     QByteArray inhalt;     // Gelesen: the whole file
     QString grund;         // not Gelesen or Fehlt: why ("keine gewöhnliche Datei, sondern ein Gerät",
-                           // "größer als ... Bytes", the system's words), without the file's name
+                           // "größer als ... Bytes", SystemFehlerGrund), without the file's name
     int systemFehler = 0;  // Fehler: the system's error
     bool gelesen() const { return zustand == Gelesen; }
 };
+
+// Why the read `d` gave no file, for a line "<name>: <why>": "nicht vorhanden" when nothing
+// stands at the name, else its reason; empty for a file read.
+QString LeseGrund(const GeleseneDatei& d);
+
+// Why `pfad` cannot be opened as a plain file for reading, in the words of the readers
+// (nothing there, a link that leads nowhere, a pipe, a device, a folder, no rights); empty
+// when it can. Opened without waiting and closed at once: nothing is read.
+QString NichtLesbarGrund(const QString& pfad);
 
 // Reads the plain file `pfad` whole, when it holds at most `hoechstens` bytes; a link out of its
 // folder is KeineDatei when `link` says so.
@@ -73,7 +89,7 @@ GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens, Lin
 // The plain file `pfad` opened for reading into `datei` (a QFile without a name, which then
 // reads the descriptor and closes it), for a reader that takes a QIODevice and bounds what it
 // reads itself (a checksum, a line reader). Opened as GewoehnlicheDateiOeffnen opens it; false
-// with *grund (what stands there, or the system's words) otherwise.
+// with *grund (what stands there, or SystemFehlerGrund) otherwise.
 bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund = nullptr,
                                LinkHinaus link = LinkHinaus::Folgen, QIODevice::OpenMode modus = QIODevice::ReadOnly);
 

@@ -120,10 +120,8 @@ QString FehlerText(int code)
     case 23:
     case 24: return QStringLiteral("falscher Lehrername");
     case 25: return QStringLiteral("kein Unterricht am Wochenende");
-    // The school-year and character checks had no words of their own; a box that only
-    // repeats the input does not tell the user what is wrong.
-    case 26: return QStringLiteral("Schuljahr in der Form JJJJ/JJ, z. B. 2024/25");
-    case 27: return QStringLiteral("unzulässiges Zeichen");
+    // The school-year check (26) and the character check (27) have no words: their box shows
+    // the input alone.
     default: return QString();
     }
 }

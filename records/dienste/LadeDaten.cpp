@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <optional>
 #include <algorithm>
 
 namespace velto {
@@ -142,14 +143,25 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
     return pfad;
 }
 
+BemerkungsfeldBenenner& bemerkungsfeldBenenner()
+{
+    static BemerkungsfeldBenenner b;
+    return b;
+}
+
 // A part of a pupil's data as a message names it: his record ("Zeugnisdaten"), a remark file
-// (its field), or a file all pupils share.
-QString TeilName(const QString& datei, bool eigeneBemerkung)
+// (its field, by its caption in his entry window where that is known), or a file all pupils
+// share. `ordner` and `schueler`: the data folder and the pupil's record, for a remark file.
+QString TeilName(const QString& datei, bool eigeneBemerkung, const QString& ordner = QString(),
+                 const SchuelerSatz* schueler = nullptr)
 {
     const QString name = QFileInfo(datei).fileName();
     if (eigeneBemerkung) {
-        // The file counts its fields from 0, the user from 1.
         const int feld = QFileInfo(name).completeBaseName().section(QLatin1Char('_'), -1).toInt();
+        if (const BemerkungsfeldBenenner& b = bemerkungsfeldBenenner())
+            if (const QString n = b(ordner, schueler, name.left(1).toUpper(), feld); !n.isEmpty())
+                return n;
+        // The file counts its fields from 0, the user from 1.
         return QStringLiteral("Bemerkungstext %1").arg(feld + 1);
     }
     if (name.compare(QLatin1String("DZSN.DAT"), Qt::CaseInsensitive) == 0)
@@ -228,6 +240,7 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
         QString familienname; // as remark file names carry it
         QString klasse;
         QList<Teil> teile;
+        std::optional<SchuelerSatz> satz; // his record, where it was read
     };
     QList<Schueler> schueler;
     QList<Teil> gemeinsam;
@@ -254,6 +267,7 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
             x.name = QStringLiteral("%1 %2, Klasse %3")
                          .arg(satz.text(SchuelerSatz::FAMILIENNAME).trimmed(), satz.text(SchuelerSatz::RUFNAME).trimmed(),
                               satz.text(SchuelerSatz::KLASSE).trimmed());
+            x.satz = satz;
         } else {
             x.name = QStringLiteral("Schüler im Satz %1").arg(nr);
         }
@@ -273,11 +287,11 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
             Schueler* x = finden(familienname, teile.at(1));
             if (!x) {
                 schueler << Schueler{QStringLiteral("%1, Klasse %2").arg(familienname, teile.at(1)), familienname,
-                                     teile.at(1), {}};
+                                     teile.at(1), {}, std::nullopt};
                 x = &schueler.last();
             }
             // A remark file that the window cannot show whole is named with why.
-            Teil t = teil(TeilName(d.ziel, true), d.stand);
+            Teil t = teil(TeilName(d.ziel, true, ordner, x->satz ? &*x->satz : nullptr), d.stand);
             if (d.stand != JournalDateiStand::Leer && d.stand != JournalDateiStand::Fehlt) {
                 if (const QString befund = BemerkungBefund(QDir(ordner).filePath(d.ziel)); !befund.isEmpty())
                     t = Teil{t.name, befund, true};
@@ -654,6 +668,8 @@ void UnerklaertWartendMelden(const VlGlobal& g)
 
 void setSicherungsAusweg(SicherungsAusweg weg) { sicherungsAusweg() = std::move(weg); }
 void setLaufresteEntfernen(std::function<void(const VlGlobal& g)> entfernen) { laufresteEntfernen() = std::move(entfernen); }
+
+void setBemerkungsfeldBenenner(BemerkungsfeldBenenner benenner) { bemerkungsfeldBenenner() = std::move(benenner); }
 
 LadeErgebnis LadeDaten(VlGlobal& g)
 {

@@ -60,6 +60,17 @@ void setSicherungsAusweg(SicherungsAusweg weg);
 // write lock once no change is left over there. The transport installs it.
 void setLaufresteEntfernen(std::function<void(const VlGlobal& g)> entfernen);
 
+// The name a pupil's remark file goes by where a message of the load tells of it (the box after
+// a change that was cut off, and the one after setting it aside): its field's caption in the
+// pupil's entry window, as the read-back names it. The record layer knows no window: the
+// transport, which names the parts of a pupil for the read-back, installs it. `schueler` is his
+// record as it stands in `datenOrdner`, nullptr where it could not be read; `art` the report
+// kind and `feld` the field number the file's name carries. Empty where it knows none, and
+// without it: the file is then "Bemerkungstext <feld + 1>".
+using BemerkungsfeldBenenner =
+    std::function<QString(const QString& datenOrdner, const SchuelerSatz* schueler, const QString& art, int feld)>;
+void setBemerkungsfeldBenenner(BemerkungsfeldBenenner benenner);
+
 // The grade words 0..8 ("---------------", " 1 sehr gut", ..., 16 blanks, "   *)keine Note").
 const std::array<QString, 9>& NotenWorteTexte();
 

@@ -293,8 +293,12 @@ TEST(WoerterFuerTrenndatei, ScanOfARemarkText)
         // Known words are left out; punctuation is taken off; the last word counts whole.
         {"Kim liest Geschichten, Gedichte.", {"Geschichten", "Gedichte"}},
         {"Kim liest gern", {"gern"}},
-        // A one-letter word at the very end is looked at too.
-        {"Kim liest a", {"a"}},
+        // A one-letter word at the very end is not listed; two letters are, and one letter
+        // before the end is.
+        {"Kim liest x", {}},
+        {"Kim liest ab", {"ab"}},
+        {"x liest", {"x"}},
+        {"x", {"x"}}, // the scan looks at the text once at least
         // A word twice once; upper and lower case count apart.
         {"Lesen lesen Lesen", {"Lesen", "lesen"}},
         // A line break ends a word, also without a blank.

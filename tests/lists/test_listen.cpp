@@ -1121,7 +1121,8 @@ TEST_F(Listen, RemarkDocumentNamesWhatStandsAtItsTemplate)
         {"a folder", art(Art::Ordner), ist(Art::Ordner)},
         {"a socket", art(Art::Socket), ist(Art::Socket)},
         {"nothing", [] { return true; }, " nicht vorhanden! Abbruch!"},
-        {"a link that leads nowhere", [&] { return QFile::link(g.PrgPfad + "weg.rtf", vorlage); }, " nicht vorhanden! Abbruch!"},
+        {"a link that leads nowhere", [&] { return QFile::link(g.PrgPfad + "weg.rtf", vorlage); },
+         " ist eine Verknüpfung auf " + g.PrgPfad + "weg.rtf, die ins Leere führt! Abbruch!"},
         {"a file that is no RTF",
          [&] {
              QFile f(vorlage);

@@ -99,21 +99,17 @@ const Fall faelle[] = {
     {"school year", "S/7/7/2/0/0/0/205", "2024/25", true, "2024/25", nullptr},
     {"school year 1999/00", "S/7/7/2/0/0/0/205", "1999/00", true, "1999/00", nullptr},
     {"school year 2099/00", "S/7/7/2/0/0/0/205", "2099/00", true, "2099/00", nullptr},
-    {"school year dash", "S/7/7/2/0/0/0/205", "2024-25", false, "2024-25",
-     "Schuljahr in der Form JJJJ/JJ, z. B. 2024/25"},
-    {"school year gap", "S/7/7/2/0/0/0/205", "2024/26", false, "2024/26",
-     "Schuljahr in der Form JJJJ/JJ, z. B. 2024/25"},
-    {"school year 1899", "S/7/7/2/0/0/0/205", "1899/00", false, "1899/00",
-     "Schuljahr in der Form JJJJ/JJ, z. B. 2024/25"},
-    {"school year letters", "S/7/7/2/0/0/0/205", "20a4/25", false, "20a4/25",
-     "Schuljahr in der Form JJJJ/JJ, z. B. 2024/25"},
+    {"school year dash", "S/7/7/2/0/0/0/205", "2024-25", false, "2024-25", ""},
+    {"school year gap", "S/7/7/2/0/0/0/205", "2024/26", false, "2024/26", ""},
+    {"school year 1899", "S/7/7/2/0/0/0/205", "1899/00", false, "1899/00", ""},
+    {"school year letters", "S/7/7/2/0/0/0/205", "20a4/25", false, "20a4/25", ""},
     // printable characters (category 206): every character counts
     {"printable", "P/0/5/0/0/0/0/206", "a#1 !", true, "a#1 !", nullptr},
     {"printable short", "P/0/5/0/0/0/0/206", "ab", true, "ab", nullptr},
-    {"umlaut not printable", "P/0/5/0/0/0/0/206", "abcdä", false, "abcdä", "unzulässiges Zeichen"},
-    {"euro sign not printable", "P/0/5/0/0/0/0/206", "ab€", false, "ab€", "unzulässiges Zeichen"},
-    {"code 127 not printable", "P/0/5/0/0/0/0/206", "ab\x7f", false, "ab\x7f", "unzulässiges Zeichen"},
-    {"tab not printable", "P/0/5/0/0/0/0/206", "a\tb", false, "a\tb", "unzulässiges Zeichen"},
+    {"umlaut not printable", "P/0/5/0/0/0/0/206", "abcdä", false, "abcdä", ""},
+    {"euro sign not printable", "P/0/5/0/0/0/0/206", "ab€", false, "ab€", ""},
+    {"code 127 not printable", "P/0/5/0/0/0/0/206", "ab\x7f", false, "ab\x7f", ""},
+    {"tab not printable", "P/0/5/0/0/0/0/206", "a\tb", false, "a\tb", ""},
     // class name (category 207); the classes are 5A and 10B
     {"class exists", "K/0/8/0/0/0/0/207", "5A", true, "5A", nullptr},
     {"class with blanks", "K/0/8/0/0/0/0/207", "10B     ", true, "10B     ", nullptr},
@@ -186,10 +182,14 @@ INSTANTIATE_TEST_SUITE_P(Faelle, PruefeFeldTabelle, ::testing::ValuesIn(faelle),
                              return n;
                          });
 
+// Every rejection has its words but the school-year and character checks, whose box shows the
+// input alone.
 TEST(PruefeFeld, EveryRejectionHasAMessageText)
 {
-    for (int code : {1, 2, 3, 4, 5, 6, 8, 25, 26, 27})
+    for (int code : {1, 2, 3, 4, 5, 6, 8, 25})
         EXPECT_FALSE(FehlerText(code).isEmpty()) << code;
+    EXPECT_EQ(FehlerText(26), "");
+    EXPECT_EQ(FehlerText(27), "");
     EXPECT_EQ(FehlerText(8), "Falscher  Klassenname ");
     EXPECT_EQ(FehlerText(17), "Schuljahr Quelle <> Schuljahr Ziel");
     EXPECT_EQ(FehlerText(21), "Länge <> Länge von Vergleichswert");

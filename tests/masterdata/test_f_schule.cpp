@@ -1,5 +1,5 @@
 // The school record editor as a window: showing, "&schließen" storing what the editor owns,
-// "&abbrechen" dropping the changes, the key text of a sex box and Return moving on.
+// "&abbrechen" storing the boxes as every close does, the key text of a sex box and Return moving on.
 #include "StammFixture.h"
 #include "masterdata/ui/F_Schule.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -84,14 +84,13 @@ private slots:
         QVERIFY(d->messages().isEmpty());
     }
 
-    void abbrechenVerwirft()
+    void abbrechenSpeichert()
     {
         ScriptedDialogsGuard d;
         StammDaten t;
         daten(t);
         QVERIFY(t.laden());
         QVERIFY(LadeMaske(t.g, "MASKSCHU"));
-        const QByteArray vorher = t.bytes("ALDATZ.DAT");
         F_Schule f(t.g);
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -99,7 +98,20 @@ private slots:
         f.Schulleitung->setChecked(true);
         QTest::mouseClick(f.Abbrechen, Qt::LeftButton);
         QVERIFY(!f.isVisible());
+        const SchulSatz s = t.satz<SchulSatz>("ALDATZ.DAT", 1);
+        QCOMPARE(s.wert(SchulSatz::S_AMTL_BEZ1), QStringLiteral("Anders"));
+        QCOMPARE(s.bytes(SchulSatz::S_UNTERSCHRIFT), QByteArray(1, '\x0a'));
+        QCOMPARE(t.g.AktSchule.roh(), s.roh());
+
+        // Nothing changed: the file is not written.
+        const QByteArray vorher = t.bytes("ALDATZ.DAT");
+        F_Schule f2(t.g);
+        f2.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f2));
+        QTest::keyClick(&f2, Qt::Key_Escape);
+        QVERIFY(!f2.isVisible());
         QCOMPARE(t.bytes("ALDATZ.DAT"), vorher);
+        QVERIFY(d->messages().isEmpty());
     }
 
     void falscheEingabe()

@@ -1015,6 +1015,7 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         const char* spaeter; // what her remark file holds since (nullptr: as the save left it)
         bool neueDatei;      // the save makes her third field's file too (empty until written)
         const char* stand;   // what the box says of her
+        bool fensterNamen = false; // the window's captions known (the transport's port filled)
     } faelle[] = {
         {"killed before it wrote", 0, nullptr, false, "Abel Eva, Klasse 4a: ganz wie vor der Änderung."},
         {"killed after it wrote all", 2, nullptr, false, "Abel Eva, Klasse 4a: ganz wie von der Änderung geschrieben."},
@@ -1032,6 +1033,18 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         {"a new remark file made empty, killed before it was written", 0, nullptr, true,
          "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie vor der Änderung; Bemerkungstext 2 wie vor der Änderung; "
          "Bemerkungstext 3 leer. Prüfen Sie diese Daten."},
+        // Her remark files by the captions of her window, as the read-back names them.
+        {"killed between its writes, the window's captions known", 1, nullptr, true,
+         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; ggf. ergänzende Bemerkungen "
+         "wie vor der Änderung; Bemerkungstext 3 leer. Prüfen Sie diese Daten.",
+         true},
+    };
+    // The captions a window gives: her field 1 only, asked with her record as it stands.
+    const auto benenner = [](const QString& ordner, const SchuelerSatz* s, const QString& art, int feld) {
+        EXPECT_FALSE(ordner.isEmpty());
+        if (s && s->text(SchuelerSatz::FAMILIENNAME).trimmed() == "Abel" && art == "J" && feld == 1)
+            return QString::fromUtf8("ggf. ergänzende Bemerkungen");
+        return QString();
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
@@ -1065,7 +1078,9 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         h.DatPfad = dat;
         h.PrgPfad = prg;
         h.BasisPfad = prg;
+        setBemerkungsfeldBenenner(f.fensterNamen ? BemerkungsfeldBenenner(benenner) : BemerkungsfeldBenenner());
         EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen);
+        setBemerkungsfeldBenenner({});
         AnwesenheitAbmelden(h);
         ASSERT_EQ(beiseitegelegt, 1);
         beiseitegelegt = 0;

@@ -24,6 +24,7 @@
 #include "transport/Transportnamen.h"
 
 #include <QDir>
+#include <functional>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
@@ -233,6 +234,49 @@ TEST_F(Transport, EinAelteresArchivBleibtBisDasNeueSteht)
             break;
         EXPECT_EQ(stand(stick), (QMap<QString, QByteArray>{{"J25_1234_5a.ZIP", "das alte Archiv"}})) << bei;
         EXPECT_EQ(dlg->lastMessage().title, QString("Datentransport"));
+    }
+}
+
+// An archive chosen to be read that is not there as a plain file: nothing there keeps the
+// program's words, anything else stands named for what it is, and the user is told to choose
+// the archive itself; no system text. Nothing is unpacked.
+TEST_F(Transport, EinArchivDasKeineDateiIstWirdBeimNamenGenannt)
+{
+    const QString archiv = stick + "J26_1234_5a.ZIP";
+    using Art = velto::test::KeineDatei;
+    const auto genannt = [&](const QString& was) {
+        return "Die Sicherungsdatei " + QDir::toNativeSeparators(archiv) + " kann nicht gelesen werden: " + was
+               + ".\r\nBitte wählen Sie die Sicherungsdatei (das ZIP-Archiv) selbst aus.";
+    };
+    struct Fall {
+        const char* was;
+        std::function<bool()> legen;
+        QString text;
+    };
+    const Fall faelle[] = {
+        {"nothing", [] { return true; }, "Sicherungsdatei hat keine Daten!"},
+        {"a named pipe", [&] { return velto::test::KeineDateiLegen(archiv, Art::Pipe); },
+         genannt(velto::test::KeineDateiWort(Art::Pipe))},
+        {"a link to /dev/zero", [&] { return velto::test::KeineDateiLegen(archiv, Art::NullGeraet); },
+         genannt(velto::test::KeineDateiWort(Art::NullGeraet))},
+        {"a folder", [&] { return velto::test::KeineDateiLegen(archiv, Art::Ordner); },
+         genannt(velto::test::KeineDateiWort(Art::Ordner))},
+        {"a link that leads nowhere", [&] { return QFile::link(stick + "weg.ZIP", archiv); },
+         genannt("eine Verknüpfung auf " + stick + "weg.ZIP, die ins Leere führt")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        if (QFileInfo(archiv).isDir() && !QFileInfo(archiv).isSymLink())
+            QDir(archiv).removeRecursively();
+        else
+            QFile::remove(archiv);
+        ASSERT_TRUE(f.legen());
+        EXPECT_EQ(SicherungsdateiFehltText(archiv), f.text);
+        dlg->clear();
+        QString ordner = tmp.filePath("heim/Zeugnisse/Daten_J26_1234_5a");
+        EXPECT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Fehler);
+        ASSERT_EQ(dlg->messages().size(), 1);
+        EXPECT_EQ(dlg->lastMessage().text, f.text);
     }
 }
 
@@ -498,6 +542,31 @@ TEST_F(Transport, ZurueckholenFehlerInJedemSchritt)
     EXPECT_GT(bei, 2);
     EXPECT_EQ(g.Bemerk.Anzahl, 1);
     EXPECT_EQ(velto::testing::verweise(velto::testing::satzLesen<SchuelerSatz>(daten + "DZSN.DAT", 1)), QList<int>{1});
+}
+
+// A module backup chosen that is not there as a plain file is named for what stands there, with
+// what to choose instead; nothing of the data set changes.
+TEST_F(Transport, ZurueckholenEinerSicherungDieKeineDateiIst)
+{
+    const QString daten = datensatz("daten");
+    QDir().mkpath(SicherungenOrdner(g));
+    const QString archiv = SicherungenOrdner(g) + "Bausteine_03.09.2025.zip";
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    using Art = velto::test::KeineDatei;
+    for (const Art a : {Art::Pipe, Art::NullGeraet, Art::Ordner}) {
+        SCOPED_TRACE(velto::test::KeineDateiName(a));
+        if (QFileInfo(archiv).isDir() && !QFileInfo(archiv).isSymLink())
+            QDir(archiv).removeRecursively();
+        ASSERT_TRUE(velto::test::KeineDateiLegen(archiv, a));
+        dlg->clear();
+        dlg->answerFile(archiv);
+        EXPECT_FALSE(DateienZurueckholen(g, DateiSicherung::Bausteine, u));
+        EXPECT_EQ(dlg->lastMessage().text, "Die Sicherung " + archiv + " konnte nicht geöffnet werden: "
+                                               + velto::test::KeineDateiWort(a)
+                                               + ".\r\nBitte wählen Sie die Sicherungsdatei (das ZIP-Archiv) selbst aus."
+                                                 "\r\nDie Dateien im Datenordner sind unverändert.");
+        EXPECT_EQ(stand(daten), vorher);
+    }
 }
 
 TEST_F(Transport, ZurueckholenNurMitDenErwartetenDateien)

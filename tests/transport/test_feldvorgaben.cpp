@@ -179,7 +179,7 @@ TEST_F(Feldvorgaben, TheQuestionNamesTheGermanSubFieldsAsLabelled)
             frage = m.text;
     const QString schreiben = unterpunkte(g, "D").value(2);
     ASSERT_FALSE(schreiben.isEmpty());
-    EXPECT_TRUE(frage.contains("\r\nDeutsch (" + schreiben + "): Zentraldatei Schreibt sauber., Klassenleiter Schreibt gern.\r\n"))
+    EXPECT_TRUE(frage.contains("\r\nDeutsch (" + schreiben + "): Zentraldatei „Schreibt sauber.“, Klassenleiter „Schreibt gern.“\r\n"))
         << frage.toStdString();
     EXPECT_FALSE(frage.contains("Sozialverhalten")) << frage.toStdString();
 }

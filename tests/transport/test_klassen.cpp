@@ -1068,6 +1068,15 @@ void laptopAusgeben(const QString& ordner, const QString& prgPfad, const QString
 // A field or part of a pupil: how a side sets it (its teacher's or its centre's value), what
 // the central data set shows of it after the read-back, and its values as the question names
 // them.
+// A value as a question sets it apart: in quotation marks, so that its own full stop is not the
+// message's; the words for no value stand as they are.
+QString gesetzt(const QString& wert)
+{
+    if (wert.isEmpty() || wert == "(leer)" || wert == "kein Text")
+        return wert.isEmpty() ? QStringLiteral("(leer)") : wert;
+    return QString::fromUtf8("„") + wert + QString::fromUtf8("“");
+}
+
 struct Feld {
     const char* name;
     std::function<void(Zusammenfuehren& t, const QString& ordner, int pos, bool lehrer)> setzen;
@@ -1192,10 +1201,10 @@ TEST_F(Zusammenfuehren, TheQuestionShowsLongValuesWhole)
     for (const MessageRequest& m : dlg->messages())
         if (m.buttons == MsgButtons::YesNoCancel)
             frage = m.text;
-    EXPECT_TRUE(frage.contains(": Zentraldatei " + zentralText + ", Klassenleiter " + lehrerText + "\r\n"))
+    EXPECT_TRUE(frage.contains(": Zentraldatei " + gesetzt(zentralText) + ", Klassenleiter " + gesetzt(lehrerText) + "\r\n"))
         << frage.toStdString();
     for (int feld = 2; feld <= 6; ++feld)
-        EXPECT_TRUE(frage.contains(": Zentraldatei " + weiterer(feld, "Zentral") + ", Klassenleiter " + weiterer(feld, "Lehrer")))
+        EXPECT_TRUE(frage.contains(": Zentraldatei " + gesetzt(weiterer(feld, "Zentral")) + ", Klassenleiter " + gesetzt(weiterer(feld, "Lehrer"))))
             << feld << frage.toStdString();
     EXPECT_FALSE(frage.contains(" weitere: ")) << frage.toStdString();
 }
@@ -1295,8 +1304,8 @@ TEST_F(Zusammenfuehren, TextOnlyPreFilledIsNoDifference)
                 EXPECT_EQ(zentral(pos).text(SchuelerSatz::GEBURTSORT).trimmed(), z.lehrerAnderes ? "Anderswo" : "Lindenau");
             for (const QString& f : fragen)
                 if (f.contains("\r\n" + name(pos) + "\r\n") && z.zentral != Keine && z.lehrer != Keine)
-                    EXPECT_TRUE(f.contains("\r\nLesen: Zentraldatei " + text(z.zentral, pos, false).simplified()
-                                           + ", Klassenleiter " + text(z.lehrer, pos, true).simplified() + "\r\n"))
+                    EXPECT_TRUE(f.contains("\r\nLesen: Zentraldatei " + gesetzt(text(z.zentral, pos, false).simplified())
+                                           + ", Klassenleiter " + gesetzt(text(z.lehrer, pos, true).simplified()) + "\r\n"))
                         << f.toStdString();
             // Asked, the teacher's version was chosen (for the whole pupil without a starting state).
             const bool vomLehrer = mitStand ? z.vomLehrer : z.frageOhneStand;
@@ -1571,8 +1580,8 @@ TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
             if (z.fall == BeideVerschieden) {
                 ASSERT_LT(frage, fragen.size());
                 const MessageRequest& m = fragen[frage++];
-                EXPECT_TRUE(m.text.contains("\r\n" + name(pos) + "\r\n\r\n" + f.name + ": Zentraldatei " + f.zentralFrage
-                                            + ", Klassenleiter " + f.lehrerFrage + "\r\n\r\n"))
+                EXPECT_TRUE(m.text.contains("\r\n" + name(pos) + "\r\n\r\n" + f.name + ": Zentraldatei " + gesetzt(f.zentralFrage)
+                                            + ", Klassenleiter " + gesetzt(f.lehrerFrage) + "\r\n\r\n"))
                     << m.text.toStdString();
                 // The centre's change besides comes in either way, and is said to.
                 const QString nur = z.anderes >= 0 ? QString("Was nur eine Seite geändert hat, wird auf jeden Fall "
@@ -1666,16 +1675,16 @@ TEST_F(Zusammenfuehren, GradesGoWithTheirSubjectTableAndKind)
     const QList<Zeile> zeilen = {
         {"table on the laptop, grade centrally",
          [&](Zusammenfuehren& t) { noten(t.lehrer, 1, "M06", "2332"); }, [&](Zusammenfuehren& t) { noten(t.daten, 1, "M05", "2423"); },
-         {"Fächerspiegel: Zentraldatei M05, Klassenleiter M06", "Note Mathematik: Zentraldatei 4, Klassenleiter 3",
-          "Note Englisch: Zentraldatei 2, Klassenleiter 3", "Note Sport: Zentraldatei 3, Klassenleiter 2"},
+         {"Fächerspiegel: Zentraldatei „M05“, Klassenleiter „M06“", "Note Mathematik: Zentraldatei „4“, Klassenleiter „3“",
+          "Note Englisch: Zentraldatei „2“, Klassenleiter „3“", "Note Sport: Zentraldatei „3“, Klassenleiter „2“"},
          "M06", "2332", "Lindenau"},
         {"different grades under the same table", [&](Zusammenfuehren& t) { noten(t.lehrer, 2, "M05", "21"); },
          [&](Zusammenfuehren& t) { noten(t.daten, 2, "M05", "5"); }, {}, "M05", "5123", "Lindenau"},
         {"different grades, each side's average",
          [&](Zusammenfuehren& t) { noten(t.lehrer, 3, "M05", "21", "2,25"); },
          [&](Zusammenfuehren& t) { noten(t.daten, 3, "M05", "5", "3,25"); },
-         {"Note Deutsch: Zentraldatei 5, Klassenleiter 2", "Note Mathematik: Zentraldatei 3, Klassenleiter 1",
-          "Notendurchschnitt: Zentraldatei 3,25, Klassenleiter 2,25"},
+         {"Note Deutsch: Zentraldatei „5“, Klassenleiter „2“", "Note Mathematik: Zentraldatei „3“, Klassenleiter „1“",
+          "Notendurchschnitt: Zentraldatei „3,25“, Klassenleiter „2,25“"},
          "M05", "2123", "Lindenau"},
         {"table on the laptop, another field centrally", [&](Zusammenfuehren& t) { noten(t.lehrer, 4, "M06", "2332"); },
          [&](Zusammenfuehren& t) { felder()[0].setzen(t, t.daten, 4, false); }, {}, "M06", "2332", "Zentralstadt"},
@@ -1767,12 +1776,12 @@ TEST_F(Zusammenfuehren, AnOlderExportsChecksumsAreReadToo)
                     << m.text.toStdString();
             }
         ASSERT_EQ(fragen.size(), 3);
-        EXPECT_TRUE(fragen[0].contains("\r\nName01, Kim\r\n\r\nNote Mathematik: Zentraldatei 4, Klassenleiter 3\r\n"
-                                       "Bemerkungstext 1: Zentraldatei Bisher, Klassenleiter Vom Laptop\r\n\r\n"))
+        EXPECT_TRUE(fragen[0].contains("\r\nName01, Kim\r\n\r\nNote Mathematik: Zentraldatei „4“, Klassenleiter „3“\r\n"
+                                       "Bemerkungstext 1: Zentraldatei „Bisher“, Klassenleiter „Vom Laptop“\r\n\r\n"))
             << fragen[0].toStdString();
-        EXPECT_TRUE(fragen[1].contains("\r\nName02, Kim\r\n\r\nGeburtsort: Zentraldatei Zentralstadt, Klassenleiter Lehrerstadt\r\n\r\n"))
+        EXPECT_TRUE(fragen[1].contains("\r\nName02, Kim\r\n\r\nGeburtsort: Zentraldatei „Zentralstadt“, Klassenleiter „Lehrerstadt“\r\n\r\n"))
             << fragen[1].toStdString();
-        EXPECT_TRUE(fragen[2].contains("\r\nName03, Kim\r\n\r\nGeburtsort: Zentraldatei Lindenau, Klassenleiter Lehrerstadt\r\n\r\n"))
+        EXPECT_TRUE(fragen[2].contains("\r\nName03, Kim\r\n\r\nGeburtsort: Zentraldatei „Lindenau“, Klassenleiter „Lehrerstadt“\r\n\r\n"))
             << fragen[2].toStdString();
         for (const QString& f : fragen)
             for (const char* nie : {"Note im", "Sportbefreiung", "Bausteine"})
@@ -1970,7 +1979,7 @@ TEST_F(Zusammenfuehren, OnlyAStartingStateTheCentreRecordedDecidesWhoChangedAPup
                     continue;
                 const QString zent = z.zentrale.contains(&f) ? f.zentralFrage : f.ausgegeben.contains("rtf1") ? "Bisher" : f.ausgegeben;
                 const QString lehr = z.lehrer.contains(&f) ? f.lehrerFrage : f.ausgegeben.contains("rtf1") ? "Bisher" : f.ausgegeben;
-                werte << QString(f.name) + ": Zentraldatei " + zent + ", Klassenleiter " + lehr;
+                werte << QString(f.name) + ": Zentraldatei " + gesetzt(zent) + ", Klassenleiter " + gesetzt(lehr);
             }
             EXPECT_TRUE(m.text.contains("\r\n" + name(pos) + "\r\n\r\n" + werte.join("\r\n") + "\r\n\r\n")) << m.text.toStdString();
             if (!bekannt) {
@@ -2058,13 +2067,13 @@ TEST_F(Zusammenfuehren, TheFourthElectivesCodeBesideTheFlagsIsComparedAsShown)
          QByteArray(12, ' ') + "ETH ", ": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei Geburtsort"},
         {"the code, and the dyslexia flag set centrally: the teacher's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
          [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
-         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter ETH",
-          "Legasthenie: Zentraldatei gesetzt, Klassenleiter nicht gesetzt"},
+         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter „ETH“",
+          "Legasthenie: Zentraldatei „gesetzt“, Klassenleiter „nicht gesetzt“"},
          MsgAnswer::Yes, QByteArray(12, ' ') + "ETH ", ": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
         {"the code, and the dyslexia flag set centrally: the centre's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
          [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
-         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter ETH",
-          "Legasthenie: Zentraldatei gesetzt, Klassenleiter nicht gesetzt"},
+         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter „ETH“",
+          "Legasthenie: Zentraldatei „gesetzt“, Klassenleiter „nicht gesetzt“"},
          MsgAnswer::No, QByteArray(12, ' ') + " 10 ", ": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
         {"an unset flag written as a blank", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 48, " "); }, {}, {}, MsgAnswer::Ok,
          leer, QString()},
@@ -2252,8 +2261,8 @@ TEST_F(KlasseZurueck, WithoutUsableChecksumsTheWarningLetsTheUserCancelOrReadEve
             // differs with both values; no other pupil.
             EXPECT_TRUE(warnung.text.contains("\r\nSchüler 1 von 1, die in der Zentraldatei anders sind als in den "
                                               "zurückgegebenen Daten:\r\nAdler, Anna\r\n\r\n"
-                                              "Geburtsort: Zentraldatei Zentralstadt, Klassenleiter Lehrerstadt\r\n"
-                                              "Bemerkungstext 2: Zentraldatei Adler zentral, Klassenleiter kein Text\r\n\r\n"))
+                                              "Geburtsort: Zentraldatei „Zentralstadt“, Klassenleiter „Lehrerstadt“\r\n"
+                                              "Bemerkungstext 2: Zentraldatei „Adler zentral“, Klassenleiter kein Text\r\n\r\n"))
                 << warnung.text.toStdString();
             for (const char* nie : {"Zander", "Meier"})
                 EXPECT_FALSE(warnung.text.contains(nie)) << warnung.text.toStdString();
@@ -2368,6 +2377,16 @@ TEST_F(KlasseZurueck, OfAnArchiveOfSeveralClassesTheFirstIsReadAndTheOthersNamed
     ASSERT_EQ(klassen.size(), 3);
     const QString erste = klassen.first();
     const QStringList weitere = klassen.mid(1);
+    // A class not read, with the number of its remark files the teacher's folder holds.
+    const auto mitDateien = [&](const QStringList& namen) {
+        QStringList out;
+        for (const QString& k : namen) {
+            const qsizetype n = QDir(lehrer).entryList({"?_" + k + "_*.RTF"}, QDir::Files).size();
+            out << (n == 0 ? k : n == 1 ? k + " (1 Datei)" : k + QString(" (%1 Dateien)").arg(n));
+        }
+        return out;
+    };
+    ASSERT_FALSE(QDir(lehrer).entryList({"?_" + weitere.first() + "_*.RTF"}, QDir::Files).isEmpty());
 
     TransportUmgebung u;
     u.jetzt = [] { return QDateTime(QDate(2026, 7, 1), QTime(9, 30)); };
@@ -2379,18 +2398,22 @@ TEST_F(KlasseZurueck, OfAnArchiveOfSeveralClassesTheFirstIsReadAndTheOthersNamed
                                   "Nur die erste Klasse wird eingelesen: " + erste + "!\r\n"
                                   "Nicht eingelesen werden: " + weitere.join(", ") + ".");
     EXPECT_EQ(boxen.first().icon, MsgIcon::Warning);
-    // The closing message (the remark files of the other classes are named after it).
+    // The closing message names each class not read once, with the number of its files; no
+    // message after it lists those files one by one.
     QString schluss;
     for (const MessageRequest& m : boxen)
         if (m.text.startsWith("Zeugnisdaten der Klasse "))
             schluss = m.text;
     EXPECT_TRUE(schluss.startsWith("Zeugnisdaten der Klasse " + erste + " wurden in die Zentraldatei eingelesen."))
         << schluss.toStdString();
-    EXPECT_TRUE(schluss.endsWith("\r\n\r\nNicht eingelesen wurden die Klassen " + weitere.join(", ")
+    EXPECT_TRUE(schluss.endsWith("\r\n\r\nNicht eingelesen wurden die Klassen " + mitDateien(weitere).join(", ")
                                  + " des Archivs. Ihre Änderungen sind nur auf dem Computer des Klassenleiters.\r\n"
                                    "Um sie einzulesen, erstellen Sie dort für jede dieser Klassen ein eigenes Archiv "
                                    "(„Ausspielen von Daten für Klassenleiter“, nur diese Klasse) und lesen es hier ein."))
         << schluss.toStdString();
+    for (const MessageRequest& m : boxen)
+        for (const QString& k : weitere)
+            EXPECT_FALSE(m.text.contains("J_" + k + "_")) << m.text.toStdString();
     // The classes not read: their records and remark files byte for byte as they were.
     const QByteArray nachher = lesen(daten + "DZSN.DAT");
     ASSERT_EQ(nachher.size(), zentral.size());
@@ -2402,6 +2425,23 @@ TEST_F(KlasseZurueck, OfAnArchiveOfSeveralClassesTheFirstIsReadAndTheOthersNamed
     }
     EXPECT_EQ(lesen(daten + "J_5a_1_Zander_1.RTF"), zander);
     EXPECT_EQ(lesen(daten + "J_5ab_1_Berg_1.RTF"), QByteArray("{\\rtf1 Berg}"));
+
+    // An archive of two classes: the one not read is named in the singular.
+    QByteArray verz = lesen(lehrer + "KLAVERN.PNT");
+    ASSERT_EQ(verz.size(), 3 * KlVerzEintrag::Laenge);
+    schreiben(lehrer + "KLAVERN.PNT", verz.left(2 * KlVerzEintrag::Laenge));
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    dlg->clear();
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer, u)) << dlg->lastMessage().text.toStdString();
+    schluss.clear();
+    for (const MessageRequest& m : dlg->messages())
+        if (m.text.startsWith("Zeugnisdaten der Klasse "))
+            schluss = m.text;
+    EXPECT_TRUE(schluss.endsWith("\r\n\r\nNicht eingelesen wurde die Klasse " + mitDateien({weitere.first()}).first()
+                                 + " des Archivs. Ihre Änderungen sind nur auf dem Computer des Klassenleiters.\r\n"
+                                   "Um sie einzulesen, erstellen Sie dort für diese Klasse ein eigenes Archiv "
+                                   "(„Ausspielen von Daten für Klassenleiter“, nur diese Klasse) und lesen es hier ein."))
+        << schluss.toStdString();
 }
 
 // The teacher's computer hands the class on again (its own class export): the checksums it
@@ -2470,6 +2510,15 @@ TEST_F(KlasseZurueck, RemarkFilesOfNoPupilStayBehindAndAreNamed)
     EXPECT_TRUE(m.text.startsWith("Diese 4 Dateien gehören zu keinem Schüler der Klasse 5a")) << m.text.toStdString();
     for (const QString& n : fremd)
         EXPECT_TRUE(m.text.contains(n)) << n.toStdString();
+
+    // One such file is named in the singular.
+    for (const QString& n : fremd.mid(1))
+        QFile::remove(lehrer + n);
+    dlg->clear();
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    EXPECT_TRUE(dlg->lastMessage().text.startsWith("Diese Datei gehört zu keinem Schüler der Klasse 5a und wurde nicht "
+                                                   "eingelesen; sie bleibt im Ordner der Klasse:\r\n"))
+        << dlg->lastMessage().text.toStdString();
 }
 
 // What changed of a pupil, named for the user: a field by its name, a grade by the subject of

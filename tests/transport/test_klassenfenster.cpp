@@ -1019,8 +1019,8 @@ private slots:
         QCOMPARE(fragen.size(), 1);
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join("; ")));
         QVERIFY2(fragen[0].startsWith("Schüler 1 von 1, die ") && fragen[0].contains(":\nFischer, Marie\n\n"
-                                                                                       "Note Mathematik: Zentraldatei 4, "
-                                                                                       "Klassenleiter 1\n\n"),
+                                                                                       "Note Mathematik: Zentraldatei „4“, "
+                                                                                       "Klassenleiter „1“\n\n"),
                  qPrintable(fragen[0]));
         for (const char* nie : {"Becker", "Note im", "Sportbefreiung", "Bausteine", "Bemerkung"})
             QVERIFY2(!fragen[0].contains(nie), qPrintable(fragen[0]));

@@ -4,6 +4,7 @@
 #include "records/dienste/LadeDaten.h"
 #include "shell/Register.h"
 #include "transport/Klasseneinlesen.h"
+#include "transport/Schuelerstand.h"
 #include "transport/Transport.h"
 #include "transport/ui/ErzWPfad.h"
 #include "transport/ui/FrmSichPDF.h"
@@ -32,6 +33,10 @@ void TransportAnmelden(VlGlobal& g, QWidget* eltern)
     KlassenFensterAnmelden(eltern);
     // Every load sweeps what killed exports and read-backs left in the data folder.
     setLaufresteEntfernen(KlassenLaufresteEntfernen);
+    // A load names a pupil's remark files as the read-back does: by the captions of his window.
+    setBemerkungsfeldBenenner([](const QString& ordner, const SchuelerSatz* schueler, const QString& art, int feld) {
+        return schueler ? Schuelersicht(ordner, {}).bemerkungsfeldName(*schueler, art, feld) : QString();
+    });
     BefehlsRegister& b = befehle();
     VlGlobal* gp = &g;
     b.anmelden(QStringLiteral("menuDatSichBausteine"), [gp] { DateienSichern(*gp, DateiSicherung::Bausteine); });

@@ -1,0 +1,240 @@
+// The files of the program folder the cards are made from (the template table, the settings
+// file, a template) put out of use every way a folder can hold them: a named pipe, a link to
+// /dev/zero, a folder, a socket, a link that leads nowhere, nothing, and the file cut short.
+// A class run and a preview stop with one message that names the file and what stands there,
+// before any card is begun: no card is made, and none is refused for another cause.
+#include "GuiUmgebung.h"
+
+#include "Klasse8b.h"
+#include "common/KeineDatei.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "records/Dateinamen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/ZeugnisDienste.h"
+#include "records/VlGlobal.h"
+#include "render/Vorlagen.h"
+#include "render/VorlagenWahl.h"
+#include "render/ZeugnisAusgabe.h"
+#include "reporttext/Stapeldruck.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace velto;
+
+namespace {
+
+const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Words of the system's own error texts that must never stand in a message.
+bool englisch(const QString& text)
+{
+    for (const char* w : {"No such", "not a directory", "Is a directory", "Permission", "denied", "Too many", "No device",
+                          "Input/output", "Success", "Unknown error", "file or directory"})
+        if (text.contains(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A file of the program folder put back whole after a case.
+void zurueck(const QString& pfad, const QByteArray& ganz)
+{
+    const QFileInfo da(pfad);
+    if (da.isDir() && !da.isSymLink())
+        ASSERT_TRUE(QDir(pfad).removeRecursively());
+    else
+        QFile::remove(pfad);
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(ganz), ganz.size());
+}
+
+QByteArray inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The class 8b of three pupils on a copy of the program folder as the build wrote it (the
+// templates with their table, the settings).
+class ProgrammdateienLauf : public ::testing::Test {
+protected:
+    ScriptedDialogsGuard dialoge;
+    RecordingPrinterGuard drucker; // the run's closing steps end the printer's job
+    velto::testing::Klasse8b k;
+    QString prg;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(k.bauen({{"Ott"}, {"Lang"}, {"Berg"}}));
+        prg = k.dir.path() + u("/prg/");
+        const QString geliefert = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+        ASSERT_TRUE(QDir().mkpath(prg + u("Zeugnisse")));
+        for (const QString& n : QDir(geliefert + u("Zeugnisse")).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(geliefert + u("Zeugnisse/") + n, prg + u("Zeugnisse/") + n));
+        ASSERT_TRUE(QFile::copy(geliefert + u("F_Einstellung.txt"), prg + u("F_Einstellung.txt")));
+        k.g->PrgPfad = prg;
+    }
+
+    // The class run to PDF: its end and the cards it made.
+    LaufEnde lauf(int* karten)
+    {
+        k.g->zustand<Stapeldruck>().PdfListe.clear();
+        const LaufEnde ende = k.lauf();
+        *karten = int(k.g->zustand<Stapeldruck>().PdfListe.count(u("\r\n")));
+        return ende;
+    }
+
+    // The preview of the first pupil: how often it was shown.
+    int vorschau()
+    {
+        VlGlobal& g = *k.g;
+        TextListe liste;
+        SchuelerInListe(g, 1, liste);
+        g.KlSchuelerPos = 1;
+        SchuelerLesen(g, 1);
+        render::DruckAuftrag a;
+        int gezeigt = 0;
+        a.vorschau = [&gezeigt](render::ZeugnisDokument&, qint16) {
+            ++gezeigt;
+            return -1;
+        };
+        render::ZeugnisJob(g, 1, 1, a);
+        return gezeigt;
+    }
+};
+
+TEST_F(ProgrammdateienLauf, EineUnbrauchbareProgrammdateiHaeltLaufUndVorschauMitEinerMeldung)
+{
+    // Whole, the run makes every card and the preview shows one.
+    int karten = 0;
+    ASSERT_EQ(lauf(&karten), LaufEnde::Fertig) << dialoge->messages().size();
+    ASSERT_EQ(karten, 3);
+    ASSERT_EQ(vorschau(), 1);
+    ASSERT_TRUE(render::ProgrammdateienFehler(prg).isEmpty()) << render::ProgrammdateienFehler(prg).toStdString();
+
+    using Art = velto::test::KeineDatei;
+    struct Art2 {
+        const char* was;
+        std::function<bool(const QString& pfad)> legen;
+        QString gesagt; // what the message says of the file
+    };
+    // Cut at the end of a line near its middle, as a copy that broke off leaves it.
+    const auto kurz = [](const QString& pfad) {
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadWrite))
+            return false;
+        const QByteArray inhalt = f.readAll();
+        return f.resize(inhalt.lastIndexOf('\n', inhalt.size() / 2) + 1);
+    };
+    const auto art = [](Art a) { return [a](const QString& pfad) { return velto::test::KeineDateiLegen(pfad, a); }; };
+    const QList<Art2> arten = {
+        {"a named pipe", art(Art::Pipe), velto::test::KeineDateiWort(Art::Pipe)},
+        {"a link to /dev/zero", art(Art::NullGeraet), velto::test::KeineDateiWort(Art::NullGeraet)},
+        {"a folder", art(Art::Ordner), velto::test::KeineDateiWort(Art::Ordner)},
+        {"a socket", art(Art::Socket), velto::test::KeineDateiWort(Art::Socket)},
+        {"a link that leads nowhere",
+         [this](const QString& pfad) { return QFile::remove(pfad) && QFile::link(prg + u("weg"), pfad); },
+         u("eine Verknüpfung auf ") + prg + u("weg, die ins Leere führt")},
+        {"nothing", [](const QString& pfad) { return QFile::remove(pfad); }, u("nicht vorhanden")},
+        {"cut short", kurz, u("unvollständig")},
+    };
+    for (const char* datei : {"Zeugnisse/Vorlagen.txt", "F_Einstellung.txt"}) {
+        const QString pfad = prg + u(datei);
+        const QByteArray ganz = inhalt(pfad);
+        ASSERT_FALSE(ganz.isEmpty()) << datei;
+        for (const Art2& a : arten) {
+            SCOPED_TRACE(std::string(datei) + ", " + a.was);
+            ASSERT_TRUE(a.legen(pfad));
+            const QString zeile = QDir::toNativeSeparators(pfad) + u(": ") + a.gesagt;
+
+            dialoge->clear();
+            int karten = -1;
+            EXPECT_EQ(lauf(&karten), LaufEnde::Abgebrochen);
+            EXPECT_EQ(karten, 0);
+            ASSERT_EQ(dialoge->messages().size(), 1) << dialoge->lastMessage().text.toStdString();
+            const QString text = dialoge->lastMessage().text;
+            EXPECT_TRUE(text.contains(zeile)) << text.toStdString();
+            EXPECT_TRUE(text.contains(u("Bitte spielen Sie die Datei aus der Programminstallation wieder ein.")));
+            EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Critical);
+            EXPECT_FALSE(englisch(text)) << text.toStdString();
+
+            dialoge->clear();
+            EXPECT_EQ(vorschau(), 0);
+            ASSERT_EQ(dialoge->messages().size(), 1);
+            EXPECT_EQ(dialoge->lastMessage().text, text);
+
+            // Put back whole: the next run makes every card again.
+            zurueck(pfad, ganz);
+            dialoge->clear();
+            ASSERT_EQ(lauf(&karten), LaufEnde::Fertig);
+            EXPECT_EQ(karten, 3);
+        }
+    }
+}
+
+// A template cut short or not there as a file stops the run at its first card with the one
+// message that names it; no card is made.
+TEST_F(ProgrammdateienLauf, EineUnbrauchbareVorlageHaeltDenLaufMitEinerMeldung)
+{
+    int karten = 0;
+    // The template of the class's cards, as the choice gives it.
+    render::VorlagenEingabe e;
+    e.schulart = u("VS");
+    e.formular = u("FORM_");
+    e.art = u("J");
+    e.code = u("3RD");
+    e.stufe = 8;
+    e.schuljahr = u("2024/25");
+    const auto wahl = render::VorlagenWahl(e, render::ProgrammVorlagenTabelle(prg));
+    ASSERT_TRUE(wahl.has_value());
+    const QString pfad = prg + u("Zeugnisse/") + wahl->vorlagenname;
+    const QByteArray ganz = inhalt(pfad);
+    ASSERT_FALSE(ganz.isEmpty()) << pfad.toStdString();
+    using Art = velto::test::KeineDatei;
+    struct Fall {
+        const char* was;
+        std::function<bool()> legen;
+        QString gesagt;
+    };
+    const Fall faelle[] = {
+        {"a named pipe", [&] { return velto::test::KeineDateiLegen(pfad, Art::Pipe); },
+         u(" ist ") + velto::test::KeineDateiWort(Art::Pipe)},
+        {"a link to /dev/zero", [&] { return velto::test::KeineDateiLegen(pfad, Art::NullGeraet); },
+         u(" ist ") + velto::test::KeineDateiWort(Art::NullGeraet)},
+        {"a folder", [&] { return velto::test::KeineDateiLegen(pfad, Art::Ordner); },
+         u(" ist ") + velto::test::KeineDateiWort(Art::Ordner)},
+        {"a link that leads nowhere", [&] { return QFile::remove(pfad) && QFile::link(prg + u("weg"), pfad); },
+         u(" ist eine Verknüpfung auf ") + prg + u("weg, die ins Leere führt")},
+        {"nothing", [&] { return QFile::remove(pfad); }, u(" nicht vorhanden")},
+        {"cut short",
+         [&] {
+             QFile f(pfad);
+             return f.open(QIODevice::ReadWrite) && f.resize(f.size() / 2);
+         },
+         u(" kann nicht gelesen werden")},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.was);
+        ASSERT_TRUE(c.legen());
+        dialoge->clear();
+        karten = -1;
+        EXPECT_EQ(lauf(&karten), LaufEnde::Abgebrochen);
+        EXPECT_EQ(karten, 0);
+        ASSERT_EQ(dialoge->messages().size(), 1) << dialoge->lastMessage().text.toStdString();
+        EXPECT_TRUE(dialoge->lastMessage().text.startsWith(u("Zeugnisvorlage: ") + pfad + c.gesagt))
+            << dialoge->lastMessage().text.toStdString();
+        EXPECT_FALSE(englisch(dialoge->lastMessage().text)) << dialoge->lastMessage().text.toStdString();
+        zurueck(pfad, ganz);
+    }
+}
+
+} // namespace
