@@ -556,18 +556,22 @@ bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& paare, const QL
     return true;
 }
 
-// Files of the remark files' form in the returned folder that belong to none of its pupils
-// (1 to m of its class list): left where they are, and named.
-QStringList fremdeBemerkungen(const QString& quelle, const QString& klasse, const KlassenSatz& rk, int m,
-                              const QByteArray& rueckSchueler)
+// The files of the returned folder that are not the class's: those the unpack left out (but the
+// export's own record), and files of the remark files' form that belong to none of its pupils
+// (1 to m of its class list); left where they are, and named.
+QStringList fremdeDateien(const QString& quelle, const QString& klasse, const KlassenSatz& rk, int m,
+                          const QByteArray& rueckSchueler, const QStringList& ausgelassen)
 {
+    QStringList fremd;
+    for (const QString& a : ausgelassen)
+        if (a.compare(QLatin1String(AuszugStandDatei), Qt::CaseInsensitive) != 0)
+            fremd << a;
     QSet<QString> eigene;
     for (int k = 1; k <= m; ++k) {
         SchuelerSatz r;
         if (satzAn(rueckSchueler, rk.satzNr(k), r))
             eigene.insert(SchuelerSchluessel(klasse, k, r.text(SchuelerSatz::FAMILIENNAME)));
     }
-    QStringList fremd;
     for (const QString& n : QDir(quelle).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         if (!IstBemerkungsdateiForm(n))
             continue;
@@ -1216,11 +1220,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!alt.isEmpty())
         QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
 
-    QStringList fremd;
-    for (const QString& a : ausgelassen)
-        if (a.compare(QLatin1String(AuszugStandDatei), Qt::CaseInsensitive) != 0)
-            fremd << a;
-    fremd += fremdeBemerkungen(quelle, klasse, rk, m, rueckSchueler);
+    QStringList fremd = fremdeDateien(quelle, klasse, rk, m, rueckSchueler, ausgelassen);
     const QStringList nichtGelesen = nichtGeleseneKlassen(weitere, fremd); // told once, by class
     einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung, nichtGelesen);
     einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein, fremd, !archivAbdruck.isEmpty());
