@@ -821,7 +821,7 @@ public:
             for (const bool z : {false, true})
                 alleNoten[z ? 1 : 0].insert(druck(c, z));
         const bool tabelleInZiffern = NotenTabelleInZiffern(m_k);
-        QHash<QString, QString> gedruckt; // each subject name a line prints, with that line's grade
+        QHash<QString, QString> gedruckt; // each subject name a line prints a grade beside, with that grade
         const richtext::TextFlow& text = m_k.dok.dokument().body();
         for (const Notenplatz& p : std::as_const(m_k.Notenplaetze)) {
             const int anfang = text.FeldAnfang(p.feld) - 1;
@@ -833,13 +833,6 @@ public:
             const QString fachText = fachAmPlatz(text, p, anfang);
             const QString schluessel = fachSchluessel(fachText);
             const QList<int> gleichnamig = nachName.value(schluessel);
-            // One subject, one line: a second line of its name, graded or not, is refused.
-            if (!NurStriche(fachText) && !schluessel.isEmpty()) {
-                if (const auto erste = gedruckt.constFind(schluessel); erste != gedruckt.cend())
-                    zweiZeilen(gleichnamig, Vergleichstext(fachText), *erste, note);
-                else
-                    gedruckt.insert(schluessel, note);
-            }
             if (!alleNoten[ziffer ? 1 : 0].contains(note)) {
                 for (const int j : gleichnamig)
                     m_faecher[j].anders << (note.isEmpty() ? u("nichts") : u("„%1“").arg(note));
@@ -849,6 +842,13 @@ public:
                 m_aus << u("eine Zeile druckt die Note „%1“ ohne ein Fach daneben").arg(note);
                 continue;
             }
+            // One subject, one grade line: a second line of its name with a grade is refused,
+            // whatever grade the two give (a line of the template's that stays without a grade
+            // beside the subject's own is the template's, as the religion line renamed Ethik).
+            if (const auto erste = gedruckt.constFind(schluessel); erste != gedruckt.cend())
+                zweiZeilen(gleichnamig, Vergleichstext(fachText), *erste, note);
+            else if (!schluessel.isEmpty())
+                gedruckt.insert(schluessel, note);
             if (const QString getrennt = nichtNebeneinander(text, p, anfang, note, fachText); !getrennt.isEmpty())
                 m_aus << getrennt;
             if (const QString geteilt = imWortGeteilt(text, p, anfang, note, fachText); !geteilt.isEmpty())
@@ -1004,7 +1004,7 @@ private:
     // hold them, and what settles it.
     void zweiZeilen(const QList<int>& gleichnamig, const QString& name, const QString& note1, const QString& note2)
     {
-        const auto noteText = [](const QString& n) { return n.isEmpty() || NurStriche(n) ? u("ohne Note") : u("mit „%1“").arg(n); };
+        const auto noteText = [](const QString& n) { return u("mit „%1“").arg(n); };
         QStringList wer;
         bool wahlpflicht = false, vierte = false;
         for (const int j : gleichnamig) {

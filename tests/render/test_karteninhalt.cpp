@@ -421,6 +421,43 @@ TEST(Karteninhalt, EinFachNieAufZweiZeilen)
     EXPECT_GT(geprueft, 0);
 }
 
+// The current pupil's card made with its remarks and written as `pdf`, its text read back
+// from the PDF line by line (blanks made single); `ansehen` looks at the filled card first.
+struct PdfKarte {
+    render::ZeugnisStatus status = render::ZeugnisStatus::Abgebrochen;
+    QStringList nichtErstellt;
+    QString text;
+    QStringList zeilen;
+};
+PdfKarte alsPdfGelesen(VlGlobal& g, const QString& pdf, const std::function<void(render::ZeugnisKontext&)>& ansehen = {})
+{
+    PdfKarte karte;
+    QFile::remove(pdf);
+    render::SpeicherDokument dok;
+    render::ZeugnisSchritte schritte;
+    QStringList hinweise;
+    schritte.nichtErstellt = &karte.nichtErstellt;
+    schritte.hinweisSammlung = &hinweise;
+    schritte.bemerkungen = render::Bemerkungen;
+    schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+        if (ansehen)
+            ansehen(k);
+        return bool(richtext::speicherePdf(k.dok.dokument(), pdf));
+    };
+    qint16 abbruch = 0;
+    karte.status = render::ZeugnisDrucken(g, 2, 1, abbruch, dok, schritte);
+    if (karte.status != render::ZeugnisStatus::Gefuellt)
+        return karte;
+    QProcess p;
+    p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
+    if (!p.waitForFinished(30000))
+        return karte;
+    karte.text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& z : karte.text.split(QLatin1Char('\n')))
+        karte.zeilen << z.simplified();
+    return karte;
+}
+
 // A remark's own paragraphs stay apart on the printed card: remarks of one to four paragraphs,
 // their files closing the last paragraph with "\par" (as word processors and the entry window
 // write them) or not, in every remark place of a special school's card with three remark
@@ -465,39 +502,25 @@ TEST(Karteninhalt, AbsaetzeEinerBemerkungBleibenGetrennt)
                     datei.write(rtf);
                 }
                 const QString pdf = ablage.filePath(u("karte.pdf"));
-                QFile::remove(pdf);
-                render::SpeicherDokument dok;
-                render::ZeugnisSchritte schritte;
-                QStringList nichtErstellt, hinweise;
-                schritte.nichtErstellt = &nichtErstellt;
-                schritte.hinweisSammlung = &hinweise;
-                schritte.bemerkungen = render::Bemerkungen;
                 QStringList schluss; // the special school's lower and third block: how their cell ends
-                schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+                const PdfKarte karte = alsPdfGelesen(fall.g, pdf, [&](render::ZeugnisKontext& k) {
                     const richtext::TextFlow& f = k.dok.dokument().body();
                     if (e.schulart == u("SVS") && w.dreiBemerkBloecke)
                         for (const int i : {0, 2}) {
                             const render::Zellbereich b = render::ZellBereich(f, k.Zellen[size_t(i)]);
                             schluss << (b.da() ? f.textRange(b.anfang, b.laenge) : u("kein Platz"));
                         }
-                    return bool(richtext::speicherePdf(k.dok.dokument(), pdf));
-                };
-                qint16 abbruch = 0;
-                const auto status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, schritte);
-                ASSERT_EQ(int(status), int(render::ZeugnisStatus::Gefuellt)) << nichtErstellt.join(u(" | ")).toStdString();
+                });
+                ASSERT_EQ(int(karte.status), int(render::ZeugnisStatus::Gefuellt))
+                    << karte.nichtErstellt.join(u(" | ")).toStdString();
                 ++gemacht[art];
                 // Their last paragraph closes the cell: no empty line after it.
                 for (const QString& zelle : std::as_const(schluss))
                     EXPECT_TRUE(zelle.endsWith(teil.last())) << zelle.toStdString();
                 if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty() && n == 4 && parAmEnde)
                     QFile::copy(pdf, bilder + u("/absaetze_%1.pdf").arg(QString(w.vorlagenname).remove(u(".rtf"))));
-                QProcess p;
-                p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
-                ASSERT_TRUE(p.waitForFinished(30000));
-                const QString text = QString::fromUtf8(p.readAllStandardOutput());
-                QStringList zeilen;
-                for (const QString& z : text.split(QLatin1Char('\n')))
-                    zeilen << z.simplified();
+                const QString& text = karte.text;
+                const QStringList& zeilen = karte.zeilen;
                 for (int i = 0; i < n; ++i) {
                     EXPECT_TRUE(zeilen.contains(teil.at(i))) << teil.at(i).toStdString() << "\n" << text.toStdString();
                     if (i + 1 < n)
@@ -595,29 +618,14 @@ TEST(Karteninhalt, RealschulzelleHaeltAbsaetzeUndSatzGetrennt)
             };
             ASSERT_TRUE(schreiben(1, oben) && schreiben(0, unten));
             const QString pdf = ablage.filePath(u("karte.pdf"));
-            QFile::remove(pdf);
-            render::SpeicherDokument dok;
-            render::ZeugnisSchritte schritte;
-            QStringList nichtErstellt, hinweise;
-            schritte.nichtErstellt = &nichtErstellt;
-            schritte.hinweisSammlung = &hinweise;
-            schritte.bemerkungen = render::Bemerkungen;
-            schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
-                return bool(richtext::speicherePdf(k.dok.dokument(), pdf));
-            };
-            qint16 abbruch = 0;
-            const auto status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, schritte);
-            ASSERT_EQ(int(status), int(render::ZeugnisStatus::Gefuellt)) << nichtErstellt.join(u(" | ")).toStdString();
+            const PdfKarte karte = alsPdfGelesen(fall.g, pdf);
+            ASSERT_EQ(int(karte.status), int(render::ZeugnisStatus::Gefuellt))
+                << karte.nichtErstellt.join(u(" | ")).toStdString();
             ++gemacht;
             if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty() && n == 3 && parAmEnde)
                 QFile::copy(pdf, bilder + u("/rs_zelle_%1.pdf").arg(QString(w->vorlagenname).remove(u(".rtf"))));
-            QProcess p;
-            p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
-            ASSERT_TRUE(p.waitForFinished(30000));
-            const QString text = QString::fromUtf8(p.readAllStandardOutput());
-            QStringList zeilen;
-            for (const QString& z : text.split(QLatin1Char('\n')))
-                zeilen << z.simplified();
+            const QString& text = karte.text;
+            const QStringList& zeilen = karte.zeilen;
             for (const QString& absatz : oben.mid(0, n) + unten.mid(0, n) + QStringList{satz})
                 EXPECT_TRUE(zeilen.contains(absatz)) << absatz.toStdString() << "\n" << text.toStdString();
         }
