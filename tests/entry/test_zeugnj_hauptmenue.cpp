@@ -455,11 +455,22 @@ private slots:
                 zd.replace(34, 16, QStringLiteral("            GPG4"));
                 s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
             })));
-        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "L8", 1, [&](ZeugnJFenster*) {
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "L8", 1, [&](ZeugnJFenster* f) {
             QCOMPARE(u.dialoge->messages().size(), 1);
             const MessageRequest m = u.dialoge->messages().first();
             QVERIFY2(m.text.startsWith(QString::fromUtf8("Keller Mia: Die vierte Zeile der Wahlpflichtfächer nennt „GPG“")),
                      qPrintable(m.text));
+            // The row is shown where the warning says, and the code typed there again is the
+            // course field's too.
+            auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+            QVERIFY(name && name->isVisible());
+            QCOMPARE(name->text(), QStringLiteral("GPG"));
+            f->activateWindow();
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "GPG");
+            QTest::keyClick(name, Qt::Key_Tab);
+            QCOMPARE(u.g.AktSchueler.text(SchuelerSatz::WAHLPFLICHTF4), QStringLiteral("GPG"));
         });
     }
 
