@@ -304,20 +304,23 @@ private slots:
         QTest::addColumn<QString>("getippt");  // typed after the warning ("": no warning)
         QTest::addColumn<QString>("danach");   // the rows stored after it
         QTest::addColumn<QString>("kursDanach");
-        QTest::newRow("whole, blank course field") << "INF2        WTG4" << "" << "WTG" << "" << "INF2        WTG4" << "   ";
-        QTest::newRow("whole, equal") << "INF2        WTG4" << "WTG" << "WTG" << "" << "INF2        WTG4" << "WTG";
-        QTest::newRow("cut, blank") << "INF2        W004" << "" << "W" << "" << "INF2        W004" << "   ";
-        QTest::newRow("cut, completed") << "INF2        W004" << "WTG" << "WTG" << "" << "INF2        W004" << "WTG";
+        QTest::addColumn<QString>("formular"); // MS_A_ gives three rows, VSNA_ four
+        QTest::newRow("whole, blank course field") << "INF2        WTG4" << "" << "WTG" << "" << "INF2        WTG4" << "   " << "MS_A_";
+        QTest::newRow("whole, equal") << "INF2        WTG4" << "WTG" << "WTG" << "" << "INF2        WTG4" << "WTG" << "MS_A_";
+        QTest::newRow("cut, blank") << "INF2        W004" << "" << "W" << "" << "INF2        W004" << "   " << "MS_A_";
+        QTest::newRow("cut, completed") << "INF2        W004" << "WTG" << "WTG" << "" << "INF2        W004" << "WTG" << "MS_A_";
         QTest::newRow("cut, dyslexia, completed") << "INF2        W104" << "WTG" << "WTG" << "" << "INF2        W104"
-                                                  << "WTG";
-        QTest::newRow("blank, named") << "INF2         004" << "WTG" << "WTG" << "" << "INF2         004" << "WTG";
+                                                  << "WTG" << "MS_A_";
+        QTest::newRow("blank, named") << "INF2         004" << "WTG" << "WTG" << "" << "INF2         004" << "WTG" << "MS_A_";
         // "HSU" no compulsory elective: the row's own subject is taken all the same.
         QTest::newRow("whole, another, same typed") << "INF2        HSU4" << "Tec" << "HSU" << "HSU" << "INF2        HSU4"
-                                                    << "HSU";
+                                                    << "HSU" << "MS_A_";
         QTest::newRow("whole, another, other typed") << "INF2        HSU4" << "WTG" << "HSU" << "WTG" << "INF2        WTG4"
-                                                     << "WTG";
+                                                     << "WTG" << "MS_A_";
+        QTest::newRow("four rows, another, same typed") << "INF2        HSU4" << "Tec" << "HSU" << "HSU" << "INF2        HSU4"
+                                                        << "HSU" << "VSNA_";
         QTest::newRow("cut, flags set, another") << "INF2        W114" << "Tec" << "W" << "WTG" << "INF2        W114"
-                                                 << "WTG";
+                                                 << "WTG" << "MS_A_";
     }
     void viertesWahlpflichtfachGegenDasKursfeld()
     {
@@ -327,6 +330,7 @@ private slots:
         QFETCH(QString, getippt);
         QFETCH(QString, danach);
         QFETCH(QString, kursDanach);
+        QFETCH(QString, formular);
         Umgebung u("Demodaten");
         QVERIFY(u.bereit);
         const auto anna = [](const SchuelerSatz& s) {
@@ -334,7 +338,7 @@ private slots:
                 && s.text(SchuelerSatz::RUFNAME).trimmed() == QLatin1String("Anna");
         };
         QVERIFY((aendern<SchuelerSatz>(u.dzsn(), anna, [&](SchuelerSatz& s) {
-            s.setText(SchuelerSatz::FORMULAR, QStringLiteral("MS_A_"));
+            s.setText(SchuelerSatz::FORMULAR, formular);
             s.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
             s.setText(SchuelerSatz::WAHLPFLICHTF4, kursfeld);
             QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);

@@ -486,15 +486,15 @@ TEST(Karteninhalt, AbsaetzeEinerBemerkungBleibenGetrennt)
         const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
         const KartenOrdnung o = inKartenOrdnung(v, w, e);
         for (int n = 1; n <= 4; ++n)
-            for (const bool parAmEnde : {false, true}) {
-                SCOPED_TRACE((art + u(" / %1 Absätze, %2").arg(n).arg(parAmEnde ? u("mit \\par am Ende") : u("ohne")))
-                                 .toStdString());
+            for (const char* ende : {"}", "\\par}", "\\par\\par}"}) {
+                const bool parAmEnde = QByteArray(ende) != "}";
+                SCOPED_TRACE((art + u(" / %1 Absätze, Ende „%2“").arg(n).arg(u(ende))).toStdString());
                 auto& fall = geteilterFall(e, o.codes, o.namen);
                 ASSERT_TRUE(fall.bereit);
                 fall.g.ZeugnisTeile[8] = u("J");
                 fall.g.ZeugnisTeile[14] = u("J");
                 const QStringList teil = absaetze.mid(0, n);
-                const QByteArray rtf = "{\\rtf1\\ansi " + teil.join(u("\\par ")).toLatin1() + (parAmEnde ? "\\par}" : "}");
+                const QByteArray rtf = "{\\rtf1\\ansi " + teil.join(u("\\par ")).toLatin1() + ende;
                 const QString stamm = BemerkungsdateiStamm(fall.g, 1);
                 for (int i = 0; i < 16; ++i) {
                     QFile datei(stamm + QString::number(i) + u(".RTF"));
@@ -531,9 +531,11 @@ TEST(Karteninhalt, AbsaetzeEinerBemerkungBleibenGetrennt)
     EXPECT_EQ(gemacht.size(), 3);
 }
 
-// A remark that ends with a table keeps it whole in every block of the special school's card,
-// whose lower and third blocks lose a closing paragraph break: the break after the table is
-// none of the text's own, and the table's cells stay as they were written.
+// A remark that ends with a table keeps it whole: in every block of the special school's card,
+// whose lower and third blocks lose a closing paragraph break, and in the Realschule's shared
+// cell, where the computed sentence of an elective follows the teacher's lower text. The break
+// after the table is none of the text's own: the table's cells stay as they were written and
+// the sentence stands after the table, never in its last cell.
 TEST(Karteninhalt, TabelleAmEndeEinerBemerkungBleibtGanz)
 {
     ScriptedDialogsGuard dialoge;
@@ -542,42 +544,57 @@ TEST(Karteninhalt, TabelleAmEndeEinerBemerkungBleibtGanz)
         if (const auto w = render::VorlagenWahl(e); w && e.schulart == u("SVS") && w->dreiBemerkBloecke && !svs)
             svs = std::make_pair(e, *w);
     ASSERT_TRUE(svs);
-    const auto& [e, w] = *svs;
-    const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
-    const KartenOrdnung o = inKartenOrdnung(v, w, e);
-    for (const char* ende : {"}", "\\par}", "\\pard\\par}"}) {
-        SCOPED_TRACE(ende);
-        auto& fall = geteilterFall(e, o.codes, o.namen);
-        ASSERT_TRUE(fall.bereit);
-        fall.g.ZeugnisTeile[8] = u("J");
-        fall.g.ZeugnisTeile[14] = u("J");
-        const QByteArray rtf = QByteArray("{\\rtf1\\ansi Tara liest gern.\\par\\trowd\\cellx2000\\cellx4000 "
-                                          "Lesen\\cell sicher\\cell\\row")
-                               + ende;
-        const QString stamm = BemerkungsdateiStamm(fall.g, 1);
-        for (int i = 0; i < 3; ++i) {
-            QFile datei(stamm + QString::number(i) + u(".RTF"));
-            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-            datei.write(rtf);
+    const render::VorlagenEingabe rs{u("RS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
+    const auto rsWahl = render::VorlagenWahl(rs);
+    ASSERT_TRUE(rsWahl);
+    const QString satz = u("Wahlunterricht Italienisch : Note ungenügend.");
+    for (const auto& [e, w] : {*svs, std::make_pair(rs, *rsWahl)})
+        for (const char* ende : {"}", "\\par}", "\\pard\\par}"}) {
+            SCOPED_TRACE((e.schulart + u(" ") + u(ende)).toStdString());
+            const bool realschule = e.schulart == u("RS");
+            const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
+            const KartenOrdnung o = inKartenOrdnung(v, w, e);
+            auto& fall = realschule ? geteilterFall(e, o.codes, o.namen, QString(o.codes.size(), u'2'), u("RK"), {u("I")})
+                                    : geteilterFall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            fall.g.ZeugnisTeile[8] = u("J");
+            fall.g.ZeugnisTeile[14] = u("J");
+            if (realschule) {
+                // A graded elective without a line: its sentence follows the lower text.
+                fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("I"));
+                fall.g.ZeugnisTeile[5] = u("6");
+            }
+            const QByteArray rtf = QByteArray("{\\rtf1\\ansi Tara liest gern.\\par\\trowd\\cellx2000\\cellx4000 "
+                                              "Lesen\\cell sicher\\cell\\row")
+                                   + ende;
+            const QString stamm = BemerkungsdateiStamm(fall.g, 1);
+            for (int i = 0; i < 3; ++i) {
+                QFile datei(stamm + QString::number(i) + u(".RTF"));
+                ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+                datei.write(rtf);
+            }
+            render::SpeicherDokument dok;
+            render::ZeugnisSchritte schritte;
+            QStringList nichtErstellt;
+            schritte.nichtErstellt = &nichtErstellt;
+            schritte.bemerkungen = render::Bemerkungen;
+            QStringList zellen;
+            QString text;
+            schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+                const richtext::TextFlow& f = k.dok.dokument().body();
+                for (int t = 1; t <= f.tableCount(); ++t)
+                    if (f.tableRows(t) == 1 && f.tableColumns(t) == 2 && f.cellText(t, 1, 1).trimmed() == u("Lesen"))
+                        zellen << f.cellText(t, 1, 2);
+                text = render::Vergleichstext(f.text());
+                return true;
+            };
+            qint16 abbruch = 0;
+            const auto status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, schritte);
+            ASSERT_EQ(int(status), int(render::ZeugnisStatus::Gefuellt)) << nichtErstellt.join(u(" | ")).toStdString();
+            EXPECT_EQ(zellen, QStringList(realschule ? 2 : 3, u("sicher")));
+            if (realschule)
+                EXPECT_TRUE(text.contains(u("sicher ") + satz)) << text.toStdString();
         }
-        render::SpeicherDokument dok;
-        render::ZeugnisSchritte schritte;
-        QStringList nichtErstellt;
-        schritte.nichtErstellt = &nichtErstellt;
-        schritte.bemerkungen = render::Bemerkungen;
-        QStringList zellen;
-        schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
-            const richtext::TextFlow& f = k.dok.dokument().body();
-            for (int t = 1; t <= f.tableCount(); ++t)
-                if (f.tableRows(t) == 1 && f.tableColumns(t) == 2 && f.cellText(t, 1, 1).trimmed() == u("Lesen"))
-                    zellen << f.cellText(t, 1, 2);
-            return true;
-        };
-        qint16 abbruch = 0;
-        const auto status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, schritte);
-        ASSERT_EQ(int(status), int(render::ZeugnisStatus::Gefuellt)) << nichtErstellt.join(u(" | ")).toStdString();
-        EXPECT_EQ(zellen, (QStringList{u("sicher"), u("sicher"), u("sicher")}));
-    }
 }
 
 // The Realschule card's one remark cell holds the upper and the lower remark and, after the
