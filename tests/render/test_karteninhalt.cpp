@@ -223,6 +223,20 @@ std::map<QString, std::pair<render::VorlagenEingabe, render::VorlagenWahlErgebni
     return arten;
 }
 
+// The subject codes and names of a kind of card for the elective cases, the additional
+// subjects' names among them.
+KartenOrdnung wahlpflichtOrdnung(const render::VorlagenEingabe& e, const render::VorlagenWahlErgebnis& w)
+{
+    KartenOrdnung o = inKartenOrdnung(*tabelle().finde(w.vorlagenname), w, e);
+    for (auto it = zusatzNamen.cbegin(); it != zusatzNamen.cend(); ++it)
+        o.namen.insert(it.key(), it.value());
+    return o;
+}
+
+// Whether a kind of card (wahlpflichtKartenArten) prints branch lines, whose fourth row the
+// course field names: not the Gymnasium's and Realschule's.
+bool zweigkarte(const QString& art) { return !art.startsWith(u("GY")) && !art.startsWith(u("RS")); }
+
 // The compulsory-elective rows against the pupil's course fields WAHLPFLICHTF1 to 4, on every
 // kind of card that prints them (Gymnasium, Realschule, the branch lines of the Mittelschule
 // with and without the branch average): one row at a time holds a subject with a grade, one
@@ -245,11 +259,8 @@ TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
     QMap<QString, int> gemacht, strittig;
     for (const auto& [art, ew] : arten) {
         const auto& [e, w] = ew;
-        const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
-        KartenOrdnung o = inKartenOrdnung(v, w, e);
-        for (auto it = zusatzNamen.cbegin(); it != zusatzNamen.cend(); ++it)
-            o.namen.insert(it.key(), it.value());
-        const bool zweig = !art.startsWith(u("GY")) && !art.startsWith(u("RS"));
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        const bool zweig = zweigkarte(art);
         for (int r = 1; r <= 4; ++r)
             for (const Zeile z : {Zeile::Leer, Zeile::Benotet, Zeile::OhneNote})
                 for (const Kurs kf : {Kurs::Leer, Kurs::Gleich, Kurs::Anders}) {
@@ -326,12 +337,9 @@ TEST(Karteninhalt, ViertesWahlpflichtfachNebenDemKursfeld)
     QMap<QString, int> gemacht, abgelehnt;
     for (const auto& [art, ew] : arten) {
         const auto& [e, w] = ew;
-        const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
-        KartenOrdnung o = inKartenOrdnung(v, w, e);
-        for (auto it = zusatzNamen.cbegin(); it != zusatzNamen.cend(); ++it)
-            o.namen.insert(it.key(), it.value());
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
         o.namen.insert(u("T"), u("Zeichentechnik"));
-        const bool zweig = !art.startsWith(u("GY")) && !art.startsWith(u("RS"));
+        const bool zweig = zweigkarte(art);
         for (const Fall& f : faelle)
             for (const QChar note : {u'4', u' '}) {
                 SCOPED_TRACE((art + u(" / Zeile „%1%2“, Kursfeld „%3“").arg(u(f.zeile), QString(note), u(f.kurs))).toStdString());
@@ -395,10 +403,9 @@ TEST(Karteninhalt, EinFachNieAufZweiZeilen)
     int geprueft = 0;
     for (const auto& [art, ew] : wahlpflichtKartenArten()) {
         const auto& [e, w] = ew;
-        if (art.startsWith(u("GY")) || art.startsWith(u("RS")))
+        if (!zweigkarte(art))
             continue;
-        const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
-        KartenOrdnung o = inKartenOrdnung(v, w, e);
+        const KartenOrdnung o = wahlpflichtOrdnung(e, w);
         const int m = int(o.codes.indexOf(u("M")));
         if (m < 0)
             continue;
