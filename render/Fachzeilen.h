@@ -74,9 +74,8 @@ struct Wahlplatz {
 };
 // The pupil's places of report part 4 that hold a subject: on a card with branch lines in
 // the order the card prints them followed by those it leaves out, else the four places; "G+S", which no line prints, left out.
-// Each place's code and grade are those the entry window shows (WpflZeileGelesen), also where
-// the card names the fourth branch by the course field: what the last check of the card holds
-// the printed lines against.
+// Each place's code and grade are those the entry window shows (WpflZeilenGelesen with the
+// course field): what the last check of the card holds the printed lines against.
 QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k);
 
 // The places of report part 4 (from 1) whose subjects the Gymnasium card prints on its two
@@ -90,37 +89,19 @@ struct ZweigPlatz {
     int slot;
     QString text;
 };
-// Below grade 10, and unless the pupil's fifth aptitude is 1, art or music comes first and the
-// fourth place is the pupil's fourth compulsory elective as ViertesWahlpflichtfachLesen gives
-// its code; otherwise the used places in their
-// order, the fourth code without the flags beside it. Places beyond the template's branch
+// Below grade 10, and unless the pupil's fifth aptitude is 1, art or music comes first;
+// otherwise the used places in their order. Each place as the entry window shows it (the
+// fourth beside the course field, WpflZeilenGelesen). Places beyond the template's branch
 // lines do not reach the card.
 QList<ZweigPlatz> ZweigPlaetze(const ZeugnisKontext& k);
 
-// The fourth compulsory-elective row beside the pupil's course field WAHLPFLICHTF4. A card that
-// averages the branch subjects (MitZweigSchnitt) names its fourth branch by the course field;
-// the entry window shows and saves the row's own code. The two agree where the row's code (as
-// WpflZeileGelesen reads it) is the field's, trimmed, or where the row holds no grade: there
-// the card prints the field's subject. Where the row holds a grade beside a code the field does
-// not name (blank or another code), the card would print that grade beside another subject or
-// leave the row out: `strittig`, and the card prints the row's own code.
-struct ViertesWahlpflichtfach {
-    WpflZeile zeile;   // the row as the entry window shows it
-    QString kursfeld;  // WAHLPFLICHTF4, trimmed
-    QString code;      // the code the card prints on the fourth branch place
-    bool strittig = false;
-};
-// The one reading of the fourth row for the card and the entry window: `teil4` the 16
-// characters of the report data, `kursfeld` WAHLPFLICHTF4 as stored.
-ViertesWahlpflichtfach ViertesWahlpflichtfachLesen(const QString& teil4, const QString& kursfeld);
-// The same for the current pupil (report part 4 of `teile4`, his record's course field).
-ViertesWahlpflichtfach ViertesWahlpflichtfachLesen(const VlGlobal& g, const QString& teil4);
-// Whether the pupil's card averages the branch subjects, so that it reads the fourth row's
-// code from the course field: below grade 10 and with a fifth aptitude other than 1.
+// Whether the pupil's card averages the branch subjects: below grade 10 and with a fifth
+// aptitude other than 1.
 bool MitZweigSchnitt(const VlGlobal& g);
-// The disagreement as a refusal and the entry window name it: the row's code and grade and
-// the course field. Empty where the row and the field agree.
-QString ViertesWahlpflichtfachStrittigText(const ViertesWahlpflichtfach& v);
+// A disagreement of the fourth row and the course field (records/Wahlpflichtzeilen.h) as the
+// card's refusal and the entry window name it: the row's code and grade and the course
+// field's code. Empty where they agree.
+QString ViertesWahlpflichtfachStrittigText(const WpflViertes& v);
 
 // Whether the grade table of a per-field card (the marks N1 to N8) prints its grades as
 // digits whatever the report kind: the primary-school cards of the "Z_GS" templates.

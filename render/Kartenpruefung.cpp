@@ -361,6 +361,15 @@ QStringList zusatzAbweichungen(ZeugnisKontext& k, Fachnamen& n)
     return aus;
 }
 
+// What settles a fault of the fourth compulsory-elective row: the entry window shows that row
+// wherever the record holds a code or grade there, and a code typed in it goes into the row
+// and the course field alike.
+QString ViertesEingebenText()
+{
+    return u("; bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer das Kürzel des Fachs eingeben, das "
+             "dort gemeint ist (es gilt dann auch für das Wahlpflichtfach 4 der Unterrichtsdaten)");
+}
+
 // The elective and branch lines that the card fills from report part 4.
 QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
 {
@@ -368,15 +377,16 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
     const auto benotet = [](const QString& platz) { return platz.size() >= 4 && IstBenotet(platz.at(3)); };
     const auto leer = [](const QString& platz) { return platz.left(3) == QLatin1String("   "); };
     // A printed line whose code the subject file lacks gets the dashes in place of name and grade.
-    const auto ohneName = [&](const QString& platz, const QString& wo) {
+    const auto ohneName = [&](const QString& platz, const QString& wo, const QString& abhilfe = QString()) {
         const QString code = trim(platz.left(3));
         if (code.isEmpty() || code == QLatin1String("G+S") || !benotet(platz) || FachIndex(k.g, code) >= 1)
             return;
         aus << u("„%1“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: %2 stünde ohne Namen und ohne Note "
                  "auf dem Zeugnis")
-                   .arg(code, wo);
+                       .arg(code, wo)
+                   + abhilfe;
     };
-    const QString t4 = WpflZeilenGelesen(k.teile[4]);
+    const QString t4 = WpflZeilenGelesen(k.teile[4], WpflKursfeld(k.g));
     if (ist(k.Schulart, "GY") || ist(k.Schulart, "RS")) {
         const QList<int> gedruckt = ist(k.Schulart, "GY") ? GymWahlPlaetze(k) : QList<int>{1};
         for (int p = 1; p <= 4; ++p) {
@@ -413,13 +423,10 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
         }
         return aus;
     }
-    // Where the card names the fourth branch by the course field, that field and the row the
-    // entry window shows have to name one subject.
-    if (MitZweigSchnitt(k.g))
-        if (const QString t = ViertesWahlpflichtfachStrittigText(ViertesWahlpflichtfachLesen(k.g, k.teile[4]));
-            !t.isEmpty())
-            aus << t + u(": bitte das Kürzel in der vierten Zeile des Eingabefensters neu eingeben (es gilt dann für "
-                         "beide) oder die Unterrichtsdaten berichtigen");
+    // The fourth row and the course field name two subjects beside a grade: the user says which.
+    if (const QString t = ViertesWahlpflichtfachStrittigText(WpflViertesGelesen(k.teile[4], WpflKursfeld(k.g)));
+        !t.isEmpty())
+        aus << t + ViertesEingebenText();
     const QList<ZweigPlatz> plaetze = ZweigPlaetze(k);
     const int zeilen = std::min(k.wahl.zweigzeilen, 4);
     const bool kuMuZeile = !plaetze.isEmpty() && plaetze.first().slot == 0;
@@ -427,7 +434,7 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
         const ZweigPlatz& p = plaetze.at(i);
         const QString wo = u("der berufsorientierende Zweig auf Platz %1").arg(p.slot);
         if (i < zeilen) {
-            ohneName(p.text, wo);
+            ohneName(p.text, wo, p.slot == WpflZeilenHoechstens ? ViertesEingebenText() : QString());
             continue;
         }
         if (leer(p.text) || !benotet(p.text))
@@ -814,6 +821,7 @@ public:
             for (const bool z : {false, true})
                 alleNoten[z ? 1 : 0].insert(druck(c, z));
         const bool tabelleInZiffern = NotenTabelleInZiffern(m_k);
+        QHash<QString, QString> gedruckt; // each subject name a line prints a grade beside, with that grade
         const richtext::TextFlow& text = m_k.dok.dokument().body();
         for (const Notenplatz& p : std::as_const(m_k.Notenplaetze)) {
             const int anfang = text.FeldAnfang(p.feld) - 1;
@@ -823,7 +831,8 @@ public:
             // A grade word broken at a syllable holds optional hyphens, which print only there.
             const QString note = QString(text.FeldText(p.feld)).remove(QChar(richtext::OptionalHyphenPlain)).trimmed();
             const QString fachText = fachAmPlatz(text, p, anfang);
-            const QList<int> gleichnamig = nachName.value(fachSchluessel(fachText));
+            const QString schluessel = fachSchluessel(fachText);
+            const QList<int> gleichnamig = nachName.value(schluessel);
             if (!alleNoten[ziffer ? 1 : 0].contains(note)) {
                 for (const int j : gleichnamig)
                     m_faecher[j].anders << (note.isEmpty() ? u("nichts") : u("„%1“").arg(note));
@@ -833,6 +842,13 @@ public:
                 m_aus << u("eine Zeile druckt die Note „%1“ ohne ein Fach daneben").arg(note);
                 continue;
             }
+            // One subject, one grade line: a second line of its name with a grade is refused,
+            // whatever grade the two give (a line of the template's that stays without a grade
+            // beside the subject's own is the template's, as the religion line renamed Ethik).
+            if (const auto erste = gedruckt.constFind(schluessel); erste != gedruckt.cend())
+                zweiZeilen(gleichnamig, Vergleichstext(fachText), *erste, note);
+            else if (!schluessel.isEmpty())
+                gedruckt.insert(schluessel, note);
             if (const QString getrennt = nichtNebeneinander(text, p, anfang, note, fachText); !getrennt.isEmpty())
                 m_aus << getrennt;
             if (const QString geteilt = imWortGeteilt(text, p, anfang, note, fachText); !geteilt.isEmpty())
@@ -981,6 +997,31 @@ private:
                 .arg(note, Vergleichstext(fachText), zeigt);
         }
         return {};
+    }
+
+    // A second line printing the subject `name` (the first printing `note1`, this one `note2`):
+    // the refusal names both lines by the pupil's subjects of that name and where his data
+    // hold them, and what settles it.
+    void zweiZeilen(const QList<int>& gleichnamig, const QString& name, const QString& note1, const QString& note2)
+    {
+        const auto noteText = [](const QString& n) { return u("mit „%1“").arg(n); };
+        QStringList wer;
+        bool wahlpflicht = false, vierte = false;
+        for (const int j : gleichnamig) {
+            const Fach& f = m_faecher.at(j);
+            wer << u("%1 (%2)").arg(f.code, wo(f));
+            const bool w = QLatin1String(f.wo).startsWith(QLatin1String("Platz %1 der Wahlpflicht"));
+            wahlpflicht = wahlpflicht || w;
+            vierte = vierte || (w && f.woNr == WpflZeilenHoechstens);
+        }
+        QString text = u("„%1“ steht auf zwei Zeilen des Zeugnisses, %2 und %3").arg(name, noteText(note1), noteText(note2));
+        if (!wer.isEmpty())
+            text += u(": ") + wer.join(u(" und "));
+        if (vierte)
+            text += ViertesEingebenText();
+        else if (wahlpflicht)
+            text += u("; bitte im Eingabefenster das Kürzel in der Zeile der Wahlpflichtfächer berichtigen");
+        m_aus << text;
     }
 
     // A place printing `note` beside a subject of the names `gleichnamig`: it counts for the

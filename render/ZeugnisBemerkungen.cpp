@@ -125,8 +125,11 @@ QString untereZeilen(VlGlobal& g, ZeugnisKontext& k, bool& vorhanden)
 // Gives the teacher's own lower remark (the text of `d` from `ab`) the computed sentences of
 // the graded electives without a line that it does not hold word for word: after its text,
 // before the empty-field mark that closes it; a text that is only the mark (or nothing) gets
-// the sentences and the mark.
-void wahlfachSaetzeErgaenzen(const VlGlobal& g, richtext::Document& d, int ab, const QList<WahlfachSatz>& saetze)
+// the sentences and the mark. With `eigenerAbsatz` (a Realschule's shared cell, where the
+// teacher's text goes on in paragraphs) the sentences begin a paragraph of their own, so that
+// the teacher's last paragraph stays as it was written.
+void wahlfachSaetzeErgaenzen(const VlGlobal& g, richtext::Document& d, int ab, const QList<WahlfachSatz>& saetze,
+                             bool eigenerAbsatz)
 {
     richtext::TextFlow& f = d.body();
     const QString t = f.text();
@@ -159,8 +162,11 @@ void wahlfachSaetzeErgaenzen(const VlGlobal& g, richtext::Document& d, int ab, c
         // Nothing of the teacher's but the mark: the sentences take its place, then the mark.
         laenge = ende - ab;
         einfuegen += LeermarkeAmEnde();
-    } else {
+    } else if (!eigenerAbsatz) {
         einfuegen.prepend(QLatin1Char(' '));
+    } else if (t.at(pos - 1) != QLatin1Char('\n')) {
+        // After a table that closes the text the next paragraph has begun already.
+        einfuegen.prepend(QLatin1Char('\n'));
     }
     f.replaceRange(pos, laenge, einfuegen);
     // After the teacher's text the sentences take its font; in place of the bare mark they are
@@ -493,12 +499,12 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
             return false;
         if (svs)
             schliessendenUmbruchEntfernen(unten);
-        wahlfachSaetzeErgaenzen(g, unten, ab, wahlSaetze);
+        wahlfachSaetzeErgaenzen(g, unten, ab, wahlSaetze, rs);
     } else if (!rs || !wahlSaetze.isEmpty()) {
         const int ab = rs ? unten.body().length() : 0;
         if (!rs)
             unten.body().setText(Leermarke);
-        wahlfachSaetzeErgaenzen(g, unten, ab, wahlSaetze);
+        wahlfachSaetzeErgaenzen(g, unten, ab, wahlSaetze, rs);
     }
     if (!platzieren(k, zellen, true, 0, unten))
         return false;

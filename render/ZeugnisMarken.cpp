@@ -448,12 +448,6 @@ bool leer(const QString& s) { return s.left(3) == QLatin1String("   "); }
 
 bool mitZweigSchnitt(const ZeugnisKontext& k) { return MitZweigSchnitt(k.g); }
 
-// A grade on a compulsory-elective row as the card prints it or counts it in the branch average.
-bool zeilenNote(const QString& note)
-{
-    return !note.isEmpty() && (IstBenotet(note.at(0)) || (note.at(0) >= u'1' && note.at(0) <= u'9'));
-}
-
 } // namespace
 
 bool MitZweigSchnitt(const VlGlobal& g)
@@ -461,37 +455,20 @@ bool MitZweigSchnitt(const VlGlobal& g)
     return val(g.AktSchueler.text(SchuelerSatz::EIGNUNG5)) != 1 && g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE) < 10;
 }
 
-ViertesWahlpflichtfach ViertesWahlpflichtfachLesen(const QString& teil4, const QString& kursfeld)
-{
-    ViertesWahlpflichtfach v;
-    v.zeile = WpflZeileGelesen(teil4, WpflZeilenHoechstens - 1);
-    v.kursfeld = trim(kursfeld);
-    v.strittig = v.zeile.code != v.kursfeld && zeilenNote(v.zeile.note);
-    v.code = v.strittig ? v.zeile.code : v.kursfeld;
-    return v;
-}
-
-ViertesWahlpflichtfach ViertesWahlpflichtfachLesen(const VlGlobal& g, const QString& teil4)
-{
-    return ViertesWahlpflichtfachLesen(teil4, g.AktSchueler.text(SchuelerSatz::WAHLPFLICHTF4));
-}
-
-QString ViertesWahlpflichtfachStrittigText(const ViertesWahlpflichtfach& v)
+QString ViertesWahlpflichtfachStrittigText(const WpflViertes& v)
 {
     if (!v.strittig)
         return QString();
-    const auto wert = [](const QString& c) { return c.isEmpty() ? u("leer") : u("„%1“").arg(c); };
-    return u("die vierte Zeile der Wahlpflichtfächer nennt %1 mit der Note „%2“, das Wahlpflichtfach 4 der "
-             "Unterrichtsdaten (WAHLPFLICHTF4) ist %3; das Zeugnis nennt den vierten Zweig nach den Unterrichtsdaten")
-        .arg(v.zeile.code.isEmpty() ? u("kein Fach") : u("„%1“").arg(v.zeile.code), v.zeile.note, wert(v.kursfeld));
+    return u("die vierte Zeile der Wahlpflichtfächer nennt „%1“ mit der Note „%2“, das Wahlpflichtfach 4 der "
+             "Unterrichtsdaten (WAHLPFLICHTF4) nennt „%3“")
+        .arg(v.zeilencode, v.note, v.kursfeld);
 }
 
 QList<ZweigPlatz> ZweigPlaetze(const ZeugnisKontext& k)
 {
-    QString t4 = WpflZeilenGelesen(k.teile[4]);
+    const QString t4 = WpflZeilenGelesen(k.teile[4], WpflKursfeld(k.g));
     QList<ZweigPlatz> aus;
     if (mitZweigSchnitt(k)) {
-        t4.replace(12, 3, textwerk::aufBreite(ViertesWahlpflichtfachLesen(k.g, k.teile[4]).code, 3));
         bool mitKuMu = false;
         for (int s = 0; s < 4; ++s)
             if (kuMu(t4.mid(4 * s, 4))) {
@@ -521,7 +498,7 @@ QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k)
         if (!code.isEmpty() && code != QLatin1String("G+S"))
             aus << Wahlplatz{platz, code, text.size() >= 4 ? text.at(3) : QChar(u' ')};
     };
-    const QString t4 = WpflZeilenGelesen(k.teile[4]);
+    const QString t4 = WpflZeilenGelesen(k.teile[4], WpflKursfeld(k.g));
     if ((ist(k.Schulart, "VS") || ist(k.Schulart, "SVS")) && k.wahl.zweigzeilen > 0) {
         // The card's order, each place as the entry window shows it; then the places the
         // card's order leaves out, so that a graded row the card would not print is missed.

@@ -29,9 +29,12 @@ void inGruppe(VlGlobal& g, const QString& schulart, const QString& code, QString
             return;
     int ziel = 0;
     if (schulart == QLatin1String("VS")) {
+        // The course field of the fourth row (entry 8) is read beside that row by its one
+        // reader (records/Wahlpflichtzeilen.h), which lets the row's own subject stand: written
+        // over it here, it would show another subject beside the row's grade, and the flags' bytes.
         if (listenNr >= 1 && listenNr <= 4)
             ziel = listenNr;
-        else if (listenNr >= 5 && listenNr <= 8)
+        else if (listenNr >= 5 && listenNr <= 7)
             ziel = listenNr - 4;
     } else {
         for (int gr = 1; gr <= 3 && ziel == 0; ++gr)

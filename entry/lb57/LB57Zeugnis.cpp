@@ -68,8 +68,10 @@ ZeugnJAnsicht LB57AnsichtBerechnen(const ZeugnJFall& f)
     }
     a.klassenzielText = u("Erlaubnis Vorrücken");
     // Shown: grades, the four electives, class goal, sport exemption and the three blocks.
-    // Not shown: compulsory electives, the legal note, absences and every leaving field.
-    a.wpflZeilen = 0;
+    // Not shown: compulsory electives, the legal note, absences and every leaving field; but
+    // where the record holds a fourth compulsory-elective row (the opening names all four),
+    // the rows are shown, so that what the card prints of it can be settled here.
+    a.wpflZeilen = f.wpflAnzahl >= WpflZeilenHoechstens ? WpflZeilenHoechstens : 0;
     a.art32 = false;
     a.versaeumnisse = false;
     a.bgjVermerk = false;

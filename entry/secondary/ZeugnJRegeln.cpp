@@ -225,15 +225,19 @@ QString sechzehnZeichen(const QString& s) { return s.leftJustified(16, QLatin1Ch
 } // namespace
 
 QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten,
-                            bool viertesGetippt)
+                            bool viertesGetippt, const QString& kursfeld)
 {
     const QString alt = sechzehnZeichen(gespeichert);
     QString aus = alt;
     for (int r = 0; r < WpflZeilenHoechstens; ++r) {
-        const WpflZeile vorher = WpflZeileGelesen(alt, r);
+        const WpflZeile vorher = WpflZeileGelesen(alt, r, kursfeld);
         const QString code = gehalten[size_t(r)].code.trimmed();
         const QString note = gehalten[size_t(r)].note.trimmed();
-        if (code != vorher.code) {
+        // A code a person typed goes into the row itself too, as far as the flags let it, also
+        // where the course field alone would already read as it.
+        const bool getipptAnders =
+            r == WpflZeilenHoechstens - 1 && viertesGetippt && code != WpflZeileGelesen(alt, r).code;
+        if (code != vorher.code || getipptAnders) {
             const QString neu = code.leftJustified(3, QLatin1Char(' '), true);
             for (int i = 0; i < 3; ++i) {
                 const int pos = 4 * r + i;

@@ -86,8 +86,11 @@ QString NotenEntfallenText(const QStringList& faecher);
 // stored bytes, whatever they are; only what differs is written. The fourth row's code goes
 // onto positions 48 and 49 only when a person typed it (`viertesGetippt`; a code the window
 // took from the pupil's course data leaves them to the flags), and never over a set flag.
+// `kursfeld`: the course field that names the fourth row (WpflKursfeld) as it will be stored,
+// beside which the stored row is read: a row the course field completes or names shows the
+// code it holds, and keeps its bytes.
 QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten,
-                            bool viertesGetippt);
+                            bool viertesGetippt, const QString& kursfeld = QString());
 
 // Why `code` cannot be the fourth row's subject beside the flags `gespeichert` holds (a set
 // flag under its second or third character, or a "0" or "1" there); empty when it can.

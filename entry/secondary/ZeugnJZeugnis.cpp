@@ -8,6 +8,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "render/Fachzeilen.h"
 #include "render/ZeugnisBemerkungen.h"
 #include "render/ZeugnisDrucken.h"
@@ -194,7 +195,11 @@ QString ZeugnJZeugnis::leerText(int feld) const
 
 ZeugnJFall ZeugnJZeugnis::fall() const
 {
-    return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), m_layout.wpflAnzahl};
+    // A fourth row the record holds a code or grade in is shown whatever the form's count: the
+    // card prints it, and only here can the user settle it.
+    const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], WpflKursfeld(m_g));
+    const int zeilen = !v.zeilencode.isEmpty() || v.benotet ? WpflZeilenHoechstens : m_layout.wpflAnzahl;
+    return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), std::max(m_layout.wpflAnzahl, zeilen)};
 }
 
 ZeugnJAnsicht ZeugnJZeugnis::ansicht() const
@@ -259,9 +264,11 @@ bool ZeugnJZeugnis::datensatzLaden(QStringList* meldungen)
     if (!gitterBauen())
         return false;
     NotenTeile(m_g, zj::ErsteWpfl - 1, J);
-    // The fourth row's box holds its code as a person reads it, without the flags.
+    // The fourth row's box holds its code as a person reads it: without the flags, beside the
+    // course field.
     const int vierte = WpflZeilenHoechstens - 1;
-    mw(m_g, zj::ErsteWpfl + 2 * vierte) = WpflZeileGelesen(t[4], vierte).code.leftJustified(3, QLatin1Char(' '));
+    mw(m_g, zj::ErsteWpfl + 2 * vierte) =
+        WpflZeileGelesen(t[4], vierte, WpflKursfeld(m_g)).code.leftJustified(3, QLatin1Char(' '));
     mw(m_g, zj::Klassenziel) = t[6];
     mw(m_g, zj::Art32) = t[13];
     NotenFeld(m_g, zj::SportBefr);
@@ -414,7 +421,7 @@ std::array<WpflZeile, WpflZeilenHoechstens> ZeugnJZeugnis::wpflZeilen() const
     for (int r = 0; r < WpflZeilenHoechstens; ++r) {
         // A form that keeps the rows (first form flag) saves them as the report data hold them.
         if (m_flags.erstes)
-            z[size_t(r)] = WpflZeileGelesen(m_g.ZeugnisTeile[4], r);
+            z[size_t(r)] = WpflZeileGelesen(m_g.ZeugnisTeile[4], r, WpflKursfeld(m_g));
         else
             z[size_t(r)] = {m_g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r)].left(3).trimmed(),
                             m_g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r + 1)].trimmed()};
@@ -425,43 +432,57 @@ std::array<WpflZeile, WpflZeilenHoechstens> ZeugnJZeugnis::wpflZeilen() const
 QString ZeugnJZeugnis::wpflZeilenGespeichert() const
 {
     return WpflZeilenSpeichern(m_g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL), wpflZeilen(),
-                               m_viertesKuerzelGetippt);
+                               m_viertesKuerzelGetippt, WpflKursfeld(m_g));
 }
 
 QString ZeugnJZeugnis::wpflKuerzelFehler(int zeile, const QString& code) const
 {
-    if (zeile != WpflZeilenHoechstens - 1)
+    // Where the course field names the fourth row, it takes the whole code beside the flags.
+    if (zeile != WpflZeilenHoechstens - 1 || wpflViertesMitKursfeld())
         return QString();
     return WpflViertesKuerzelFehler(code, m_g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL));
 }
 
+bool ZeugnJZeugnis::wpflViertesMitKursfeld() const
+{
+    return schulart() == QLatin1String("VS") || schulart() == QLatin1String("SVS");
+}
+
 QString ZeugnJZeugnis::viertesWahlpflichtfachHinweis() const
 {
-    // Only where the pupil's card names the fourth branch by the course field: branch lines,
-    // averaged.
-    if ((schulart() != QLatin1String("VS") && schulart() != QLatin1String("SVS")) || !render::MitZweigSchnitt(m_g))
-        return QString();
-    if (render::KartenZweigzeilen(m_g) <= 0)
-        return QString();
-    const QString text = render::ViertesWahlpflichtfachStrittigText(
-        render::ViertesWahlpflichtfachLesen(m_g, m_g.ZeugnisTeile[4]));
+    const QString text =
+        render::ViertesWahlpflichtfachStrittigText(WpflViertesGelesen(m_g.ZeugnisTeile[4], WpflKursfeld(m_g)));
     if (text.isEmpty())
         return QString();
-    const QString was = schulart() == QLatin1String("VS")
-                            ? QString::fromUtf8("Geben Sie das Kürzel in der vierten Zeile der Wahlpflichtfächer neu ein: "
-                                                "es gilt dann auch für die Unterrichtsdaten.")
-                            : QString::fromUtf8("Berichtigen Sie das Wahlpflichtfach 4 in den Schülerdaten.");
     QString satz = text;
     satz[0] = satz.at(0).toUpper();
-    return QString::fromUtf8("%1: %2.\r\nSo wird das Zeugnis nicht erstellt. %3").arg(schuelerName(), satz, was);
+    return QString::fromUtf8("%1: %2.\r\nSo wird das Zeugnis nicht erstellt. Geben Sie in der vierten Zeile der "
+                             "Wahlpflichtfächer das Kürzel des Fachs ein, das dort gemeint ist: es gilt dann auch für "
+                             "das Wahlpflichtfach 4 der Unterrichtsdaten.")
+        .arg(schuelerName(), satz);
 }
 
 bool ZeugnJZeugnis::wpflKursfeldWeicht(int zeile, const QString& code) const
 {
     static const SchuelerSatz::Feld felder[WpflZeilenHoechstens] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
                                                                     SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
-    return schulart() == QLatin1String("VS") && zeile >= 0 && zeile < WpflZeilenHoechstens
-           && m_g.AktSchueler.text(felder[zeile]).trimmed() != code.trimmed();
+    if (zeile < 0 || zeile >= WpflZeilenHoechstens || !wpflKursfeldSchreiben(zeile))
+        return false;
+    return WpflCodeLesbar(m_g.AktSchueler.text(felder[zeile])) != code.trimmed();
+}
+
+bool ZeugnJZeugnis::wpflKuerzelGenannt(int zeile, const QString& code) const
+{
+    if (zeile != WpflZeilenHoechstens - 1 || !wpflViertesMitKursfeld())
+        return false;
+    const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], WpflKursfeld(m_g));
+    const QString c = code.trimmed();
+    return !c.isEmpty() && (c == v.zeilencode || c == v.kursfeld) && FachIndex(m_g, c) >= 1;
+}
+
+bool ZeugnJZeugnis::wpflKursfeldSchreiben(int zeile) const
+{
+    return schulart() == QLatin1String("VS") || (zeile == WpflZeilenHoechstens - 1 && wpflViertesMitKursfeld());
 }
 
 QString ZeugnJZeugnis::eigenerTextAusListe() const

@@ -148,15 +148,25 @@ public:
     std::array<WpflZeile, WpflZeilenHoechstens> wpflZeilen() const;
     QString wpflZeilenGespeichert() const;
     // Why `code` cannot be the subject of compulsory-elective row `zeile` (0-3): the fourth
-    // row's code lies on the flags of the record; empty when it can.
+    // row's code lies on the flags of the record, and no course field takes it whole; empty
+    // when it can.
     QString wpflKuerzelFehler(int zeile, const QString& code) const;
-    // Where the pupil's card names the fourth branch by his course field WAHLPFLICHTF4 while
-    // the fourth row shows a graded subject the field does not name (records from imports and
-    // older versions): what the window says when he is opened, with what to do; empty otherwise.
+    // Whether the course field WAHLPFLICHTF4 names the fourth row (records/Wahlpflichtzeilen.h):
+    // school types VS and SVS.
+    bool wpflViertesMitKursfeld() const;
+    // Where the fourth row holds a graded subject and the course field names another (records
+    // from imports and older versions): what the window says when the pupil is opened, with
+    // what to do; empty otherwise.
     QString viertesWahlpflichtfachHinweis() const;
+    // Whether `code` is a subject the pupil's record names for row `zeile`: the fourth row's
+    // own code or its course field's, known to the subject file. Such a code is taken as typed,
+    // whether the compulsory-elective key list holds it or not.
+    bool wpflKuerzelGenannt(int zeile, const QString& code) const;
+    // Whether a code typed in row `zeile` is written into the pupil's course field too: every
+    // row of a VS pupil, the fourth row wherever the course field names it.
+    bool wpflKursfeldSchreiben(int zeile) const;
     // Whether `code`, typed again unchanged in row `zeile`, is written into the course field
-    // too: the row's code is the pupil's course code (school type VS) and the field names
-    // another.
+    // too: that field takes it and names another.
     bool wpflKursfeldWeicht(int zeile, const QString& code) const;
     // A person typed or chose the code of row `zeile`: only then may the fourth row's code take
     // the bytes of the unset flags.

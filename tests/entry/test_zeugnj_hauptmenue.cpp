@@ -10,6 +10,10 @@
 #include "entry/secondary/ZeugnJRegeln.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
 #include "records/Dateien.h"
+#include "records/Wahlpflichtzeilen.h"
+#include "records/dienste/LadeDaten.h"
+#include "render/ZeugnisDokument.h"
+#include "render/ZeugnisDrucken.h"
 #include "platform/richtext/ui/TextControl.h"
 
 #include <QDir>
@@ -190,7 +194,9 @@ private slots:
     // The leaving form VSNA_ has four compulsory-elective rows: the window shows all four with
     // what their bytes hold, and a grade edited in the first row changes that grade alone, the
     // odd bytes of the others staying (a leading blank, an empty row, "NT" with a blank flag).
-    // A code that would overwrite a set flag under the fourth row is refused with the reason.
+    // A code typed in the fourth row beside a set flag is taken: the row keeps the flag and as
+    // much of the code as goes beside it, the course field WAHLPFLICHTF4 takes it whole, and
+    // the one reader of the rows reads it whole again.
     void vierWahlpflichtzeilen()
     {
         Umgebung u("Demodaten");
@@ -255,7 +261,7 @@ private slots:
         QVERIFY(u.dialoge->messages().isEmpty());
         QCOMPARE(zeilenBytes("Anna"), QStringLiteral("Ku 3 AB.    NT 5"));
 
-        // Otto's dyslexia flag is set: "NT" in the fourth row would overwrite it.
+        // Otto's dyslexia flag is set: "NT" goes beside it.
         velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 2, [&](ZeugnJFenster* f) {
             auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
             QCOMPARE(name->text(), QString());
@@ -263,41 +269,86 @@ private slots:
             name->setFocus();
             QTest::keyClicks(name, "NT");
             QTest::keyClick(name, Qt::Key_Tab);
-            QCOMPARE(name->text(), QString());
+            QCOMPARE(name->text(), QStringLiteral("NT"));
         });
-        const MessageRequest m = u.dialoge->lastMessage();
-        QCOMPARE(m.icon, MsgIcon::Warning);
-        QVERIFY2(m.text.startsWith(QString::fromUtf8("Das Kürzel „NT“ kann nicht als viertes Wahlpflichtfach "
-                                                     "gespeichert werden")),
-                 qPrintable(m.text));
-        QCOMPARE(zeilenBytes("Otto"), QStringLiteral("             1  "));
+        for (const MessageRequest& m : u.dialoge->messages())
+            QVERIFY2(!m.text.startsWith(QString::fromUtf8("Das Kürzel")), qPrintable(m.text));
+        QCOMPARE(zeilenBytes("Otto"), QStringLiteral("            N1  "));
+        SatzDatei d;
+        QVERIFY(d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true));
+        for (qint64 n = 1; n <= d.anzahl(); ++n) {
+            SchuelerSatz s;
+            if (d.lesen(n, s) && schueler("Otto")(s)) {
+                QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4), QStringLiteral("NT "));
+                QCOMPARE(WpflViertesGelesen(s.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL), s.text(SchuelerSatz::WAHLPFLICHTF4))
+                             .code,
+                         QStringLiteral("NT"));
+            }
+        }
     }
 
-    // A pupil whose card averages the branches (grade 9, fifth aptitude 0) with a graded
-    // fourth row the course field WAHLPFLICHTF4 does not name (blank, as records from imports
-    // and older versions hold it): the window says so when he is opened, naming the row's
-    // code and grade and the field; typing the row's code again writes it into the course
-    // field as well, the save stores it, and opened again the window says nothing.
+    // The fourth compulsory-elective row beside the course field WAHLPFLICHTF4 through the
+    // real window and the card, on a form whose "weitere Fächer" give three rows (MS_A_): a
+    // row the record holds a code or grade in is shown all the same. Rows stored whole, cut
+    // by the flags ("W00" of "WTG") or blank, beside a course field blank, equal, completing
+    // the cut code or naming another subject: the window shows the subject the card prints and
+    // opens silent, the card is made with it; only a graded row beside another subject warns
+    // on opening, naming both, and the code typed there (also the same one again, also beside
+    // a set flag) goes into the row and the course field, after which the card is made and the
+    // window opens silent.
+    void viertesWahlpflichtfachGegenDasKursfeld_data()
+    {
+        QTest::addColumn<QString>("zeilen");
+        QTest::addColumn<QString>("kursfeld");
+        QTest::addColumn<QString>("gezeigt");  // what row 4 shows
+        QTest::addColumn<QString>("getippt");  // typed after the warning ("": no warning)
+        QTest::addColumn<QString>("danach");   // the rows stored after it
+        QTest::addColumn<QString>("kursDanach");
+        QTest::addColumn<QString>("formular"); // MS_A_ gives three rows, VSNA_ four
+        QTest::newRow("whole, blank course field") << "INF2        WTG4" << "" << "WTG" << "" << "INF2        WTG4" << "   " << "MS_A_";
+        QTest::newRow("whole, equal") << "INF2        WTG4" << "WTG" << "WTG" << "" << "INF2        WTG4" << "WTG" << "MS_A_";
+        QTest::newRow("cut, blank") << "INF2        W004" << "" << "W" << "" << "INF2        W004" << "   " << "MS_A_";
+        QTest::newRow("cut, completed") << "INF2        W004" << "WTG" << "WTG" << "" << "INF2        W004" << "WTG" << "MS_A_";
+        QTest::newRow("cut, dyslexia, completed") << "INF2        W104" << "WTG" << "WTG" << "" << "INF2        W104"
+                                                  << "WTG" << "MS_A_";
+        QTest::newRow("blank, named") << "INF2         004" << "WTG" << "WTG" << "" << "INF2         004" << "WTG" << "MS_A_";
+        // "HSU" no compulsory elective: the row's own subject is taken all the same.
+        QTest::newRow("whole, another, same typed") << "INF2        HSU4" << "Tec" << "HSU" << "HSU" << "INF2        HSU4"
+                                                    << "HSU" << "MS_A_";
+        QTest::newRow("whole, another, other typed") << "INF2        HSU4" << "WTG" << "HSU" << "WTG" << "INF2        WTG4"
+                                                     << "WTG" << "MS_A_";
+        QTest::newRow("four rows, another, same typed") << "INF2        HSU4" << "Tec" << "HSU" << "HSU" << "INF2        HSU4"
+                                                        << "HSU" << "VSNA_";
+        QTest::newRow("cut, flags set, another") << "INF2        W114" << "Tec" << "W" << "WTG" << "INF2        W114"
+                                                 << "WTG" << "MS_A_";
+    }
     void viertesWahlpflichtfachGegenDasKursfeld()
     {
+        QFETCH(QString, zeilen);
+        QFETCH(QString, kursfeld);
+        QFETCH(QString, gezeigt);
+        QFETCH(QString, getippt);
+        QFETCH(QString, danach);
+        QFETCH(QString, kursDanach);
+        QFETCH(QString, formular);
         Umgebung u("Demodaten");
         QVERIFY(u.bereit);
         const auto anna = [](const SchuelerSatz& s) {
             return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Meier")
                 && s.text(SchuelerSatz::RUFNAME).trimmed() == QLatin1String("Anna");
         };
-        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), anna, [](SchuelerSatz& s) {
-            s.setText(SchuelerSatz::FORMULAR, QStringLiteral("VSNA_"));
+        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), anna, [&](SchuelerSatz& s) {
+            s.setText(SchuelerSatz::FORMULAR, formular);
             s.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
-            s.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
+            s.setText(SchuelerSatz::WAHLPFLICHTF4, kursfeld);
             QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
-            zd.replace(34, 16, QStringLiteral("INF2F  3KU 1NT 4"));
+            zd.replace(34, 16, zeilen);
             s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
         })));
-        // "NT" a compulsory elective of the subject file, so that the mask takes it.
+        // "WTG" a compulsory elective of the subject file, so that the mask takes it.
         QVERIFY((aendern<FachSatz>(
             DateiPfad(u.g.DatPfad + QStringLiteral("Faecher.DAT")),
-            [](const FachSatz& f) { return f.text(FachSatz::F_KURZBEZ).trimmed() == QLatin1String("NT"); },
+            [](const FachSatz& f) { return f.text(FachSatz::F_KURZBEZ).trimmed() == QLatin1String("WTG"); },
             [](FachSatz& f) { f.setZahl(FachSatz::F_WAHLPFLICHT, 1); })));
         const auto gespeichert = [&] {
             SatzDatei d;
@@ -308,28 +359,28 @@ private slots:
                         return s;
             return SchuelerSatz();
         };
-        QString kursfeldNachEingabe;
         velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster* f) {
-            QCOMPARE(u.dialoge->messages().size(), 1);
+            QCOMPARE(u.dialoge->messages().size(), getippt.isEmpty() ? 0 : 1);
+            auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+            auto* note = f->findChild<QLineEdit*>(QStringLiteral("WPflf_3"));
+            QVERIFY(name && name->isVisible() && note->isVisible());
+            QCOMPARE(name->text(), gezeigt);
+            QCOMPARE(note->text(), QStringLiteral("4"));
+            if (getippt.isEmpty())
+                return;
             const MessageRequest m = u.dialoge->messages().first();
             QCOMPARE(m.icon, MsgIcon::Warning);
-            QVERIFY2(m.text.startsWith(QString::fromUtf8("Meier Anna: Die vierte Zeile")), qPrintable(m.text));
-            QVERIFY2(m.text.contains(QString::fromUtf8("nennt „NT“ mit der Note „4“")), qPrintable(m.text));
-            QVERIFY2(m.text.contains(QString::fromUtf8("(WAHLPFLICHTF4) ist leer")), qPrintable(m.text));
-            auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
-            QVERIFY(name && name->isVisible());
-            QCOMPARE(name->text(), QStringLiteral("NT"));
+            QVERIFY2(m.text.startsWith(QString::fromUtf8("Meier Anna: Die vierte Zeile der Wahlpflichtfächer nennt „%1“ mit "
+                                                         "der Note „4“, das Wahlpflichtfach 4 der Unterrichtsdaten "
+                                                         "(WAHLPFLICHTF4) nennt „%2“")
+                                           .arg(gezeigt, kursfeld)),
+                     qPrintable(m.text));
+            QVERIFY2(m.text.contains(QString::fromUtf8("Geben Sie in der vierten Zeile der Wahlpflichtfächer das Kürzel")),
+                     qPrintable(m.text));
             QApplication::processEvents();
-            // The same code typed again over itself.
-            f->activateWindow();
-            name->setFocus();
-            name->selectAll();
-            QTest::keyClicks(name, "NT");
-            QTest::keyClick(name, Qt::Key_Tab);
-            kursfeldNachEingabe = u.g.AktSchueler.text(SchuelerSatz::WAHLPFLICHTF4);
             const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
-            if (!fotos.isEmpty()) {
-                // The window with the message over it, as the screen shows them.
+            if (!fotos.isEmpty() && getippt == gezeigt) {
+                // The window with the message over it, as a 1366x768 screen shows them.
                 QPixmap bild(1366, 768);
                 bild.fill(Qt::darkGray);
                 QPainter maler(&bild);
@@ -343,30 +394,88 @@ private slots:
                 maler.end();
                 bild.save(QDir(fotos).filePath(QStringLiteral("ZeugnJ_viertes_Wahlpflichtfach.png")));
             }
+            f->activateWindow();
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, getippt.toLatin1().constData());
+            QTest::keyClick(name, Qt::Key_Tab);
+            QCOMPARE(name->text(), getippt);
         });
-        QCOMPARE(kursfeldNachEingabe, QStringLiteral("NT "));
         const SchuelerSatz s = gespeichert();
-        QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4), QStringLiteral("NT "));
-        QCOMPARE(s.text(SchuelerSatz::ZEUGNISDATEN).mid(34, 16), QStringLiteral("INF2F  3KU 1NT 4"));
+        QCOMPARE(s.text(SchuelerSatz::ZEUGNISDATEN).mid(34, 16), danach);
+        QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4), kursDanach);
         u.dialoge->clear();
-        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster*) {});
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster* f) {
+            QCOMPARE(f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"))->text(),
+                     getippt.isEmpty() ? gezeigt : getippt);
+        });
         for (const MessageRequest& m : u.dialoge->messages())
             QFAIL(qPrintable(m.text));
 
-        // A grade-5 card has no branch lines and reads no course field: nothing to say.
-        QVERIFY((aendern<SchuelerSatz>(
-            u.dzsn(), [](const SchuelerSatz& x) { return x.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Becker"); },
-            [](SchuelerSatz& x) {
-                x.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
-                x.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
-                QString zd = x.text(SchuelerSatz::ZEUGNISDATEN);
-                zd.replace(34, 16, QStringLiteral("            NT 4"));
-                x.setText(SchuelerSatz::ZEUGNISDATEN, zd);
-            })));
-        u.dialoge->clear();
-        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "5/1", 1, [&](ZeugnJFenster*) {});
+        // The card is made, the row's subject once: the templates from the program folder.
+        u.g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+        QVERIFY(SchuelerLesen(u.g, 1));
+        render::SpeicherDokument dok;
+        render::ZeugnisSchritte schritte;
+        QStringList nichtErstellt;
+        schritte.nichtErstellt = &nichtErstellt;
+        QString text;
+        schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+            text = k.dok.dokument().body().text();
+            return true;
+        };
+        qint16 abbruch = 0;
+        const auto status = render::ZeugnisDrucken(u.g, 2, 1, abbruch, dok, schritte);
+        const QString fach = WpflViertesGelesen(danach, kursDanach).code;
+        if (fach == QLatin1String("W")) {
+            // A cut code the course field does not complete stands as it is: the subject file
+            // has no "N", and the refusal says where to settle it.
+            QCOMPARE(int(status), int(render::ZeugnisStatus::FaecherUnpassend));
+            QVERIFY2(nichtErstellt.join(QString()).contains(QString::fromUtf8("vierten Zeile der Wahlpflichtfächer")),
+                     qPrintable(nichtErstellt.join(QStringLiteral(" | "))));
+            return;
+        }
+        QStringList gesagt = nichtErstellt;
         for (const MessageRequest& m : u.dialoge->messages())
-            QFAIL(qPrintable(m.text));
+            gesagt << m.text;
+        QVERIFY2(status == render::ZeugnisStatus::Gefuellt, qPrintable(QString::number(int(status)) + gesagt.join(QStringLiteral(" | "))));
+        text.remove(QChar(31));
+        text.remove(QChar(0x00AD));
+        const QString name = fach == QLatin1String("HSU") ? QStringLiteral("Heimat- und Sachunterricht") : QStringLiteral("Werken");
+        QVERIFY2(text.count(name) == 1, qPrintable(text));
+    }
+
+    // The special school's pupils are warned alike: a graded fourth row beside another subject
+    // in the course field.
+    void viertesWahlpflichtfachSonderschule()
+    {
+        Umgebung u("Demodaten_SVS");
+        QVERIFY(u.bereit);
+        QVERIFY((aendern<SchuelerSatz>(
+            u.dzsn(), [](const SchuelerSatz& s) { return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Keller"); },
+            [](SchuelerSatz& s) {
+                s.setText(SchuelerSatz::WAHLPFLICHTF4, QStringLiteral("Tec"));
+                QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
+                zd.replace(34, 16, QStringLiteral("            GPG4"));
+                s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+            })));
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "L8", 1, [&](ZeugnJFenster* f) {
+            QCOMPARE(u.dialoge->messages().size(), 1);
+            const MessageRequest m = u.dialoge->messages().first();
+            QVERIFY2(m.text.startsWith(QString::fromUtf8("Keller Mia: Die vierte Zeile der Wahlpflichtfächer nennt „GPG“")),
+                     qPrintable(m.text));
+            // The row is shown where the warning says, and the code typed there again is the
+            // course field's too.
+            auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+            QVERIFY(name && name->isVisible());
+            QCOMPARE(name->text(), QStringLiteral("GPG"));
+            f->activateWindow();
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "GPG");
+            QTest::keyClick(name, Qt::Key_Tab);
+            QCOMPARE(u.g.AktSchueler.text(SchuelerSatz::WAHLPFLICHTF4), QStringLiteral("GPG"));
+        });
     }
 
     // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the

@@ -242,6 +242,46 @@ TEST(ZeugnJRegeln, ElectiveRowsSavedOnlyWhereChanged)
     }
 }
 
+// The fourth row beside the course field that names it: the window holds the subject the one
+// reader reads (a cut code completed, a blank row named by the field); that subject keeps the
+// stored bytes, so that no code is cut into the row where the field holds it whole. A code
+// typed for another subject takes what goes beside the flags; the field takes it whole.
+TEST(ZeugnJRegeln, ElectiveRowFourBesideTheCourseField)
+{
+    struct Fall {
+        const char* was;
+        const char* gespeichert;
+        const char* kursfeld; // as it will be stored
+        const char* code;     // row 4 as the window holds it
+        bool getippt;
+        const char* danach;
+    };
+    const Fall faelle[] = {
+        {"cut, completed", "Ku 2        S003", "SO", "SO", false, "Ku 2        S003"},
+        {"cut, completed, typed again", "Ku 2        S103", "SO", "SO", true, "Ku 2        S103"},
+        {"blank, named", "Ku 2         003", "TE", "TE", false, "Ku 2         003"},
+        {"blank, named, no flags", "Ku 2           3", "TE", "TE", false, "Ku 2           3"},
+        {"another typed beside a set flag", "Ku 2        S103", "Wi", "Wi", true, "Ku 2        W103"},
+        {"another typed", "Ku 2        E  5", "TE", "TE", true, "Ku 2        TE 5"},
+        {"the row's own typed", "Ku 2        E  5", "E", "E", true, "Ku 2        E  5"},
+        {"typed into a blank row", "Ku 2         1 3", "TE", "TE", true, "Ku 2        T1 3"},
+        {"typed beside unset flags", "Ku 2        S003", "SO", "SO", true, "Ku 2        SO03"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString alt = QString::fromLatin1(f.gespeichert);
+        const QString kurs = QString::fromLatin1(f.kursfeld);
+        std::array<WpflZeile, 4> gehalten;
+        for (int r = 0; r < 4; ++r)
+            gehalten[size_t(r)] = WpflZeileGelesen(alt, r, kurs);
+        gehalten[3].code = QString::fromLatin1(f.code);
+        const QString neu = WpflZeilenSpeichern(alt, gehalten, f.getippt, kurs);
+        EXPECT_EQ(neu, QString::fromLatin1(f.danach));
+        EXPECT_EQ(WpflViertesGelesen(neu, kurs).code, QString::fromLatin1(f.code));
+        EXPECT_FALSE(WpflViertesGelesen(neu, kurs).strittig);
+    }
+}
+
 TEST(ZeugnJRegeln, FourthElectiveCodeBesideTheFlags)
 {
     // Codes that leave the flags as they read are taken.

@@ -435,7 +435,9 @@ TEST_F(ZeugnJFixture, ElectiveRowsShownAndOnlyTheEditedOneSaved)
                 ZeugnJZeugnis zj(g);
                 ASSERT_TRUE(zj.oeffnen());
                 ASSERT_TRUE(zj.datensatzLaden());
-                EXPECT_EQ(zj.ansicht().wpflZeilen, form.zeilen);
+                // A fourth row holding a code or grade is shown whatever the form's count.
+                const WpflZeile vierte = WpflZeileGelesen(QString::fromLatin1(zeilen), 3);
+                EXPECT_EQ(zj.ansicht().wpflZeilen, vierte.code.isEmpty() && vierte.note.isEmpty() ? form.zeilen : 4);
                 // Each row shows what its bytes hold.
                 for (int k = 0; k < 4; ++k)
                     EXPECT_EQ((WpflZeile{g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * k)].trimmed(),

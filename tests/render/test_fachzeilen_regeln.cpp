@@ -135,7 +135,12 @@ TEST(Fachzeilen, EthiknoteNebenEthik)
             o.codes[0] = u(f.code);
             o.namen.insert(u("Rel"), u("Religionslehre"));
             o.namen.insert(u("R/E"), u("Religionslehre/Ethik"));
-            auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u(f.religion));
+            // The table's own ethics line stays without a grade where line 1 gives ethics its
+            // grade: one subject, one grade.
+            QString noten;
+            for (int i = 0; i < o.codes.size(); ++i)
+                noten += i > 0 && o.codes.at(i) == u("Eth") && u(f.name) == u("Ethik") ? QChar(u'-') : QChar(u'1' + i % 6);
+            auto& fall = geteilterFall(e, o.codes, o.namen, noten, u(f.religion));
             ASSERT_TRUE(fall.bereit);
             const Ergebnis r = rendern(fall.g, 1);
             ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
@@ -371,7 +376,7 @@ TEST(Fachzeilen, ViertesWahlpflichtfachNebenDenKennzeichen)
         if (e.schulart == u("VS"))
             for (QString& c : o.codes)
                 if (c == u("E") || c == u("NT")) {
-                    c = c == u("E") ? u("F") : u("INF");
+                    c = c == u("E") ? u("FR2") : u("PHY");
                     o.namen.insert(c, u("Fach ") + c);
                 }
         for (const auto& [code, name] : {std::pair{"Tec", "Technik"}, std::pair{"Wi", "Wirtschaft"},

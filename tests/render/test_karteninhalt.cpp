@@ -13,7 +13,10 @@
 #include "common/KartenLauf.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/DateiOeffnen.h"
+#include "records/Wahlpflichtzeilen.h"
+#include "render/Kartenpruefung.h"
 #include "render/ZeugnisAusgabe.h"
+#include "render/ZeugnisBemerkungen.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Stapeldruck.h"
 
@@ -194,20 +197,10 @@ TEST(Karteninhalt, JedeNoteStehtEinmalOderDieKarteWirdAbgelehnt)
         EXPECT_GT(abgelehnt.value(u(was)), 0) << was;
 }
 
-// The compulsory-elective rows against the pupil's course fields WAHLPFLICHTF1 to 4, on every
-// kind of card that prints them (Gymnasium, Realschule, the branch lines of the Mittelschule
-// with and without the branch average): one row at a time holds a subject with a grade, one
-// without, or nothing, beside a course field that is blank, the row's own code or another. The
-// card prints each graded row's subject once with its own grade and never a grade beside the
-// other subject, or it is refused: where it averages the branches and names the fourth by the
-// course field, a graded fourth row the field does not name is refused, naming the pupil, the
-// row's code and the field; a row the card has no line for is refused naming its subject.
-TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
+// One choice per kind of card that prints compulsory electives: school type, branch lines,
+// whether it averages the branches.
+std::map<QString, std::pair<render::VorlagenEingabe, render::VorlagenWahlErgebnis>> wahlpflichtKartenArten()
 {
-    ScriptedDialogsGuard dialoge;
-    static const SchuelerSatz::Feld kursfeld[4] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
-                                                   SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
-    // One choice per kind of card: school type, branch lines, whether it averages the branches.
     std::map<QString, std::pair<render::VorlagenEingabe, render::VorlagenWahlErgebnis>> arten;
     for (const auto& [schluessel, e0] : jedeFesteVorlage(false)) {
         for (const int stufe : {e0.stufe, 7})
@@ -227,6 +220,38 @@ TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
                               std::make_pair(e, *w));
             }
     }
+    return arten;
+}
+
+// The subject codes and names of a kind of card for the elective cases, the additional
+// subjects' names among them.
+KartenOrdnung wahlpflichtOrdnung(const render::VorlagenEingabe& e, const render::VorlagenWahlErgebnis& w)
+{
+    KartenOrdnung o = inKartenOrdnung(*tabelle().finde(w.vorlagenname), w, e);
+    for (auto it = zusatzNamen.cbegin(); it != zusatzNamen.cend(); ++it)
+        o.namen.insert(it.key(), it.value());
+    return o;
+}
+
+// Whether a kind of card (wahlpflichtKartenArten) prints branch lines, whose fourth row the
+// course field names: not the Gymnasium's and Realschule's.
+bool zweigkarte(const QString& art) { return !art.startsWith(u("GY")) && !art.startsWith(u("RS")); }
+
+// The compulsory-elective rows against the pupil's course fields WAHLPFLICHTF1 to 4, on every
+// kind of card that prints them (Gymnasium, Realschule, the branch lines of the Mittelschule
+// with and without the branch average): one row at a time holds a subject with a grade, one
+// without, or nothing, beside a course field that is blank, the row's own code or another. The
+// card prints each graded row's subject once with its own grade and never a grade beside the
+// other subject, or it is refused: on a branch card a graded fourth row whose course field
+// names another subject is refused, naming the pupil, the row's code and the field's and what
+// settles it; a blank course field never refuses; a row the card has no line for is refused
+// naming its subject.
+TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
+{
+    ScriptedDialogsGuard dialoge;
+    static const SchuelerSatz::Feld kursfeld[4] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
+                                                   SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
+    const auto arten = wahlpflichtKartenArten();
     ASSERT_GE(arten.size(), 6u);
     const QString eigenes = u("Inf"), anderes = u("Wi");
     enum class Zeile { Leer, Benotet, OhneNote };
@@ -234,11 +259,8 @@ TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
     QMap<QString, int> gemacht, strittig;
     for (const auto& [art, ew] : arten) {
         const auto& [e, w] = ew;
-        const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
-        KartenOrdnung o = inKartenOrdnung(v, w, e);
-        for (auto it = zusatzNamen.cbegin(); it != zusatzNamen.cend(); ++it)
-            o.namen.insert(it.key(), it.value());
-        const bool schnitt = art.endsWith(u("Schnitt"));
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        const bool zweig = zweigkarte(art);
         for (int r = 1; r <= 4; ++r)
             for (const Zeile z : {Zeile::Leer, Zeile::Benotet, Zeile::OhneNote})
                 for (const Kurs kf : {Kurs::Leer, Kurs::Gleich, Kurs::Anders}) {
@@ -256,13 +278,13 @@ TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
                         fall.g.AktSchueler.setText(kursfeld[i], i == r - 1 ? feld : QString());
                     const Ergebnis ergebnis = rendern(fall.g, 1, true);
                     const QString meldung = ergebnis.nichtErstellt.join(u(" | "));
-                    const bool widerspruch = schnitt && r == 4 && z == Zeile::Benotet && feld != code;
+                    const bool widerspruch = zweig && r == 4 && z == Zeile::Benotet && kf == Kurs::Anders;
                     if (widerspruch) {
                         ++strittig[art];
                         ASSERT_EQ(int(ergebnis.status), int(render::ZeugnisStatus::FaecherUnpassend));
                         EXPECT_TRUE(meldung.contains(u("Ott, Jonas")) && meldung.contains(u("nennt „Inf“ mit der Note „4“"))
-                                    && meldung.contains(feld.isEmpty() ? u("(WAHLPFLICHTF4) ist leer")
-                                                                       : u("(WAHLPFLICHTF4) ist „Wi“")))
+                                    && meldung.contains(u("(WAHLPFLICHTF4) nennt „Wi“"))
+                                    && meldung.contains(u("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer")))
                             << meldung.toStdString();
                         continue;
                     }
@@ -285,8 +307,162 @@ TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
                                 << fach.toStdString() << " " << n.toStdString();
                 }
         EXPECT_GT(gemacht.value(art), 0) << art.toStdString();
-        EXPECT_EQ(strittig.value(art), schnitt ? 2 : 0) << art.toStdString();
+        EXPECT_EQ(strittig.value(art), zweig ? 1 : 0) << art.toStdString();
     }
+}
+
+// The fourth compulsory-elective row read one way by the window and the card, on every kind of
+// card that prints compulsory electives: the row's code whole, cut by the flag bytes or blank,
+// beside a course field WAHLPFLICHTF4 blank, equal, beginning with the cut code or another,
+// graded or not. Each case comes to the subject the one reader names, printed once and with
+// the row's grade on a branch card; two subjects beside a grade are refused with what settles
+// them in the entry window; no grade ever stands beside another subject, no subject twice.
+TEST(Karteninhalt, ViertesWahlpflichtfachNebenDemKursfeld)
+{
+    ScriptedDialogsGuard dialoge;
+    const auto arten = wahlpflichtKartenArten();
+    struct Fall {
+        const char* zeile;   // the fourth row's three code bytes (48, 49 the flags)
+        const char* kurs;    // WAHLPFLICHTF4
+        const char* code;    // the subject the row stands for ("": none)
+        bool strittig;       // refused where graded
+    };
+    const Fall faelle[] = {
+        {"Wi ", "", "Wi", false},    {"Wi ", "Wi", "Wi", false},   {"T  ", "Tec", "T", true},
+        {"Wi ", "Tec", "Wi", true},  {"T00", "", "T", false},      {"T00", "T", "T", false},
+        {"T00", "Tec", "Tec", false}, {"T10", "Tec", "Tec", false}, {"T01", "Tec", "Tec", false},
+        {"T00", "Wi", "T", true},    {" 00", "", "", false},       {" 10", "Tec", "Tec", false},
+        {"   ", "Wi", "Wi", false},
+    };
+    QMap<QString, int> gemacht, abgelehnt;
+    for (const auto& [art, ew] : arten) {
+        const auto& [e, w] = ew;
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        o.namen.insert(u("T"), u("Zeichentechnik"));
+        const bool zweig = zweigkarte(art);
+        for (const Fall& f : faelle)
+            for (const QChar note : {u'4', u' '}) {
+                SCOPED_TRACE((art + u(" / Zeile „%1%2“, Kursfeld „%3“").arg(u(f.zeile), QString(note), u(f.kurs))).toStdString());
+                auto& fall = geteilterFall(e, o.codes, o.namen);
+                ASSERT_TRUE(fall.bereit);
+                fall.g.ZeugnisTeile[4] = u("            ") + u(f.zeile) + note;
+                fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, u(f.kurs));
+                const Ergebnis r = rendern(fall.g, 1, true);
+                const QString meldung = r.nichtErstellt.join(u(" | "));
+                // The reader's subject: on GY and RS no course field names the row.
+                const WpflViertes gelesen = WpflViertesGelesen(fall.g.ZeugnisTeile[4], zweig ? u(f.kurs) : QString());
+                const QString name = o.namen.value(gelesen.code);
+                EXPECT_EQ(gelesen.code, zweig ? u(f.code) : gelesen.zeilencode);
+                if (zweig && f.strittig && note != u' ') {
+                    ++abgelehnt[art];
+                    ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+                    EXPECT_TRUE(meldung.contains(u("nennt „%1“ mit der Note „4“").arg(gelesen.zeilencode))
+                                && meldung.contains(u("(WAHLPFLICHTF4) nennt „%1“").arg(u(f.kurs)))
+                                && meldung.contains(u("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer")))
+                        << meldung.toStdString();
+                    continue;
+                }
+                if (!zweig && note != u' ' && !gelesen.code.isEmpty()) {
+                    // GY and RS print no fourth row: a graded one is refused, named.
+                    ++abgelehnt[art];
+                    ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+                    EXPECT_TRUE(meldung.contains(u("„%1“ (%2) hat eine Note, aber keine Zeile").arg(name, gelesen.code)))
+                        << meldung.toStdString();
+                    continue;
+                }
+                ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << meldung.toStdString();
+                ++gemacht[art];
+                for (const QString& n : o.namen) {
+                    int zeilen = 0;
+                    for (const auto& [fach, nn] : r.paare)
+                        zeilen += fach == n ? 1 : 0;
+                    EXPECT_LE(zeilen, 1) << n.toStdString() << " zweimal";
+                }
+                if (zweig && !name.isEmpty() && note != u' ')
+                    EXPECT_EQ(aufDerKarte(r, name, note), QString()) << r.text.toStdString();
+                // No grade beside any other of the subjects the case names, nor beside the row's
+                // subject where the row has none.
+                for (const QString& c : {u("Wi"), u("Tec"), u("T")})
+                    for (const auto& [fach, n] : r.paare)
+                        if (fach == o.namen.value(c) && (c != gelesen.code || note == u' '))
+                            EXPECT_TRUE(render::NurStriche(n)) << fach.toStdString() << " " << n.toStdString();
+                if (zweig && !name.isEmpty())
+                    EXPECT_TRUE(r.text.contains(name)) << r.text.toStdString();
+            }
+        EXPECT_GT(gemacht.value(art), 0) << art.toStdString();
+        EXPECT_EQ(abgelehnt.value(art), zweig ? 3 : 10) << art.toStdString();
+    }
+}
+
+// A subject on two lines of a card: a fourth compulsory-elective row whose code the flags cut
+// to that of a graded subject of the table ("M" of "Mu" stored "M00") prints that subject
+// twice; the last check refuses the card, naming both lines and what settles it.
+TEST(Karteninhalt, EinFachNieAufZweiZeilen)
+{
+    ScriptedDialogsGuard dialoge;
+    int geprueft = 0;
+    for (const auto& [art, ew] : wahlpflichtKartenArten()) {
+        const auto& [e, w] = ew;
+        if (!zweigkarte(art))
+            continue;
+        const KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        const int m = int(o.codes.indexOf(u("M")));
+        if (m < 0)
+            continue;
+        SCOPED_TRACE(art.toStdString());
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.ZeugnisTeile[4] = u("            M003");
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
+        const Ergebnis r = rendern(fall.g, 1, true);
+        const QString meldung = r.nichtErstellt.join(u(" | "));
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+        EXPECT_TRUE(meldung.contains(u("„%1“ steht auf zwei Zeilen des Zeugnisses").arg(o.namen.value(u("M")))))
+            << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(u("M (Platz %1 des Fächerspiegels)").arg(m + 1))
+                    && meldung.contains(u("M (Platz 4 der Wahlpflichtfächer)"))
+                    && meldung.contains(u("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer")))
+            << meldung.toStdString();
+        ++geprueft;
+    }
+    EXPECT_GT(geprueft, 0);
+}
+
+// The current pupil's card made with its remarks and written as `pdf`, its text read back
+// from the PDF line by line (blanks made single); `ansehen` looks at the filled card first.
+struct PdfKarte {
+    render::ZeugnisStatus status = render::ZeugnisStatus::Abgebrochen;
+    QStringList nichtErstellt;
+    QString text;
+    QStringList zeilen;
+};
+PdfKarte alsPdfGelesen(VlGlobal& g, const QString& pdf, const std::function<void(render::ZeugnisKontext&)>& ansehen = {})
+{
+    PdfKarte karte;
+    QFile::remove(pdf);
+    render::SpeicherDokument dok;
+    render::ZeugnisSchritte schritte;
+    QStringList hinweise;
+    schritte.nichtErstellt = &karte.nichtErstellt;
+    schritte.hinweisSammlung = &hinweise;
+    schritte.bemerkungen = render::Bemerkungen;
+    schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+        if (ansehen)
+            ansehen(k);
+        return bool(richtext::speicherePdf(k.dok.dokument(), pdf));
+    };
+    qint16 abbruch = 0;
+    karte.status = render::ZeugnisDrucken(g, 2, 1, abbruch, dok, schritte);
+    if (karte.status != render::ZeugnisStatus::Gefuellt)
+        return karte;
+    QProcess p;
+    p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
+    if (!p.waitForFinished(30000))
+        return karte;
+    karte.text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& z : karte.text.split(QLatin1Char('\n')))
+        karte.zeilen << z.simplified();
+    return karte;
 }
 
 // A remark's own paragraphs stay apart on the printed card: remarks of one to four paragraphs,
@@ -317,15 +493,15 @@ TEST(Karteninhalt, AbsaetzeEinerBemerkungBleibenGetrennt)
         const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
         const KartenOrdnung o = inKartenOrdnung(v, w, e);
         for (int n = 1; n <= 4; ++n)
-            for (const bool parAmEnde : {false, true}) {
-                SCOPED_TRACE((art + u(" / %1 Absätze, %2").arg(n).arg(parAmEnde ? u("mit \\par am Ende") : u("ohne")))
-                                 .toStdString());
+            for (const char* ende : {"}", "\\par}", "\\par\\par}"}) {
+                const bool parAmEnde = QByteArray(ende) != "}";
+                SCOPED_TRACE((art + u(" / %1 Absätze, Ende „%2“").arg(n).arg(u(ende))).toStdString());
                 auto& fall = geteilterFall(e, o.codes, o.namen);
                 ASSERT_TRUE(fall.bereit);
                 fall.g.ZeugnisTeile[8] = u("J");
                 fall.g.ZeugnisTeile[14] = u("J");
                 const QStringList teil = absaetze.mid(0, n);
-                const QByteArray rtf = "{\\rtf1\\ansi " + teil.join(u("\\par ")).toLatin1() + (parAmEnde ? "\\par}" : "}");
+                const QByteArray rtf = "{\\rtf1\\ansi " + teil.join(u("\\par ")).toLatin1() + ende;
                 const QString stamm = BemerkungsdateiStamm(fall.g, 1);
                 for (int i = 0; i < 16; ++i) {
                     QFile datei(stamm + QString::number(i) + u(".RTF"));
@@ -333,29 +509,25 @@ TEST(Karteninhalt, AbsaetzeEinerBemerkungBleibenGetrennt)
                     datei.write(rtf);
                 }
                 const QString pdf = ablage.filePath(u("karte.pdf"));
-                QFile::remove(pdf);
-                render::SpeicherDokument dok;
-                render::ZeugnisSchritte schritte;
-                QStringList nichtErstellt, hinweise;
-                schritte.nichtErstellt = &nichtErstellt;
-                schritte.hinweisSammlung = &hinweise;
-                schritte.bemerkungen = render::Bemerkungen;
-                schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
-                    return bool(richtext::speicherePdf(k.dok.dokument(), pdf));
-                };
-                qint16 abbruch = 0;
-                const auto status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, schritte);
-                ASSERT_EQ(int(status), int(render::ZeugnisStatus::Gefuellt)) << nichtErstellt.join(u(" | ")).toStdString();
+                QStringList schluss; // the special school's lower and third block: how their cell ends
+                const PdfKarte karte = alsPdfGelesen(fall.g, pdf, [&](render::ZeugnisKontext& k) {
+                    const richtext::TextFlow& f = k.dok.dokument().body();
+                    if (e.schulart == u("SVS") && w.dreiBemerkBloecke)
+                        for (const int i : {0, 2}) {
+                            const render::Zellbereich b = render::ZellBereich(f, k.Zellen[size_t(i)]);
+                            schluss << (b.da() ? f.textRange(b.anfang, b.laenge) : u("kein Platz"));
+                        }
+                });
+                ASSERT_EQ(int(karte.status), int(render::ZeugnisStatus::Gefuellt))
+                    << karte.nichtErstellt.join(u(" | ")).toStdString();
                 ++gemacht[art];
+                // Their last paragraph closes the cell: no empty line after it.
+                for (const QString& zelle : std::as_const(schluss))
+                    EXPECT_TRUE(zelle.endsWith(teil.last())) << zelle.toStdString();
                 if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty() && n == 4 && parAmEnde)
                     QFile::copy(pdf, bilder + u("/absaetze_%1.pdf").arg(QString(w.vorlagenname).remove(u(".rtf"))));
-                QProcess p;
-                p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
-                ASSERT_TRUE(p.waitForFinished(30000));
-                const QString text = QString::fromUtf8(p.readAllStandardOutput());
-                QStringList zeilen;
-                for (const QString& z : text.split(QLatin1Char('\n')))
-                    zeilen << z.simplified();
+                const QString& text = karte.text;
+                const QStringList& zeilen = karte.zeilen;
                 for (int i = 0; i < n; ++i) {
                     EXPECT_TRUE(zeilen.contains(teil.at(i))) << teil.at(i).toStdString() << "\n" << text.toStdString();
                     if (i + 1 < n)
@@ -364,6 +536,124 @@ TEST(Karteninhalt, AbsaetzeEinerBemerkungBleibenGetrennt)
             }
     }
     EXPECT_EQ(gemacht.size(), 3);
+}
+
+// A remark that ends with a table keeps it whole: in every block of the special school's card,
+// whose lower and third blocks lose a closing paragraph break, and in the Realschule's shared
+// cell, where the computed sentence of an elective follows the teacher's lower text. The break
+// after the table is none of the text's own: the table's cells stay as they were written and
+// the sentence stands after the table, never in its last cell.
+TEST(Karteninhalt, TabelleAmEndeEinerBemerkungBleibtGanz)
+{
+    ScriptedDialogsGuard dialoge;
+    std::optional<std::pair<render::VorlagenEingabe, render::VorlagenWahlErgebnis>> svs;
+    for (const auto& [schluessel, e] : jedeFesteVorlage(false))
+        if (const auto w = render::VorlagenWahl(e); w && e.schulart == u("SVS") && w->dreiBemerkBloecke && !svs)
+            svs = std::make_pair(e, *w);
+    ASSERT_TRUE(svs);
+    const render::VorlagenEingabe rs{u("RS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
+    const auto rsWahl = render::VorlagenWahl(rs);
+    ASSERT_TRUE(rsWahl);
+    const QString satz = u("Wahlunterricht Italienisch : Note ungenügend.");
+    for (const auto& [e, w] : {*svs, std::make_pair(rs, *rsWahl)})
+        for (const char* ende : {"}", "\\par}", "\\pard\\par}"}) {
+            SCOPED_TRACE((e.schulart + u(" ") + u(ende)).toStdString());
+            const bool realschule = e.schulart == u("RS");
+            const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
+            const KartenOrdnung o = inKartenOrdnung(v, w, e);
+            auto& fall = realschule ? geteilterFall(e, o.codes, o.namen, QString(o.codes.size(), u'2'), u("RK"), {u("I")})
+                                    : geteilterFall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            fall.g.ZeugnisTeile[8] = u("J");
+            fall.g.ZeugnisTeile[14] = u("J");
+            if (realschule) {
+                // A graded elective without a line: its sentence follows the lower text.
+                fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("I"));
+                fall.g.ZeugnisTeile[5] = u("6");
+            }
+            const QByteArray rtf = QByteArray("{\\rtf1\\ansi Tara liest gern.\\par\\trowd\\cellx2000\\cellx4000 "
+                                              "Lesen\\cell sicher\\cell\\row")
+                                   + ende;
+            const QString stamm = BemerkungsdateiStamm(fall.g, 1);
+            for (int i = 0; i < 3; ++i) {
+                QFile datei(stamm + QString::number(i) + u(".RTF"));
+                ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+                datei.write(rtf);
+            }
+            render::SpeicherDokument dok;
+            render::ZeugnisSchritte schritte;
+            QStringList nichtErstellt;
+            schritte.nichtErstellt = &nichtErstellt;
+            schritte.bemerkungen = render::Bemerkungen;
+            QStringList zellen;
+            QString text;
+            schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+                const richtext::TextFlow& f = k.dok.dokument().body();
+                for (int t = 1; t <= f.tableCount(); ++t)
+                    if (f.tableRows(t) == 1 && f.tableColumns(t) == 2 && f.cellText(t, 1, 1).trimmed() == u("Lesen"))
+                        zellen << f.cellText(t, 1, 2);
+                text = render::Vergleichstext(f.text());
+                return true;
+            };
+            qint16 abbruch = 0;
+            const auto status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, schritte);
+            ASSERT_EQ(int(status), int(render::ZeugnisStatus::Gefuellt)) << nichtErstellt.join(u(" | ")).toStdString();
+            EXPECT_EQ(zellen, QStringList(realschule ? 2 : 3, u("sicher")));
+            if (realschule)
+                EXPECT_TRUE(text.contains(u("sicher ") + satz)) << text.toStdString();
+        }
+}
+
+// The Realschule card's one remark cell holds the upper and the lower remark and, after the
+// teacher's lower text, the computed sentence of a graded elective without a line of its own:
+// remarks of one to three paragraphs, their files ending with "\par" or not. Read back from
+// the card's PDF, every paragraph and the sentence stand on lines of their own.
+TEST(Karteninhalt, RealschulzelleHaeltAbsaetzeUndSatzGetrennt)
+{
+    if (QStandardPaths::findExecutable(u("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext fehlt";
+    ScriptedDialogsGuard dialoge;
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    const render::VorlagenEingabe e{u("RS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
+    const auto w = render::VorlagenWahl(e);
+    ASSERT_TRUE(w && w->dreiBemerkBloecke);
+    const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+    const KartenOrdnung o = inKartenOrdnung(v, *w, e);
+    ASSERT_GT(o.codes.indexOf(u("I")), -1);
+    const QStringList oben{u("Tara liest gern."), u("Sie rechnet sicher."), u("Sie singt im Chor.")};
+    const QStringList unten{u("Sie malt gern."), u("Sie turnt im Verein."), u("Sie hilft anderen.")};
+    const QString satz = u("Wahlunterricht Italienisch : Note ungenügend.");
+    int gemacht = 0;
+    for (int n = 1; n <= 3; ++n)
+        for (const bool parAmEnde : {false, true}) {
+            SCOPED_TRACE(u("%1 Absätze, %2").arg(n).arg(parAmEnde ? u("mit \\par am Ende") : u("ohne")).toStdString());
+            auto& fall = geteilterFall(e, o.codes, o.namen, QString(o.codes.size(), u'2'), u("RK"), {u("I")});
+            ASSERT_TRUE(fall.bereit);
+            fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("I"));
+            fall.g.ZeugnisTeile[5] = u("6");
+            fall.g.ZeugnisTeile[8] = u("J");
+            fall.g.ZeugnisTeile[14] = u("J");
+            const auto schreiben = [&](int feld, const QStringList& absaetze) {
+                const QByteArray rtf = "{\\rtf1\\ansi " + absaetze.mid(0, n).join(u("\\par ")).toLatin1()
+                                       + (parAmEnde ? "\\par}" : "}");
+                QFile datei(BemerkungsdateiStamm(fall.g, 1) + QString::number(feld) + u(".RTF"));
+                return datei.open(QIODevice::WriteOnly) && datei.write(rtf) == rtf.size();
+            };
+            ASSERT_TRUE(schreiben(1, oben) && schreiben(0, unten));
+            const QString pdf = ablage.filePath(u("karte.pdf"));
+            const PdfKarte karte = alsPdfGelesen(fall.g, pdf);
+            ASSERT_EQ(int(karte.status), int(render::ZeugnisStatus::Gefuellt))
+                << karte.nichtErstellt.join(u(" | ")).toStdString();
+            ++gemacht;
+            if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty() && n == 3 && parAmEnde)
+                QFile::copy(pdf, bilder + u("/rs_zelle_%1.pdf").arg(QString(w->vorlagenname).remove(u(".rtf"))));
+            const QString& text = karte.text;
+            const QStringList& zeilen = karte.zeilen;
+            for (const QString& absatz : oben.mid(0, n) + unten.mid(0, n) + QStringList{satz})
+                EXPECT_TRUE(zeilen.contains(absatz)) << absatz.toStdString() << "\n" << text.toStdString();
+        }
+    EXPECT_EQ(gemacht, 6);
 }
 
 // A Realschule elective with a line of its own whose code one of the card's named lines

@@ -343,10 +343,13 @@ TEST_F(Marken, Zweigzeilen)
         {"Tec2Wi 3Soz4Inf1", "Inf", "", "J", "0",
          {{"Fach15", "Technik"}, {"Fach17", "Soziales"}},
          "Das Wahlpflichtfach Inf findet auf dem Zeugnis keinen Platz und wird nicht gedruckt."},
-        // EIGNUNG5 1: the used slots only (the fourth is not taken from WAHLPFLICHTF4), no
-        // caption or average.
+        // EIGNUNG5 1: the used slots only, no caption or average; the fourth row, which holds
+        // nothing, is the branch WAHLPFLICHTF4 names, as the entry window shows it.
         {"    Tec2", "Wi ", "", "J", "1",
-         {{"BoZ", "BoZ"}, {"BoZ_E", "BoZ_E"}, {"Fach14", "Technik"}, {"Fach15", f7}}, ""},
+         {{"BoZ", "BoZ"}, {"BoZ_E", "BoZ_E"}, {"Fach14", "Technik"}, {"Fach15", "Wirtschaft"}, {"Fach16", f7}}, ""},
+        // A fourth row of its own stands beside another course field; without a grade no
+        // question arises.
+        {"    Tec2    Inf-", "Wi ", "", "J", "1", {{"Fach14", "Technik"}, {"Fach15", "Informatik"}, {"Fach16", f7}}, ""},
     };
     for (const Fall& f : faelle) {
         klassenart(f.klassenart);

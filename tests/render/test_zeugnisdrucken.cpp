@@ -535,7 +535,8 @@ TEST_F(Drucken, SeitenumbruchVorEinerNotenzeile)
 
 // A secondary pupil of grade 8: subject lines, branch lines with the average, the elective
 // line of a subject marked "N", the fourth compulsory elective without a grade that finds no
-// line (with a grade it would keep the card from being made).
+// line (with a grade it would keep the card from being made): the row's own subject, not the
+// course field's.
 TEST_F(Drucken, MittelschuleJahrgangsstufe8)
 {
     SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "2334512k3", "VSJ8");
@@ -563,7 +564,7 @@ TEST_F(Drucken, MittelschuleJahrgangsstufe8)
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u(" | ")).toStdString();
     // The fourth elective: named once, in the batch's collection.
     ASSERT_EQ(sammlung.size(), 1);
-    EXPECT_TRUE(sammlung.at(0).contains(u("Das Wahlpflichtfach Fr findet auf dem Zeugnis keinen Platz"))) << sammlung.at(0).toStdString();
+    EXPECT_TRUE(sammlung.at(0).contains(u("Das Wahlpflichtfach Inf findet auf dem Zeugnis keinen Platz"))) << sammlung.at(0).toStdString();
     // Alone (the preview of an entry window), the card tells it in one box of its own.
     schritte.hinweisSammlung = nullptr;
     render::SpeicherDokument d2;

@@ -880,7 +880,8 @@ void ZeugnJFenster::kursVerlassen(QLineEdit* name, QLineEdit* note, int feld)
     if (wpfl)
         msgBox(QString::fromUtf8("Wahlpflichtfächer werden beim Reimport ins Hauptprogramm\r\nnicht zurückgeschrieben!"),
                QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
-    if (!code.isEmpty() && PruefeFeld(m_g, feld, code) != 0) {
+    if (!code.isEmpty() && !(wpfl && logik().wpflKuerzelGenannt((feld - zj::ErsteWpfl) / 2, code))
+        && PruefeFeld(m_g, feld, code) != 0) {
         name->setText(bestaetigt.trimmed());
         name->setFocus();
         return;
@@ -914,7 +915,7 @@ bool ZeugnJFenster::kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const
     const int zeile = (feld - (wpfl ? zj::ErsteWpfl : zj::ErstesWf)) / 2;
     static const SchuelerSatz::Feld wpflFelder[4] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
                                                      SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
-    if (wpfl && logik().schulart() == QLatin1String("VS"))
+    if (wpfl && logik().wpflKursfeldSchreiben(zeile))
         m_g.AktSchueler.setText(wpflFelder[zeile], bestaetigt);
     if (!wpfl)
         wahlunterrichtBelegen();
