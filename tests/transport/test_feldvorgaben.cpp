@@ -13,6 +13,8 @@
 #include "entry/support/ui/FoerderFenster.h"
 #include "entry/verbal/ui/VerbalFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "records/Dateinamen.h"
 #include "records/Saetze.h"
 #include "reporttext/Bemerkungsdateien.h"
@@ -381,6 +383,9 @@ TEST(FeldvorgabenDemo, TheVerbalWindowsPreFillFollowsTheMergedRecord)
         if (!d.bereit)
             GTEST_SKIP() << "VELTO_PROGRAM_DIR does not hold the demo data sets";
         VlGlobal& g = d.g;
+        // A remark font of the data set's own, which new fields take.
+        g.BemSchriftart = QStringLiteral("Arial");
+        g.BemSchriftGroesse = 11;
         const Schuelersicht::Vorgaben vorgaben = FensterVorgabenVon(g);
         const auto mitLrs = [](SchuelerSatz s) {
             s.setZeugnisdaten(SchuelerSatz::Z_LRS, QStringLiteral("1"));
@@ -487,5 +492,23 @@ TEST(FeldvorgabenDemo, TheVerbalWindowsPreFillFollowsTheMergedRecord)
         QFile erstes(g.DatPfad + name);
         ASSERT_TRUE(erstes.open(QIODevice::ReadOnly));
         EXPECT_EQ(geschrieben, erstes.readAll());
+    }
+}
+
+// The file of a pre-fill as a new field of the window saves it: the field's paper, the font on
+// the whole text, and the text without the line end the window drops.
+TEST(Vorbelegungsdatei, TheFieldsFormAndTheTextWithoutItsLineEnd)
+{
+    const FeldForm form{9000, 1700, QStringLiteral("Arial"), 11};
+    for (const QString& text : {QStringLiteral("Liest gern.\r\nRechnet gern.\r\n"), QStringLiteral("Liest gern.\nRechnet gern.")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray datei = VorbelegungsDatei(form, text);
+        EXPECT_TRUE(datei.contains("\\paperw9000\\paperh1700")) << datei.toStdString();
+        richtext::Document doc;
+        ASSERT_TRUE(richtext::ladeRtf(doc, datei));
+        EXPECT_EQ(doc.body().text(), "Liest gern.\nRechnet gern.");
+        const richtext::CharAttributes a = doc.body().charAttributes(0, -1);
+        EXPECT_EQ(a.family.value_or(QString()), "Arial");
+        EXPECT_EQ(a.pointSize.value_or(0), 11);
     }
 }
