@@ -544,15 +544,13 @@ bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& paare, const QL
                 schreiben << qMakePair(d, inhalt);
         }
         // A pre-fill no side holds: its file as the window's first save writes it, in place of
-        // the central file of the field's name.
+        // the central file of the field's name (the stale pre-fill), whatever its case.
         for (const Nachfuehrung& n : plan.vorbelegungen) {
             if (n.seite || n.datei.isEmpty())
                 continue;
             const QString d = BemerkungsdateiName(n.art, klasse, p.platz, familienname, n.feld);
             const QString da = zentral.take(NamensForm(d));
-            QByteArray bisher;
-            if (da.isEmpty() || !lesen(zentDateien.ordner(), da, bisher) || bisher != n.datei)
-                schreiben << qMakePair(da.isEmpty() ? d : da, n.datei);
+            schreiben << qMakePair(da.isEmpty() ? d : da, n.datei);
         }
         for (const QString& d : std::as_const(zentral))
             entfernen << zentDateien.ordner() + d;

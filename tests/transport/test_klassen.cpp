@@ -1337,7 +1337,8 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
 
     enum Ausgabe { OhneDatei, GetipptAus, VorbelegtAus };             // field 3 as the pupil went out
     enum Aenderung { Nichts, Wahl, Ort, Bekenntnis };                 // what a side changed of the record
-    enum Datei { WieAus, Keine, Vorbelegt, VorbelegtAbsatz, Getippt, VorbelegtUndGetippt, VorbelegtZweimal, Geleert };
+    enum Datei { WieAus, Keine, Vorbelegt, VorbelegtAbsatz, Getippt, VorbelegtUndGetippt, VorbelegtZweimal, Geleert,
+                 VorbelegtKlein };
     enum Ende { KeineDatei, VomLehrer, VonDerZentrale, Neu };         // the central field 3 after (Neu: the merged
                                                                       // record's pre-fill as the window writes it)
     struct Zeile {
@@ -1367,6 +1368,8 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
         {"typed at export, the teacher's pre-fill", GetipptAus, Nichts, Vorbelegt, Bekenntnis, WieAus, false, VomLehrer},
         {"typed at export, the centre's pre-fill made stale by the teacher", GetipptAus, Wahl, WieAus, Nichts, Vorbelegt,
          false, Neu},
+        {"the centre's pre-fill in a file named in lower case made stale by the teacher", OhneDatei, Wahl, WieAus,
+         Bekenntnis, VorbelegtKlein, false, Neu},
         {"pre-filled at export, the teacher changed its field and kept the text", VorbelegtAus, Wahl, WieAus, Bekenntnis,
          WieAus, false, VonDerZentrale},
         {"pre-filled at export, the teacher's new pre-fill", VorbelegtAus, Wahl, Vorbelegt, Bekenntnis, WieAus, false,
@@ -1434,6 +1437,7 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
                 schreiben(klein(ordner, pos), rtf(getippt));
                 break;
             case Geleert: schreiben(datei(ordner, pos, BemFeld), rtf(" -/-")); break;
+            case VorbelegtKlein: schreiben(klein(ordner, pos), rtf(jetzt)); break;
             case VorbelegtZweimal:
                 schreiben(datei(ordner, pos, BemFeld), rtf(jetzt));
                 schreiben(klein(ordner, pos), rtf(jetzt));
@@ -1478,11 +1482,13 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
         case VomLehrer: EXPECT_EQ(danach, lehrerVorher[k]); break;
         case VonDerZentrale: EXPECT_EQ(danach, zentralVorher[k]); break;
         case Neu: {
-            // One file of the field's name, the bytes the window's first save writes of the
-            // pre-fill, which shows as that text.
-            EXPECT_EQ(danach.keys(), QStringList{QFileInfo(datei(daten, pos, BemFeld)).fileName()});
-            EXPECT_EQ(danach.value(danach.firstKey()), VorbelegungsDatei(form, vorbelegungVon(s)));
-            const std::optional<QString> klar = BemerkungsdateiKlartext(datei(daten, pos, BemFeld));
+            // One file, of the name the centre's had, else of the field's: the bytes the
+            // window's first save writes of the pre-fill, which shows as that text.
+            const QString name =
+                zentralVorher[k].isEmpty() ? QFileInfo(datei(daten, pos, BemFeld)).fileName() : zentralVorher[k].firstKey();
+            EXPECT_EQ(danach.keys(), QStringList{name});
+            EXPECT_EQ(danach.value(name), VorbelegungsDatei(form, vorbelegungVon(s)));
+            const std::optional<QString> klar = BemerkungsdateiKlartext(daten + name);
             EXPECT_EQ(klar.value_or(QString()).trimmed(), vorbelegungVon(s).trimmed());
             break;
         }
