@@ -543,14 +543,14 @@ bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& paare, const QL
             if (da.isEmpty() || !lesen(zentDateien.ordner(), da, bisher) || bisher != inhalt)
                 schreiben << qMakePair(d, inhalt);
         }
-        // A pre-fill no side holds: its file as the window's first save writes it, in place of
-        // the central file of the field's name (the stale pre-fill), whatever its case.
+        // A pre-fill no side holds: its file as the window's first save writes it, over the
+        // central file of the field (the stale pre-fill), which the change finds whatever its case.
         for (const Nachfuehrung& n : plan.vorbelegungen) {
             if (n.seite || n.datei.isEmpty())
                 continue;
             const QString d = BemerkungsdateiName(n.art, klasse, p.platz, familienname, n.feld);
-            const QString da = zentral.take(NamensForm(d));
-            schreiben << qMakePair(da.isEmpty() ? d : da, n.datei);
+            zentral.remove(NamensForm(d));
+            schreiben << qMakePair(d, n.datei);
         }
         for (const QString& d : std::as_const(zentral))
             entfernen << zentDateien.ordner() + d;
