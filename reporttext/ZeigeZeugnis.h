@@ -94,10 +94,6 @@ struct FensterErgebnis {
 // wahl.seite.
 using FensterOeffner = std::function<FensterErgebnis(VlGlobal& g, const ZeugnisWahl& wahl)>;
 
-// What a window shows the current pupil in its remark fields that depends on him and his data
-// set, by the number each field's file carries: the caption of a field it labels for him (a
-// subject's sub-area, "Deutsch (Lesen)"), and the text a field without a file begins with (the
-// pre-fill, which the window's first save writes into the new file).
 // How a window writes a field's remark file: the field's paper (where its text wraps and its
 // space limit, twips) and the data set's remark font (empty, 0: the control's own).
 struct FeldForm {
@@ -105,8 +101,11 @@ struct FeldForm {
     int papierHoehe = 0;
     QString schrift;
     double schriftGroesse = 0;
-    bool operator==(const FeldForm&) const = default;
 };
+// What a window shows the current pupil in its remark fields that depends on him and his data
+// set, by the number each field's file carries: the caption of a field it labels for him (a
+// subject's sub-area, "Deutsch (Lesen)"), and the text a field without a file begins with (the
+// pre-fill, which the window's first save writes into the new file).
 struct FeldVorgaben {
     std::map<int, QString> namen;
     std::map<int, QString> vorbelegung;
