@@ -1,9 +1,14 @@
 #include "reporttext/ZeigeZeugnis.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
+#include "platform/richtext/Formats.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "reporttext/Textwerk.h"
+
+#include <QTextCursor>
 
 namespace velto {
 
@@ -181,6 +186,32 @@ std::optional<FeldVorgaben> ZeugnisFensterRegister::vorgaben(VlGlobal& g, const 
     if (it == m_vorgaben.end())
         return std::nullopt;
     return it->second(g, wahl);
+}
+
+QByteArray VorbelegungsDatei(const FeldForm& form, const QString& text)
+{
+    richtext::Document doc;
+    doc.setPapierBreite(form.papierBreite);
+    doc.setPapierHoehe(form.papierHoehe);
+    richtext::TextFlow& flow = doc.body();
+    // The font goes onto the empty field and its paragraph, which the text then takes.
+    richtext::CharAttributes a;
+    if (!form.schrift.isEmpty())
+        a.family = form.schrift;
+    if (form.schriftGroesse > 0)
+        a.pointSize = form.schriftGroesse;
+    flow.setText(QString());
+    if (a.family || a.pointSize) {
+        QTextCursor c(flow.qt());
+        QTextCharFormat f = c.blockCharFormat();
+        richtext::applyCharAttributes(f, a);
+        c.setBlockCharFormat(f);
+    }
+    flow.setText(text);
+    const QString t = flow.text();
+    if (t.endsWith(QLatin1Char('\n')))
+        flow.replaceRange(int(t.size()) - 1, 1, QString());
+    return richtext::rtfOf(doc);
 }
 
 ZeugnisFensterRegister& zeugnisFensterRegister()

@@ -7,6 +7,7 @@
 // to the loop, which reads that pupil and chooses again, so moving from pupil to pupil never
 // stacks one modal level per move. Windows register how they are opened in a
 // ZeugnisFensterRegister; a window kind nobody has registered yet is reported to the user.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <map>
@@ -93,6 +94,14 @@ struct FensterErgebnis {
 // wahl.seite.
 using FensterOeffner = std::function<FensterErgebnis(VlGlobal& g, const ZeugnisWahl& wahl)>;
 
+// How a window writes a field's remark file: the field's paper (where its text wraps and its
+// space limit, twips) and the data set's remark font (empty, 0: the control's own).
+struct FeldForm {
+    int papierBreite = 0;
+    int papierHoehe = 0;
+    QString schrift;
+    double schriftGroesse = 0;
+};
 // What a window shows the current pupil in its remark fields that depends on him and his data
 // set, by the number each field's file carries: the caption of a field it labels for him (a
 // subject's sub-area, "Deutsch (Lesen)"), and the text a field without a file begins with (the
@@ -100,7 +109,14 @@ using FensterOeffner = std::function<FensterErgebnis(VlGlobal& g, const ZeugnisW
 struct FeldVorgaben {
     std::map<int, QString> namen;
     std::map<int, QString> vorbelegung;
+    // The form of each field, by number; a field without one has its pre-fill written by the
+    // window only.
+    std::map<int, FeldForm> form;
 };
+// The remark file a window's first save writes for a field that begins with the pre-fill
+// `text` in `form`: a new field of the window takes the font, then the text, without a
+// trailing line end. Display-free, so that a pre-fill is written alike outside the window.
+QByteArray VorbelegungsDatei(const FeldForm& form, const QString& text);
 // Made by the window's own logic for the current pupil (AktSchueler and the report data read),
 // as when it shows him; the report data it prepares on the way are the caller's to keep.
 using FeldVorgabenLeser = std::function<FeldVorgaben(VlGlobal& g, const ZeugnisWahl& wahl)>;

@@ -166,9 +166,8 @@ struct Schuelerplan {
     QStringList gefragt;       // the parts the user was asked about, in the order named
     std::optional<Seite> gewaehlt;
     SchuelerAnsicht zent, rueck; // kept for the question and the pre-fills
-    // Remark parts whose pre-filled file follows the merged record: the side whose files the
-    // merged data set holds instead (nullopt: none).
-    QMap<QString, std::optional<Seite>> vorbelegungen;
+    // Remark parts whose pre-filled file follows the merged record.
+    QMap<QString, Nachfuehrung> vorbelegungen;
 };
 
 struct Seitenwahl {
@@ -532,7 +531,7 @@ bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& paare, const QL
                 return Seite::Zentrale;
             const QString k = BemerkungsdateiSchluessel(t->art, t->feld);
             if (const auto it = plan.vorbelegungen.constFind(k); it != plan.vorbelegungen.cend())
-                return *it;
+                return it->seite;
             return plan.z.dateiVon(k);
         };
         const QString familienname = p.z.text(SchuelerSatz::FAMILIENNAME);
@@ -549,6 +548,15 @@ bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& paare, const QL
             const QString da = zentral.take(NamensForm(d));
             if (da.isEmpty() || !lesen(zentDateien.ordner(), da, bisher) || bisher != inhalt)
                 schreiben << qMakePair(d, inhalt);
+        }
+        // A pre-fill no side holds: its file as the window's first save writes it, over the
+        // central file of the field (the stale pre-fill), which the change finds whatever its case.
+        for (const Nachfuehrung& n : plan.vorbelegungen) {
+            if (n.seite || n.datei.isEmpty())
+                continue;
+            const QString d = BemerkungsdateiName(n.art, klasse, p.platz, familienname, n.feld);
+            zentral.remove(NamensForm(d));
+            schreiben << qMakePair(d, n.datei);
         }
         for (const QString& d : std::as_const(zentral))
             entfernen << zentDateien.ordner() + d;

@@ -1096,11 +1096,11 @@ Seite Zusammenfuehrung::dateiVon(const QString& schluessel) const
     return !seite.isEmpty() && nurVon(Seite::Lehrer) ? Seite::Lehrer : Seite::Zentrale;
 }
 
-QMap<QString, std::optional<Seite>> VorbelegungenNachfuehren(const SchuelerAnsicht& zent, const SchuelerAnsicht& rueck,
-                                                             const Zusammenfuehrung& z, const SchuelerSatz& zusammen,
-                                                             const Schuelersicht& sicht)
+QMap<QString, Nachfuehrung> VorbelegungenNachfuehren(const SchuelerAnsicht& zent, const SchuelerAnsicht& rueck,
+                                                     const Zusammenfuehrung& z, const SchuelerSatz& zusammen,
+                                                     const Schuelersicht& sicht)
 {
-    QMap<QString, std::optional<Seite>> out;
+    QMap<QString, Nachfuehrung> out;
     // Only a pre-filled file asks the merged record's window.
     const auto vorbelegt = [](const SchuelerAnsicht& a) {
         return std::any_of(a.teile.cbegin(), a.teile.cend(), [](const SchuelerAnsicht::Teil& t) { return t.vorbelegt; })
@@ -1143,7 +1143,14 @@ QMap<QString, std::optional<Seite>> VorbelegungenNachfuehren(const SchuelerAnsic
         const Datei anderer = datei(andere == Seite::Lehrer ? rueck : zent, k);
         if (!behalten.vorbelegt || behalten.gleich(anderer) || behalten.haelt(vorbelegung))
             continue;
-        out.insert(k, anderer.haelt(vorbelegung) ? std::optional<Seite>(andere) : std::nullopt);
+        Nachfuehrung n;
+        n.art = art;
+        n.feld = feld;
+        if (anderer.haelt(vorbelegung))
+            n.seite = andere;
+        else if (const auto form = v->form.find(feld); form != v->form.end())
+            n.datei = VorbelegungsDatei(form->second, vorbelegung);
+        out.insert(k, n);
     }
     return out;
 }

@@ -283,14 +283,22 @@ Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teil
 SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer);
 
 // A remark file the merged data set would keep that holds its side's pre-fill (nobody typed it;
-// the empty-field mark alone where that is the pre-fill) follows the merged record `zusammen`: where his window pre-fills the field otherwise (a field
-// the pre-fill is built from came from the other side), the field gets the other side's file
-// where that holds the merged record's pre-fill, else no file, which the window pre-fills from
-// the merged record. A file both sides hold alike stays: both kept it. Gives each remark part
-// that changes so, with the side whose files it takes (nullopt: none).
-QMap<QString, std::optional<Seite>> VorbelegungenNachfuehren(const SchuelerAnsicht& zent, const SchuelerAnsicht& rueck,
-                                                             const Zusammenfuehrung& z, const SchuelerSatz& zusammen,
-                                                             const Schuelersicht& sicht);
+// the empty-field mark alone where that is the pre-fill) follows the merged record `zusammen`:
+// where his window pre-fills the field otherwise (a field the pre-fill is built from came from
+// the other side), the field gets the other side's file where that holds the merged record's
+// pre-fill, else the file the window's first save writes of that pre-fill (VorbelegungsDatei,
+// in the field's form as the window tells it; none where it tells none, and the window
+// pre-fills the field when next opened). A file both sides hold alike stays: both kept it.
+// Gives each remark part that changes so.
+struct Nachfuehrung {
+    std::optional<Seite> seite; // the side whose files the merged data set takes; nullopt: neither
+    QString art;                // the field's report kind and number
+    int feld = 0;
+    QByteArray datei;           // no side: the field's one file, the merged record's pre-fill; empty: none
+};
+QMap<QString, Nachfuehrung> VorbelegungenNachfuehren(const SchuelerAnsicht& zent, const SchuelerAnsicht& rueck,
+                                                     const Zusammenfuehrung& z, const SchuelerSatz& zusammen,
+                                                     const Schuelersicht& sicht);
 
 // The key of the record part that holds the byte at `satzOffset` of the record; empty for a
 // spare byte.

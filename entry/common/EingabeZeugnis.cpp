@@ -103,6 +103,18 @@ bool EingabeZeugnis::einstellungenLesen(const QString& abschnitt, F_Einst_Block&
     return m_leise ? EinstellungenLesen(m_g, abschnitt, block, nullptr) : LiesEinstellungen(m_g, abschnitt, block);
 }
 
+FeldForm EingabeZeugnis::feldForm(int feld) const
+{
+    FeldForm f;
+    if (feld >= 0 && feld < m_geometrie.size()) {
+        f.papierBreite = m_geometrie.at(feld).papierBreite;
+        f.papierHoehe = m_geometrie.at(feld).papierHoehe;
+    }
+    f.schrift = m_g.BemSchriftart;
+    f.schriftGroesse = m_g.BemSchriftGroesse;
+    return f;
+}
+
 FeldVorgaben EingabeZeugnis::vorgaben(const QString& abschnitt)
 {
     // Asked outside the window: what the window would tell when it opens is not told here.
@@ -111,8 +123,10 @@ FeldVorgaben EingabeZeugnis::vorgaben(const QString& abschnitt)
     if (!oeffnen(abschnitt, 0))
         return v;
     teileVorbereiten();
-    for (const BemerkungsfeldBeschreibung& f : m_beschreibung.felder)
+    for (const BemerkungsfeldBeschreibung& f : m_beschreibung.felder) {
         v.vorbelegung.emplace(f.nr, standardText(f.nr));
+        v.form.emplace(f.nr, feldForm(f.nr));
+    }
     v.namen = feldNamenFuerSchueler();
     return v;
 }

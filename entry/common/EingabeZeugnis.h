@@ -71,10 +71,13 @@ public:
     FeldStart feldStart(int feld);
     // The default text of a field without a remark file (leerText unless the window says more).
     virtual QString standardText(int feld);
+    // The form a field's remark file is written in: its paper from the geometry, the data
+    // set's remark font.
+    FeldForm feldForm(int feld) const;
     // What the window shows the current pupil beyond its fixed labels (FeldVorgaben): each
-    // field's standardText as the window prepares him to be shown (its settings section
-    // `abschnitt` read, teileVorbereiten), and feldNamenFuerSchueler. The report data are
-    // prepared on the way: the caller keeps its own.
+    // field's standardText and feldForm as the window prepares him to be shown (its settings
+    // section `abschnitt` read, teileVorbereiten), and feldNamenFuerSchueler. The report data
+    // are prepared on the way: the caller keeps its own.
     FeldVorgaben vorgaben(const QString& abschnitt);
     // The names of the fields the window captions for the current pupil (TeilbereichsfeldNamen);
     // none unless the window says so.

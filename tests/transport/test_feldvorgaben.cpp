@@ -4,8 +4,8 @@
 // in "RZ"), in the read-back's question too; and the loaded data set's whole state untouched by
 // the look, over every pupil of every demo data set and whatever a window's logic changes.
 #include "../common/GtestQt.h"
-#include "../common/GuiAnwendung.h"
 #include "entry/DemoUmgebung.h"
+#include "entry/TestAnwendung.h"
 #include "entry/lb57/ui/LB57Fenster.h"
 #include "entry/primary/ui/PrimaerFenster.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
@@ -13,10 +13,13 @@
 #include "entry/support/ui/FoerderFenster.h"
 #include "entry/verbal/ui/VerbalFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "records/Dateinamen.h"
 #include "records/Saetze.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "records/dienste/FEinstellung.h"
+#include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DatensatzBauer.h"
@@ -36,8 +39,11 @@
 
 using namespace velto;
 
-// The read-back shows a remark file's text as laid out.
-[[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new velto::test::GuiAnwendung);
+// The read-back shows a remark file's text as laid out; a window's own save is compared with it.
+struct Anwendung : ::testing::Environment {
+    void SetUp() override { velto::testing::TestAnwendung(); }
+};
+[[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new Anwendung);
 
 namespace {
 
@@ -356,101 +362,153 @@ TEST(FeldvorgabenDemo, EveryLookLeavesTheWholeStateAsItWas)
 
 // Through the verbal window's own logic on the special school's demo data set: a pupil whose
 // window pre-fills a field from his reading-and-spelling flag went out without that field's file.
-// The teacher set the flag, and his first save wrote the window's new pre-fill; the centre changed
-// the birthplace, and its first save had written the pre-fill made before. After the read-back the
-// central data set holds the teacher's flag, the centre's birthplace and the teacher's file, the
-// pre-fill the merged record makes, without a question.
+// The teacher set the flag; the centre changed the birthplace, and its first save had written
+// the pre-fill made before. After the read-back the central data set holds the teacher's flag and
+// the centre's birthplace without a question, and in the field the pre-fill the merged record
+// makes: the teacher's file where his first save wrote it, else the bytes the window's own first
+// save writes for the merged pupil.
 TEST(FeldvorgabenDemo, TheVerbalWindowsPreFillFollowsTheMergedRecord)
 {
-    VerbalFensterAnmelden(zeugnisFensterRegister());
-    struct Abmelden {
-        ~Abmelden()
+    for (const bool lehrerGespeichert : {true, false}) {
+        SCOPED_TRACE(lehrerGespeichert ? "the teacher's first save wrote the new pre-fill" : "the teacher never opened the window");
+        VerbalFensterAnmelden(zeugnisFensterRegister());
+        struct Abmelden {
+            ~Abmelden()
+            {
+                for (int i = int(ZeugnisFenster::Keins); i <= int(ZeugnisFenster::ZeugnGJ2); ++i)
+                    zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(i), {});
+            }
+        } abmelden;
+        velto::testing::DemoUmgebung d(QStringLiteral("Demodaten_SVS"));
+        if (!d.bereit)
+            GTEST_SKIP() << "VELTO_PROGRAM_DIR does not hold the demo data sets";
+        VlGlobal& g = d.g;
+        // A remark font of the data set's own, which new fields take.
+        g.BemSchriftart = QStringLiteral("Arial");
+        g.BemSchriftGroesse = 11;
+        const Schuelersicht::Vorgaben vorgaben = FensterVorgabenVon(g);
+        const auto mitLrs = [](SchuelerSatz s) {
+            s.setZeugnisdaten(SchuelerSatz::Z_LRS, QStringLiteral("1"));
+            return s;
+        };
+        // The first pupil of a class whose window's pre-fill of a field follows the flag.
+        KlassenQuelle q;
+        int klassenPos = 0, platz = 0, satzNr = 0, feld = -1;
+        SchuelerSatz schueler;
+        QString vorher, nachher;
+        for (int k = 1; feld < 0; ++k) {
+            QString fehler;
+            ASSERT_TRUE(KlassenQuelleLesen(g, k, q, &fehler)) << "no pupil whose pre-fill follows the flag " << fehler.toStdString();
+            KlassenSatz ks;
+            ks.setRoh(q.klassenSatz);
+            for (int j = 1; j <= ks.zahl(KlassenSatz::L_ANZAHL) && feld < 0; ++j) {
+                SchuelerSatz s;
+                s.setRoh(q.schuelerDaten.mid(qsizetype(ks.satzNr(j) - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+                if (s.zeugnisdaten(SchuelerSatz::Z_LRS) == QLatin1String("1"))
+                    continue;
+                const std::optional<FeldVorgaben> a = vorgaben(s), b = vorgaben(mitLrs(s));
+                if (!a || !b)
+                    continue;
+                for (const auto& [f, text] : a->vorbelegung)
+                    if (b->vorbelegung.count(f) && b->vorbelegung.at(f) != text) {
+                        feld = f;
+                        klassenPos = k;
+                        platz = j;
+                        satzNr = ks.satzNr(j);
+                        schueler = s;
+                        vorher = text;
+                        nachher = b->vorbelegung.at(f);
+                        break;
+                    }
+            }
+        }
+        const QString art = schueler.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART).trimmed();
+        const QString name = BemerkungsdateiName(art, q.klasse, platz, schueler.text(SchuelerSatz::FAMILIENNAME), feld);
+        // Without that file at the export.
+        QFile::remove(g.DatPfad + name);
+        QTemporaryDir tmp;
+        const QString lehrer = tmp.filePath("lehrer/");
+        QDir().mkpath(lehrer);
         {
-            for (int i = int(ZeugnisFenster::Keins); i <= int(ZeugnisFenster::ZeugnGJ2); ++i)
-                zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(i), {});
+            QString fehler;
+            ASSERT_TRUE(KlassenQuelleLesen(g, klassenPos, q, &fehler)) << fehler.toStdString();
+            const KlassenAuszug a = KlassenAuszugBauen(q, true);
+            ASSERT_TRUE(KlassenAuszugSchreiben(g.DatPfad, a, lehrer, nullptr));
+            ASSERT_TRUE(KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
         }
-    } abmelden;
-    velto::testing::DemoUmgebung d(QStringLiteral("Demodaten_SVS"));
-    if (!d.bereit)
-        GTEST_SKIP() << "VELTO_PROGRAM_DIR does not hold the demo data sets";
-    VlGlobal& g = d.g;
-    const Schuelersicht::Vorgaben vorgaben = FensterVorgabenVon(g);
-    const auto mitLrs = [](SchuelerSatz s) {
-        s.setZeugnisdaten(SchuelerSatz::Z_LRS, QStringLiteral("1"));
-        return s;
-    };
-    // The first pupil of a class whose window's pre-fill of a field follows the flag.
-    KlassenQuelle q;
-    int klassenPos = 0, platz = 0, satzNr = 0, feld = -1;
-    SchuelerSatz schueler;
-    QString vorher, nachher;
-    for (int k = 1; feld < 0; ++k) {
-        QString fehler;
-        ASSERT_TRUE(KlassenQuelleLesen(g, k, q, &fehler)) << "no pupil whose pre-fill follows the flag " << fehler.toStdString();
-        KlassenSatz ks;
-        ks.setRoh(q.klassenSatz);
-        for (int j = 1; j <= ks.zahl(KlassenSatz::L_ANZAHL) && feld < 0; ++j) {
+        const auto satzAendern = [](const QString& pfad, int nr, const std::function<void(SchuelerSatz&)>& f) {
+            QFile datei(pfad);
+            ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+            QByteArray alle = datei.readAll();
             SchuelerSatz s;
-            s.setRoh(q.schuelerDaten.mid(qsizetype(ks.satzNr(j) - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
-            if (s.zeugnisdaten(SchuelerSatz::Z_LRS) == QLatin1String("1"))
-                continue;
-            const std::optional<FeldVorgaben> a = vorgaben(s), b = vorgaben(mitLrs(s));
-            if (!a || !b)
-                continue;
-            for (const auto& [f, text] : a->vorbelegung)
-                if (b->vorbelegung.count(f) && b->vorbelegung.at(f) != text) {
-                    feld = f;
-                    klassenPos = k;
-                    platz = j;
-                    satzNr = ks.satzNr(j);
-                    schueler = s;
-                    vorher = text;
-                    nachher = b->vorbelegung.at(f);
-                    break;
-                }
+            s.setRoh(alle.mid(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+            f(s);
+            alle.replace(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, s.roh());
+            ASSERT_TRUE(datei.seek(0));
+            ASSERT_EQ(datei.write(alle), alle.size());
+        };
+        satzAendern(lehrer + "DZSN.DAT", platz, [](SchuelerSatz& s) { s.setZeugnisdaten(SchuelerSatz::Z_LRS, QStringLiteral("1")); });
+        if (lehrerGespeichert)
+            schreiben(lehrer + name, rtf(nachher));
+        satzAendern(d.dzsn(), satzNr, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, QStringLiteral("Zentralstadt")); });
+        schreiben(g.DatPfad + name, rtf(vorher));
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        d.dialoge->clear();
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+        for (const MessageRequest& m : d.dialoge->messages())
+            EXPECT_NE(m.icon, MsgIcon::Question) << m.text.toStdString();
+        QFile f(d.dzsn());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        SchuelerSatz danach;
+        danach.setRoh(f.readAll().mid(qsizetype(satzNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+        EXPECT_EQ(danach.zeugnisdaten(SchuelerSatz::Z_LRS), "1");
+        EXPECT_EQ(danach.text(SchuelerSatz::GEBURTSORT).trimmed(), "Zentralstadt");
+        QFile gelesen(g.DatPfad + name);
+        ASSERT_TRUE(gelesen.open(QIODevice::ReadOnly));
+        const QByteArray geschrieben = gelesen.readAll();
+        gelesen.close();
+        if (lehrerGespeichert) {
+            EXPECT_EQ(geschrieben, rtf(nachher));
+            continue;
         }
+        EXPECT_EQ(BemerkungsdateiKlartext(g.DatPfad + name).value_or(QString()).trimmed(), nachher.trimmed());
+        // The window's own first save of the merged pupil, the field without its file.
+        ASSERT_TRUE(QFile::remove(g.DatPfad + name));
+        TextListe liste;
+        ASSERT_TRUE(SchuelerInListe(g, klassenPos, liste));
+        for (int i = 1; i <= liste.anzahl(); ++i)
+            if (g.KlSchuelerSatzNr.at(size_t(i)) == satzNr)
+                g.KlSchuelerPos = qint16(i);
+        SchuelerLesen(g, g.KlSchuelerPos);
+        const ZeugnisWahl wahl = ZeugnisFensterWaehlen(g, g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG),
+                                                       g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART), 0);
+        const GenBBeschreibung* b = VerbalBeschreibung(wahl.fenster);
+        ASSERT_TRUE(b);
+        {
+            VerbalFenster fenster(g, *b);
+            ASSERT_TRUE(fenster.laden());
+            ASSERT_TRUE(fenster.speichern());
+        }
+        QFile erstes(g.DatPfad + name);
+        ASSERT_TRUE(erstes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(geschrieben, erstes.readAll());
     }
-    const QString art = schueler.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART).trimmed();
-    const QString name = BemerkungsdateiName(art, q.klasse, platz, schueler.text(SchuelerSatz::FAMILIENNAME), feld);
-    // Without that file at the export.
-    QFile::remove(g.DatPfad + name);
-    QTemporaryDir tmp;
-    const QString lehrer = tmp.filePath("lehrer/");
-    QDir().mkpath(lehrer);
-    {
-        QString fehler;
-        ASSERT_TRUE(KlassenQuelleLesen(g, klassenPos, q, &fehler)) << fehler.toStdString();
-        const KlassenAuszug a = KlassenAuszugBauen(q, true);
-        ASSERT_TRUE(KlassenAuszugSchreiben(g.DatPfad, a, lehrer, nullptr));
-        ASSERT_TRUE(KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
+}
+
+// The file of a pre-fill as a new field of the window saves it: the field's paper, the font on
+// the whole text, and the text without the line end the window drops.
+TEST(Vorbelegungsdatei, TheFieldsFormAndTheTextWithoutItsLineEnd)
+{
+    const FeldForm form{9000, 1700, QStringLiteral("Arial"), 11};
+    for (const QString& text : {QStringLiteral("Liest gern.\r\nRechnet gern.\r\n"), QStringLiteral("Liest gern.\nRechnet gern.")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray datei = VorbelegungsDatei(form, text);
+        EXPECT_TRUE(datei.contains("\\paperw9000\\paperh1700")) << datei.toStdString();
+        richtext::Document doc;
+        ASSERT_TRUE(richtext::ladeRtf(doc, datei));
+        EXPECT_EQ(doc.body().text(), "Liest gern.\nRechnet gern.");
+        const richtext::CharAttributes a = doc.body().charAttributes(0, -1);
+        EXPECT_EQ(a.family.value_or(QString()), "Arial");
+        EXPECT_EQ(a.pointSize.value_or(0), 11);
     }
-    const auto satzAendern = [](const QString& pfad, int nr, const std::function<void(SchuelerSatz&)>& f) {
-        QFile datei(pfad);
-        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
-        QByteArray alle = datei.readAll();
-        SchuelerSatz s;
-        s.setRoh(alle.mid(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
-        f(s);
-        alle.replace(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, s.roh());
-        ASSERT_TRUE(datei.seek(0));
-        ASSERT_EQ(datei.write(alle), alle.size());
-    };
-    satzAendern(lehrer + "DZSN.DAT", platz, [](SchuelerSatz& s) { s.setZeugnisdaten(SchuelerSatz::Z_LRS, QStringLiteral("1")); });
-    schreiben(lehrer + name, rtf(nachher));
-    satzAendern(d.dzsn(), satzNr, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, QStringLiteral("Zentralstadt")); });
-    schreiben(g.DatPfad + name, rtf(vorher));
-    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-    d.dialoge->clear();
-    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
-    for (const MessageRequest& m : d.dialoge->messages())
-        EXPECT_NE(m.icon, MsgIcon::Question) << m.text.toStdString();
-    QFile f(d.dzsn());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    SchuelerSatz danach;
-    danach.setRoh(f.readAll().mid(qsizetype(satzNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
-    EXPECT_EQ(danach.zeugnisdaten(SchuelerSatz::Z_LRS), "1");
-    EXPECT_EQ(danach.text(SchuelerSatz::GEBURTSORT).trimmed(), "Zentralstadt");
-    QFile gelesen(g.DatPfad + name);
-    ASSERT_TRUE(gelesen.open(QIODevice::ReadOnly));
-    EXPECT_EQ(gelesen.readAll(), rtf(nachher));
 }

@@ -949,8 +949,9 @@ public:
             zeugnisFensterRegister().vorgabenAnmelden(ZeugnisFenster(f), {});
     }
     // Every window, as the test registers it, pre-fills field `feld` with what `text` makes of
-    // the pupil and captions it `name` (taken back after the test).
+    // the pupil, captions it `name` and writes it in `form` (taken back after the test).
     bool vorbelegungAngemeldet = false;
+    inline static const FeldForm form{9000, 1700, QStringLiteral("Arial"), 11};
     void vorbelegungAnmelden(int feld, const QString& name, const std::function<QString(VlGlobal&)>& text)
     {
         vorbelegungAngemeldet = true;
@@ -959,6 +960,7 @@ public:
                 FeldVorgaben v;
                 v.vorbelegung[feld] = text(gl);
                 v.namen[feld] = name;
+                v.form[feld] = form;
                 return v;
             });
     }
@@ -1324,8 +1326,8 @@ TEST_F(Zusammenfuehren, TextOnlyPreFilledIsNoDifference)
 // the text as RTF, which takes no line end from the bytes, one with the window's closing
 // paragraph). After the read-back the central data set holds what the two sides' work says,
 // whichever side changed a field the pre-fill is built from: where both left the window's text,
-// the pre-fill the merged record makes (the file that holds it, or none, which the window
-// pre-fills); a text someone typed; a pre-fill someone put in place of the typed text that went
+// the pre-fill the merged record makes (the file that holds it, else the file the window's first
+// save writes of it; none where nobody had one); a text someone typed; a pre-fill someone put in place of the typed text that went
 // out; a text both kept. A question only where both sides changed one value differently.
 TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
 {
@@ -1344,8 +1346,10 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
 
     enum Ausgabe { OhneDatei, GetipptAus, VorbelegtAus };             // field 3 as the pupil went out
     enum Aenderung { Nichts, Wahl, Ort, Bekenntnis };                 // what a side changed of the record
-    enum Datei { WieAus, Keine, Vorbelegt, VorbelegtAbsatz, Getippt, VorbelegtUndGetippt, VorbelegtZweimal, Geleert };
-    enum Ende { KeineDatei, VomLehrer, VonDerZentrale };              // the central field 3 after
+    enum Datei { WieAus, Keine, Vorbelegt, VorbelegtAbsatz, Getippt, VorbelegtUndGetippt, VorbelegtZweimal, Geleert,
+                 VorbelegtKlein };
+    enum Ende { KeineDatei, VomLehrer, VonDerZentrale, Neu };         // the central field 3 after (Neu: the merged
+                                                                      // record's pre-fill as the window writes it)
     struct Zeile {
         const char* fall;
         Ausgabe aus;
@@ -1364,15 +1368,17 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
          VorbelegtAbsatz, false, VomLehrer},
         {"the centre's new pre-fill, the teacher another change", OhneDatei, Bekenntnis, Vorbelegt, Wahl, Vorbelegt, false,
          VonDerZentrale},
-        {"each side changed a field of the pre-fill", OhneDatei, Wahl, Vorbelegt, Ort, Vorbelegt, false, KeineDatei},
+        {"each side changed a field of the pre-fill", OhneDatei, Wahl, Vorbelegt, Ort, Vorbelegt, false, Neu},
         {"the teacher's new pre-fill, the centre without a file", OhneDatei, Wahl, Vorbelegt, Bekenntnis, WieAus, false,
          KeineDatei},
-        {"the centre's pre-fill made stale by the teacher", OhneDatei, Wahl, WieAus, Bekenntnis, Vorbelegt, false, KeineDatei},
+        {"the centre's pre-fill made stale by the teacher", OhneDatei, Wahl, WieAus, Bekenntnis, Vorbelegt, false, Neu},
         {"typed at export, the teacher's pre-fill with a change of it", GetipptAus, Wahl, Vorbelegt, Bekenntnis, WieAus,
          false, VomLehrer},
         {"typed at export, the teacher's pre-fill", GetipptAus, Nichts, Vorbelegt, Bekenntnis, WieAus, false, VomLehrer},
         {"typed at export, the centre's pre-fill made stale by the teacher", GetipptAus, Wahl, WieAus, Nichts, Vorbelegt,
-         false, KeineDatei},
+         false, Neu},
+        {"the centre's pre-fill in a file named in lower case made stale by the teacher", OhneDatei, Wahl, WieAus,
+         Bekenntnis, VorbelegtKlein, false, Neu},
         {"pre-filled at export, the teacher changed its field and kept the text", VorbelegtAus, Wahl, WieAus, Bekenntnis,
          WieAus, false, VonDerZentrale},
         {"pre-filled at export, the teacher's new pre-fill", VorbelegtAus, Wahl, Vorbelegt, Bekenntnis, WieAus, false,
@@ -1440,6 +1446,7 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
                 schreiben(klein(ordner, pos), rtf(getippt));
                 break;
             case Geleert: schreiben(datei(ordner, pos, BemFeld), rtf(" -/-")); break;
+            case VorbelegtKlein: schreiben(klein(ordner, pos), rtf(jetzt)); break;
             case VorbelegtZweimal:
                 schreiben(datei(ordner, pos, BemFeld), rtf(jetzt));
                 schreiben(klein(ordner, pos), rtf(jetzt));
@@ -1483,8 +1490,19 @@ TEST_F(Zusammenfuehren, PreFilledFilesFollowTheMergedRecord)
         case KeineDatei: EXPECT_TRUE(danach.isEmpty()) << danach.keys().join(", ").toStdString(); break;
         case VomLehrer: EXPECT_EQ(danach, lehrerVorher[k]); break;
         case VonDerZentrale: EXPECT_EQ(danach, zentralVorher[k]); break;
+        case Neu: {
+            // One file, of the name the centre's had, else of the field's: the bytes the
+            // window's first save writes of the pre-fill, which shows as that text.
+            const QString name =
+                zentralVorher[k].isEmpty() ? QFileInfo(datei(daten, pos, BemFeld)).fileName() : zentralVorher[k].firstKey();
+            EXPECT_EQ(danach.keys(), QStringList{name});
+            EXPECT_EQ(danach.value(name), VorbelegungsDatei(form, vorbelegungVon(s)));
+            const std::optional<QString> klar = BemerkungsdateiKlartext(daten + name);
+            EXPECT_EQ(klar.value_or(QString()).trimmed(), vorbelegungVon(s).trimmed());
+            break;
         }
-        if (danach.size() == 1 && (z.lehrerDatei == Vorbelegt || z.zentralDatei == Vorbelegt))
+        }
+        if (danach.size() == 1 && z.ende != Neu && (z.lehrerDatei == Vorbelegt || z.zentralDatei == Vorbelegt))
             EXPECT_EQ(danach.first(), rtf(vorbelegungVon(s))) << danach.first().toStdString();
     }
 }

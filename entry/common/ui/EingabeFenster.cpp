@@ -398,8 +398,9 @@ void EingabeFenster::felderAufbauen()
         m_ueberschriften << ueber;
         auto* tc = new TextControl(p);
         tc->setObjectName(QStringLiteral("Bemerkung2_%1").arg(fb.nr));
-        tc->setPapierBreite(geo.papierBreite);
-        tc->setPapierHoehe(geo.papierHoehe);
+        const FeldForm form = m_logik->feldForm(fb.nr);
+        tc->setPapierBreite(form.papierBreite);
+        tc->setPapierHoehe(form.papierHoehe);
         tc->setButtonBarHandle(m_leiste);
         // A field is at least one text line high, so that a one-line field shows its text.
         // Rounded at both edges, so that fields the design puts edge to edge do not overlap.
@@ -1239,11 +1240,11 @@ void EingabeFenster::ZeigeDatensatz()
             continue;
         }
         if (standard) {
+            // In the field's form, as VorbelegungsDatei writes a pre-fill outside the window.
+            const FeldForm form = m_logik->feldForm(f->nr());
             tc->setText(QString());
-            if (!m_g.BemSchriftart.isEmpty())
-                tc->setSchriftName(m_g.BemSchriftart);
-            if (m_g.BemSchriftGroesse > 0)
-                tc->setSchriftGroesse(m_g.BemSchriftGroesse);
+            tc->setSchriftName(form.schrift);
+            tc->setSchriftGroesse(form.schriftGroesse);
             tc->setText(s.datei.zustand == BemerkungsdateiInhalt::Fehlt ? s.standardText : m_logik->standardText(f->nr()));
         }
         const QString t = tc->text();
