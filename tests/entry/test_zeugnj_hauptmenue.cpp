@@ -50,6 +50,36 @@ bool aendern(const QString& pfad, const std::function<bool(const R&)>& passt, co
     return false;
 }
 
+// The card of pupil `pos` of the loaded class as one card is made, with the templates of the
+// program folder: its status, the cause where it is not made, and its text without soft
+// hyphens and break marks.
+struct Karte {
+    bool gelesen = false;
+    render::ZeugnisStatus status{};
+    QStringList nichtErstellt;
+    QString text;
+};
+Karte karteMachen(VlGlobal& g, int pos)
+{
+    Karte karte;
+    g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    karte.gelesen = SchuelerLesen(g, qint16(pos));
+    if (!karte.gelesen)
+        return karte;
+    render::SpeicherDokument dok;
+    render::ZeugnisSchritte schritte;
+    schritte.nichtErstellt = &karte.nichtErstellt;
+    schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+        karte.text = k.dok.dokument().body().text();
+        return true;
+    };
+    qint16 abbruch = 0;
+    karte.status = render::ZeugnisDrucken(g, 2, qint16(pos), abbruch, dok, schritte);
+    karte.text.remove(QChar(31));
+    karte.text.remove(QChar(0x00AD));
+    return karte;
+}
+
 // With VELTO_BILDSCHIRMFOTOS naming a folder: the window with the message over it, as a
 // 1366x768 screen shows them, saved there under `datei`.
 void mitMeldungFotografieren(QWidget* f, const MessageRequest& m, const QString& datei)
@@ -422,20 +452,12 @@ private slots:
         for (const MessageRequest& m : u.dialoge->messages())
             QFAIL(qPrintable(m.text));
 
-        // The card is made, the row's subject once: the templates from the program folder.
-        u.g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-        QVERIFY(SchuelerLesen(u.g, 1));
-        render::SpeicherDokument dok;
-        render::ZeugnisSchritte schritte;
-        QStringList nichtErstellt;
-        schritte.nichtErstellt = &nichtErstellt;
-        QString text;
-        schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
-            text = k.dok.dokument().body().text();
-            return true;
-        };
-        qint16 abbruch = 0;
-        const auto status = render::ZeugnisDrucken(u.g, 2, 1, abbruch, dok, schritte);
+        // The card is made, the row's subject once.
+        const Karte karte = karteMachen(u.g, 1);
+        QVERIFY(karte.gelesen);
+        const auto status = karte.status;
+        const QStringList& nichtErstellt = karte.nichtErstellt;
+        const QString& text = karte.text;
         const QString fach = WpflViertesGelesen(danach, kursDanach).code;
         if (fach == QLatin1String("W")) {
             // A cut code the course field does not complete stands as it is: the subject file
@@ -449,8 +471,6 @@ private slots:
         for (const MessageRequest& m : u.dialoge->messages())
             gesagt << m.text;
         QVERIFY2(status == render::ZeugnisStatus::Gefuellt, qPrintable(QString::number(int(status)) + gesagt.join(QStringLiteral(" | "))));
-        text.remove(QChar(31));
-        text.remove(QChar(0x00AD));
         const QString name = fach == QLatin1String("HSU") ? QStringLiteral("Heimat- und Sachunterricht") : QStringLiteral("Werken");
         QVERIFY2(text.count(name) == 1, qPrintable(text));
     }
@@ -573,23 +593,10 @@ private slots:
         if (gewaehlt != QLatin1String("F"))
             return;
         // Französisch is on no line of his subject table: the card is made with it once.
-        u.g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-        QVERIFY(SchuelerLesen(u.g, 4));
-        render::SpeicherDokument dok;
-        render::ZeugnisSchritte schritte;
-        QStringList nichtErstellt;
-        schritte.nichtErstellt = &nichtErstellt;
-        QString text;
-        schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
-            text = k.dok.dokument().body().text();
-            return true;
-        };
-        qint16 abbruch = 0;
-        const auto status = render::ZeugnisDrucken(u.g, 2, 4, abbruch, dok, schritte);
-        QVERIFY2(status == render::ZeugnisStatus::Gefuellt, qPrintable(nichtErstellt.join(QStringLiteral(" | "))));
-        text.remove(QChar(31));
-        text.remove(QChar(0x00AD));
-        QCOMPARE(text.count(QString::fromUtf8("Französisch")), 1);
+        const Karte karte = karteMachen(u.g, 4);
+        QVERIFY(karte.gelesen);
+        QVERIFY2(karte.status == render::ZeugnisStatus::Gefuellt, qPrintable(karte.nichtErstellt.join(QStringLiteral(" | "))));
+        QCOMPARE(karte.text.count(QString::fromUtf8("Französisch")), 1);
     }
 
     // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the
