@@ -42,14 +42,15 @@ void anhaengen(richtext::Document& d, const QString& text)
     f.replaceRange(f.length(), 0, text);
 }
 
-// Whether the line feed at `pos` of a composed text is a paragraph break of the text itself,
-// between two paragraphs outside its tables: taking it out joins them. The start and end of
-// a table and the breaks between and inside its cells read as line feeds too; taking one of
-// them out would break up the table.
+// Whether the line feed at `pos` at the end of a composed text is a paragraph break of the
+// text itself: taking it out joins two paragraphs or drops an empty last one. The start and
+// end of a table read as line feeds too and are no paragraph breaks; taking one out would
+// break up the table. The callers look only at what ends a text, walking back over blanks and
+// breaks: the breaks between and inside a table's cells lie before the table's end, which
+// stops the walk, so they are never asked about.
 bool absatzumbruch(const richtext::TextFlow& f, int pos)
 {
-    return pos >= 0 && pos < f.length() && f.qt()->characterAt(pos) == QChar::ParagraphSeparator
-           && f.tableAt(pos) == 0 && f.tableAt(pos + 1) == 0;
+    return pos >= 0 && pos < f.length() && f.qt()->characterAt(pos) == QChar::ParagraphSeparator;
 }
 
 // Removes the paragraph break that ends the text, where one does (an empty last paragraph,

@@ -473,11 +473,20 @@ bool ZeugnJZeugnis::wpflKursfeldWeicht(int zeile, const QString& code) const
 
 bool ZeugnJZeugnis::wpflKuerzelGenannt(int zeile, const QString& code) const
 {
-    if (zeile != WpflZeilenHoechstens - 1 || !wpflViertesMitKursfeld())
-        return false;
-    const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], WpflKursfeld(m_g));
     const QString c = code.trimmed();
-    return !c.isEmpty() && (c == v.zeilencode || c == v.kursfeld) && FachIndex(m_g, c) >= 1;
+    return !c.isEmpty() && wpflGenannteKuerzel(zeile).contains(c);
+}
+
+QStringList ZeugnJZeugnis::wpflGenannteKuerzel(int zeile) const
+{
+    if (zeile != WpflZeilenHoechstens - 1 || !wpflViertesMitKursfeld())
+        return {};
+    const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], WpflKursfeld(m_g));
+    QStringList genannt;
+    for (const QString& c : {v.zeilencode, v.kursfeld})
+        if (!c.isEmpty() && !genannt.contains(c) && FachIndex(m_g, c) >= 1)
+            genannt.append(c);
+    return genannt;
 }
 
 bool ZeugnJZeugnis::wpflKursfeldSchreiben(int zeile) const

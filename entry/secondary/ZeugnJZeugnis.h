@@ -162,6 +162,8 @@ public:
     // own code or its course field's, known to the subject file. Such a code is taken as typed,
     // whether the compulsory-elective key list holds it or not.
     bool wpflKuerzelGenannt(int zeile, const QString& code) const;
+    // Those codes for row `zeile`, the row's first: what its key list offers besides its own.
+    QStringList wpflGenannteKuerzel(int zeile) const;
     // Whether a code typed in row `zeile` is written into the pupil's course field too: every
     // row of a VS pupil, the fourth row wherever the course field names it.
     bool wpflKursfeldSchreiben(int zeile) const;

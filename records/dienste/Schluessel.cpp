@@ -39,6 +39,12 @@ void durchIndex(VlGlobal& g, ZeigerArt art, R& satz, F nimm)
     }
 }
 
+// A subject's entry in a key list: its code and its list name as the subject file has them.
+QString fachEintrag(const FachSatz& f)
+{
+    return AufBreite(f.text(FachSatz::F_KURZBEZ), 3) + QLatin1Char(' ') + AufBreite(f.text(FachSatz::F_LISTENNAME), 28);
+}
+
 void fachListe(VlGlobal& g, ListenZiel& liste, int kat)
 {
     durchIndex(g, ZeigerArt::Faecher, g.AktFach, [&](const FachSatz& f) {
@@ -50,9 +56,57 @@ void fachListe(VlGlobal& g, ListenZiel& liste, int kat)
         default: break;
         }
         if (passt)
-            liste.hinzufuegen(AufBreite(f.text(FachSatz::F_KURZBEZ), 3) + QLatin1Char(' ') +
-                              AufBreite(f.text(FachSatz::F_LISTENNAME), 28));
+            liste.hinzufuegen(fachEintrag(f));
     });
+}
+
+// The list as it is filled, so that an added subject is looked for among its entries.
+class MerkendeListe : public ListenZiel {
+public:
+    explicit MerkendeListe(ListenZiel& ziel) : m_ziel(ziel) {}
+    void leeren() override
+    {
+        m_ziel.leeren();
+        m_zeilen.clear();
+    }
+    void hinzufuegen(const QString& zeile) override
+    {
+        m_ziel.hinzufuegen(zeile);
+        m_zeilen.append(zeile);
+    }
+    int anzahl() const override { return m_ziel.anzahl(); }
+    void auswaehlen(int zeile) override { m_ziel.auswaehlen(zeile); }
+    const QStringList& zeilen() const { return m_zeilen; }
+
+private:
+    ListenZiel& m_ziel;
+    QStringList m_zeilen;
+};
+
+// The subjects the window added for field n, each once, where the list does not hold them.
+void zusatzFaecher(VlGlobal& g, MerkendeListe& liste, int n)
+{
+    const SchlZusatzFaecher zusatz = g.zustand<SchlZusatzFaecher>();
+    if (zusatz.feld != n || zusatz.kuerzel.isEmpty())
+        return;
+    for (const QString& code : zusatz.kuerzel) {
+        const QString c = code.trimmed();
+        if (c.isEmpty())
+            continue;
+        const QString kopf = AufBreite(c, 3) + QLatin1Char(' ');
+        bool da = false;
+        for (const QString& z : liste.zeilen())
+            da = da || z.startsWith(kopf);
+        if (da)
+            continue;
+        QString eintrag;
+        durchIndex(g, ZeigerArt::Faecher, g.AktFach, [&](const FachSatz& f) {
+            if (eintrag.isEmpty() && f.text(FachSatz::F_KURZBEZ).trimmed() == c)
+                eintrag = fachEintrag(f);
+        });
+        if (!eintrag.isEmpty())
+            liste.hinzufuegen(eintrag);
+    }
 }
 
 void schluesselListe(VlGlobal& g, ListenZiel& liste, int kat, int maxLaenge)
@@ -97,7 +151,9 @@ QStringList NotenAuswahl(const QString& vorherigerWert)
             QStringLiteral("3 teilgenommem")};
 }
 
-void SchlAuswahl(VlGlobal& g, ListenZiel& liste, int n)
+namespace {
+
+void eintraegeAuswahl(VlGlobal& g, ListenZiel& liste, int n)
 {
     const MaskenFeld d = MaskenFeldVon(g, n);
     liste.leeren();
@@ -135,6 +191,26 @@ void SchlAuswahl(VlGlobal& g, ListenZiel& liste, int n)
     default:
         break;
     }
+}
+
+} // namespace
+
+SchlZusatzFuer::SchlZusatzFuer(VlGlobal& g, int feld, const QStringList& kuerzel)
+    : m_g(g), m_vorher(g.zustand<SchlZusatzFaecher>())
+{
+    m_g.zustand<SchlZusatzFaecher>() = SchlZusatzFaecher{feld, kuerzel};
+}
+
+SchlZusatzFuer::~SchlZusatzFuer()
+{
+    m_g.zustand<SchlZusatzFaecher>() = m_vorher;
+}
+
+void SchlAuswahl(VlGlobal& g, ListenZiel& ziel, int n)
+{
+    MerkendeListe liste(ziel);
+    eintraegeAuswahl(g, liste, n);
+    zusatzFaecher(g, liste, n);
 }
 
 int SchlVorauswahl(const QStringList& eintraege, const QString& schlWert)

@@ -22,8 +22,31 @@ QString SchlKategorie(int kategorie);
 // of the loaded mask: categories 1-99 from the key file in key order, 100 subject tables,
 // 101 electives, 102 grades chosen by the previous field (MaskenWerte), 103 subject-kind
 // letters, 104 class names, 105 compulsory electives, 106 foreign languages; any other
-// category leaves the list empty.
+// category leaves the list empty. The subjects a window added for field n follow
+// (SchlZusatzFaecher).
 void SchlAuswahl(VlGlobal& g, ListenZiel& liste, int n);
+
+// Subjects a window adds to the key list of one field for the time of one pick: the subjects
+// the pupil's record names there that the field's own list would not offer (the fourth
+// compulsory-elective row's subject, whatever the subject file says of it), so that the pick
+// can settle what the record says. SchlAuswahl adds, for field `feld`, the entry of every code
+// the subject file holds and the list does not, in the subject file's words. Set while a
+// SchlZusatzFuer lives.
+struct SchlZusatzFaecher {
+    int feld = 0;
+    QStringList kuerzel;
+};
+class SchlZusatzFuer {
+public:
+    SchlZusatzFuer(VlGlobal& g, int feld, const QStringList& kuerzel);
+    ~SchlZusatzFuer();
+    SchlZusatzFuer(const SchlZusatzFuer&) = delete;
+    SchlZusatzFuer& operator=(const SchlZusatzFuer&) = delete;
+
+private:
+    VlGlobal& m_g;
+    SchlZusatzFaecher m_vorher;
+};
 
 // The built-in grade list of category 102 for the value of the previous field.
 QStringList NotenAuswahl(const QString& vorherigerWert);

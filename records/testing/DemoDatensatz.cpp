@@ -260,7 +260,8 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
         {"7M", "Schulz", "Tim", "Tim", "M", "13082011", "Ansbach", "Eth", 'J', "-4344433434"},
         {"9a", "Meier", "Anna", "Anna", "W", "04042010", "Lindenau", "RK", 'A', "1-212122121"},
         {"9a", "Meier", "Otto", "Otto", "M", "04042010", "Lindenau", "RK", 'A', "3-333243332"},
-        {"9a", "Richter", "Noah Elias", "Noah", "M", "27112009", "Lindenau", "EV", 'E', "4-445444434"}};
+        {"9a", "Richter", "Noah Elias", "Noah", "M", "27112009", "Lindenau", "EV", 'E', "4-445444434"},
+        {"9a", "Vogel", "Maximilian", "Max", "M", "18062009", "Lindenau", "RK", 'J', "3-323232232"}};
     const QString klassenFsp[][2] = {{"1a", "1RD"}, {"2b", "2RD"}, {"3a", "3RD"}, {"4a", "4RD"},
                                      {"5/1", "M05"}, {"7M", "M79"}, {"9a", "M79"}};
     for (const Schueler& p : schueler) {
@@ -288,6 +289,13 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
             z.replace(58, 108, IntZuStr(1) + QLatin1Char('0') + IntZuStr(2) + QLatin1Char('0') + (IntZuStr(0) + QLatin1Char('0')).repeated(34));
         if (u(p.familienname) == u("Becker"))
             z[56] = QLatin1Char('J');
+        // Vogel's record as an older version leaves it: the fourth compulsory-elective row holds
+        // "E" graded 2 on the flag bytes, the course field names Französisch. The secondary
+        // window warns when he is opened and settles it; till then his card is refused.
+        if (u(p.familienname) == u("Vogel")) {
+            z.replace(46, 4, QStringLiteral("E002"));
+            r->setText(SchuelerSatz::WAHLPFLICHTF4, QStringLiteral("F"));
+        }
         r->setText(SchuelerSatz::ZEUGNISDATEN, z);
         // The middle-school pupils' report form, which the secondary entry window lays out by.
         if (r->zahl(SchuelerSatz::JAHRGANGSSTUFE) >= 5)

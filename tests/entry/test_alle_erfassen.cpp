@@ -34,19 +34,27 @@ using namespace velto;
 namespace {
 
 // What a demo set holds for this test: the windows its pupils open (each at least once, none
-// other), its pupils without a report kind, which the menu turns away, and the pupils whose
-// first save rearranges stored data by design (both as "class/position").
+// other), its pupils without a report kind, which the menu turns away, the pupils whose
+// first save rearranges stored data by design, and those whose window warns when it opens,
+// with what the warning says (all as "class/position").
 struct DemoFall {
     const char* ordner;
     QStringList fenster;
     QStringList ohneArt;
     QStringList umgestellt;
+    QMap<QString, QString> warnt;
 };
 
 const QList<DemoFall>& demoFaelle()
 {
     static const QList<DemoFall> s = {
-        {"Demodaten", {"ZeugnJ", "Zeugnis_G_UZ4", "Zeugnis_G_ZZ12_JZ1", "Zeugnis_G_ZZ3_JZ34"}, {}, {}},
+        // Vogel's fourth compulsory-elective row and his course field name two subjects: the
+        // window says so until the teacher settles it.
+        {"Demodaten",
+         {"ZeugnJ", "Zeugnis_G_UZ4", "Zeugnis_G_ZZ12_JZ1", "Zeugnis_G_ZZ3_JZ34"},
+         {},
+         {},
+         {{"9a/4", QString::fromUtf8("Vogel Max: Die vierte Zeile der Wahlpflichtfächer nennt „E“")}}},
         // Dietrich's transfer report holds the bare dash in its first field, which the window
         // shows, and so stores, as the sentence to complete.
         {"Demodaten_VS_2013", {"Info_4", "ZeugnGJ", "ZeugnGJ3", "ZeugnGU4"}, {}, {"4a/2"}},
@@ -174,8 +182,9 @@ private slots:
         QTest::addColumn<QStringList>("fenster");
         QTest::addColumn<QStringList>("ohneArt");
         QTest::addColumn<QStringList>("umgestellt");
+        QTest::addColumn<QMap<QString, QString>>("warnt");
         for (const DemoFall& s : demoFaelle())
-            QTest::newRow(s.ordner) << QString::fromLatin1(s.ordner) << s.fenster << s.ohneArt << s.umgestellt;
+            QTest::newRow(s.ordner) << QString::fromLatin1(s.ordner) << s.fenster << s.ohneArt << s.umgestellt << s.warnt;
     }
 
     void jederSchueler()
@@ -184,6 +193,8 @@ private slots:
         QFETCH(QStringList, fenster);
         QFETCH(QStringList, ohneArt);
         QFETCH(QStringList, umgestellt);
+        using Warnungen = QMap<QString, QString>;
+        QFETCH(Warnungen, warnt);
         Umgebung u(ordner);
         QVERIFY(u.bereit);
         VlGlobal& g = u.g;
@@ -243,8 +254,14 @@ private slots:
                 if (!geoeffnet.contains(r.fenster))
                     geoeffnet << r.fenster;
                 const QString in = wer + QStringLiteral(" in ") + r.fenster + QStringLiteral(": ");
-                pruefe(r.beimOeffnen.isEmpty(), in + QStringLiteral("Meldung beim Öffnen") + meldungsText(r.meldungen));
-                if (!pruefe(r.gespeichert && r.meldungen.isEmpty(),
+                // A warning on opening is the only box, where the pupil's record asks for one.
+                const auto nurWarnung = [&](const QList<MessageRequest>& l) {
+                    if (!warnt.contains(kurz))
+                        return l.isEmpty();
+                    return l.size() == 1 && l.first().icon == MsgIcon::Warning && l.first().text.startsWith(warnt.value(kurz));
+                };
+                pruefe(nurWarnung(r.beimOeffnen), in + QStringLiteral("Meldung beim Öffnen") + meldungsText(r.meldungen));
+                if (!pruefe(r.gespeichert && nurWarnung(r.meldungen),
                             in + QStringLiteral("nicht gespeichert") + meldungsText(r.meldungen)))
                     continue;
 
@@ -277,7 +294,7 @@ private slots:
 
                 // The second save without an edit changes nothing at all.
                 const Runde zweite = runde(k, pos);
-                if (!pruefe(zweite.fenster == r.fenster && zweite.gespeichert && zweite.meldungen.isEmpty(),
+                if (!pruefe(zweite.fenster == r.fenster && zweite.gespeichert && nurWarnung(zweite.meldungen),
                             in + QStringLiteral("zweites Öffnen: ") + zweite.fenster + meldungsText(zweite.meldungen)))
                     continue;
                 const auto danach = ordnerInhalt(g.DatPfad);

@@ -534,7 +534,8 @@ TEST_F(ZeugnJDemo, ElectiveRowsRenewThePrefill)
 }
 
 // Every pupil of the RS, GY and BS demo sets, and every middle-school pupil of the main set,
-// opens the window without a message.
+// opens the window without a message, but the one whose record names two subjects for the
+// fourth compulsory-elective row: his window warns of it.
 TEST_F(ZeugnJDemo, EveryDemoPupilOpens)
 {
     QString fehler;
@@ -571,7 +572,9 @@ TEST_F(ZeugnJDemo, EveryDemoPupilOpens)
         EXPECT_GE(geoeffnet, 5);
     }
     for (const MessageRequest& m : dialoge->messages())
-        ADD_FAILURE() << m.text.toStdString();
+        if (!m.text.startsWith(QString::fromUtf8("Vogel Max: Die vierte Zeile der Wahlpflichtfächer nennt „E“")))
+            ADD_FAILURE() << m.text.toStdString();
+    EXPECT_EQ(dialoge->messages().size(), 1);
 }
 
 // A Realschule annual report of grade 5 offers the one Gymnasium sentence; its box keeps

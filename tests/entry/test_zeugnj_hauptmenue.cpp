@@ -12,6 +12,8 @@
 #include "records/Dateien.h"
 #include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/LadeDaten.h"
+#include "records/dienste/Schluessel.h"
+#include "records/ui/Schlbox.h"
 #include "render/ZeugnisDokument.h"
 #include "render/ZeugnisDrucken.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScreen>
 #include <QLineEdit>
@@ -45,6 +48,58 @@ bool aendern(const QString& pfad, const std::function<bool(const R&)>& passt, co
         }
     }
     return false;
+}
+
+// The card of pupil `pos` of the loaded class as one card is made, with the templates of the
+// program folder: its status, the cause where it is not made, and its text without soft
+// hyphens and break marks.
+struct Karte {
+    bool gelesen = false;
+    render::ZeugnisStatus status{};
+    QStringList nichtErstellt;
+    QString text;
+};
+Karte karteMachen(VlGlobal& g, int pos)
+{
+    Karte karte;
+    g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    karte.gelesen = SchuelerLesen(g, qint16(pos));
+    if (!karte.gelesen)
+        return karte;
+    render::SpeicherDokument dok;
+    render::ZeugnisSchritte schritte;
+    schritte.nichtErstellt = &karte.nichtErstellt;
+    schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+        karte.text = k.dok.dokument().body().text();
+        return true;
+    };
+    qint16 abbruch = 0;
+    karte.status = render::ZeugnisDrucken(g, 2, qint16(pos), abbruch, dok, schritte);
+    karte.text.remove(QChar(31));
+    karte.text.remove(QChar(0x00AD));
+    return karte;
+}
+
+// With VELTO_BILDSCHIRMFOTOS naming a folder: the window with the message over it, as a
+// 1366x768 screen shows them, saved there under `datei`.
+void mitMeldungFotografieren(QWidget* f, const MessageRequest& m, const QString& datei)
+{
+    QApplication::processEvents();
+    const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+    if (fotos.isEmpty())
+        return;
+    QPixmap bild(1366, 768);
+    bild.fill(Qt::darkGray);
+    QPainter maler(&bild);
+    maler.drawPixmap(f->pos().x() < 0 ? 0 : f->pos().x(), f->pos().y() < 0 ? 0 : f->pos().y(), f->grab());
+    QMessageBox box(QMessageBox::Warning, m.title, m.text, QMessageBox::Ok, f);
+    box.show(); // sized to the screen as on showing
+    QApplication::processEvents();
+    const QPixmap b = box.grab();
+    box.hide();
+    maler.drawPixmap((1366 - b.width()) / 2, (768 - b.height()) / 2, b);
+    maler.end();
+    bild.save(QDir(fotos).filePath(datei));
 }
 
 } // namespace
@@ -377,23 +432,8 @@ private slots:
                      qPrintable(m.text));
             QVERIFY2(m.text.contains(QString::fromUtf8("Geben Sie in der vierten Zeile der Wahlpflichtfächer das Kürzel")),
                      qPrintable(m.text));
-            QApplication::processEvents();
-            const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
-            if (!fotos.isEmpty() && getippt == gezeigt) {
-                // The window with the message over it, as a 1366x768 screen shows them.
-                QPixmap bild(1366, 768);
-                bild.fill(Qt::darkGray);
-                QPainter maler(&bild);
-                maler.drawPixmap(f->pos().x() < 0 ? 0 : f->pos().x(), f->pos().y() < 0 ? 0 : f->pos().y(), f->grab());
-                QMessageBox box(QMessageBox::Warning, m.title, m.text, QMessageBox::Ok, f);
-                box.show(); // sized to the screen as on showing
-                QApplication::processEvents();
-                const QPixmap b = box.grab();
-                box.hide();
-                maler.drawPixmap((1366 - b.width()) / 2, (768 - b.height()) / 2, b);
-                maler.end();
-                bild.save(QDir(fotos).filePath(QStringLiteral("ZeugnJ_viertes_Wahlpflichtfach.png")));
-            }
+            if (getippt == gezeigt)
+                mitMeldungFotografieren(f, m, QStringLiteral("ZeugnJ_viertes_Wahlpflichtfach.png"));
             f->activateWindow();
             name->setFocus();
             name->selectAll();
@@ -412,20 +452,12 @@ private slots:
         for (const MessageRequest& m : u.dialoge->messages())
             QFAIL(qPrintable(m.text));
 
-        // The card is made, the row's subject once: the templates from the program folder.
-        u.g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-        QVERIFY(SchuelerLesen(u.g, 1));
-        render::SpeicherDokument dok;
-        render::ZeugnisSchritte schritte;
-        QStringList nichtErstellt;
-        schritte.nichtErstellt = &nichtErstellt;
-        QString text;
-        schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
-            text = k.dok.dokument().body().text();
-            return true;
-        };
-        qint16 abbruch = 0;
-        const auto status = render::ZeugnisDrucken(u.g, 2, 1, abbruch, dok, schritte);
+        // The card is made, the row's subject once.
+        const Karte karte = karteMachen(u.g, 1);
+        QVERIFY(karte.gelesen);
+        const auto status = karte.status;
+        const QStringList& nichtErstellt = karte.nichtErstellt;
+        const QString& text = karte.text;
         const QString fach = WpflViertesGelesen(danach, kursDanach).code;
         if (fach == QLatin1String("W")) {
             // A cut code the course field does not complete stands as it is: the subject file
@@ -439,8 +471,6 @@ private slots:
         for (const MessageRequest& m : u.dialoge->messages())
             gesagt << m.text;
         QVERIFY2(status == render::ZeugnisStatus::Gefuellt, qPrintable(QString::number(int(status)) + gesagt.join(QStringLiteral(" | "))));
-        text.remove(QChar(31));
-        text.remove(QChar(0x00AD));
         const QString name = fach == QLatin1String("HSU") ? QStringLiteral("Heimat- und Sachunterricht") : QStringLiteral("Werken");
         QVERIFY2(text.count(name) == 1, qPrintable(text));
     }
@@ -476,6 +506,97 @@ private slots:
             QTest::keyClick(name, Qt::Key_Tab);
             QCOMPARE(u.g.AktSchueler.text(SchuelerSatz::WAHLPFLICHTF4), QStringLiteral("GPG"));
         });
+    }
+
+    // The demo's pupil whose fourth compulsory-elective row holds "E" graded 2 on the flag
+    // bytes while the course field names "F": the window warns on opening, and F1 in the row
+    // offers the subject the row names beside those of the key file, each in the subject file's
+    // words. A pick writes the row and the course field, after which he opens silent and the
+    // card is made where the subject stands once; "Nicht auswählen" leaves both as they were.
+    void schluessellisteNenntDasFachDerVierteZeile_data()
+    {
+        QTest::addColumn<QString>("gewaehlt"); // "": "Nicht auswählen"
+        QTest::addColumn<QString>("zeileDanach");
+        QTest::addColumn<QString>("kursDanach");
+        QTest::newRow("the row's subject") << "E" << "E002" << "E  ";
+        QTest::newRow("the course field's subject") << "F" << "F002" << "F  ";
+        QTest::newRow("nothing picked") << "" << "E002" << "F  ";
+    }
+    void schluessellisteNenntDasFachDerVierteZeile()
+    {
+        QFETCH(QString, gewaehlt);
+        QFETCH(QString, zeileDanach);
+        QFETCH(QString, kursDanach);
+        Umgebung u("Demodaten");
+        QVERIFY(u.bereit);
+        const auto vogel = [](const SchuelerSatz& s) {
+            return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Vogel");
+        };
+        const auto gespeichert = [&] {
+            SatzDatei d;
+            SchuelerSatz s;
+            if (d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true))
+                for (qint64 n = 1; n <= d.anzahl(); ++n)
+                    if (d.lesen(n, s) && vogel(s))
+                        return s;
+            return SchuelerSatz();
+        };
+        QCOMPARE(gespeichert().text(SchuelerSatz::ZEUGNISDATEN).mid(46, 4), QStringLiteral("E002"));
+        QStringList angeboten;
+        int gefragt = 0;
+        u.g.SchlboxZeigen = [&](VlGlobal& gl, QString& wert) {
+            ++gefragt;
+            TextListe liste;
+            SchlAuswahl(gl, liste, gl.AktFeldNr);
+            angeboten = liste.zeilen;
+            if (const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS"); !fotos.isEmpty() && gewaehlt.isEmpty()) {
+                Schlbox box(gl, wert);
+                box.show();
+                QApplication::processEvents();
+                box.grab().save(QDir(fotos).filePath(QStringLiteral("Schlbox_viertes_Wahlpflichtfach.png")));
+            }
+            for (const QString& z : std::as_const(liste.zeilen))
+                if (!gewaehlt.isEmpty() && z.startsWith(gewaehlt.leftJustified(3) + QLatin1Char(' '))) {
+                    wert = z;
+                    return qint16(0);
+                }
+            return qint16(1);
+        };
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 4, [&](ZeugnJFenster* f) {
+            QCOMPARE(u.dialoge->messages().size(), 1);
+            QVERIFY2(u.dialoge->messages().first().text.startsWith(
+                         QString::fromUtf8("Vogel Max: Die vierte Zeile der Wahlpflichtfächer nennt „E“ mit der Note "
+                                           "„2“, das Wahlpflichtfach 4 der Unterrichtsdaten (WAHLPFLICHTF4) nennt „F“")),
+                     qPrintable(u.dialoge->messages().first().text));
+            if (gewaehlt.isEmpty())
+                mitMeldungFotografieren(f, u.dialoge->messages().first(), QStringLiteral("ZeugnJ_Vogel_Warnung.png"));
+            auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+            QVERIFY(name && name->isVisible());
+            QCOMPARE(name->text(), QStringLiteral("E"));
+            f->activateWindow();
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_F1);
+            QCOMPARE(gefragt, 1);
+            QCOMPARE(angeboten.filter(QRegularExpression(QStringLiteral("^E   Englisch\\s*$"))).size(), 1);
+            QCOMPARE(angeboten.filter(QRegularExpression(QString::fromUtf8("^F   Französisch\\s*$"))).size(), 1);
+            QCOMPARE(name->text(), gewaehlt.isEmpty() ? QStringLiteral("E") : gewaehlt);
+        });
+        const SchuelerSatz s = gespeichert();
+        QCOMPARE(s.text(SchuelerSatz::ZEUGNISDATEN).mid(46, 4), zeileDanach);
+        QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4), kursDanach);
+
+        // Opened again: silent once a subject was picked, the warning again where none was.
+        u.g.SchlboxZeigen = {};
+        u.dialoge->clear();
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 4, [&](ZeugnJFenster*) {});
+        QCOMPARE(u.dialoge->messages().size(), gewaehlt.isEmpty() ? 1 : 0);
+        if (gewaehlt != QLatin1String("F"))
+            return;
+        // Französisch is on no line of his subject table: the card is made with it once.
+        const Karte karte = karteMachen(u.g, 4);
+        QVERIFY(karte.gelesen);
+        QVERIFY2(karte.status == render::ZeugnisStatus::Gefuellt, qPrintable(karte.nichtErstellt.join(QStringLiteral(" | "))));
+        QCOMPARE(karte.text.count(QString::fromUtf8("Französisch")), 1);
     }
 
     // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the

@@ -8,7 +8,9 @@
 // became "Rel" and "Eth" and the pupils got the religion codes "RK", "EV" and "Eth"; DZSN.DAT's and
 // FspSt.DAT's after the primary subject tables of grades 1 and 2 followed the cards' grade lines
 // and English in grades 3 and 4 lost its grade (the cards report it in words), and the grade-2
-// pupils got the grades their window and card have boxes for.
+// pupils got the grades their window and card have boxes for; DZSN.DAT's, DZSN.PNT's and
+// KLALISTN.PNT's after class 9a got Vogel, whose fourth compulsory-elective row and course
+// field name two subjects.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -99,15 +101,15 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
         "Bemerk.DAT cbc3ad2de7270b3f6559d4e133b44eae00a6e69f02bccc9e9dba4ec2097fced5",
         "Bemerk.PNT e3fd6a0a483c5b121ce5f2ca94a5a3b5115f6a02a4605cd7c903f9b76f3ec7db",
         "BemerkSl.PNT 26421a8b75cfa7a3bed038182e1c9a5dae5ce05a4c5afa34cdf1775fabe64851",
-        "DZSN.DAT b367ccbc2f29c1d5a9f8ec11e8f78584840fe00c7adff7ad10214bb5a8c706b1",
-        "DZSN.PNT a89097624d98233ac53e463ebd27d93b1ec9e1e4881c62d551356628061fc249",
+        "DZSN.DAT f777bafc689ddb8b4dfd72568078344fbb6217255418da249da02943ed357f5d",
+        "DZSN.PNT 05da5dcff9d6c66843e277462ac25f0c2143db07468ca22bbd9b3d8d859e2a2a",
         "FTexte.DAT 2b1e0bdd65cc9d28747979433621fb206795ce64ce03e749e1b28dcb156f6b23",
         "FTexte.PNT ea99f710d9d0b8ba192295c969a63ed7ce8fc5743da20d2057fa2b6d2c404bfb",
         "Faecher.DAT 7b49fb9094b493d9bcbbeb4a7cd52aa64f376202a5650dbd1fbeeb41f157a30d",
         "Faecher.PNT 3e3fee421bdb332857c5c68641b624a6aea091ca67795901ec5543430ca06d20",
         "FspSt.DAT 0e6ac99476fbe03bdcfeff828e05dc912f1c64bff68188f8727f5216c36e09e5",
         "FspSt.PNT 0656ee43f37a429628c19469b617f943f1ce308e856685d933e9c46ef07e54d4",
-        "KLALISTN.PNT ec3f3a900974a9b82c0e6283419dec5d9575f96c0ce66f0deeddea780233d9ae",
+        "KLALISTN.PNT bd70ca95a49b74389d29f7a25df4c34c965fbc093327bfd51636647a63dec0f7",
         "KLAVERN.PNT d69ffcf271364876f3a7c09eb67ecb3f2c5d1572171ad5af932f6505da192555",
         "Textbausteine.txt 85194cf1305af85f91b3d42ad89d1c4ede96bf9d31a43dadffec221c9bf21924",
         "Trenn.DAT b30f1e2fc7c8e58f01214f6fc2719bb6363fcbf36dfdbf11e71f91771b3e6fd9",

@@ -175,6 +175,26 @@ TEST_F(SchluesselTest, BuiltInListsThroughTheListSink)
         EXPECT_EQ(liste(kat, 3), QStringList()) << kat;
 }
 
+// The subjects a window adds for one field and one pick: after the list's own entries, in the
+// subject file's words, each once; a code the list already offers, a code the subject file
+// does not know and a deleted subject add nothing; another field gets none; the scope's end
+// takes them away.
+TEST_F(SchluesselTest, SubjectsAddedForOnePick)
+{
+    auto fach = [](const QString& code, const QString& name) { return AufBreite(code, 3) + " " + AufBreite(name, 28); };
+    const QStringList eigene = {fach("F", QString::fromUtf8("Französisch"))};
+    {
+        const SchlZusatzFuer zusatz(g, 2, {"E", "F", "Q", "L", "E", " D "});
+        EXPECT_EQ(liste(105, 3), eigene + QStringList({fach("E", "Englisch"), fach("D", "Deutsch")}));
+        {
+            const SchlZusatzFuer anderes(g, 3, {"INF"});
+            EXPECT_EQ(liste(105, 3), eigene);
+        }
+        EXPECT_EQ(liste(105, 3), eigene + QStringList({fach("E", "Englisch"), fach("D", "Deutsch")}));
+    }
+    EXPECT_EQ(liste(105, 3), eigene);
+}
+
 TEST_F(SchluesselTest, Preselection)
 {
     const QStringList noten = liste(102, 1, "  N");

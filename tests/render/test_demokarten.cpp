@@ -54,27 +54,32 @@ struct Karte {
     QString text; // the filled card's text
 };
 
-// Pupils of the demo sets whose report kind no template serves at their school type and grade
-// (the entry windows serve them, the template choice has no row for them): the class run
-// names each in its closing list of the cards not made and goes on.
-struct OhneVorlage {
+// Pupils of the demo sets who get no card: the class run names each in its closing list of
+// the cards not made, with the cause, and goes on. Those whose report kind no template serves
+// at their school type and grade (the entry windows serve them, the template choice has no row
+// for them), and the one whose record names two subjects for the fourth compulsory-elective
+// row, which the secondary window settles.
+struct OhneKarte {
     const char* ordner;
     const char* klasse;
     const char* name;
+    const char* grund;
 };
-const OhneVorlage ohneVorlage[] = {
-    {"Demodaten_SVS", "L5", "Ernst"}, // leaving report in grade 5: the special school has it from grade 7
-    {"Demodaten_SVS", "L8", "Lang"},  // discharge report: no row of the special school
-    {"Demodaten_GY", "10a", "Gruber"}, // discharge report: the Gymnasium rows take annual and interim reports
+const char* const keineVorlage = "kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden";
+const OhneKarte ohneKarte[] = {
+    {"Demodaten_SVS", "L5", "Ernst", keineVorlage}, // leaving report in grade 5: the special school has it from grade 7
+    {"Demodaten_SVS", "L8", "Lang", keineVorlage},  // discharge report: no row of the special school
+    {"Demodaten_GY", "10a", "Gruber", keineVorlage}, // discharge report: the Gymnasium rows take annual and interim reports
+    {"Demodaten", "9a", "Vogel", "vierten Zeile der Wahlpflichtfächer"}, // row "E", course field "F"
 };
 
-bool hatKeineVorlage(const char* ordner, const QString& klasse, const QString& name)
+const OhneKarte* ohneKarteFuer(const char* ordner, const QString& klasse, const QString& name)
 {
-    for (const OhneVorlage& o : ohneVorlage)
+    for (const OhneKarte& o : ohneKarte)
         if (QLatin1String(o.ordner) == QLatin1String(ordner) && klasse == QLatin1String(o.klasse)
             && name == QLatin1String(o.name))
-            return true;
-    return false;
+            return &o;
+    return nullptr;
 }
 
 // The renderer's card job in PDF mode as the program's card service runs it: the renderer's
@@ -355,7 +360,7 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
                 ausserhalb << alle[m].text;
         }
         EXPECT_TRUE(ausserhalb.isEmpty()) << ausserhalb.join(u(" | ")).toStdString();
-        bool ohneVorlageGesehen = false;
+        bool ohneKarteGesehen = false;
 
         // Every pupil of the class who has not left and has a report kind has his card.
         for (int pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
@@ -365,13 +370,14 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
             if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0 || art.isEmpty())
                 continue;
             const std::string wer = QString(kl + u(" ") + QString::number(pos) + u(" ") + name).toStdString();
-            if (hatKeineVorlage(GetParam(), kl, name)) {
-                ohneVorlageGesehen = true;
+            if (const OhneKarte* o = ohneKarteFuer(GetParam(), kl, name)) {
+                ohneKarteGesehen = true;
                 EXPECT_EQ(dienst->karten.count(pos), 0u) << wer;
                 EXPECT_TRUE(dienst->meldungen[pos].isEmpty()) << wer;
-                EXPECT_TRUE(nichtErstellt.contains(kl + u(" ") + name + u(", ")
-                                                   + g.AktSchueler.text(SchuelerSatz::RUFNAME).trimmed()
-                                                   + u(": kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden")))
+                const QString zeile = kl + u(" ") + name + u(", ") + g.AktSchueler.text(SchuelerSatz::RUFNAME).trimmed() + u(": ");
+                const qsizetype bei = nichtErstellt.indexOf(zeile);
+                EXPECT_GE(bei, 0) << wer << ": " << nichtErstellt.toStdString();
+                EXPECT_TRUE(bei >= 0 && nichtErstellt.mid(bei + zeile.size()).contains(u(o->grund)))
                     << wer << ": " << nichtErstellt.toStdString();
                 continue;
             }
@@ -438,7 +444,7 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
                     << wer << " " << karte.vorlage.toStdString() << ": " << n.toStdString() << " in " << text.toStdString();
         }
         EXPECT_EQ(int(ende), int(LaufEnde::Fertig));
-        EXPECT_EQ(nichtErstellt.isEmpty(), !ohneVorlageGesehen) << nichtErstellt.toStdString();
+        EXPECT_EQ(nichtErstellt.isEmpty(), !ohneKarteGesehen) << nichtErstellt.toStdString();
     }
     EXPECT_GT(mitKarte, 0);
     const char* satz = GetParam();

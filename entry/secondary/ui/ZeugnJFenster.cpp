@@ -813,15 +813,23 @@ void ZeugnJFenster::feldHilfe(QLineEdit* box, int feld)
     const QString bestaetigt = m_g.MaskenWerte[size_t(feld)];
     box->setText(bestaetigt.trimmed());
     QString wert = bestaetigt;
-    if (FeldHilfe(m_g, logik().hilfeName(), feld, wert) != 0)
-        return;
+    const bool wpfl = feld >= zj::ErsteWpfl && feld < zj::ErstesWf;
+    const bool wf = feld >= zj::ErstesWf && feld < zj::Klassenziel;
+    {
+        // The key list offers the subjects the record names for the row, so that a pick can
+        // settle what the record says (the fourth row beside the course field).
+        const SchlZusatzFuer genannt(m_g, feld,
+                                     wpfl && (feld - zj::ErsteWpfl) % 2 == 0
+                                         ? logik().wpflGenannteKuerzel((feld - zj::ErsteWpfl) / 2)
+                                         : QStringList());
+        if (FeldHilfe(m_g, logik().hilfeName(), feld, wert) != 0)
+            return;
+    }
     for (const Entscheidung& e : std::as_const(m_entscheidungen))
         if (e.box == box) {
             entscheidungSetzen(e, wert);
             return;
         }
-    const bool wpfl = feld >= zj::ErsteWpfl && feld < zj::ErstesWf;
-    const bool wf = feld >= zj::ErstesWf && feld < zj::Klassenziel;
     if ((wpfl || wf) && (feld - zj::ErsteWpfl) % 2 == 0) {
         const int zeile = (feld - (wpfl ? zj::ErsteWpfl : zj::ErstesWf)) / 2;
         kursSetzen(box, (wpfl ? m_wpflNoten : m_wfNoten).value(zeile), feld, wert.trimmed());
