@@ -93,7 +93,11 @@ void mitMeldungFotografieren(QWidget* f, const MessageRequest& m, const QString&
     QPainter maler(&bild);
     maler.drawPixmap(f->pos().x() < 0 ? 0 : f->pos().x(), f->pos().y() < 0 ? 0 : f->pos().y(), f->grab());
     QMessageBox box(QMessageBox::Warning, m.title, m.text, QMessageBox::Ok, f);
-    box.show(); // sized to the screen as on showing
+    // Laid out as on showing, never put on the screen: a box shown and hidden again takes the
+    // focus from the field the test types into next.
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    box.show();
     QApplication::processEvents();
     const QPixmap b = box.grab();
     box.hide();
