@@ -9,6 +9,7 @@
 #include "render/GuiUmgebung.h"
 #include "editor/EditorZustand.h"
 #include "reporttext/Stapeldruck.h"
+#include "render/Vorlagen.h"
 #include "lists/Begabte.h"
 #include "lists/BemerkDokument.h"
 #include "records/dienste/Klassen.h"
@@ -1257,12 +1258,14 @@ TEST_F(Listen, RemarkDocumentStopsWhenTheTemplateTableCannotServe)
         EXPECT_TRUE(dialogs->lastMessage().text.contains(QDir::toNativeSeparators(tabelle) + ": " + f.gesagt))
             << dialogs->lastMessage().text.toStdString();
     }
-    // Whole again, the document is made.
+    // Whole again, the document is made; it asks for the files once for its two pupils.
     QFile::remove(tabelle);
     ASSERT_TRUE(QFile::rename(ganz, tabelle));
     dialogs->clear();
     BemerkDokument d;
+    const quint64 vorher = render::ProgrammdateienGefragt();
     ASSERT_NO_FATAL_FAILURE(bemerkDokumentBauen(g, d));
+    EXPECT_EQ(render::ProgrammdateienGefragt() - vorher, 1u);
     EXPECT_TRUE(dialogs->messages().isEmpty());
 }
 
