@@ -1201,8 +1201,7 @@ TEST_F(Listen, RemarkDocumentHasTheComputedLowerRemarkOfTheCard)
 }
 
 // The computed lower remark reads the template table: a table that cannot serve stops the
-// document at its first pupil with the one message that names it; no document is begun. A
-// pupil whose lower remark is his own file needs no table.
+// document at its first pupil with the one message that names it; no document is begun.
 TEST_F(Listen, RemarkDocumentStopsWhenTheTemplateTableCannotServe)
 {
     if (!vorlageBereit(g))
