@@ -84,11 +84,21 @@ QString BemerkDokument::VorlagenPfad(const VlGlobal& g)
     return DateiPfad(MitSchraegstrich(g.PrgPfad) + QStringLiteral("Zeugnisse/BemerkForm.rtf"));
 }
 
-void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
+namespace {
+
+// Whether the school's pupils get two remark blocks (and a computed lower remark).
+bool zweiBloeckeFuer(const VlGlobal& g)
 {
     const QString schulart = g.AktSchule.text(SchulSatz::S_SCHULART).trimmed();
-    m_zweiBloecke = schulart == QLatin1String("GY") || schulart == QLatin1String("RS") || schulart == QLatin1String("VS")
+    return schulart == QLatin1String("GY") || schulart == QLatin1String("RS") || schulart == QLatin1String("VS")
         || schulart == QLatin1String("SVS");
+}
+
+} // namespace
+
+void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
+{
+    m_zweiBloecke = zweiBloeckeFuer(g);
     if (m_zweiBloecke) {
         // Each class takes its own form's line counts; a form not in the file falls back to
         // the defaults, never to the previous class's counts.
@@ -160,6 +170,13 @@ void BemerkDokument::blockAnhaengen(richtext::Document& block)
 
 void BemerkDokument::BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, qint16& abbruch)
 {
+    // The computed lower remark reads the template table: a program folder that cannot serve
+    // stops the document before the pupil is begun; the document asks once.
+    if (!m_programmdateienDienen && zweiBloeckeFuer(g) && g.ZeugnisTeile[14] == QLatin1String("N")) {
+        if (!render::ProgrammdateienDienen(g, abbruch))
+            return;
+        m_programmdateienDienen = true;
+    }
     if (erster) {
         klasseBeginnen(g, abbruch);
         if (abbruch != 0)

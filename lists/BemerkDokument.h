@@ -42,6 +42,8 @@ private:
     bool m_zweiBloecke = false;
     qint16 m_oben = 0;
     qint16 m_unten = 0;
+    // The program folder's files were asked for and serve (the computed lower remark reads them).
+    bool m_programmdateienDienen = false;
     // The characters the template ends with: every pupil's name line takes them, so the first
     // name looks like the others rather than like the template's last line or a remark.
     QTextCharFormat m_nameFormat;

@@ -7,6 +7,7 @@
 #include "platform/codepage/CodePage.h"
 
 #include <QDateTime>
+#include <atomic>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,8 +84,18 @@ QString ProgrammVorlagenTabellenPfad(const QString& prgPfad)
     return prgPfad + QStringLiteral("Zeugnisse/Vorlagen.txt");
 }
 
+namespace {
+std::atomic<quint64> programmdateienFragen{0};
+}
+
+quint64 ProgrammdateienGefragt()
+{
+    return programmdateienFragen.load(std::memory_order_relaxed);
+}
+
 QString ProgrammdateienFehler(const QString& prgPfad)
 {
+    programmdateienFragen.fetch_add(1, std::memory_order_relaxed);
     const auto meldung = [](const QString& pfad, const QString& grund) {
         return QStringLiteral("Eine Datei des Programmordners kann nicht gelesen werden:\r\n%1\r\n\r\n"
                               "Ohne sie werden keine Zeugnisse und keine Listen erstellt. Bitte spielen Sie "

@@ -125,6 +125,9 @@ QString ProgrammVorlagenTabellenPfad(const QString& prgPfad);
 // and what to do. Asked before the first card or list of an operation is begun, so that no card
 // is refused for what a damaged program folder makes of it.
 QString ProgrammdateienFehler(const QString& prgPfad);
+// How often ProgrammdateienFehler has looked at the files in this process: a run of many cards
+// or lists asks once.
+quint64 ProgrammdateienGefragt();
 
 // The settings file as text (the UTF-8 source or the shipped Windows-1252 file), read
 // section by section as the program's settings reader does.

@@ -391,16 +391,10 @@ ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const Dru
     // run) with the one message that names the file, before anything of the card is begun
     // (his older cards stay where they are) and before any step could refuse it for what the
     // damaged file makes of it. A run asks once.
-    {
-        const QString prg = MitSchraegstrich(g.PrgPfad);
-        VorlagenVorrat* vorrat = VorlagenVorrat::aktiv();
-        const QString fehler = vorrat ? vorrat->programmdateienFehler(prg) : ProgrammdateienFehler(prg);
-        if (!fehler.isEmpty()) {
-            msgBox(fehler, QStringLiteral("Velto"), MsgIcon::Critical);
-            ZeugnisJobErgebnis e;
-            e.abbruch = -1;
-            return e;
-        }
+    if (qint16 abbruch = 0; !ProgrammdateienDienen(g, abbruch)) {
+        ZeugnisJobErgebnis e;
+        e.abbruch = abbruch;
+        return e;
     }
     // A card printed or written reads the data folder once (within a class run, the run's
     // reading); the preview, which stays open while the user works in it, reads as it goes.

@@ -473,6 +473,18 @@ int EigeneWahlfachZeilen(const VlGlobal& g)
     return WahlfachZeilen(wahl ? wahl->zusatzzeilen : WahlfachZeilenMax);
 }
 
+bool ProgrammdateienDienen(VlGlobal& g, qint16& abbruch)
+{
+    const QString prg = MitSchraegstrich(g.PrgPfad);
+    VorlagenVorrat* vorrat = VorlagenVorrat::aktiv();
+    const QString fehler = vorrat ? vorrat->programmdateienFehler(prg) : ProgrammdateienFehler(prg);
+    if (fehler.isEmpty())
+        return true;
+    msgBox(fehler, QStringLiteral("Velto"), MsgIcon::Critical);
+    abbruch = -1;
+    return false;
+}
+
 int KartenZweigzeilen(const VlGlobal& g)
 {
     const auto wahl = eigeneVorlage(g);

@@ -235,6 +235,10 @@ VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
 // prints on lines of their own, two at most; the others reach the computed remark lines. Two,
 // as on a card with such lines, when no template fits the pupil.
 int EigeneWahlfachZeilen(const VlGlobal& g);
+// Whether the program folder's files serve (ProgrammdateienFehler; within a run of many cards,
+// the run's answer): else the one message that names the file is given and abbruch is -1. A
+// card or a list that reads the template table asks before it begins anything.
+bool ProgrammdateienDienen(VlGlobal& g, qint16& abbruch);
 // How many branch lines the card of the current pupil prints (0 also when no template fits).
 int KartenZweigzeilen(const VlGlobal& g);
 void KopfMarken(ZeugnisKontext& k);

@@ -92,7 +92,7 @@ bool umbenennen(const QString& von, const QString& nach, QString* fehler)
     std::error_code ec;
     std::filesystem::rename(fsPfad(von), fsPfad(nach), ec);
     if (ec && fehler)
-        *fehler = QStringLiteral("%1 -> %2: %3").arg(von, nach, QString::fromLocal8Bit(ec.message().c_str()));
+        *fehler = QStringLiteral("%1 -> %2: %3").arg(von, nach, SystemFehlerGrund(ec.value()));
     if (!ec) {
         OrdnerNameWeg(von);
         OrdnerNameDa(nach);

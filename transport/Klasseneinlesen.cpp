@@ -246,9 +246,10 @@ std::optional<QHash<qint32, SchuelerStand>> auszugStand(const VlGlobal& g, const
     QFile f;
     if (!GewoehnlicheDateiZumLesen(f, pfad, &grund))
         return std::nullopt;
+    errno = 0;
     std::optional<AuszugStand> stand = AuszugLesen(f, schueler, &grund);
     if (f.error() != QFileDevice::NoError) {
-        grund = f.errorString();
+        grund = SystemFehlerGrund(errno != 0 ? errno : EIO);
         return std::nullopt;
     }
     if (!stand)

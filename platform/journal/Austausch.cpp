@@ -530,10 +530,12 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
                 j.ab = teil.ab;
                 f.seek(teil.ab);
             }
+            errno = 0;
             const QByteArray inhalt = teil.ab >= 0 ? f.read(teil.laenge) : f.readAll();
             if (f.error() != QFileDevice::NoError) {
+                const int e = errno != 0 ? errno : EIO;
                 if (fehler)
-                    *fehler = QStringLiteral("%1: %2").arg(ziel, f.errorString());
+                    *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), SystemFehlerGrund(e));
                 weg();
                 return false;
             }

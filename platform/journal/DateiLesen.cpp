@@ -86,7 +86,7 @@ QString SystemFehlerGrund(int e)
     case EISDIR:
         return keineDatei(S_IFDIR);
     case ENOTDIR:
-        return QStringLiteral("ein Teil ihres Pfades ist kein Ordner, sondern eine Datei");
+        return QStringLiteral("wo ein Ordner stehen soll, steht eine Datei");
     case ELOOP:
         return QStringLiteral("eine Verknüpfung, die im Kreis führt");
     case ENAMETOOLONG:

@@ -307,29 +307,11 @@ AenderungsLage JournalAenderungsLage(const QString& ordner, const JournalBesitze
 
 QString DateiFehlerGrund(int nr)
 {
-    switch (nr) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
-    case EROFS:
-        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Sie haben keine Berechtigung, dort zu schreiben.");
-    case ENOENT:
-        return QStringLiteral("Der Ordner oder die Datei ist nicht mehr vorhanden.");
-    case EIO:
-        return QStringLiteral("Der Datenträger meldet einen Lese- oder Schreibfehler.");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("Es sind zu viele Dateien geöffnet.");
-    case ENOTDIR:
-        return QStringLiteral("Wo ein Ordner stehen soll, steht eine Datei.");
-    default:
-        return QStringLiteral("Schreibfehler (Fehler %1).").arg(nr);
-    }
+    // The reader's words for the same failure, as a sentence of its own.
+    QString satz = SystemFehlerGrund(nr);
+    if (!satz.isEmpty())
+        satz[0] = satz.at(0).toUpper();
+    return satz + QLatin1Char('.');
 }
 
 QString OrdnerFehlerText(const QString& ordner, int nr)
@@ -748,9 +730,10 @@ std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, 
         const qint64 wunsch = ab >= 0 ? std::min<qint64>(stueck.size(), laenge - gelesen) : stueck.size();
         if (wunsch <= 0)
             break;
+        errno = 0;
         const qint64 n = f.read(stueck.data(), wunsch);
         if (n < 0)
-            return fehlt(f.errorString());
+            return fehlt(SystemFehlerGrund(errno != 0 ? errno : EIO));
         if (n == 0)
             break;
         h.addData(QByteArrayView(stueck.constData(), n));

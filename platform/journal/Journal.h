@@ -134,8 +134,8 @@ QStringList AlleJournale(const QString& ordner);
 // journal that is a link is not read); empty when it names none.
 QString JournalBeschreibung(const QString& ordner, const QString& journal);
 
-// The reason of a failed file operation (errno) in the user's words, e.g. "Auf dem Datenträger
-// ist nicht genug Platz frei."
+// The reason of a failed file operation (errno) in the user's words as a sentence of its own:
+// SystemFehlerGrund's words, e.g. "Auf dem Datenträger ist nicht genug Platz frei."
 QString DateiFehlerGrund(int fehlerNr);
 // The message of a failed write into `ordner`: names the folder, never a side file.
 QString OrdnerFehlerText(const QString& ordner, int fehlerNr);

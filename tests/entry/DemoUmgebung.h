@@ -1,7 +1,7 @@
 #pragma once
-// A copy of the program folder as the build wrote it (masks, help, keys, settings) with one of
-// its demo data sets, remark files included, loaded as the data-set choice would load it: the
-// ground of the window tests that go through the main menu.
+// A copy of the program folder as the build wrote it (masks, help, keys, settings, the template
+// table) with one of its demo data sets, remark files included, loaded as the data-set choice
+// would load it: the ground of the window tests that go through the main menu.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
@@ -24,7 +24,8 @@ struct DemoUmgebung {
         const QString prg = tmp.path() + QStringLiteral("/prg/");
         QDir().mkpath(prg);
         const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
+        QDir().mkpath(prg + QStringLiteral("Zeugnisse"));
+        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt", "Zeugnisse/Vorlagen.txt"})
             QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n));
         const QString satz = ordner + QLatin1Char('/');
         QDir().mkpath(prg + satz);

@@ -2,6 +2,7 @@
 // the program's words, what stands there, never the system's own error text.
 #include "common/KeineDatei.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Journal.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,18 @@ TEST(SystemFehlerGrund, JederFehlerInDenWortenDesProgramms)
     EXPECT_EQ(SystemFehlerGrund(EISDIR), u("keine gewöhnliche Datei, sondern ein Ordner"));
 }
 
+// The sentence a failed write or removal ends with says the reader's words for the same error.
+TEST(SystemFehlerGrund, DerSatzEinesDateifehlersSagtDieselbenWorte)
+{
+    for (int e = 1; e < 134; ++e) {
+        SCOPED_TRACE(e);
+        QString satz = SystemFehlerGrund(e) + u(".");
+        satz[0] = satz.at(0).toUpper();
+        EXPECT_EQ(DateiFehlerGrund(e), satz);
+    }
+    EXPECT_EQ(DateiFehlerGrund(ENOSPC), u("Auf dem Datenträger ist nicht genug Platz frei."));
+}
+
 // Every kind the reader meets, through each of its ways in: the whole read, the read in pieces,
 // the open for a QIODevice, the bare open, the look of a listing and the look for a message.
 TEST(DateiLesen, JedeArtWirdBeimNamenGenanntOhneSystemtext)
@@ -78,7 +91,7 @@ TEST(DateiLesen, JedeArtWirdBeimNamenGenanntOhneSystemtext)
         {"too large", datei(QByteArray(101, 'x')), u("größer als 100 Bytes")},
         {"a file where a folder should be",
          [&] { return datei("x")() && QFile::rename(pfad, ordner + u("teil")) && QFile::link(ordner + u("teil/x"), pfad); },
-         u("ein Teil ihres Pfades ist kein Ordner, sondern eine Datei")},
+         u("wo ein Ordner stehen soll, steht eine Datei")},
         {"cut short: read as far as it goes", datei("{\\rtf1 halb"), QString()},
     };
     for (const Fall& f : faelle) {

@@ -9,6 +9,7 @@
 #include "render/GuiUmgebung.h"
 #include "editor/EditorZustand.h"
 #include "reporttext/Stapeldruck.h"
+#include "render/Vorlagen.h"
 #include "lists/Begabte.h"
 #include "lists/BemerkDokument.h"
 #include "records/dienste/Klassen.h"
@@ -1019,13 +1020,22 @@ TEST_F(Listen, GiftedListOfGradeLevelTen)
 
 namespace {
 
-// The template of the program folder in g.PrgPfad; false when it is not built.
-bool vorlageBereit(const VlGlobal& g)
+// The files of the program folder in g.PrgPfad; false when they are not built.
+bool programmdateienBereit(const VlGlobal& g, std::initializer_list<const char*> dateien)
 {
-    const QString vorlage = QDir(qEnvironmentVariable("VELTO_PROGRAM_DIR")).filePath("Zeugnisse/BemerkForm.rtf");
+    const QDir geliefert(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
     QDir(g.PrgPfad).mkpath("Zeugnisse");
-    return QFile::exists(vorlage) && QFile::copy(vorlage, g.PrgPfad + "Zeugnisse/BemerkForm.rtf");
+    for (const char* datei : dateien)
+        if (!QFile::exists(geliefert.filePath(datei)) || !QFile::copy(geliefert.filePath(datei), g.PrgPfad + datei))
+            return false;
+    return true;
 }
+
+// The template table and the settings every program folder ships.
+bool tabelleBereit(const VlGlobal& g) { return programmdateienBereit(g, {"Zeugnisse/Vorlagen.txt", "F_Einstellung.txt"}); }
+
+// The template of the program folder, with the table and settings beside it.
+bool vorlageBereit(const VlGlobal& g) { return tabelleBereit(g) && programmdateienBereit(g, {"Zeugnisse/BemerkForm.rtf"}); }
 
 void bemerkungSchreiben(const VlGlobal& g, int pos, int feld, const QByteArray& text)
 {
@@ -1105,7 +1115,8 @@ TEST_F(Listen, RemarkDocumentNamesWhatStandsAtItsTemplate)
     b.klasse("05a", 10);
     b.schueler("05a", "Meier", "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('U', "000", "2"));
     laden(b);
-    QDir(g.PrgPfad).mkpath("Zeugnisse");
+    if (!tabelleBereit(g))
+        GTEST_SKIP() << "the program folder's files are not built";
     const QString vorlage = BemerkDokument::VorlagenPfad(g);
     using Art = test::KeineDatei;
     struct Fall {
@@ -1187,6 +1198,74 @@ TEST_F(Listen, RemarkDocumentHasTheComputedLowerRemarkOfTheCard)
     EXPECT_TRUE(text.contains("Wahlunterricht Chor : Note sehr gut.")) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Im nächsten Schuljahr kann Notenausgleich nicht mehr zugebilligt werden.")))
         << text.toStdString();
+}
+
+// The computed lower remark reads the template table: a table that cannot serve stops the
+// document at its first pupil with the one message that names it; no document is begun.
+TEST_F(Listen, RemarkDocumentStopsWhenTheTemplateTableCannotServe)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("07a", 7)->setText(KlassenSatz::K_LEITUNG, "Huber");
+    for (const char* name : {"Meier", "Berg"}) {
+        SchuelerSatz* s = b.schueler("07a", name, "Anna", "W");
+        s->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", "2", "", "1", 'A'));
+        s->setText(SchuelerSatz::FORMULAR, "GY_J_");
+    }
+    laden(b);
+    ASSERT_TRUE(LadeFaecher(g));
+    const QString tabelle = g.PrgPfad + "Zeugnisse/Vorlagen.txt";
+    const QString ganz = tabelle + ".ganz";
+    ASSERT_TRUE(QFile::rename(tabelle, ganz));
+    using Art = test::KeineDatei;
+    struct Fall {
+        const char* was;
+        std::function<bool()> legen;
+        QString gesagt;
+    };
+    const Fall faelle[] = {
+        {"nothing", [] { return true; }, "nicht vorhanden"},
+        {"a named pipe", [&] { return test::KeineDateiLegen(tabelle, Art::Pipe); }, test::KeineDateiWort(Art::Pipe)},
+        {"a link to /dev/zero", [&] { return test::KeineDateiLegen(tabelle, Art::NullGeraet); },
+         test::KeineDateiWort(Art::NullGeraet)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QFile::remove(tabelle);
+        ASSERT_TRUE(f.legen());
+        dialogs->clear();
+        KlOrdnung o;
+        qint16 n = 0;
+        ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
+        ASSERT_EQ(n, 2);
+        g.KlSchuelerAnz = n;
+        BemerkDokument d;
+        bool erster = true;
+        qint16 abbruch = 0;
+        for (qint16 pos = 1; pos <= n && abbruch == 0; ++pos) {
+            g.KlSchuelerSatzNr[pos] = g.KlListeCodes[pos];
+            ASSERT_TRUE(SchuelerLesen(g, pos));
+            ASSERT_EQ(g.ZeugnisTeile[14], "N");
+            d.BemerkNachWord(g, pos, erster, abbruch);
+        }
+        EXPECT_EQ(abbruch, -1);
+        EXPECT_TRUE(erster); // no document begun
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        EXPECT_TRUE(dialogs->lastMessage().text.contains(QDir::toNativeSeparators(tabelle) + ": " + f.gesagt))
+            << dialogs->lastMessage().text.toStdString();
+    }
+    // Whole again, the document is made; it asks for the files once for its two pupils.
+    QFile::remove(tabelle);
+    ASSERT_TRUE(QFile::rename(ganz, tabelle));
+    dialogs->clear();
+    BemerkDokument d;
+    const quint64 vorher = render::ProgrammdateienGefragt();
+    ASSERT_NO_FATAL_FAILURE(bemerkDokumentBauen(g, d));
+    EXPECT_EQ(render::ProgrammdateienGefragt() - vorher, 1u);
+    EXPECT_TRUE(dialogs->messages().isEmpty());
 }
 
 // Each pupil's upper remark of text modules takes as many modules as his own report form

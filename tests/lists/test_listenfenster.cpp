@@ -98,6 +98,11 @@ class TestListenfenster : public QObject {
             g.BasisPfad = g.PrgPfad;
             DemoDatensatzAnlegen(g.PrgPfad);
             g.DatPfad = g.PrgPfad + "Demodaten/";
+            // The template table and the settings every program folder ships.
+            const QString quelle = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
+            QDir(g.PrgPfad).mkpath("Zeugnisse");
+            for (const char* n : {"F_Einstellung.txt", "Zeugnisse/Vorlagen.txt"})
+                QFile::copy(quelle + n, g.PrgPfad + n);
         }
         qint16 laufAbbruch = 99; // the stop flag the class selection's last run left
     };

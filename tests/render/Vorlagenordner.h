@@ -16,8 +16,11 @@ inline void vorlagenKopieren(VlGlobal& g)
 {
     const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
     QDir().mkpath(g.PrgPfad + QStringLiteral("Zeugnisse"));
-    for (const QString& n : QDir(quelle + QStringLiteral("Zeugnisse")).entryList(QDir::Files))
+    for (const QString& n : QDir(quelle + QStringLiteral("Zeugnisse")).entryList(QDir::Files)) {
+        // A program folder holds its template table already: the built one takes its place.
+        QFile::remove(g.PrgPfad + QStringLiteral("Zeugnisse/") + n);
         ASSERT_TRUE(QFile::copy(quelle + QStringLiteral("Zeugnisse/") + n, g.PrgPfad + QStringLiteral("Zeugnisse/") + n));
+    }
 }
 
 // A copy of the program folder as the build wrote it in `ziel`, each template's bytes given

@@ -3,12 +3,17 @@
 // the upper remark kept as personal lines.
 #include "RenderFixture.h"
 
+#include "common/KeineDatei.h"
+
 #include "platform/printer/RecordingPrinter.h"
 #include "records/Texte.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "render/BemerkListe.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "platform/richtext/DocumentFiles.h"
+
+#include <QFile>
+#include <functional>
 
 using namespace velto;
 using namespace velto::testing;
@@ -144,4 +149,60 @@ TEST_F(EtikettenDruck, PersoenlicheZeilen)
     EXPECT_FALSE(gedruckt.contains(u("Fremde")));
     EXPECT_FALSE(gedruckt.contains(u("%")));
     EXPECT_FALSE(gedruckt.contains(u("Nach dem Ende"))); // the tenth slot is not read
+}
+
+// The computed lower remark on a label reads the template table: a table that cannot serve
+// stops the sheets with the one message that names it, before a label is printed. A label of
+// the pupil's own remark files needs no table.
+TEST_F(EtikettenDruck, EineUnbrauchbareVorlagentabelleHaeltDieBoegenVorDemErstenEtikett)
+{
+    b.klasse(u("7a"), 7);
+    b.schueler(u("7a"), u("Meier"), u("Anna"), u("W"));
+    laden();
+    waehlen(u("7a"));
+    const QString geliefert = g.PrgPfad;
+    g.PrgPfad = dir.path() + u("/prg/");
+    ASSERT_TRUE(QDir().mkpath(g.PrgPfad + u("Zeugnisse")));
+    ASSERT_TRUE(QFile::copy(geliefert + u("F_Einstellung.txt"), g.PrgPfad + u("F_Einstellung.txt")));
+    const QString tabelle = g.PrgPfad + u("Zeugnisse/Vorlagen.txt");
+
+    RecordingPrinterGuard p;
+    p->setFontSize(10);
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+    AusgabeZustand(g).AusgabeGeraet[5] = -1; // the lower remark on the label too
+    AusgabeZustand(g).DruckSchriftGroesse = 10;
+    g.EtikBreite = 8;
+    g.EtikHoehe = 3;
+    g.EtikProSpalte = 2;
+    g.ZeugnisTeile[14] = u("N");
+    using Art = velto::test::KeineDatei;
+    struct Fall {
+        const char* was;
+        std::function<bool()> legen;
+        QString gesagt;
+    };
+    const Fall faelle[] = {
+        {"nothing", [] { return true; }, u("nicht vorhanden")},
+        {"a named pipe", [&] { return velto::test::KeineDateiLegen(tabelle, Art::Pipe); },
+         velto::test::KeineDateiWort(Art::Pipe)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QFile::remove(tabelle);
+        ASSERT_TRUE(f.legen());
+        dialoge->clear();
+        qint16 abbruch = 0, pos = 1;
+        EXPECT_FALSE(render::BemerkListe(g, 1, abbruch, pos));
+        EXPECT_EQ(abbruch, -1);
+        EXPECT_TRUE(p->texts().isEmpty());
+        ASSERT_EQ(meldungen().size(), 1);
+        EXPECT_TRUE(meldungen().first().contains(QDir::toNativeSeparators(tabelle) + u(": ") + f.gesagt))
+            << meldungen().first().toStdString();
+    }
+    // The pupil's own lower remark file: the sheets go on without the table.
+    g.ZeugnisTeile[14] = u("J");
+    dialoge->clear();
+    qint16 abbruch = 0, pos = 1;
+    EXPECT_TRUE(render::BemerkListe(g, 1, abbruch, pos));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u("\n")).toStdString();
 }

@@ -181,6 +181,17 @@ TEST_F(ProgrammdateienLauf, EineUnbrauchbareProgrammdateiHaeltLaufUndVorschauMit
     }
 }
 
+// A class run of several cards asks for the program folder's files once, at its first card;
+// the later cards take the run's answer.
+TEST_F(ProgrammdateienLauf, EinLaufFragtEinmalNachDenProgrammdateien)
+{
+    const quint64 vorher = render::ProgrammdateienGefragt();
+    int karten = 0;
+    ASSERT_EQ(lauf(&karten), LaufEnde::Fertig) << dialoge->lastMessage().text.toStdString();
+    ASSERT_EQ(karten, 3);
+    EXPECT_EQ(render::ProgrammdateienGefragt() - vorher, 1u);
+}
+
 // A template cut short or not there as a file stops the run at its first card with the one
 // message that names it; no card is made.
 TEST_F(ProgrammdateienLauf, EineUnbrauchbareVorlageHaeltDenLaufMitEinerMeldung)

@@ -221,6 +221,18 @@ TEST_F(UmzugTest, ResortKeepsFilesWithPupils)
         EXPECT_FALSE(d.startsWith('.')) << d.toStdString();
 }
 
+// A move whose new name is held by a folder fails, says why in the program's words and puts
+// the file back under its old name.
+TEST_F(UmzugTest, AFailedMoveSaysWhyInTheProgramsWords)
+{
+    schreib(ordner() + "J_7-a_1_Adam_1.RTF", "Adam");
+    ASSERT_TRUE(QDir(ordner()).mkpath("J_7-a_2_Adam_1.RTF/voll"));
+    QString fehler;
+    EXPECT_FALSE(BemerkungsdateienUmziehen(ordner(), {{"7/a", 1, "Adam", "7/a", 2, "Adam"}}, &fehler));
+    EXPECT_TRUE(fehler.endsWith(QString::fromUtf8(": keine gewöhnliche Datei, sondern ein Ordner"))) << fehler.toStdString();
+    EXPECT_EQ(lies(ordner() + "J_7-a_1_Adam_1.RTF"), "Adam");
+}
+
 // Two pupils swap places; names found whatever their case.
 TEST_F(UmzugTest, SwapAndCaseInsensitiveNames)
 {
