@@ -7,6 +7,7 @@
 #include "render/Kartenordner.h"
 #include "render/Laufbericht.h"
 #include "render/ZeugnisDokument.h"
+#include "render/ZeugnisDrucken.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "records/dienste/Klassen.h"
@@ -155,6 +156,14 @@ public:
     explicit EtikettenJob(KartenDienst& k) : m_k(k) {}
     bool schueler(VlGlobal& g, bool&, bool, qint16 druckPos, qint16& abbruch) override
     {
+        // Sheets with the computed lower remark read the template table: a program folder that
+        // cannot serve stops them once, before the first label, not at the first pupil who
+        // happens to need it.
+        if (!m_gefragt) {
+            m_gefragt = true;
+            if (AusgabeZustand(g).AusgabeGeraet[5] == -1 && !render::ProgrammdateienDienen(g, abbruch))
+                return false;
+        }
         ++m_zaehler;
         m_k.bemerkListe(g, druckPos, abbruch, m_zaehler);
         // A sheet that does not fit the printer (told once) fails the run here, for every
@@ -171,6 +180,7 @@ public:
 private:
     KartenDienst& m_k;
     qint16 m_zaehler = 0;
+    bool m_gefragt = false; // whether the program folder's files were asked for this run
 };
 
 std::shared_ptr<KartenDienst>& dienstZeiger()

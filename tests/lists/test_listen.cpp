@@ -1268,6 +1268,43 @@ TEST_F(Listen, RemarkDocumentStopsWhenTheTemplateTableCannotServe)
     EXPECT_TRUE(dialogs->messages().isEmpty());
 }
 
+// Label sheets with the computed lower remark read the template table: one that cannot serve
+// stops the run once, before the first label, whichever pupil would be the first to need it;
+// sheets of the pupils' own remarks only never ask for it.
+TEST_F(Listen, LabelSheetsStopBeforeTheFirstLabelWhenTheTemplateTableCannotServe)
+{
+    klasseMitZweiSchuelern();
+    struct Dienst : KartenDienst {
+        int etiketten = 0;
+        void zeugnisDrucken(VlGlobal&, qint16, qint16&, qint16&, const render::DruckAuftrag&) override {}
+        void bemerkListe(VlGlobal&, qint16&, qint16&, qint16&) override { ++etiketten; }
+    } dienst;
+    const QString prg = tmp.filePath("prg/");
+    ASSERT_TRUE(QDir().mkpath(prg + "Zeugnisse"));
+    g.PrgPfad = prg; // a program folder without its template table
+    for (const int geraet : {-1, 0}) {
+        SCOPED_TRACE(geraet);
+        AusgabeZustand(g).AusgabeGeraet[5] = geraet;
+        dialogs->clear();
+        dienst.etiketten = 0;
+        const auto job = JobFuer(KlassenJobNr::Etiketten, dienst);
+        LaufAuswahl a;
+        a.klassen = {1};
+        const LaufEnde ende = KlassenLauf(g, a, *job, abbruch);
+        if (geraet == -1) {
+            EXPECT_NE(ende, LaufEnde::Fertig);
+            EXPECT_EQ(dienst.etiketten, 0);
+            ASSERT_EQ(dialogs->messages().size(), 1);
+            EXPECT_TRUE(dialogs->lastMessage().text.contains(QDir::toNativeSeparators(prg + "Zeugnisse/Vorlagen.txt")))
+                << dialogs->lastMessage().text.toStdString();
+        } else {
+            EXPECT_EQ(ende, LaufEnde::Fertig);
+            EXPECT_EQ(dienst.etiketten, 2);
+            EXPECT_TRUE(dialogs->messages().isEmpty());
+        }
+    }
+}
+
 // Each pupil's upper remark of text modules takes as many modules as his own report form
 // has room for, as his card does, whatever form the first pupil of the class has.
 TEST_F(Listen, RemarkDocumentTakesEachPupilsModulesByHisOwnForm)
