@@ -228,11 +228,13 @@ private slots:
         QCOMPARE(d.archivPfad(), stick + "J25_1234 _SCHULE.ZIP");
         QCOMPARE(d.Ordner->ordner(), QDir::cleanPath(g.DatPfad));
 
-        // A class archive proposes the class data folder of its own period, made only when
-        // the data are unpacked into it.
+        // A class archive proposes the class data folder of the day's period, made only when
+        // the data are unpacked into it: the archive of 2024/25 in August 2025, the first
+        // period of 2025/26.
+        g.Heute = [] { return QDate(2025, 8, 20); };
         dlg->answerFile(stick + "J25_1234_7-2.ZIP");
         d.archivWaehlen();
-        const QString klasse = elternOrdner + "/Daten_J25_1234_7-2";
+        const QString klasse = elternOrdner + "/Daten_J26_1234_7-2";
         QVERIFY(!QFileInfo::exists(klasse));
         QCOMPARE(d.zielOrdner(), klasse);
         QCOMPARE(d.Label1->text(), klasse);
