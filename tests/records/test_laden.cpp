@@ -3,6 +3,7 @@
 // recovery that fails keeps the data set closed; and a load that cannot finish always says why
 // (a lock the user chose to keep, a writer that died while the load waited for it).
 #include "AbgelehnteAenderung.h"
+#include "common/AndererBenutzer.h"
 #include "common/Notbremse.h"
 #include "common/Prozessausgabe.h"
 #include "journal/Absturz.h"
@@ -673,26 +674,9 @@ TEST_F(Laden, AWriteLockFreedAsTheLoadLooksAtItIsNoGoneHolder)
 
 namespace {
 
-// The test's loads run as another user than the one that made the lock files (where the test
-// runs as root: an effective user id of its own for the guard's lifetime), so that a file only
-// its maker may read is unreadable to the load.
-class AlsAndererBenutzer {
-public:
-    static constexpr uid_t kUid = 4002;
-    AlsAndererBenutzer()
-    {
-        if (::geteuid() == 0)
-            m_aktiv = ::setresgid(gid_t(-1), kUid, gid_t(-1)) == 0 && ::setresuid(uid_t(-1), kUid, uid_t(-1)) == 0;
-    }
-    ~AlsAndererBenutzer()
-    {
-        if (m_aktiv && (::setresuid(uid_t(-1), 0, uid_t(-1)) != 0 || ::setresgid(gid_t(-1), 0, gid_t(-1)) != 0))
-            std::abort(); // the other tests must not go on as that user
-    }
-
-private:
-    bool m_aktiv = false;
-};
+// The test's loads run as another user than the one that made the lock files, so that a file
+// only its maker may read is unreadable to the load.
+using test::AlsAndererBenutzer;
 
 // Everything below `pfad` readable and writable by every user, as a data folder shared by
 // several accounts is.
