@@ -1077,3 +1077,66 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
             EXPECT_FALSE(meldung.contains(QString::fromUtf8(datei))) << qPrintable(meldung);
     }
 }
+
+// "Aufbewahrte Fassungen zurücklegen" tells what it put back as the refusal before it named it:
+// each pupil with the parts of his data, a remark file by the caption of its field in his window
+// where the window's captions are known, never by the names of the files.
+TEST_F(Laden, ThePutBackCopiesAreNamedByThePupilsParts)
+{
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    const QMap<QString, QByteArray> anfang = [this] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            m.insert(n, lesen(dat + n));
+        return m;
+    }();
+    QByteArray neuerSatz = lesen(dat + "DZSN.DAT").left(SchuelerSatz::Laenge);
+    neuerSatz[SchuelerSatz::Laenge - 1] = neuerSatz.at(SchuelerSatz::Laenge - 1) == 'x' ? 'y' : 'x';
+    const auto benenner = [](const QString&, const SchuelerSatz* s, const QString& art, int feld) {
+        return s && s->text(SchuelerSatz::FAMILIENNAME).trimmed() == "Abel" && art == "J" && feld == 1
+            ? QString::fromUtf8("ggf. ergänzende Bemerkungen")
+            : QString();
+    };
+    for (const bool fensterNamen : {false, true}) {
+        SCOPED_TRACE(fensterNamen);
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dat + n);
+        for (auto it = anfang.begin(); it != anfang.end(); ++it)
+            ASSERT_TRUE(schreiben(dat + it.key(), it.value()));
+        // Her save killed after it wrote both files, its journal then damaged in its checksum.
+        {
+            test::Absturz fs;
+            AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}, {rtf, -1, 0}}));
+            ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, neuerSatz));
+            ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+            fs.bei = fs.operationen;
+        }
+        const QString journal = AlleJournale(dat).value(0);
+        ASSERT_FALSE(journal.isEmpty());
+        QByteArray text = lesen(dat + journal);
+        text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
+        ASSERT_TRUE(schreiben(dat + journal, text));
+
+        dialoge.clear();
+        dialoge.answerCaption(kKopien);
+        VlGlobal h;
+        h.DatPfad = dat;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        setBemerkungsfeldBenenner(fensterNamen ? BemerkungsfeldBenenner(benenner) : BemerkungsfeldBenenner());
+        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen);
+        setBemerkungsfeldBenenner({});
+        AnwesenheitAbmelden(h);
+        EXPECT_EQ(lesen(rtf), anfang.value("J_4a_01_Abel_1.rtf"));
+        ASSERT_GE(dialoge.messages().size(), 2);
+        const QString meldung = dialoge.messages().at(1).text;
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8("wurde zurückgenommen.\r\nDiese Daten sind wieder wie vor der Änderung:\r\n"
+                                                       "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten, %1.")
+                                         .arg(fensterNamen ? QString::fromUtf8("ggf. ergänzende Bemerkungen")
+                                                           : QStringLiteral("Bemerkungstext 2"))))
+            << qPrintable(meldung);
+        for (const char* datei : {"DZSN.DAT", "J_4a_01_Abel_1.rtf"})
+            EXPECT_FALSE(meldung.contains(QString::fromUtf8(datei))) << qPrintable(meldung);
+    }
+}
