@@ -1,15 +1,18 @@
 // The single-instance guard: a second start finds the first, asks it to the front, and a
 // lock left by a dead instance is taken over.
+#include "common/KeineDatei.h"
 #include "common/KurzerOrdner.h"
 #include "shell/EinzelInstanz.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <unistd.h>
 
 using namespace velto;
 
@@ -58,6 +61,32 @@ private slots:
         QVERIFY(zweite.andereAktivieren(2000));
         QVERIFY(spy.wait(2000));
         QCOMPARE(spy.count(), 1);
+    }
+
+    // The same deep folder where an instance died and left its socket under /tmp, and a
+    // temporary folder (TMPDIR) other than /tmp: the next start removes that socket where it
+    // lies and listens there, so that a second start finds it.
+    void derSocketEinerTotenInstanzWirdAmAusweichortEntfernt()
+    {
+        QTemporaryDir dir;
+        QString tief = dir.path();
+        while (tief.size() < 130)
+            tief += QStringLiteral("/ein-tiefer-ordner");
+        QVERIFY(QDir().mkpath(tief));
+        const QString key = QStringLiteral("velto-test-ausweich-%1").arg(QCoreApplication::applicationPid());
+        const QByteArray ausweich = QFile::encodeName(QDir(QStringLiteral("/tmp")).filePath(key));
+        QVERIFY(test::SocketLegen(ausweich));
+        const auto aufraeumen = qScopeGuard([&] { ::unlink(ausweich.constData()); });
+        const QByteArray tmpVorher = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tief));
+        const auto zurueck = qScopeGuard([&] { tmpVorher.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpVorher); });
+        auto erste = std::make_unique<EinzelInstanz>(key, tief);
+        QVERIFY(erste->alleinig());
+        QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);
+        EinzelInstanz zweite(key, tief);
+        QVERIFY(!zweite.alleinig());
+        QVERIFY(zweite.andereAktivieren(2000));
+        QVERIFY(spy.wait(2000));
     }
 
     // One instance per account, known by the account, whatever the environment says: a start
