@@ -105,6 +105,32 @@ protected:
         QFile f(pfad);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
     }
+    // The journal a killed change left, damaged in its checksum: refused at the next load,
+    // whatever its files hold.
+    void journalBeschaedigen()
+    {
+        const QString journal = AlleJournale(dat).value(0);
+        ASSERT_FALSE(journal.isEmpty());
+        QByteArray text = lesen(dat + journal);
+        text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
+        ASSERT_TRUE(schreiben(dat + journal, text));
+    }
+    // Another start's load of the data set, whose refusal of a change is answered with the way
+    // `weg`, the load naming remark files by `benenner` (none: by their numbers).
+    LadeErgebnis ladenMitAusweg(const QString& weg, const BemerkungsfeldBenenner& benenner)
+    {
+        dialoge.clear();
+        dialoge.answerCaption(weg);
+        VlGlobal h;
+        h.DatPfad = dat;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        setBemerkungsfeldBenenner(benenner);
+        const LadeErgebnis e = LadeDaten(h);
+        setBemerkungsfeldBenenner({});
+        AnwesenheitAbmelden(h);
+        return e;
+    }
     static QString hier() { return QSysInfo::machineHostName(); }
 
     // A program with the token `kennung` in the middle of a save, as two processes: `schreibsperre`
@@ -1050,22 +1076,9 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         }
         if (f.spaeter)
             ASSERT_TRUE(schreiben(rtf, f.spaeter));
-        // Its journal damaged in its checksum: refused, whatever its files hold.
-        const QString journal = AlleJournale(dat).value(0);
-        QByteArray text = lesen(dat + journal);
-        text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
-        ASSERT_TRUE(schreiben(dat + journal, text));
-
-        dialoge.clear();
-        dialoge.answerCaption(kBeiseite);
-        VlGlobal h;
-        h.DatPfad = dat;
-        h.PrgPfad = prg;
-        h.BasisPfad = prg;
-        setBemerkungsfeldBenenner(f.fensterNamen ? BemerkungsfeldBenenner(benenner) : BemerkungsfeldBenenner());
-        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen);
-        setBemerkungsfeldBenenner({});
-        AnwesenheitAbmelden(h);
+        journalBeschaedigen();
+        EXPECT_EQ(ladenMitAusweg(kBeiseite, f.fensterNamen ? BemerkungsfeldBenenner(benenner) : BemerkungsfeldBenenner()),
+                  LadeErgebnis::Geladen);
         ASSERT_EQ(beiseitegelegt, 1);
         beiseitegelegt = 0;
         QString meldung;
@@ -1112,22 +1125,9 @@ TEST_F(Laden, ThePutBackCopiesAreNamedByThePupilsParts)
             ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
             fs.bei = fs.operationen;
         }
-        const QString journal = AlleJournale(dat).value(0);
-        ASSERT_FALSE(journal.isEmpty());
-        QByteArray text = lesen(dat + journal);
-        text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
-        ASSERT_TRUE(schreiben(dat + journal, text));
-
-        dialoge.clear();
-        dialoge.answerCaption(kKopien);
-        VlGlobal h;
-        h.DatPfad = dat;
-        h.PrgPfad = prg;
-        h.BasisPfad = prg;
-        setBemerkungsfeldBenenner(fensterNamen ? BemerkungsfeldBenenner(benenner) : BemerkungsfeldBenenner());
-        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen);
-        setBemerkungsfeldBenenner({});
-        AnwesenheitAbmelden(h);
+        journalBeschaedigen();
+        EXPECT_EQ(ladenMitAusweg(kKopien, fensterNamen ? BemerkungsfeldBenenner(benenner) : BemerkungsfeldBenenner()),
+                  LadeErgebnis::Geladen);
         EXPECT_EQ(lesen(rtf), anfang.value("J_4a_01_Abel_1.rtf"));
         ASSERT_GE(dialoge.messages().size(), 2);
         const QString meldung = dialoge.messages().at(1).text;

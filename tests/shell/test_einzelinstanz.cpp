@@ -44,15 +44,34 @@ private slots:
     }
 
     // A lock folder so deep that the socket beside it would not fit a socket address (a long
-    // TMPDIR): the second start still finds the first and brings it to the front.
+    // TMPDIR): the second start still finds the first and brings it to the front; also where an
+    // instance died and left its socket at that place under /tmp, with a temporary folder
+    // (TMPDIR) other than /tmp, as the socket is removed where it lies.
+    void einTieferOrdnerLaesstDenZweitenStartDenErstenFinden_data()
+    {
+        QTest::addColumn<bool>("toterSocket");
+        QTest::newRow("nothing left") << false;
+        QTest::newRow("a dead instance's socket, TMPDIR elsewhere") << true;
+    }
     void einTieferOrdnerLaesstDenZweitenStartDenErstenFinden()
     {
+        QFETCH(bool, toterSocket);
         QTemporaryDir dir;
         QString tief = dir.path();
         while (tief.size() < 130)
             tief += QStringLiteral("/ein-tiefer-ordner");
         QVERIFY(QDir().mkpath(tief));
         const QString key = QStringLiteral("velto-test-tief-%1").arg(QCoreApplication::applicationPid());
+        const QByteArray ausweich = QFile::encodeName(QDir(QStringLiteral("/tmp")).filePath(key));
+        const QByteArray tmpVorher = qgetenv("TMPDIR");
+        const auto zurueck = qScopeGuard([&] {
+            ::unlink(ausweich.constData());
+            tmpVorher.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpVorher);
+        });
+        if (toterSocket) {
+            QVERIFY(test::SocketLegen(ausweich));
+            qputenv("TMPDIR", QFile::encodeName(tief));
+        }
         auto erste = std::make_unique<EinzelInstanz>(key, tief);
         QVERIFY(erste->alleinig());
         QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);
@@ -61,32 +80,6 @@ private slots:
         QVERIFY(zweite.andereAktivieren(2000));
         QVERIFY(spy.wait(2000));
         QCOMPARE(spy.count(), 1);
-    }
-
-    // The same deep folder where an instance died and left its socket under /tmp, and a
-    // temporary folder (TMPDIR) other than /tmp: the next start removes that socket where it
-    // lies and listens there, so that a second start finds it.
-    void derSocketEinerTotenInstanzWirdAmAusweichortEntfernt()
-    {
-        QTemporaryDir dir;
-        QString tief = dir.path();
-        while (tief.size() < 130)
-            tief += QStringLiteral("/ein-tiefer-ordner");
-        QVERIFY(QDir().mkpath(tief));
-        const QString key = QStringLiteral("velto-test-ausweich-%1").arg(QCoreApplication::applicationPid());
-        const QByteArray ausweich = QFile::encodeName(QDir(QStringLiteral("/tmp")).filePath(key));
-        QVERIFY(test::SocketLegen(ausweich));
-        const auto aufraeumen = qScopeGuard([&] { ::unlink(ausweich.constData()); });
-        const QByteArray tmpVorher = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(tief));
-        const auto zurueck = qScopeGuard([&] { tmpVorher.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpVorher); });
-        auto erste = std::make_unique<EinzelInstanz>(key, tief);
-        QVERIFY(erste->alleinig());
-        QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);
-        EinzelInstanz zweite(key, tief);
-        QVERIFY(!zweite.alleinig());
-        QVERIFY(zweite.andereAktivieren(2000));
-        QVERIFY(spy.wait(2000));
     }
 
     // One instance per account, known by the account, whatever the environment says: a start
