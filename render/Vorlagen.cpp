@@ -15,6 +15,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+#include <time.h>
+
 namespace velto::render {
 
 const Vorlage* VorlagenTabelle::finde(const QString& datei) const
@@ -46,12 +49,65 @@ const VorlagenZeile* VorlagenTabelle::zeileFuer(const QString& schulart, const Q
     return nullptr;
 }
 
+namespace {
+
+// What tells the file at a name from the one that stood there when it was last read: the file
+// the name leads to (device and node, a link followed as the readers follow it), its kind and
+// rights, its size, and the times of its last change of content and of state (a change of its
+// rights moves the latter). Looked at without opening it; `da` false where nothing can be
+// looked at there. `sicher`: its last change of state was stamped before the tick of the clock
+// the look began in, so that any later change is stamped otherwise; a file changed within that
+// tick may change again within it unseen, and what was read of it is read again at the next
+// ask.
+struct Dateistand {
+    bool da = false;
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    mode_t art = 0;
+    off_t groesse = 0;
+    qint64 inhaltSek = 0, inhaltNs = 0, zustandSek = 0, zustandNs = 0;
+    bool sicher = true;
+    bool gleich(const Dateistand& o) const
+    {
+        return da == o.da && geraet == o.geraet && knoten == o.knoten && art == o.art && groesse == o.groesse
+            && inhaltSek == o.inhaltSek && inhaltNs == o.inhaltNs && zustandSek == o.zustandSek && zustandNs == o.zustandNs;
+    }
+};
+
+// The tick of the clock the file system stamps changes with, read before a look.
+struct timespec blickBeginn()
+{
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return t;
+}
+
+Dateistand dateistand(const QString& pfad, const struct timespec& blick)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return {};
+    Dateistand d;
+    d.da = true;
+    d.geraet = st.st_dev;
+    d.knoten = st.st_ino;
+    d.art = st.st_mode;
+    d.groesse = st.st_size;
+    d.inhaltSek = qint64(st.st_mtim.tv_sec);
+    d.inhaltNs = qint64(st.st_mtim.tv_nsec);
+    d.zustandSek = qint64(st.st_ctim.tv_sec);
+    d.zustandNs = qint64(st.st_ctim.tv_nsec);
+    d.sicher = d.zustandSek < qint64(blick.tv_sec) || (d.zustandSek == qint64(blick.tv_sec) && d.zustandNs < qint64(blick.tv_nsec));
+    return d;
+}
+
+} // namespace
+
 const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad, QString* grund)
 {
     struct Stand {
         QString pfad;
-        QDateTime geaendert;
-        qint64 groesse = -1;
+        Dateistand datei;
         std::optional<VorlagenTabelle> tabelle;
         QString grund;
     };
@@ -59,18 +115,17 @@ const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad, QString* 
     static Stand stand;
     const QMutexLocker halten(&sperre);
     const QString pfad = ProgrammVorlagenTabellenPfad(prgPfad);
-    const QFileInfo info(pfad);
-    if (!info.isFile()) {
+    const Dateistand datei = dateistand(pfad, blickBeginn());
+    if (!datei.da || !S_ISREG(datei.art)) {
         // Nothing is kept of what is no plain file: the reader says what stands there.
         stand = Stand();
         if (grund)
             *grund = LeseGrund(GewoehnlicheDateiLesen(pfad, 0));
         return nullptr;
     }
-    if (stand.pfad != pfad || stand.geaendert != info.lastModified() || stand.groesse != info.size()) {
+    if (stand.pfad != pfad || !stand.datei.sicher || !stand.datei.gleich(datei)) {
         stand.pfad = pfad;
-        stand.geaendert = info.lastModified();
-        stand.groesse = info.size();
+        stand.datei = datei;
         stand.grund.clear();
         stand.tabelle = ladeVorlagenTabelle(pfad, nullptr, &stand.grund);
     }
@@ -86,16 +141,12 @@ QString ProgrammVorlagenTabellenPfad(const QString& prgPfad)
 
 namespace {
 std::atomic<quint64> programmdateienFragen{0};
-}
+std::atomic<quint64> programmdateienLesen{0};
 
-quint64 ProgrammdateienGefragt()
+// The answer about the files of a program folder: everything it was given from.
+QString programmdateienPruefen(const QString& prgPfad, const QString& tabellenPfad, const QString& einstellungen)
 {
-    return programmdateienFragen.load(std::memory_order_relaxed);
-}
-
-QString ProgrammdateienFehler(const QString& prgPfad)
-{
-    programmdateienFragen.fetch_add(1, std::memory_order_relaxed);
+    programmdateienLesen.fetch_add(1, std::memory_order_relaxed);
     const auto meldung = [](const QString& pfad, const QString& grund) {
         return QStringLiteral("Eine Datei des Programmordners kann nicht gelesen werden:\r\n%1\r\n\r\n"
                               "Ohne sie werden keine Zeugnisse und keine Listen erstellt. Bitte spielen Sie "
@@ -104,14 +155,12 @@ QString ProgrammdateienFehler(const QString& prgPfad)
     };
     QString grund;
     const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(prgPfad, &grund);
-    const QString tabellenPfad = ProgrammVorlagenTabellenPfad(prgPfad);
     if (!tabelle)
         return meldung(tabellenPfad, grund.isEmpty() ? QStringLiteral("sie kann nicht gelesen werden") : grund);
     // A table cut short ends before the templates of the last sections.
     for (const QString& datei : VorlagenWahlDateien())
         if (!tabelle->finde(datei))
             return meldung(tabellenPfad, QStringLiteral("unvollständig, die Vorlage %1 fehlt darin").arg(datei));
-    const QString einstellungen = DateiPfad(prgPfad + QStringLiteral("F_Einstellung.txt"));
     QString fehler;
     const std::optional<Einstellungen> e = Einstellungen::lade(einstellungen, nullptr, &fehler);
     if (!e)
@@ -122,6 +171,47 @@ QString ProgrammdateienFehler(const QString& prgPfad)
             if (!z.abschnitt.isEmpty() && !e->abschnitt(z.abschnitt))
                 return meldung(einstellungen, QStringLiteral("unvollständig, der Abschnitt [%1] fehlt darin").arg(z.abschnitt));
     return QString();
+}
+
+} // namespace
+
+quint64 ProgrammdateienGefragt()
+{
+    return programmdateienFragen.load(std::memory_order_relaxed);
+}
+
+quint64 ProgrammdateienGelesen()
+{
+    return programmdateienLesen.load(std::memory_order_relaxed);
+}
+
+QString ProgrammdateienFehler(const QString& prgPfad)
+{
+    programmdateienFragen.fetch_add(1, std::memory_order_relaxed);
+    // The answer is kept for the files as they stand: asked again (a card outside a class run
+    // asks before each card) while neither changed, it is given without reading them. Their
+    // state is taken before they are read, so that a change meanwhile is read at the next ask.
+    struct Antwort {
+        QString prgPfad;
+        Dateistand tabelle, einstellungen;
+        QString text;
+    };
+    static QMutex sperre;
+    static std::optional<Antwort> gemerkt;
+    const QString tabellenPfad = ProgrammVorlagenTabellenPfad(prgPfad);
+    const QString einstellungen = DateiPfad(prgPfad + QStringLiteral("F_Einstellung.txt"));
+    const struct timespec blick = blickBeginn();
+    Antwort jetzt{prgPfad, dateistand(tabellenPfad, blick), dateistand(einstellungen, blick), QString()};
+    {
+        const QMutexLocker halten(&sperre);
+        if (gemerkt && gemerkt->prgPfad == jetzt.prgPfad && gemerkt->tabelle.sicher && gemerkt->einstellungen.sicher
+            && gemerkt->tabelle.gleich(jetzt.tabelle) && gemerkt->einstellungen.gleich(jetzt.einstellungen))
+            return gemerkt->text;
+    }
+    jetzt.text = programmdateienPruefen(prgPfad, tabellenPfad, einstellungen);
+    const QMutexLocker halten(&sperre);
+    gemerkt = jetzt;
+    return jetzt.text;
 }
 
 namespace {

@@ -123,11 +123,16 @@ QString ProgrammVorlagenTabellenPfad(const QString& prgPfad);
 // last), and the settings file (holding every section the table's rows name). Empty when they
 // serve; else the one message that names the file with what stands there or what it lacks,
 // and what to do. Asked before the first card or list of an operation is begun, so that no card
-// is refused for what a damaged program folder makes of it.
+// is refused for what a damaged program folder makes of it. The answer is kept for the two
+// files as they stand (the file each name leads to, its size, rights and times): asked again
+// while neither changed, the files are not read again.
 QString ProgrammdateienFehler(const QString& prgPfad);
-// How often ProgrammdateienFehler has looked at the files in this process: a run of many cards
-// or lists asks once.
+// How often ProgrammdateienFehler has been asked in this process: a run of many cards or lists
+// asks once.
 quint64 ProgrammdateienGefragt();
+// How often ProgrammdateienFehler has read the files in this process: once more only after one
+// of them changed.
+quint64 ProgrammdateienGelesen();
 
 // The settings file as text (the UTF-8 source or the shipped Windows-1252 file), read
 // section by section as the program's settings reader does.

@@ -70,7 +70,8 @@ bool EinzelInstanz::alleinig()
         m_lock.reset();
         return false;
     }
-    // A socket file left by an instance that died would block listening.
+    // A socket file left by an instance that died goes where it lies: it would block listening
+    // (the listen below, with its access option, also puts its own socket over it by a rename).
     QLocalServer::removeServer(socketPfad(m_ordner, m_schluessel));
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

@@ -184,7 +184,7 @@ QString StandardDatenOrdner(const QString& archivName, const QDate& heute)
     const ArchivNamensTeile t = ArchivNameLesen(archivName);
     if (t.art == ArchivNamensTeile::Klasse)
         return KlassenDatenOrdner(basis, t, heute);
-    return basis + (t.periode.isEmpty() ? DatenMarker(heute) : QStringLiteral("Daten_") + t.periode);
+    return basis + DatenMarker(heute);
 }
 
 // --- Archives ---

@@ -57,8 +57,8 @@ QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& h
 // newest holding report data, else the newest zip file; empty when there is none.
 QString NeuestesArchiv(const QString& ordner, const std::function<bool(const QString& pfad)>& schonGelesen = {});
 
-// The data folder the first start proposes: "Daten_" + report period code (+ the class suffix
-// of a class archive name) in the user's own report folder (EigenerZeugnisOrdner).
+// The data folder the first start proposes: "Daten_" + the report period code of heute (+ the
+// class suffix of a class archive name) in the user's own report folder (EigenerZeugnisOrdner).
 QString StandardDatenOrdner(const QString& archivName, const QDate& heute);
 
 // --- Archives ---

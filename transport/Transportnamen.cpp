@@ -30,10 +30,6 @@ ArchivNamensTeile ArchivNameLesen(const QString& dateiName)
     const int punkt = basis.lastIndexOf(QLatin1Char('.'));
     if (punkt > 0)
         basis.truncate(punkt);
-    // P YY: a period letter and two digits.
-    if (basis.size() >= 3 && (basis.at(0) == QLatin1Char('J') || basis.at(0) == QLatin1Char('Z'))
-        && basis.at(1).isDigit() && basis.at(2).isDigit() && (basis.size() == 3 || basis.at(3) == QLatin1Char('_')))
-        t.periode = basis.left(3);
     if (basis.endsWith(QLatin1String("SCHULE"))) {
         t.art = ArchivNamensTeile::Schule;
         return t;
@@ -54,8 +50,7 @@ QString KlassenDatenOrdner(const QString& elternOrdner, const ArchivNamensTeile&
 {
     if (teile.art != ArchivNamensTeile::Klasse)
         return QString();
-    const QString marker = teile.periode.isEmpty() ? DatenMarker(heute) : QStringLiteral("Daten_") + teile.periode;
-    return MitSchraegstrich(QDir::cleanPath(elternOrdner)) + marker + teile.suffix;
+    return MitSchraegstrich(QDir::cleanPath(elternOrdner)) + DatenMarker(heute) + teile.suffix;
 }
 
 bool OrdnerDerKlasse(const QString& ordner, const ArchivNamensTeile& teile)

@@ -28,17 +28,16 @@ struct ArchivNamensTeile {
     Art art = Unbenannt;
     QString klasse;  // "5a"
     QString suffix;  // "_1234_5a"
-    QString periode; // the report period the name begins with ("J25"), empty when it has none
 };
 // Reads a file name or path (with or without extension). A class archive name has the form
 // P YY "_" four characters "_" class: a name that does not is Unbenannt, never a class whose
 // empty suffix every folder would end in.
 ArchivNamensTeile ArchivNameLesen(const QString& dateiName);
 
-// The class data folder of a class archive: "Daten_" + the archive's own report period (the
-// period of heute when its name has none) + suffix, in elternOrdner (a path; "/" between it
-// and the name). Empty for any other archive. An archive of 2024/25 unpacked in another
-// school year still lands in a folder of its own year.
+// The class data folder of a class archive: the marker of the report period of heute
+// (DatenMarker, "Daten_J26" from August 2025 on) + suffix, in elternOrdner (a path; "/" between
+// it and the name), so that the start offers it among the data folders of the period. Empty
+// for any other archive.
 QString KlassenDatenOrdner(const QString& elternOrdner, const ArchivNamensTeile& teile, const QDate& heute);
 
 // True when the folder holds the archive's class: its name ends in the class suffix

@@ -131,6 +131,14 @@ FeldVorgaben EingabeZeugnis::vorgaben(const QString& abschnitt)
     return v;
 }
 
+QString EingabeZeugnis::feldName(int feld)
+{
+    for (const std::map<int, QString>& namen : {feldNamenFuerSchueler(), BemerkungsfeldNamen(m_beschreibung)})
+        if (const auto it = namen.find(feld); it != namen.end() && !it->second.isEmpty())
+            return it->second;
+    return QStringLiteral("Bemerkungstext %1").arg(feld + 1);
+}
+
 QString EingabeZeugnis::leerText(int) const { return QLatin1Char(' ') + QString(Leermarke); }
 
 EingabeZeugnis::FeldStart EingabeZeugnis::feldStart(int feld)

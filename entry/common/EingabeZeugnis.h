@@ -82,6 +82,10 @@ public:
     // The names of the fields the window captions for the current pupil (TeilbereichsfeldNamen);
     // none unless the window says so.
     virtual std::map<int, QString> feldNamenFuerSchueler() { return {}; }
+    // What the window calls field `feld` for the current pupil, as it labels it: its name with
+    // the sub-area (feldNamenFuerSchueler), else its name (BemerkungsfeldNamen), else
+    // "Bemerkungstext <feld + 1>".
+    QString feldName(int feld);
     // What a field says when it has nothing to say: the empty-field mark " -/-". A field left
     // with nothing but blanks and line breaks is saved as this text.
     virtual QString leerText(int feld) const;

@@ -2260,9 +2260,14 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
         QString text =
             QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zurückgenommen.").arg(was, ordner)
             + kCrLf
-            + (b.dateien.isEmpty() ? QStringLiteral("Die Daten sind wie vor dieser Änderung.")
-                                   : QStringLiteral("Diese Dateien sind wie vor der Änderung: %1.")
-                                         .arg(JournalDateienText(b.dateien)));
+            + (b.dateien.isEmpty()
+                   ? QStringLiteral("Die Daten sind wie vor dieser Änderung.")
+                   // A line each: a file, or a pupil with the parts of his data the caller names.
+                   : QStringLiteral("Diese Daten sind wieder wie vor der Änderung:") + kCrLf
+                         + b.dateien.mid(0, JournalDateienGezeigt).join(kCrLf)
+                         + (b.dateien.size() > JournalDateienGezeigt
+                                ? kCrLf + QStringLiteral("… und %1 weitere").arg(b.dateien.size() - JournalDateienGezeigt)
+                                : QString()));
         if (!b.beiseite.isEmpty())
             text += kCrLf
                 + QStringLiteral("Nicht verloren ist, was seither in %1 stand: die Dateien hielten weder ihren Stand "

@@ -294,7 +294,9 @@ struct JournalBericht {
     QString beschreibung; // the change, as its journal named it
     QString fehler;       // why it could not be finished, or why it was refused
     QString journal;      // Abgelehnt: the journal's file name
-    QStringList dateien;  // Abgelehnt: the files of the change, as far as its journal is readable
+    QStringList dateien;  // Abgelehnt: the files of the change, as far as its journal is readable;
+                          // Zurueckgenommen by the kept copies: the files put back (a caller may
+                          // name them otherwise, a line each)
     QStringList geaendertSeit; // Abgelehnt: files changed since the change left them ("name" or
                                // "name (von wem)")
     QStringList beiseite;      // Zurueckgenommen: files that held neither state, set aside into

@@ -1,11 +1,15 @@
 #include "records/dienste/FEinstellung.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
-
-#include <QFileInfo>
+#include "records/ListenLeser.h"
 #include "records/dienste/DruckEinst.h"
+
+#include <QDir>
+
+#include <cerrno>
 
 namespace velto {
 
@@ -37,14 +41,11 @@ void WerteZeileAus(FEinstellungLeser& leser, const QString& zeile)
         leser.werte.insert(key, teile.at(1).trimmed());
 }
 
-bool SucheAbschnitt(VlGlobal& g, qint16 nr, const QString& name)
+bool SucheAbschnitt(ListenLeser& l, const QString& name)
 {
-    ListenLeser* l = g.Dateien.leser(nr);
-    if (!l)
-        return false;
     const QString kopf = QLatin1Char('[') + name + QLatin1Char(']');
     QString zeile;
-    while (l->zeile(zeile))
+    while (l.zeile(zeile))
         if (zeile.trimmed() == kopf)
             return true;
     return false;
@@ -52,31 +53,45 @@ bool SucheAbschnitt(VlGlobal& g, qint16 nr, const QString& name)
 
 namespace {
 
-// leise: a missing file is looked for first, as the open tells the user of a file it cannot open.
-bool einstellungenLesen(VlGlobal& g, const QString& name, F_Einst_Block& block, QString* fehler, bool leise)
+// Reads the section `name` into block; false when it cannot, *fehler then what the user is to
+// be told (empty where a box has told it already). `fragen`: a file that is missing or cannot
+// be read is asked about as it is met and read again on Retry. A file that stands but cannot be
+// read is named with why, never taken for missing.
+bool einstellungenLesen(VlGlobal& g, const QString& name, F_Einst_Block& block, bool fragen, QString* fehler)
 {
-    const QString pfad = g.PrgPfad + QStringLiteral("F_Einstellung.txt");
-    const qint16 nr = !leise || QFileInfo(DateiPfad(pfad)).isFile() ? DateiOeffnen(g, pfad, ModusEingabe, 0) : 0;
-    if (nr <= 0) {
-        if (fehler)
+    const QString pfad = DateiPfad(g.PrgPfad + QStringLiteral("F_Einstellung.txt"));
+    GeleseneDatei d;
+    for (;;) {
+        d = GewoehnlicheDateiLesen(pfad, EingabeHoechstens);
+        if (d.gelesen())
+            break;
+        if (d.zustand == GeleseneDatei::Fehlt) {
+            if (fragen && DateiFehler(pfad, DateiFehlerAusSystem(ENOENT, pfad, true)) == 0)
+                continue;
             *fehler = QStringLiteral("Datei F_Einstellung.txt nicht gefunden!");
-        return false;
+            return false;
+        }
+        *fehler = QStringLiteral("Datei F_Einstellung.txt kann nicht gelesen werden:\r\n")
+            + NichtGenommenZeile(QDir::toNativeSeparators(pfad), LeseGrund(d));
+        if (!fragen)
+            return false;
+        if (msgBox(*fehler, Titel, MsgIcon::Critical, MsgButtons::RetryCancel, 2) != MsgAnswer::Retry) {
+            fehler->clear();
+            return false;
+        }
     }
-    if (!SucheAbschnitt(g, nr, name)) {
-        g.Dateien.schliessen(nr);
-        if (fehler)
-            *fehler = QStringLiteral("Kein Eintrag zu [") + name + QStringLiteral("] in Datei F_Einstellung.txt gefunden!");
+    ListenLeser l(d.inhalt);
+    if (!SucheAbschnitt(l, name)) {
+        *fehler = QStringLiteral("Kein Eintrag zu [") + name + QStringLiteral("] in Datei F_Einstellung.txt gefunden!");
         return false;
     }
     QStringList zeilen;
-    ListenLeser* l = g.Dateien.leser(nr);
     QString zeile;
-    while (l->zeile(zeile)) {
+    while (l.zeile(zeile)) {
         if (zeile.trimmed().startsWith(QLatin1Char('[')))
             break;
         zeilen << zeile;
     }
-    g.Dateien.schliessen(nr);
     AbschnittAuswerten(zeilen, block);
     return true;
 }
@@ -86,15 +101,20 @@ bool einstellungenLesen(VlGlobal& g, const QString& name, F_Einst_Block& block, 
 bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block)
 {
     QString fehler;
-    if (einstellungenLesen(g, name, block, &fehler, false))
+    if (einstellungenLesen(g, name, block, true, &fehler))
         return true;
-    msgBox(fehler, Titel);
+    if (!fehler.isEmpty())
+        msgBox(fehler, Titel);
     return false;
 }
 
 bool EinstellungenLesen(VlGlobal& g, const QString& name, F_Einst_Block& block, QString* fehler)
 {
-    return einstellungenLesen(g, name, block, fehler, true);
+    QString grund;
+    const bool ok = einstellungenLesen(g, name, block, false, &grund);
+    if (fehler)
+        *fehler = grund;
+    return ok;
 }
 
 void AbschnittAuswerten(const QStringList& zeilen, F_Einst_Block& block)

@@ -4,6 +4,7 @@
 // "width,height" of one remark field in cm, point as decimal separator) as long as its lines
 // begin with a digit; every later line is "key=value". Empty lines and lines beginning with
 // "#" or ";" are ignored; blanks around a line do not count. Windows-1252 text.
+#include "records/ListenLeser.h"
 #include "records/VlGlobal.h"
 
 #include <QHash>
@@ -35,18 +36,19 @@ void WerteZeileAus(FEinstellungLeser& leser, const QString& zeile);
 // "[", or the end) into block, as LiesEinstellungen does.
 void AbschnittAuswerten(const QStringList& zeilen, F_Einst_Block& block);
 
-// Moves the input file opened under nr behind the header line "[name]" (matched exactly,
+// Moves the reader of the settings file behind the header line "[name]" (matched exactly,
 // case included). False when the file has no such section.
-bool SucheAbschnitt(VlGlobal& g, qint16 nr, const QString& name);
+bool SucheAbschnitt(ListenLeser& leser, const QString& name);
 
-// Reads the section name of PrgPfad + "F_Einstellung.txt" into block. The arrays are
-// replaced only when the section has size lines; Werte always. When the file or the section
-// is missing the user is told ("Datei F_Einstellung.txt nicht gefunden!", or "Kein Eintrag
-// zu [name] in Datei F_Einstellung.txt gefunden!") and the answer is false: the window that
-// asked does not open, and the program goes on.
+// Reads the section name of PrgPfad + "F_Einstellung.txt" into block, the file read by the
+// plain-file reader. The arrays are replaced only when the section has size lines; Werte
+// always. When the file or the section is missing, or the file cannot be read, the user is
+// told once ("Datei F_Einstellung.txt nicht gefunden!", "Datei F_Einstellung.txt kann nicht
+// gelesen werden:" with the file and why, or "Kein Eintrag zu [name] in Datei
+// F_Einstellung.txt gefunden!") and the answer is false: the window that asked does not open,
+// and the program goes on.
 bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block);
-// The same without telling anyone of a missing file or section: *fehler holds what
-// LiesEinstellungen would tell.
+// The same without telling anyone: *fehler holds what LiesEinstellungen would tell.
 bool EinstellungenLesen(VlGlobal& g, const QString& name, F_Einst_Block& block, QString* fehler);
 
 // True when the block holds key with exactly value.

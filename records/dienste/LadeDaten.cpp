@@ -222,8 +222,10 @@ QString BemerkungBefund(const QString& pfad)
 // per pupil, named as his record names him, saying which state he holds whole, or part by part
 // where his parts differ. The pupils are those whose record (a part of DZSN.DAT) or remark file
 // the change names; files no single pupil owns (the personal remark lines, the index) count for
-// the one pupil of a change of one, and stand on a line of their own otherwise.
-QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand>& staende)
+// the one pupil of a change of one, and stand on a line of their own otherwise. `nurTeile`: the
+// parts alone, each line the pupil with the parts of him the change holds ("Abel Eva, Klasse 4a:
+// Zeugnis- und Stammdaten, ggf. ergänzende Bemerkungen."), all lines.
+QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand>& staende, bool nurTeile = false)
 {
     // A part of a pupil's data and what it holds now, in words; `pruefen`: the user must look at it.
     struct Teil {
@@ -292,7 +294,7 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
             }
             // A remark file that the window cannot show whole is named with why.
             Teil t = teil(TeilName(d.ziel, true, ordner, x->satz ? &*x->satz : nullptr), d.stand);
-            if (d.stand != JournalDateiStand::Leer && d.stand != JournalDateiStand::Fehlt) {
+            if (!nurTeile && d.stand != JournalDateiStand::Leer && d.stand != JournalDateiStand::Fehlt) {
                 if (const QString befund = BemerkungBefund(QDir(ordner).filePath(d.ziel)); !befund.isEmpty())
                     t = Teil{t.name, befund, true};
             }
@@ -306,6 +308,18 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
         gemeinsam.clear();
     }
     QStringList zeilen;
+    if (nurTeile) {
+        for (const Schueler& x : std::as_const(schueler)) {
+            QStringList namen;
+            for (const Teil& t : x.teile)
+                namen << t.name;
+            zeilen << QStringLiteral("%1: %2.").arg(x.name, namen.join(QStringLiteral(", ")));
+        }
+        for (const Teil& t : gemeinsam)
+            zeilen << (schueler.isEmpty() ? QStringLiteral("%1.").arg(t.name)
+                                          : QStringLiteral("%1 (aller Schüler der Änderung).").arg(t.name));
+        return zeilen;
+    }
     for (const Schueler& x : std::as_const(schueler)) {
         bool einheitlich = true;
         for (const Teil& t : x.teile)
@@ -406,8 +420,15 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
         const Ausweg gewaehlt = wege.value(msgButtonAnswers(r.buttons).indexOf(a), Ausweg::Beenden);
         switch (gewaehlt) {
         case Ausweg::Kopien: {
-            const JournalBericht z = JournalKopienZuruecklegen(ordner, b.journal);
+            // What the copies go back to, named as this box names it (a remark file by its
+            // field), read while the journal still tells which pupil each file is of.
+            const QList<JournalDateiStand> teile = datenOrdner ? JournalDateiStaende(ordner, b.journal)
+                                                               : QList<JournalDateiStand>();
+            const QStringList genannt = SchuelerStaende(ordner, teile, true);
+            JournalBericht z = JournalKopienZuruecklegen(ordner, b.journal);
             if (z.ergebnis == JournalBericht::Zurueckgenommen) {
+                if (!genannt.isEmpty() && teile.size() == z.dateien.size())
+                    z.dateien = genannt;
                 msgBox(JournalMeldung(z, ordner), AnwendungsTitel, MsgIcon::Information);
                 return true;
             }

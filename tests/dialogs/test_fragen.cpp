@@ -51,6 +51,8 @@ const std::vector<Frage> kFragen = {
     // The ways out of a refused change: ending (the last button, the default) changes nothing.
     {"records/dienste/LadeDaten.cpp", "Danach gilt", "Ok OkCancel YesNoCancel", "int(wege.size())", {A::Ok, A::Cancel},
      "Laden.TheRefusalOffersTheWaysTheFolderHas"},
+    // A settings file that stands but cannot be read: "Wiederholen" reads it again.
+    {"records/dienste/FEinstellung.cpp", "kann nicht gelesen werden", "RetryCancel", "2", {}},
     // A stale entry of a program that is gone, not anything typed.
     {"records/dienste/Mehrplatz.cpp", "nicht mehr läuft", "YesNo", "sicher ? 1 : 2", {}},
     {"records/dienste/Mehrplatz.cpp", "gerade von %1 geändert", "RetryCancel", "1", {}},

@@ -665,9 +665,10 @@ TEST_F(EingabeFensterTest, RemarkFilesThatCannotBeShownAreNamedInOneBoxAndTheirF
     auto f = fenster();
     ASSERT_EQ(dialoge->messages().size(), 1);
     const QString text = dialoge->lastMessage().text;
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(leer) + QStringLiteral(" ist leer"))
-                && text.contains(QDir::toNativeSeparators(kaputt) + QStringLiteral(" kann nicht geladen werden: "))
-                && text.contains(QStringLiteral("Bemerkungstext 1")) && text.contains(QStringLiteral("Bemerkungstext 2")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Feld 0: ") + QDir::toNativeSeparators(leer) + QStringLiteral(" ist leer"))
+                && text.contains(QStringLiteral("Feld 1: ") + QDir::toNativeSeparators(kaputt)
+                                 + QStringLiteral(" kann nicht geladen werden: "))
+                && text.contains(QStringLiteral("Diese Felder beginnen neu")))
         << qPrintable(text);
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(f->feld(i)->gesperrt()) << i;
@@ -685,6 +686,8 @@ TEST_F(EingabeFensterTest, RemarkFilesThatCannotBeShownAreNamedInOneBoxAndTheirF
     auto wieder = fenster();
     ASSERT_EQ(dialoge->messages().size(), 1);
     EXPECT_FALSE(dialoge->lastMessage().text.contains(QDir::toNativeSeparators(leer))) << qPrintable(dialoge->lastMessage().text);
+    EXPECT_TRUE(dialoge->lastMessage().text.contains(QStringLiteral("Dieses Feld beginnt neu:")))
+        << qPrintable(dialoge->lastMessage().text);
     wieder->show();
     wieder->feld(1)->control()->setText("Neu begonnen.");
     EXPECT_TRUE(wieder->beenden());

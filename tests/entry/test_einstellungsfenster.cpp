@@ -268,11 +268,13 @@ TEST_F(EinstellungsFensterTest, UnreadableRemarkFileIsReportedAndNeverWritten)
     // A folder stands where field 4's file belongs: it exists but cannot be read as a file.
     ASSERT_TRUE(QDir(daten).mkdir("J_3-a_1_Adler_4.RTF"));
     auto f = fenster();
-    // Reported once, naming the file and that its field stays read-only.
+    // Reported once, naming the file, its field as the window labels it, and that this one
+    // field stays read-only.
     ASSERT_EQ(dialoge->messages().size(), 1);
     const QString text = dialoge->messages().last().text;
-    EXPECT_TRUE(text.contains("J_3-a_1_Adler_4.RTF") && text.contains("Bemerkungstext 5")
-                && text.contains("bleiben gesperrt"))
+    EXPECT_TRUE(text.contains("Mathematik: " + QDir::toNativeSeparators(daten) + "J_3-a_1_Adler_4.RTF")
+                && text.contains("Dieses Feld bleibt gesperrt; seine Datei wird nicht überschrieben.")
+                && !text.contains("Bemerkungstext"))
         << qPrintable(text);
     EXPECT_TRUE(f->feld(4)->gesperrt());
     EXPECT_TRUE(f->feld(4)->control()->Sperre());

@@ -603,6 +603,75 @@ private slots:
         QCOMPARE(karte.text.count(QString::fromUtf8("Französisch")), 1);
     }
 
+    // The course field's subject in the fourth row (Vogel's row holding "F" graded 2, his
+    // course field naming another subject): F1 offers the subject the course field names
+    // beside the row's, also one the compulsory-elective key file does not list ("E"), in the
+    // subject file's words. A code the subject file does not know ("QQ") is no subject of his
+    // record: F1 does not offer it, and typed in the row the mask checks it as any other code,
+    // bringing up the key list, after whose cancelling the row keeps its subject.
+    void viertesWahlpflichtfachNurFaecherDerFaecherdatei_data()
+    {
+        QTest::addColumn<QString>("kursfeld");
+        QTest::addColumn<bool>("bekannt"); // the subject file knows it
+        QTest::newRow("a subject the key file does not list") << "E" << true;
+        QTest::newRow("a code the subject file does not know") << "QQ" << false;
+    }
+    void viertesWahlpflichtfachNurFaecherDerFaecherdatei()
+    {
+        QFETCH(QString, kursfeld);
+        QFETCH(bool, bekannt);
+        Umgebung u("Demodaten");
+        QVERIFY(u.bereit);
+        const auto vogel = [](const SchuelerSatz& s) {
+            return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Vogel");
+        };
+        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), vogel, [&](SchuelerSatz& s) {
+            s.setText(SchuelerSatz::WAHLPFLICHTF4, kursfeld);
+            QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
+            zd.replace(46, 4, QStringLiteral("F002"));
+            s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+        })));
+        QStringList angeboten;
+        int gefragt = 0;
+        u.g.SchlboxZeigen = [&](VlGlobal& gl, QString&) {
+            ++gefragt;
+            TextListe liste;
+            SchlAuswahl(gl, liste, gl.AktFeldNr);
+            angeboten = liste.zeilen;
+            return qint16(1);
+        };
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 4, [&](ZeugnJFenster* f) {
+            auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+            QVERIFY(name && name->isVisible());
+            QCOMPARE(name->text(), QStringLiteral("F"));
+            f->activateWindow();
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_F1);
+            QCOMPARE(gefragt, 1);
+            QCOMPARE(angeboten.filter(QRegularExpression(QString::fromUtf8("^F   Französisch\\s*$"))).size(), 1);
+            QCOMPARE(angeboten.filter(QRegularExpression(QStringLiteral("^E   Englisch\\s*$"))).size(), bekannt ? 1 : 0);
+            QCOMPARE(angeboten.filter(QRegularExpression(QStringLiteral("^QQ "))).size(), 0);
+            QCOMPARE(name->text(), QStringLiteral("F"));
+            if (bekannt)
+                return;
+            // Typed: checked by the mask as any code, which asks with the key list.
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "QQ");
+            QTest::keyClick(name, Qt::Key_Tab);
+            QCOMPARE(gefragt, 2);
+            QCOMPARE(name->text(), QStringLiteral("F"));
+        });
+        SatzDatei d;
+        SchuelerSatz s;
+        QVERIFY(d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true));
+        for (qint64 n = 1; n <= d.anzahl(); ++n)
+            if (d.lesen(n, s) && vogel(s)) {
+                QCOMPARE(s.text(SchuelerSatz::ZEUGNISDATEN).mid(46, 4), QStringLiteral("F002"));
+                QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4).trimmed(), kursfeld);
+            }
+    }
+
     // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the
     // rule explained), any other refused kind an error; the kind stays.
     void abgelehnteZeugnisartMitIhremSymbol()

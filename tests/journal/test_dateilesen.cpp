@@ -41,9 +41,35 @@ TEST(SystemFehlerGrund, JederFehlerInDenWortenDesProgramms)
         EXPECT_FALSE(grund.isEmpty());
         EXPECT_FALSE(systemText(grund)) << grund.toStdString();
     }
-    EXPECT_EQ(SystemFehlerGrund(ENOENT), u("nicht vorhanden"));
-    EXPECT_EQ(SystemFehlerGrund(EACCES), u("Sie haben keine Berechtigung dazu"));
-    EXPECT_EQ(SystemFehlerGrund(EISDIR), u("keine gewöhnliche Datei, sondern ein Ordner"));
+    // Each error the program words itself, by every number that means it: the refused rights
+    // as the file's rights (EACCES) and as an operation the system does not permit (EPERM).
+    const std::pair<int, const char*> worte[] = {
+        {ENOENT, "nicht vorhanden"},
+        {EACCES, "Sie haben keine Berechtigung dazu"},
+        {EPERM, "Sie haben keine Berechtigung dazu"},
+        {EISDIR, "keine gewöhnliche Datei, sondern ein Ordner"},
+        {ENOTDIR, "wo ein Ordner stehen soll, steht eine Datei"},
+        {ELOOP, "eine Verknüpfung, die im Kreis führt"},
+        {ENAMETOOLONG, "ihr Name ist zu lang"},
+        {EIO, "der Datenträger meldet einen Lese- oder Schreibfehler"},
+        {EMFILE, "es sind zu viele Dateien geöffnet"},
+        {ENFILE, "es sind zu viele Dateien geöffnet"},
+        {ENOSPC, "auf dem Datenträger ist nicht genug Platz frei"},
+        {EDQUOT, "auf dem Datenträger ist nicht genug Platz frei"},
+        {EROFS, "der Datenträger ist schreibgeschützt"},
+        {ENXIO, "ein Gerät, das nicht bereit ist"},
+        {ENODEV, "ein Gerät, das nicht bereit ist"},
+        {EBUSY, "sie wird gerade von einem anderen Programm benutzt"},
+        {ETXTBSY, "sie wird gerade von einem anderen Programm benutzt"},
+        {EFBIG, "sie ist zu groß"},
+        {EOVERFLOW, "sie ist zu groß"},
+        {ENOMEM, "der Arbeitsspeicher reicht nicht aus"},
+        {ESTALE, "die Netzwerkfreigabe, auf der sie liegt, ist nicht mehr erreichbar"},
+    };
+    for (const auto& [e, wort] : worte)
+        EXPECT_EQ(SystemFehlerGrund(e), u(wort)) << e;
+    // Only an error the program has no words for is named by its number.
+    EXPECT_EQ(SystemFehlerGrund(EPROTO), u("das System meldet Fehler Nr. %1").arg(EPROTO));
 }
 
 // The sentence a failed write or removal ends with says the reader's words for the same error.

@@ -12,7 +12,9 @@
 # picture, icon and settings classes made from a path and their load(), the image and movie
 # readers, a copy of a file (QFile::copy, a QFile's copy(), std::filesystem's copies), the
 # MIME look-up of a file's content and a font added from a file. An open of a descriptor
-# (`f.open(fd, QIODevice::ReadOnly, ...)`) opens no file by its name. The allow-list names each
+# (`f.open(fd, QIODevice::ReadOnly, ...)`) opens no file by its name; an open with the rights a
+# new file gets (`f.open(QIODevice::ReadWrite | QIODevice::NewOnly, rechte)`) opens one by its
+# name and is judged by its mode. The allow-list names each
 # place where such a call is right, with why; an entry that matches no statement any more fails
 # too, so the list stays as small as it is. The reader itself (DateiLesen.cpp), tests,
 # benchmarks, fuzz targets, build-time tools and build folders are not checked. PROBE: a tree of
@@ -87,17 +89,16 @@ function(liest ergebnis art text stelle)
   list(LENGTH a n)
   set(ja TRUE)
   if(art STREQUAL "geraet")
-    if(n EQUAL 1)
+    velto_deskriptor_oeffnung(deskriptor "${a}")
+    if(deskriptor)
+      set(ja FALSE)
+    elseif(n EQUAL 1 OR n EQUAL 2)
+      # The mode, alone or with the rights a new file is made with: nothing but written-out
+      # writing modes, one of them writing.
       list(GET a 0 modus)
-      # Nothing but written-out writing modes, one of them writing.
       string(REGEX REPLACE "(${velto_qtgeraet}(::OpenModeFlag)?::)?(WriteOnly|Append|Truncate|NewOnly|ExistingOnly|Text|Unbuffered)" "" rest "${modus}")
       string(REGEX REPLACE "[ |]" "" rest "${rest}")
       if(rest STREQUAL "" AND modus MATCHES "WriteOnly|Append")
-        set(ja FALSE)
-      endif()
-    else()
-      velto_deskriptor_oeffnung(deskriptor "${a}")
-      if(deskriptor)
         set(ja FALSE)
       endif()
     endif()

@@ -116,16 +116,23 @@ endfunction()
 # The classes of Qt's devices, whose scope names an open mode (QIODevice::ReadOnly).
 set(velto_qtgeraet "(QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile|QTemporaryFile|QBuffer)")
 
+# The open modes of Qt's devices, by their names.
+set(velto_qtmodus "(ReadOnly|WriteOnly|ReadWrite|Append|Truncate|Text|Unbuffered|NewOnly|ExistingOnly|NotOpen)")
+
 # Whether the arguments `args` of a device's open (`f.open(...)`) open a descriptor or a FILE
-# another call made (`f.open(fd, QIODevice::ReadOnly, ...)`), no file by its name: the mode is
-# the second argument, one of Qt's, the first no literal. `${ergebnis}` TRUE/FALSE.
+# another call made (`f.open(fd, QIODevice::ReadOnly, ...)`), no file by its name: the second
+# argument is one of Qt's modes written out, the first is no literal and names no mode. A file's
+# open with the rights it is made with (`f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner)`)
+# opens its name: its second argument holds rights, its first the mode. `${ergebnis}` TRUE/FALSE.
 function(velto_deskriptor_oeffnung ergebnis args)
   set(ja FALSE)
   list(LENGTH args n)
   if(n GREATER 1)
     list(GET args 0 erstes)
     list(GET args 1 modus)
-    if(modus MATCHES "${velto_qtgeraet}::" AND NOT erstes MATCHES "\"")
+    set(wort "(^|[^A-Za-z0-9_])${velto_qtmodus}([^A-Za-z0-9_]|$)")
+    if(modus MATCHES "${velto_qtgeraet}(::OpenModeFlag)?::${velto_qtmodus}([^A-Za-z0-9_]|$)"
+       AND NOT erstes MATCHES "\"" AND NOT erstes MATCHES "${wort}")
       set(ja TRUE)
     endif()
   endif()

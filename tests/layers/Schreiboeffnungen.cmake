@@ -10,11 +10,14 @@
 # or kept in a variable); the C++ file streams that write; fopen, fdopen and freopen but for
 # reading; open(2), openat(2) and creat(2) with a writing flag, named or given as a number;
 # temporary and lock files of Qt and the C library; a copy of a file (QFile::copy,
-# QFile(p).copy(...), std::filesystem); an image or document saved to a path; a printer or PDF
-# writer's output file other than an output writer's working file
-# (AusgabeArbeitsdatei::arbeitsPfad); QSettings on a file; a new archive of libzip. An open of
-# a descriptor (`f.open(fd, QIODevice::WriteOnly)`) writes the file its writer made: a mode
-# among its arguments names nothing. The allow-list below names each place where another way is right, with why;
+# QFile(p).copy(...), std::filesystem, also as fs::); a file cut or grown by its name
+# (QFile::resize, truncate(2), std::filesystem::resize_file); an image or document saved to a
+# path; a printer or PDF writer's output file other than an output writer's working file
+# (AusgabeArbeitsdatei::arbeitsPfad); a process's output into a file other than the null
+# device; QSettings on a file or a folder of their own; a new archive of libzip. An open of a
+# descriptor (`f.open(fd, QIODevice::WriteOnly)`) writes the file its writer made: a mode among
+# its arguments names nothing; an open with the rights of a new file
+# (`f.open(QIODevice::WriteOnly | QIODevice::NewOnly, rechte)`) opens one by its name. The allow-list below names each place where another way is right, with why;
 # an entry that matches no statement any more fails too. Tests, benchmarks, fuzz targets,
 # build-time tools, test support libraries and build folders are not product code. PROBE: a
 # tree of planted writes, checked without the allow-list against the lines it marks
@@ -65,9 +68,10 @@ set(m_immer
   "(^|[^a-zA-Z_])(basic_|w|)(ofstream|fstream|filebuf)([^a-zA-Z_]|$)"
   "O_(WRONLY|RDWR|CREAT|TRUNC|APPEND|TMPFILE)"
   "(^|[^_a-zA-Z.>])creat *[(]|mk(o|)s(|t)temp|(^|[^_a-zA-Z])tmpfile *[(]|QTemporaryFile|QLockFile"
-  "QFile::copy *[(]|[.] *copy *[(]|-> *copy *[(] *[^) ]|copy_file|filesystem::copy"
+  "QFile::copy *[(]|[.] *copy *[(]|-> *copy *[(] *[^) ]|copy_file|(^|[^a-zA-Z_])(filesystem|fs)::copy"
+  "(QFile|QFileDevice)::resize *[(]|resize_file *[(]|(^|[^_a-zA-Z0-9.>])truncate *[(]"
   "([.]|->) *save *[(] *[^) ]|QImageWriter|QTextDocumentWriter|QPdfWriter"
-  "QSettings[ ({][^)]"
+  "QSettings[ ({][^)]|QSettings::setPath"
   "ZIP_(CREATE|TRUNCATE)"
 )
 # The calls whose arguments decide (a call's pattern ends at its "(").
@@ -76,9 +80,10 @@ set(m_modus "(^|[^a-zA-Z_])(${modus})([^a-zA-Z_]|$)")
 set(m_c "(^|[^_a-zA-Z])(fopen|fopen64|fdopen|freopen|freopen64) *[(]")
 set(m_posix "(^|[^_a-zA-Z0-9.>])(open|open64|openat|openat64) *[(]")
 set(m_ausgabe "setOutputFileName *[(]")
+set(m_prozess "setStandard(Output|Error)File *[(]")
 set(m_geraet "([.]|->) *open *[(]")
 # The words every one of them holds, to pick the statements worth a closer look.
-set(grob "QSaveFile|WriteOnly|ReadWrite|Append|Truncate|NewOnly|OpenMode|fstream|filebuf|open|O_|creat|[tT]emp|QLockFile|copy|save|Writer|setOutputFileName|QSettings|ZIP_")
+set(grob "QSaveFile|WriteOnly|ReadWrite|Append|Truncate|truncate|resize|NewOnly|OpenMode|fstream|filebuf|open|O_|creat|[tT]emp|QLockFile|copy|save|Writer|setOutputFileName|setStandard|QSettings|ZIP_")
 
 # Whether the call of kind `art` at `stelle` of `text` writes a file: `${ergebnis}` TRUE/FALSE.
 function(schreibt ergebnis art text stelle)
@@ -127,6 +132,12 @@ function(schreibt ergebnis art text stelle)
         endif()
       endforeach()
     endif()
+  elseif(art STREQUAL "prozess")
+    # A process's output thrown away.
+    velto_argumente(a "${text}" ${stelle})
+    if(a MATCHES "^QProcess::nullDevice *[(] *[)]$")
+      set(ja FALSE)
+    endif()
   elseif(art STREQUAL "ausgabe")
     # A printer's output file cleared or declared, or the output writer's working file.
     velto_argumente(a "${text}" ${stelle})
@@ -139,6 +150,6 @@ endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
 velto_anweisungen_pruefen(NAME schreiben AUSSER "^tools/|/testing/" GROB "${grob}"
-  OPTIONEN --texte-kuerzen IMMER ${m_immer} ARTEN modus c posix ausgabe URTEIL schreibt
+  OPTIONEN --texte-kuerzen IMMER ${m_immer} ARTEN modus c posix ausgabe prozess URTEIL schreibt
   KOPF "files written other than by the writers that give them their rights (platform/journal/NeueDatei.h)"
   ERFOLG "<gefunden> writes in the product code, each by the writers that give their files their rights or allowed")

@@ -1,11 +1,16 @@
 // The layout settings file F_Einstellung.txt: sections, size lines, key lines, Windows-1252
 // keys, and what a broken line or a missing section does.
+#include "common/AndererBenutzer.h"
+#include "common/KeineDatei.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/dienste/FEinstellung.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -137,6 +142,53 @@ TEST_F(Einstellungen, AMissingSectionRefusesWithAMessage)
     EXPECT_TRUE(EinstellungIst(b, "vorher", "1")); // the block is left alone
     EXPECT_TRUE(LiesEinstellungen(g, "zeugngj2", b));
     EXPECT_EQ(g.Dateien.FreeFile(), 1); // every file closed again
+}
+
+// A settings file that stands but cannot be read (a folder, a named pipe, a link that leads
+// nowhere, a file this account may not read) is named in one box with why, never taken for
+// missing nor for a write-protected one; without telling anyone the reason is the same text.
+TEST_F(Einstellungen, AFileThatCannotBeReadIsNamedWithWhy)
+{
+    const QString pfad = g.PrgPfad + "F_Einstellung.txt";
+    using Art = velto::test::KeineDatei;
+    const struct {
+        const char* was;
+        std::function<bool()> legen;
+        QString grund;
+    } faelle[] = {
+        {"a folder", [&] { return velto::test::KeineDateiLegen(pfad, Art::Ordner); }, velto::test::KeineDateiWort(Art::Ordner)},
+        {"a named pipe", [&] { return velto::test::KeineDateiLegen(pfad, Art::Pipe); }, velto::test::KeineDateiWort(Art::Pipe)},
+        {"a link that leads nowhere", [&] { return QFile::link(g.PrgPfad + "weg", pfad); },
+         QString::fromUtf8("eine Verknüpfung auf ") + g.PrgPfad + QString::fromUtf8("weg, die ins Leere führt")},
+        {"a file this account may not read",
+         [&] {
+             datei(Datei);
+             return ::chmod(QFile::encodeName(pfad).constData(), 0) == 0;
+         },
+         QStringLiteral("Sie haben keine Berechtigung dazu")},
+    };
+    // The program folder, as any account may look into it.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QFile::remove(pfad);
+        QDir(pfad).removeRecursively();
+        ASSERT_TRUE(f.legen());
+        const velto::test::AlsAndererBenutzer anderer;
+        if (!anderer.wirksam() && QByteArray(f.was) == "a file this account may not read")
+            continue; // the administrator reads every file
+        const QString text = QString::fromUtf8("Datei F_Einstellung.txt kann nicht gelesen werden:\r\n") + pfad + ": " + f.grund;
+        dialoge->clear();
+        F_Einst_Block b;
+        EXPECT_FALSE(LiesEinstellungen(g, "ZeugnGJ1", b));
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        EXPECT_EQ(dialoge->lastMessage().text, text);
+        EXPECT_EQ(dialoge->lastMessage().buttons, MsgButtons::RetryCancel);
+        QString fehler;
+        EXPECT_FALSE(EinstellungenLesen(g, "ZeugnGJ1", b, &fehler));
+        EXPECT_EQ(fehler, text);
+        EXPECT_EQ(dialoge->messages().size(), 1);
+    }
 }
 
 TEST_F(Einstellungen, AMissingFileRefusesWithAMessage)

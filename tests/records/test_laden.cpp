@@ -3,6 +3,7 @@
 // recovery that fails keeps the data set closed; and a load that cannot finish always says why
 // (a lock the user chose to keep, a writer that died while the load waited for it).
 #include "AbgelehnteAenderung.h"
+#include "common/AndererBenutzer.h"
 #include "common/Notbremse.h"
 #include "common/Prozessausgabe.h"
 #include "journal/Absturz.h"
@@ -103,6 +104,32 @@ protected:
     {
         QFile f(pfad);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    }
+    // The journal a killed change left, damaged in its checksum: refused at the next load,
+    // whatever its files hold.
+    void journalBeschaedigen()
+    {
+        const QString journal = AlleJournale(dat).value(0);
+        ASSERT_FALSE(journal.isEmpty());
+        QByteArray text = lesen(dat + journal);
+        text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
+        ASSERT_TRUE(schreiben(dat + journal, text));
+    }
+    // Another start's load of the data set, whose refusal of a change is answered with the way
+    // `weg`, the load naming remark files by `benenner` (none: by their numbers).
+    LadeErgebnis ladenMitAusweg(const QString& weg, const BemerkungsfeldBenenner& benenner)
+    {
+        dialoge.clear();
+        dialoge.answerCaption(weg);
+        VlGlobal h;
+        h.DatPfad = dat;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        setBemerkungsfeldBenenner(benenner);
+        const LadeErgebnis e = LadeDaten(h);
+        setBemerkungsfeldBenenner({});
+        AnwesenheitAbmelden(h);
+        return e;
     }
     static QString hier() { return QSysInfo::machineHostName(); }
 
@@ -673,26 +700,9 @@ TEST_F(Laden, AWriteLockFreedAsTheLoadLooksAtItIsNoGoneHolder)
 
 namespace {
 
-// The test's loads run as another user than the one that made the lock files (where the test
-// runs as root: an effective user id of its own for the guard's lifetime), so that a file only
-// its maker may read is unreadable to the load.
-class AlsAndererBenutzer {
-public:
-    static constexpr uid_t kUid = 4002;
-    AlsAndererBenutzer()
-    {
-        if (::geteuid() == 0)
-            m_aktiv = ::setresgid(gid_t(-1), kUid, gid_t(-1)) == 0 && ::setresuid(uid_t(-1), kUid, uid_t(-1)) == 0;
-    }
-    ~AlsAndererBenutzer()
-    {
-        if (m_aktiv && (::setresuid(uid_t(-1), 0, uid_t(-1)) != 0 || ::setresgid(gid_t(-1), 0, gid_t(-1)) != 0))
-            std::abort(); // the other tests must not go on as that user
-    }
-
-private:
-    bool m_aktiv = false;
-};
+// The test's loads run as another user than the one that made the lock files, so that a file
+// only its maker may read is unreadable to the load.
+using test::AlsAndererBenutzer;
 
 // Everything below `pfad` readable and writable by every user, as a data folder shared by
 // several accounts is.
@@ -1066,22 +1076,9 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         }
         if (f.spaeter)
             ASSERT_TRUE(schreiben(rtf, f.spaeter));
-        // Its journal damaged in its checksum: refused, whatever its files hold.
-        const QString journal = AlleJournale(dat).value(0);
-        QByteArray text = lesen(dat + journal);
-        text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
-        ASSERT_TRUE(schreiben(dat + journal, text));
-
-        dialoge.clear();
-        dialoge.answerCaption(kBeiseite);
-        VlGlobal h;
-        h.DatPfad = dat;
-        h.PrgPfad = prg;
-        h.BasisPfad = prg;
-        setBemerkungsfeldBenenner(f.fensterNamen ? BemerkungsfeldBenenner(benenner) : BemerkungsfeldBenenner());
-        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen);
-        setBemerkungsfeldBenenner({});
-        AnwesenheitAbmelden(h);
+        journalBeschaedigen();
+        EXPECT_EQ(ladenMitAusweg(kBeiseite, f.fensterNamen ? BemerkungsfeldBenenner(benenner) : BemerkungsfeldBenenner()),
+                  LadeErgebnis::Geladen);
         ASSERT_EQ(beiseitegelegt, 1);
         beiseitegelegt = 0;
         QString meldung;
@@ -1089,6 +1086,56 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
             if (m.text.contains("beiseitegelegt"))
                 meldung = m.text;
         EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.stand))) << qPrintable(meldung);
+        for (const char* datei : {"DZSN.DAT", "J_4a_01_Abel_1.rtf"})
+            EXPECT_FALSE(meldung.contains(QString::fromUtf8(datei))) << qPrintable(meldung);
+    }
+}
+
+// "Aufbewahrte Fassungen zurücklegen" tells what it put back as the refusal before it named it:
+// each pupil with the parts of his data, a remark file by the caption of its field in his window
+// where the window's captions are known, never by the names of the files.
+TEST_F(Laden, ThePutBackCopiesAreNamedByThePupilsParts)
+{
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    const QMap<QString, QByteArray> anfang = [this] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            m.insert(n, lesen(dat + n));
+        return m;
+    }();
+    QByteArray neuerSatz = lesen(dat + "DZSN.DAT").left(SchuelerSatz::Laenge);
+    neuerSatz[SchuelerSatz::Laenge - 1] = neuerSatz.at(SchuelerSatz::Laenge - 1) == 'x' ? 'y' : 'x';
+    const auto benenner = [](const QString&, const SchuelerSatz* s, const QString& art, int feld) {
+        return s && s->text(SchuelerSatz::FAMILIENNAME).trimmed() == "Abel" && art == "J" && feld == 1
+            ? QString::fromUtf8("ggf. ergänzende Bemerkungen")
+            : QString();
+    };
+    for (const bool fensterNamen : {false, true}) {
+        SCOPED_TRACE(fensterNamen);
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dat + n);
+        for (auto it = anfang.begin(); it != anfang.end(); ++it)
+            ASSERT_TRUE(schreiben(dat + it.key(), it.value()));
+        // Her save killed after it wrote both files, its journal then damaged in its checksum.
+        {
+            test::Absturz fs;
+            AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}, {rtf, -1, 0}}));
+            ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, neuerSatz));
+            ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+            fs.bei = fs.operationen;
+        }
+        journalBeschaedigen();
+        EXPECT_EQ(ladenMitAusweg(kKopien, fensterNamen ? BemerkungsfeldBenenner(benenner) : BemerkungsfeldBenenner()),
+                  LadeErgebnis::Geladen);
+        EXPECT_EQ(lesen(rtf), anfang.value("J_4a_01_Abel_1.rtf"));
+        ASSERT_GE(dialoge.messages().size(), 2);
+        const QString meldung = dialoge.messages().at(1).text;
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8("wurde zurückgenommen.\r\nDiese Daten sind wieder wie vor der Änderung:\r\n"
+                                                       "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten, %1.")
+                                         .arg(fensterNamen ? QString::fromUtf8("ggf. ergänzende Bemerkungen")
+                                                           : QStringLiteral("Bemerkungstext 2"))))
+            << qPrintable(meldung);
         for (const char* datei : {"DZSN.DAT", "J_4a_01_Abel_1.rtf"})
             EXPECT_FALSE(meldung.contains(QString::fromUtf8(datei))) << qPrintable(meldung);
     }

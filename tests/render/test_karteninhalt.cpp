@@ -394,6 +394,41 @@ TEST(Karteninhalt, ViertesWahlpflichtfachNebenDemKursfeld)
     }
 }
 
+// A card of the Mittelschule or the special school without branch lines prints no compulsory
+// elective: a graded fourth row is refused, naming its subject, also where the course field
+// WAHLPFLICHTF4 alone names it (a blank code) or completes a code the flags cut, so that no
+// card leaves a graded subject out.
+TEST(Karteninhalt, ViertesWahlpflichtfachOhneZweigzeilen)
+{
+    ScriptedDialogsGuard dialoge;
+    int karten = 0;
+    for (const auto& [schluessel, e] : jedeFesteVorlage(false)) {
+        const auto w = render::VorlagenWahl(e);
+        if (!w || (e.schulart != u("VS") && e.schulart != u("SVS")) || w->zweigzeilen > 0)
+            continue;
+        ++karten;
+        const KartenOrdnung o = wahlpflichtOrdnung(e, *w);
+        const struct {
+            const char* zeile; // the fourth row's three code bytes (48, 49 the flags)
+            const char* kurs;  // WAHLPFLICHTF4
+        } faelle[] = {{"Tec", ""}, {"   ", "Tec"}, {" 00", "Tec"}, {"T00", "Tec"}};
+        for (const auto& f : faelle) {
+            SCOPED_TRACE((schluessel + u(" / Zeile „%1“, Kursfeld „%2“").arg(u(f.zeile), u(f.kurs))).toStdString());
+            auto& fall = geteilterFall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            fall.g.ZeugnisTeile[4] = u("            ") + u(f.zeile) + u("4");
+            fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, u(f.kurs));
+            const Ergebnis r = rendern(fall.g, 1, true);
+            const QString meldung = r.nichtErstellt.join(u(" | "));
+            ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+            EXPECT_TRUE(meldung.contains(u("„Technik“ (Tec) hat eine Note, aber keine Zeile"))
+                        && meldung.contains(u("Platz 4 der Wahlpflichtfächer")))
+                << meldung.toStdString();
+        }
+    }
+    EXPECT_GT(karten, 0);
+}
+
 // A subject on two lines of a card: a fourth compulsory-elective row whose code the flags cut
 // to that of a graded subject of the table ("M" of "Mu" stored "M00") prints that subject
 // twice; the last check refuses the card, naming both lines and what settles it.
@@ -542,7 +577,8 @@ TEST(Karteninhalt, AbsaetzeEinerBemerkungBleibenGetrennt)
 // whose lower and third blocks lose a closing paragraph break, and in the Realschule's shared
 // cell, where the computed sentence of an elective follows the teacher's lower text. The break
 // after the table is none of the text's own: the table's cells stay as they were written and
-// the sentence stands after the table, never in its last cell.
+// the sentence stands after the table, never in its last cell, and begins the paragraph that
+// follows it, with no empty paragraph between.
 TEST(Karteninhalt, TabelleAmEndeEinerBemerkungBleibtGanz)
 {
     ScriptedDialogsGuard dialoge;
@@ -587,20 +623,27 @@ TEST(Karteninhalt, TabelleAmEndeEinerBemerkungBleibtGanz)
             schritte.bemerkungen = render::Bemerkungen;
             QStringList zellen;
             QString text;
+            QString nachTabelle; // what stands before the sentence: the table's last cell, one break
             schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
                 const richtext::TextFlow& f = k.dok.dokument().body();
                 for (int t = 1; t <= f.tableCount(); ++t)
                     if (f.tableRows(t) == 1 && f.tableColumns(t) == 2 && f.cellText(t, 1, 1).trimmed() == u("Lesen"))
                         zellen << f.cellText(t, 1, 2);
                 text = render::Vergleichstext(f.text());
+                const QString roh = f.text();
+                const qsizetype bei = roh.indexOf(u("Wahlunterricht"));
+                nachTabelle = bei < 0 ? QString() : roh.mid(bei - 7, 7);
                 return true;
             };
             qint16 abbruch = 0;
             const auto status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, schritte);
             ASSERT_EQ(int(status), int(render::ZeugnisStatus::Gefuellt)) << nichtErstellt.join(u(" | ")).toStdString();
             EXPECT_EQ(zellen, QStringList(realschule ? 2 : 3, u("sicher")));
-            if (realschule)
+            if (realschule) {
                 EXPECT_TRUE(text.contains(u("sicher ") + satz)) << text.toStdString();
+                // The sentence begins the paragraph after the table: no empty one between.
+                EXPECT_EQ(nachTabelle, u("sicher\n"));
+            }
         }
 }
 

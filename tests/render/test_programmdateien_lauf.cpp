@@ -23,8 +23,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <time.h>
 
 using namespace velto;
 
@@ -190,6 +194,135 @@ TEST_F(ProgrammdateienLauf, EinLaufFragtEinmalNachDenProgrammdateien)
     ASSERT_EQ(lauf(&karten), LaufEnde::Fertig) << dialoge->lastMessage().text.toStdString();
     ASSERT_EQ(karten, 3);
     EXPECT_EQ(render::ProgrammdateienGefragt() - vorher, 1u);
+}
+
+// Asked again while neither file changed (a card outside a class run asks before each card),
+// the answer is the one given before and the files are not read again. Any change of either is
+// read at the next ask: a section renamed in place with the file's size and time put back as
+// they were, the file put back, another file of the same content and time put at its name, its
+// rights changed, and the template table cut short.
+TEST_F(ProgrammdateienLauf, DieAntwortGiltBisSichEineDerDateienAendert)
+{
+    const QString einstellungen = prg + u("F_Einstellung.txt");
+    const QString tabelle = prg + u("Zeugnisse/Vorlagen.txt");
+    const QByteArray ganz = inhalt(einstellungen);
+    // The answer and how often the files were read for it.
+    const auto fragen = [this](quint64* gelesen) {
+        const quint64 vorher = render::ProgrammdateienGelesen();
+        const QString antwort = render::ProgrammdateienFehler(prg);
+        *gelesen = render::ProgrammdateienGelesen() - vorher;
+        return antwort;
+    };
+    // The answer as it is kept once the clock the file system stamps changes with has gone past
+    // the files' last change (a file changed in the tick of an ask may change again in it
+    // unseen, and is read again): asked again, it is given without a read.
+    const auto gehalten = [&] {
+        for (;;) {
+            struct timespec jetzt {};
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &jetzt);
+            bool vorbei = true;
+            for (const QString& pfad : {einstellungen, tabelle}) {
+                struct stat st {};
+                if (::stat(QFile::encodeName(pfad).constData(), &st) == 0
+                    && (st.st_ctim.tv_sec > jetzt.tv_sec
+                        || (st.st_ctim.tv_sec == jetzt.tv_sec && st.st_ctim.tv_nsec >= jetzt.tv_nsec)))
+                    vorbei = false;
+            }
+            if (vorbei)
+                break;
+            QThread::usleep(200);
+        }
+        quint64 gelesen = 0;
+        const QString antwort = fragen(&gelesen);
+        EXPECT_EQ(fragen(&gelesen), antwort);
+        EXPECT_EQ(gelesen, 0u);
+        return antwort;
+    };
+    quint64 gelesen = 0;
+    ASSERT_EQ(gehalten(), QString());
+
+    // A section the table names, renamed in place: the same size and, put back, the same time.
+    const render::VorlagenTabelle* t = render::ProgrammVorlagenTabelle(prg);
+    ASSERT_TRUE(t);
+    QString abschnitt;
+    for (const render::Vorlage& v : t->vorlagen)
+        for (const render::VorlagenZeile& z : v.zeilen)
+            if (abschnitt.isEmpty() && !z.abschnitt.isEmpty())
+                abschnitt = z.abschnitt;
+    ASSERT_FALSE(abschnitt.isEmpty());
+    const qsizetype stelle = ganz.indexOf("[" + abschnitt.toLatin1() + "]");
+    ASSERT_GE(stelle, 0);
+    QByteArray umbenannt = ganz;
+    umbenannt[stelle + 1] = umbenannt.at(stelle + 1) == 'Q' ? 'X' : 'Q';
+    struct stat vorher {};
+    ASSERT_EQ(::stat(QFile::encodeName(einstellungen).constData(), &vorher), 0);
+    const auto schreiben = [&](const QString& pfad, const QByteArray& text) {
+        QFile f(pfad);
+        const struct timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+        return f.open(QIODevice::ReadWrite) && f.write(text) == text.size() && f.flush()
+            && ::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), zeiten, 0) == 0;
+    };
+    ASSERT_TRUE(schreiben(einstellungen, umbenannt));
+    const QString antwort = fragen(&gelesen);
+    EXPECT_TRUE(antwort.contains(u("der Abschnitt [%1] fehlt darin").arg(abschnitt))) << antwort.toStdString();
+    EXPECT_EQ(gelesen, 1u);
+    EXPECT_EQ(gehalten(), antwort);
+
+    // Put back, in place and at its time.
+    ASSERT_TRUE(schreiben(einstellungen, ganz));
+    EXPECT_EQ(fragen(&gelesen), QString());
+    EXPECT_EQ(gelesen, 1u);
+    EXPECT_EQ(gehalten(), QString());
+
+    // Another file of the same content and time put at its name.
+    {
+        QFile f(einstellungen + u(".neu"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(schreiben(einstellungen + u(".neu"), ganz));
+    ASSERT_EQ(::rename(QFile::encodeName(einstellungen + u(".neu")).constData(), QFile::encodeName(einstellungen).constData()), 0);
+    EXPECT_EQ(fragen(&gelesen), QString());
+    EXPECT_EQ(gelesen, 1u);
+    EXPECT_EQ(gehalten(), QString());
+
+    // Its rights changed.
+    ASSERT_EQ(::chmod(QFile::encodeName(einstellungen).constData(), 0444), 0);
+    EXPECT_EQ(fragen(&gelesen), QString());
+    EXPECT_EQ(gelesen, 1u);
+    EXPECT_EQ(gehalten(), QString());
+
+    // Changed twice within one tick of the clock the file system stamps changes with, asked in
+    // between: the second change leaves size, times and node as the first left them, and is
+    // read all the same. (Where the file system stamps finer than that clock, the two changes
+    // never look alike.)
+    const auto zustandZeit = [&] {
+        struct stat st {};
+        ::stat(QFile::encodeName(einstellungen).constData(), &st);
+        return std::pair(qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec));
+    };
+    bool imSelbenTakt = false;
+    for (int versuch = 0; versuch < 20 && !imSelbenTakt; ++versuch) {
+        ASSERT_TRUE(schreiben(einstellungen, umbenannt));
+        const auto erst = zustandZeit();
+        EXPECT_TRUE(fragen(&gelesen).contains(u("der Abschnitt [%1] fehlt darin").arg(abschnitt)));
+        ASSERT_TRUE(schreiben(einstellungen, ganz));
+        imSelbenTakt = zustandZeit() == erst;
+        EXPECT_EQ(fragen(&gelesen), QString()) << versuch;
+    }
+
+    // The template table cut short, then put back.
+    const QByteArray tabelleGanz = inhalt(tabelle);
+    {
+        QFile f(tabelle);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(tabelleGanz.lastIndexOf('\n', tabelleGanz.size() / 2) + 1));
+    }
+    const QString gekuerzt = fragen(&gelesen);
+    EXPECT_TRUE(gekuerzt.contains(QDir::toNativeSeparators(tabelle) + u(": unvollständig"))) << gekuerzt.toStdString();
+    EXPECT_EQ(gelesen, 1u);
+    zurueck(tabelle, tabelleGanz);
+    EXPECT_EQ(fragen(&gelesen), QString());
+    EXPECT_EQ(gelesen, 1u);
 }
 
 // A template cut short or not there as a file stops the run at its first card with the one

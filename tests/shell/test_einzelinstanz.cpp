@@ -1,15 +1,18 @@
 // The single-instance guard: a second start finds the first, asks it to the front, and a
 // lock left by a dead instance is taken over.
+#include "common/KeineDatei.h"
 #include "common/KurzerOrdner.h"
 #include "shell/EinzelInstanz.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <unistd.h>
 
 using namespace velto;
 
@@ -41,15 +44,34 @@ private slots:
     }
 
     // A lock folder so deep that the socket beside it would not fit a socket address (a long
-    // TMPDIR): the second start still finds the first and brings it to the front.
+    // TMPDIR): the second start still finds the first and brings it to the front; also where an
+    // instance died and left its socket at that place under /tmp, with a temporary folder
+    // (TMPDIR) other than /tmp, as the socket is removed where it lies.
+    void einTieferOrdnerLaesstDenZweitenStartDenErstenFinden_data()
+    {
+        QTest::addColumn<bool>("toterSocket");
+        QTest::newRow("nothing left") << false;
+        QTest::newRow("a dead instance's socket, TMPDIR elsewhere") << true;
+    }
     void einTieferOrdnerLaesstDenZweitenStartDenErstenFinden()
     {
+        QFETCH(bool, toterSocket);
         QTemporaryDir dir;
         QString tief = dir.path();
         while (tief.size() < 130)
             tief += QStringLiteral("/ein-tiefer-ordner");
         QVERIFY(QDir().mkpath(tief));
         const QString key = QStringLiteral("velto-test-tief-%1").arg(QCoreApplication::applicationPid());
+        const QByteArray ausweich = QFile::encodeName(QDir(QStringLiteral("/tmp")).filePath(key));
+        const QByteArray tmpVorher = qgetenv("TMPDIR");
+        const auto zurueck = qScopeGuard([&] {
+            ::unlink(ausweich.constData());
+            tmpVorher.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpVorher);
+        });
+        if (toterSocket) {
+            QVERIFY(test::SocketLegen(ausweich));
+            qputenv("TMPDIR", QFile::encodeName(tief));
+        }
         auto erste = std::make_unique<EinzelInstanz>(key, tief);
         QVERIFY(erste->alleinig());
         QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);

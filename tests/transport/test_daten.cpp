@@ -335,7 +335,7 @@ TEST_F(Transport, AndereKlasseKommtInIhrenEigenenOrdner)
     ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
     EXPECT_EQ(dlg->messages().first().text,
               QString("Ihr gewählter Ordner enthält nicht Daten der Klasse 5a!\r\nEs wird ein neuer Ordner angelegt!"));
-    EXPECT_EQ(ordner, tmp.filePath("Daten_J25_1234_5a")); // the archive's own period
+    EXPECT_EQ(ordner, tmp.filePath("Daten_J26_1234_5a")); // the period of the day it is unpacked on
     EXPECT_EQ(stand(klasse15), alt);
     EXPECT_TRUE(QFile::exists(ordner + "/ALDATZ.DAT"));
 
@@ -835,7 +835,8 @@ TEST_F(Transport, DokumenteAufDenStick)
 TEST_F(Transport, EinOrdnerDerNichtAngelegtWerdenKannWirdGenanntUndNichtsGetan)
 {
     const QString archiv = aufDemStick();
-    const QString daten = datensatz("Daten_J26_1234_5a");
+    // The data set of the period before, so that the class's folder of this period is to be made.
+    const QString daten = datensatz("Daten_Z25_1234_5a");
     datei(daten + "Zeugnisdokument_5a/Berg.pdf", "pdf");
     datei(daten + "Zeugnisdokument_5a/rtf/Berg.rtf", "rtf");
     const QString klasse15 = datensatz("Daten_J26_1234_15a", "15a", false);
@@ -864,13 +865,13 @@ TEST_F(Transport, EinOrdnerDerNichtAngelegtWerdenKannWirdGenanntUndNichtsGetan)
          },
          [&] { return warum(tmp.filePath("versperrt/Daten_J25_1234_5a")) + "\r\nEs wurde nichts eingelesen."; },
          "Daten hereinlesen", 0},
-        {"a class archive into another class's folder, the folder of its own", tmp.filePath("Daten_J25_1234_5a"),
+        {"a class archive into another class's folder, the folder of its own", tmp.filePath("Daten_J26_1234_5a"),
          [&] {
              dlg->answerMessage(MsgAnswer::Ok);
              QString ordner = klasse15;
              return DatensatzEntpacken(g, archiv, ordner, u) == EntpackErgebnis::Entpackt;
          },
-         [&] { return warum(tmp.filePath("Daten_J25_1234_5a")) + "\r\nEs wurde nichts eingelesen."; },
+         [&] { return warum(tmp.filePath("Daten_J26_1234_5a")) + "\r\nEs wurde nichts eingelesen."; },
          "Daten hereinlesen", 1},
         {"documents onto the stick", stick + "J25_1234_5a",
          [&] { return DokumenteKopieren(g, DokumentQuelle(g), dokumente, u); },

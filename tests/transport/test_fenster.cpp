@@ -2,14 +2,20 @@
 // onto the stick, unpacked by the first start of another installation, which then starts on
 // it; the text modules backed up and restored through the menu commands.
 #include "Dateistand.h"
+#include "journal/Absturz.h"
+#include "platform/journal/Austausch.h"
+#include "platform/journal/Journal.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
+#include "records/testing/DatensatzBauer.h"
 #include "records/testing/DemoDatensatz.h"
+#include "reporttext/ZeigeZeugnis.h"
 #include "shell/Register.h"
 #include "shell/Start.h"
 #include "shell/menue/Menue.h"
@@ -24,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -85,6 +92,70 @@ private slots:
             QVERIFY2(p && MenuePunktVerfuegbar(*p), name);
         }
         QVERIFY(fensterRegister().angemeldet("ErzWPfad"));
+    }
+
+    // The load tells of a pupil's remark file (here in the refusal of his save, cut off and its
+    // journal damaged) by the caption his entry window gives the field, as the read-back does:
+    // the transport, set up as every run sets it up, gives the load the names it asks for.
+    void dieLadungNenntBemerkungsdateienWieIhrFenster()
+    {
+        ScriptedDialogsGuard dlg;
+        QTemporaryDir ort;
+        const QString dat = ort.filePath("daten/");
+        const QString p = ort.filePath("prg/");
+        QVERIFY(QDir().mkpath(dat) && QDir().mkpath(p));
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, "VS");
+        b.klasse("4a", 4);
+        b.schueler("4a", "Abel", "Eva", "W");
+        QVERIFY(b.schreiben(dat, p));
+        const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+        {
+            QFile f(rtf);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("{\\rtf1 alt}") > 0);
+        }
+        // Every window captions the pupil's field 1 (taken back after the test).
+        const QString name = QString::fromUtf8("ggf. ergänzende Bemerkungen");
+        const auto fenster = [](const std::map<int, QString>& namen) {
+            for (int f = int(ZeugnisFenster::Keins); f <= int(ZeugnisFenster::ZeugnGJ2); ++f)
+                zeugnisFensterRegister().feldNamenAnmelden(ZeugnisFenster(f), namen);
+        };
+        fenster({{1, name}});
+        const auto zurueck = qScopeGuard([&] { fenster({}); });
+        // His save killed after it wrote his record and before it wrote his remark file.
+        {
+            const QByteArray satz = lesen(dat + "DZSN.DAT").left(SchuelerSatz::Laenge);
+            QByteArray neu = satz;
+            neu[SchuelerSatz::Laenge - 1] = neu.at(SchuelerSatz::Laenge - 1) == 'x' ? 'y' : 'x';
+            test::Absturz fs;
+            AenderungsKlammer k(QDir::cleanPath(dat), QStringLiteral("Speichern der Zeugnisdaten von Abel Eva"), &fs);
+            QVERIFY(k.beginnen(QList<KlammerTeil>{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}, {rtf, -1, 0}}));
+            QVERIFY(k.schreibenAn(dat + "DZSN.DAT", 0, neu));
+            fs.bei = fs.operationen;
+        }
+        const QString journal = dat + AlleJournale(dat).value(0);
+        {
+            QFile f(journal);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray text = f.readAll();
+            text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
+            QVERIFY(f.seek(0) && f.write(text) == text.size());
+        }
+
+        setBemerkungsfeldBenenner({});
+        VlGlobal g;
+        TransportAnmelden(g);
+        VlGlobal h;
+        h.DatPfad = dat;
+        h.PrgPfad = h.BasisPfad = p;
+        QCOMPARE(LadeDaten(h), LadeErgebnis::Beenden);
+        AnwesenheitAbmelden(h);
+        QVERIFY(!dlg->messages().isEmpty());
+        const QString text = dlg->messages().last().text;
+        QVERIFY2(text.contains(QString::fromUtf8("Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung "
+                                                 "geschrieben; %1 wie vor der Änderung")
+                                   .arg(name)),
+                 qPrintable(text));
     }
 
     // The folder tree opens on its folder, the parents open and the row in view, however many
@@ -228,11 +299,13 @@ private slots:
         QCOMPARE(d.archivPfad(), stick + "J25_1234 _SCHULE.ZIP");
         QCOMPARE(d.Ordner->ordner(), QDir::cleanPath(g.DatPfad));
 
-        // A class archive proposes the class data folder of its own period, made only when
-        // the data are unpacked into it.
+        // A class archive proposes the class data folder of the day's period, made only when
+        // the data are unpacked into it: the archive of 2024/25 in August 2025, the first
+        // period of 2025/26.
+        g.Heute = [] { return QDate(2025, 8, 20); };
         dlg->answerFile(stick + "J25_1234_7-2.ZIP");
         d.archivWaehlen();
-        const QString klasse = elternOrdner + "/Daten_J25_1234_7-2";
+        const QString klasse = elternOrdner + "/Daten_J26_1234_7-2";
         QVERIFY(!QFileInfo::exists(klasse));
         QCOMPARE(d.zielOrdner(), klasse);
         QCOMPARE(d.Label1->text(), klasse);

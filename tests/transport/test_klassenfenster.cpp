@@ -24,6 +24,7 @@
 #include "records/dienste/Mehrplatz.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DemoDatensatz.h"
+#include "shell/Start.h"
 #include "shell/ui/Pwort.h"
 #include "transport/ui/SichDZS1.h"
 #include "reporttext/Bemerkungsdateien.h"
@@ -488,7 +489,8 @@ private slots:
         w.befehl("menuSystembRueck");
         QCOMPARE(stand(u.g.DatPfad), eingelesen);
 
-        // The teacher's unpack of that archive, as one of an earlier school year.
+        // The teacher's unpack of that archive, as one of an earlier school year: its folder
+        // is named by the day's report period, as the start offers the folders of the period.
         const QString alt = eigen + "J24_" + u.g.AktSchule.text(SchulSatz::S_NUMMER) + "_" + SicherName(u.klasse()) + ".ZIP";
         QVERIFY(QFile::rename(archiv, alt));
         u.dlg->clear();
@@ -506,8 +508,8 @@ private slots:
             QCOMPARE(u.dlg->fileRequests().last().directory, eigen);
             QCOMPARE(d->archivPfad(), alt);
             ziel = d->zielOrdner();
-            QCOMPARE(QFileInfo(ziel).fileName(),
-                     "Daten_J24_" + u.g.AktSchule.text(SchulSatz::S_NUMMER) + "_" + SicherName(u.klasse()));
+            QCOMPARE(QFileInfo(ziel).fileName(), DatenMarker(QDate::currentDate()) + "_"
+                                                     + u.g.AktSchule.text(SchulSatz::S_NUMMER) + "_" + SicherName(u.klasse()));
             QCOMPARE(d->Label1->text(), ziel);
             QVERIFY(!QFileInfo::exists(ziel)); // nothing made before the teacher unpacks
             QCOMPARE(u.dlg->messages().size(), 0);

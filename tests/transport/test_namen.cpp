@@ -2,6 +2,8 @@
 // folders an unpack may empty.
 #include "platform/journal/Journal.h"
 #include "platform/volumes/Volumes.h"
+#include "records/dienste/Pfade.h"
+#include "transport/Transport.h"
 #include "transport/Transportnamen.h"
 
 #include <QDir>
@@ -71,13 +73,16 @@ TEST(Archivname, Zuruecklesen)
 
 TEST(Archivname, KlassenOrdner)
 {
-    // The folder takes the archive's own period, whenever it is unpacked; a name without one
-    // takes today's.
+    // The folder takes the report period of the day it is unpacked on, whatever the archive's
+    // name begins with: the archive of 2024/25 in August 2025 lands in the first period of
+    // 2025/26, as the start offers the data folders of the period.
     const ArchivNamensTeile klasse = ArchivNameLesen("J25_1234_5a.ZIP");
     EXPECT_EQ(KlassenDatenOrdner("/home/anna/Zeugnisse", klasse, QDate(2025, 8, 20)),
+              QString("/home/anna/Zeugnisse/Daten_J26_1234_5a"));
+    EXPECT_EQ(KlassenDatenOrdner("/home/anna/Zeugnisse", klasse, QDate(2025, 5, 20)),
               QString("/home/anna/Zeugnisse/Daten_J25_1234_5a"));
     EXPECT_EQ(KlassenDatenOrdner("/home/anna/Zeugnisse/", ArchivNameLesen("/media/STICK/Z25_4711_3a.ZIP"), QDate(2026, 12, 13)),
-              QString("/home/anna/Zeugnisse/Daten_Z25_4711_3a"));
+              QString("/home/anna/Zeugnisse/Daten_Z27_4711_3a"));
     EXPECT_EQ(KlassenDatenOrdner("/home/anna/Zeugnisse/", ArchivNameLesen("X25_1234_5a.ZIP"), QDate(2025, 11, 2)),
               QString("/home/anna/Zeugnisse/Daten_Z26_1234_5a"));
     EXPECT_TRUE(KlassenDatenOrdner("/x", ArchivNameLesen("J25_1234 _SCHULE.ZIP"), QDate(2025, 8, 20)).isEmpty());
@@ -101,6 +106,17 @@ TEST(Archivname, KlassenOrdner)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(OrdnerDerKlasse(f.ordner, ArchivNameLesen(f.archiv)), f.gleich) << f.ordner << " " << f.archiv;
+}
+
+// The data folder the first start proposes in the user's own report folder: the marker of
+// the day's report period, with the class suffix of a class archive, none for the whole school.
+TEST(Archivname, DatenordnerDesErstenStarts)
+{
+    const QString eigen = EigenerZeugnisOrdner();
+    EXPECT_EQ(StandardDatenOrdner("J25_1234_5a.ZIP", QDate(2025, 8, 20)), eigen + "Daten_J26_1234_5a");
+    EXPECT_EQ(StandardDatenOrdner("J25_1234 _SCHULE.ZIP", QDate(2025, 8, 20)), eigen + "Daten_J26");
+    EXPECT_EQ(StandardDatenOrdner("Z25_4711_3a.ZIP", QDate(2026, 12, 13)), eigen + "Daten_Z27_4711_3a");
+    EXPECT_EQ(StandardDatenOrdner("Sicherung.zip", QDate(2026, 3, 2)), eigen + "Daten_Z26");
 }
 
 namespace {

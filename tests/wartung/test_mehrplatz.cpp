@@ -4,6 +4,7 @@
 // the bookkeeping files stay out of the data.
 #include "SchuelerAblegen.h"
 #include "WartungTest.h"
+#include "common/AndererBenutzer.h"
 #include "common/Prozessausgabe.h"
 
 #include "editor/TrennWoerterbuch.h"
@@ -20,7 +21,10 @@
 #include <QProcess>
 #include <QSet>
 #include <QSysInfo>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velto;
 using velto::test::SchuelerAblegen;
@@ -515,6 +519,127 @@ TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
     EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Anmeldung von frau.alt auf anderer-pc"));
     EXPECT_FALSE(QFile::exists(dat(weg)));
     EXPECT_FALSE(QFile::exists(dat(fern)));
+}
+
+// A lock left behind by a program of another account, which this account may read but not
+// write (the other's file, with no write right for the rest): the program still tells that its
+// holder is gone, by locking the file for reading, and takes the lock over without a box. The
+// administrator may write any file: the test then acts as another account.
+TEST_F(Mehrplatz, ALockLeftByAnotherAccountThatThisOneMayOnlyReadIsTakenOver)
+{
+    const qint64 tot = velto::test::BeendeterProzess();
+    ASSERT_GT(tot, 0);
+    const QString sperre = dat(mehrplatz::SperrDatei);
+    writeBytes(sperre, QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=%3\ntoken=FREMD9\nsystemsperre=1\n")
+                           .arg(hier())
+                           .arg(tot)
+                           .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                           .toUtf8());
+    ASSERT_EQ(::chmod(QFile::encodeName(sperre).constData(), 0444), 0);
+    // The data folder the other account works in.
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(g.DatPfad).constData(), 0777), 0);
+    // Were the lock not told free, the box after the wait would be answered with Cancel.
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    const velto::test::AlsAndererBenutzer anderer;
+    if (!anderer.wirksam())
+        GTEST_SKIP() << "no other account can be taken here: the administrator may write every lock file";
+    const QByteArray p = QFile::encodeName(sperre);
+    ASSERT_EQ(::faccessat(AT_FDCWD, p.constData(), R_OK, AT_EACCESS), 0);
+    ASSERT_NE(::faccessat(AT_FDCWD, p.constData(), W_OK, AT_EACCESS), 0);
+    {
+        const Schreibsperre s(g);
+        EXPECT_TRUE(s.gehalten());
+        EXPECT_TRUE(bytes(sperre).contains("pid=" + QByteArray::number(QCoreApplication::applicationPid())));
+    }
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+    EXPECT_FALSE(QFile::exists(sperre));
+}
+
+namespace {
+
+// What the program waiting in the next test does to its place in line, seen at each look it
+// takes at the lock: its place, found after the first looks, is turned into a link that leads
+// out of the data folder to nothing (`ziel`), its own time set far back; at each later look the
+// link's time tells whether the place was refreshed. Once it was, or after many looks, the
+// holder gives the lock up.
+struct Platzbeobachtung {
+    QString ordner;
+    QString ziel;
+    int sperrFd = -1;
+    int blicke = 0;
+    QString platz;
+    bool erneuert = false;
+};
+Platzbeobachtung* beobachtung = nullptr;
+
+void platzBeobachten(const QString& pfad, bool offen)
+{
+    Platzbeobachtung& b = *beobachtung;
+    if (offen || b.sperrFd < 0)
+        return;
+    ++b.blicke;
+    struct stat st {};
+    if (b.platz.isEmpty() && b.blicke >= 3) {
+        const QStringList plaetze =
+            QDir(b.ordner).entryList({mehrplatz::WartePraefix + QLatin1Char('*') + mehrplatz::WarteEndung}, QDir::Files);
+        if (plaetze.size() != 1)
+            return;
+        b.platz = QDir(b.ordner).filePath(plaetze.first());
+        const QByteArray neben = QFile::encodeName(b.platz + QStringLiteral(".link"));
+        const struct timespec alt[2] = {{1000000000, 0}, {1000000000, 0}};
+        if (::symlink(QFile::encodeName(b.ziel).constData(), neben.constData()) != 0
+            || ::utimensat(AT_FDCWD, neben.constData(), alt, AT_SYMLINK_NOFOLLOW) != 0
+            || ::rename(neben.constData(), QFile::encodeName(b.platz).constData()) != 0)
+            b.platz.clear();
+        return;
+    }
+    if (!b.platz.isEmpty() && ::lstat(QFile::encodeName(b.platz).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        b.erneuert = b.erneuert || st.st_mtim.tv_sec != 1000000000;
+    if (b.erneuert || b.blicke >= 200) {
+        ::unlink(QFile::encodeName(pfad).constData());
+        ::close(b.sperrFd);
+        b.sperrFd = -1;
+    }
+}
+
+} // namespace
+
+// A program waiting for the write lock keeps its place in line fresh by its time alone: where
+// a link stands at its place's name (or the place is gone), nothing is made or written through
+// it, and the file the link leads to does not come to be.
+TEST_F(Mehrplatz, AWaitingProgramRefreshesItsPlaceWithoutFollowingALinkAtIt)
+{
+    QDir(tmp.path()).mkdir(QStringLiteral("draussen"));
+    Platzbeobachtung b;
+    b.ordner = g.DatPfad;
+    b.ziel = tmp.path() + QStringLiteral("/draussen/ziel");
+    // The holder: a program of this computer that lives and keeps the system's lock on its file.
+    const QString sperre = dat(mehrplatz::SperrDatei);
+    writeBytes(sperre, QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=%3\ntoken=HALTER\nsystemsperre=1\n")
+                           .arg(hier())
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                           .toUtf8());
+    b.sperrFd = ::open(QFile::encodeName(sperre).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(b.sperrFd, 0);
+    ASSERT_TRUE(SystemsperreSetzen(b.sperrFd, true));
+    MehrplatzEinstellungen(g).wartezeitMs = 600000;
+    MehrplatzEinstellungen(g).platzStillMs = 40; // refreshed every 10 ms
+    beobachtung = &b;
+    SchreibsperreAnsehen = platzBeobachten;
+    {
+        const Schreibsperre s(g);
+        EXPECT_TRUE(s.gehalten());
+    }
+    SchreibsperreAnsehen = nullptr;
+    beobachtung = nullptr;
+    if (b.sperrFd >= 0)
+        ::close(b.sperrFd);
+    ASSERT_FALSE(b.platz.isEmpty()) << "no place in line was seen";
+    EXPECT_TRUE(b.erneuert) << "the place was not refreshed in " << b.blicke << " looks";
+    EXPECT_FALSE(QFileInfo::exists(b.ziel));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
 }
 
 TEST_F(Mehrplatz, BookkeepingFilesAreNoData)

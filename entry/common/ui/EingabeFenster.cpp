@@ -1214,13 +1214,14 @@ void EingabeFenster::ZeigeDatensatz()
         const EingabeZeugnis::FeldStart s = m_logik->feldStart(f->nr());
         TextControl* tc = f->control();
         const QString pfad = QDir::toNativeSeparators(m_logik->bemerkungsdatei(f->nr()));
-        const QString feld = QStringLiteral("Bemerkungstext %1").arg(f->nr() + 1);
+        // Named as the window labels the field, only where it is told of.
+        const auto feld = [&] { return m_logik->feldName(f->nr()); };
         bool anzeigen = s.datei.zustand == BemerkungsdateiInhalt::Geladen;
         // A file that holds nothing (a save stopped before it wrote the file) begins as a missing
         // one does, and is written with the pupil.
         bool standard = s.datei.zustand == BemerkungsdateiInhalt::Fehlt;
         if (anzeigen && s.datei.inhalt.isEmpty()) {
-            neuBegonnen << QStringLiteral("%1: %2 ist leer.").arg(feld, pfad);
+            neuBegonnen << QStringLiteral("%1: %2 ist leer.").arg(feld(), pfad);
             anzeigen = false;
             standard = true;
         }
@@ -1228,7 +1229,7 @@ void EingabeFenster::ZeigeDatensatz()
         if (anzeigen) {
             if (const richtext::Result r = tc->DatenLaden(s.datei.inhalt); !r) {
                 neuBegonnen << QStringLiteral("%1: %2 kann nicht geladen werden%3")
-                                   .arg(feld, pfad, r.error.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + r.error);
+                                   .arg(feld(), pfad, r.error.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + r.error);
                 standard = true;
                 aufbewahren = true;
             }
@@ -1236,7 +1237,7 @@ void EingabeFenster::ZeigeDatensatz()
             // Reported; the field stays read-only and its file is never written over.
             tc->setText(QString());
             f->setGesperrt(true);
-            gesperrt << QStringLiteral("%1: %2").arg(feld, s.datei.fehler);
+            gesperrt << QStringLiteral("%1: %2").arg(feld(), s.datei.fehler);
             continue;
         }
         if (standard) {
@@ -1268,12 +1269,18 @@ void EingabeFenster::ZeigeDatensatz()
         z << QStringLiteral("Nicht alle Bemerkungen von %1 können gezeigt werden.").arg(m_logik->schuelerName());
         if (!neuBegonnen.isEmpty())
             z << neuBegonnen
-              << QStringLiteral("Diese Felder beginnen neu: was Sie darin eingeben, ersetzt die Datei beim Speichern; "
-                                "eine leere Datei wird mit dem Zeugnis geschrieben, eine andere bleibt, wie sie ist, "
-                                "solange Sie das Feld nicht ändern.");
+              << (neuBegonnen.size() == 1
+                      ? QStringLiteral("Dieses Feld beginnt neu: was Sie darin eingeben, ersetzt die Datei beim "
+                                       "Speichern; eine leere Datei wird mit dem Zeugnis geschrieben, eine andere "
+                                       "bleibt, wie sie ist, solange Sie das Feld nicht ändern.")
+                      : QStringLiteral("Diese Felder beginnen neu: was Sie darin eingeben, ersetzt die Datei beim "
+                                       "Speichern; eine leere Datei wird mit dem Zeugnis geschrieben, eine andere "
+                                       "bleibt, wie sie ist, solange Sie das Feld nicht ändern."));
         if (!gesperrt.isEmpty())
             z << gesperrt
-              << QStringLiteral("Diese Felder bleiben gesperrt; ihre Dateien werden nicht überschrieben.");
+              << (gesperrt.size() == 1
+                      ? QStringLiteral("Dieses Feld bleibt gesperrt; seine Datei wird nicht überschrieben.")
+                      : QStringLiteral("Diese Felder bleiben gesperrt; ihre Dateien werden nicht überschrieben."));
         z << QStringLiteral("Alle anderen Felder können Sie wie immer bearbeiten.");
         msgBox(z.join(QLatin1Char('\n')), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
     }

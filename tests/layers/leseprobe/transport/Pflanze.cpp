@@ -30,6 +30,9 @@ void pflanzeModi(QFile& f, QFile* g, QIODevice::OpenMode modus)
     f.open(QIODevice::WriteOnly /* ReadOnly */ | QIODevice::Append); /* a comment's word is no mode */
     f.open(QIODevice::ReadOnly /* WriteOnly */); // benannt
     f.open(fd(), modus, QFileDevice::AutoCloseHandle); // benannt
+    f.open(QIODevice::ReadWrite | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // benannt
+    g->open(QIODeviceBase::ReadOnly, QFile::ReadOwner); // benannt
+    f.open(modus, QFileDevice::ReadOwner); // benannt
 }
 
 void pflanzeStroeme(const char* pfad)

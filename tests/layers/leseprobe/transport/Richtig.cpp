@@ -18,6 +18,7 @@ QByteArray richtig(const QString& pfad, int fd, std::atomic<int>& zahl, const QI
     QFile aus(pfad);
     aus.open(QIODevice::WriteOnly);
     aus.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    aus.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const int ordner = ::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int weg = ::openat(ordner, "x", O_PATH | O_CLOEXEC);
     const int neu = ::open("/tmp/x", O_WRONLY | O_CREAT | O_EXCL, 0600);

@@ -41,4 +41,14 @@ void pflanzen()
         pfad,
         "w");
     datei->copy(nach); // benannt
+    f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // benannt
+    f.open(QFileDevice::ReadWrite, QFile::ReadOwner); // benannt
+    neu->open(QIODeviceBase::Append, rechte); // benannt
+    QFile::resize(pfad, 0); // benannt
+    ::truncate(pfad, 0); // benannt
+    std::filesystem::resize_file(pfad, 0); // benannt
+    fs::copy(von, nach); // benannt
+    prozess.setStandardOutputFile(pfad); // benannt
+    prozess.setStandardErrorFile(pfad, QIODevice::Append); // benannt
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ordner); // benannt
 }

@@ -22,4 +22,10 @@ void richtig()
         pfad, "r");
     const QString meldung = QStringLiteral("f.open(QIODevice::WriteOnly) in a message");
     text->copy();
+    f.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+    datei.resize(0);
+    ::ftruncate(fd, 0);
+    name.truncate(8);
+    const auto teil = std::copy(von, bis, nach);
+    prozess.setStandardOutputFile(QProcess::nullDevice());
 }
