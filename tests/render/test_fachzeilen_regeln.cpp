@@ -72,6 +72,13 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
                               Fall{"SPT", "Sporterziehung", false, true}, Fall{"BIO", "Bio", false, true}}) {
             KartenOrdnung o = o0;
             o.codes[zeile - 1] = u(f.code);
+            // A code the table holds for another line ("S", Spanisch's first on the
+            // Realschule's cards) is taken there by that line's other code: one code, one slot.
+            for (int i = 0; i < o.codes.size(); ++i)
+                if (i != zeile - 1 && o.codes.at(i) == u(f.code) && v.fachcodes.value(i).size() > 1) {
+                    o.codes[i] = v.fachcodes.at(i).at(1);
+                    o.namen.insert(o.codes.at(i), o0.namen.value(u(f.code)));
+                }
             o.namen.remove(u("SP"));
             o.namen.insert(u(f.code), u(f.name));
             auto& fall = geteilterFall(e, o.codes, o.namen);
