@@ -17,6 +17,7 @@
 #include "records/ui/Schlbox.h"
 #include "render/ZeugnisDokument.h"
 #include "render/ZeugnisDrucken.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/ui/TextControl.h"
 
 #include <QDir>
@@ -53,14 +54,15 @@ bool aendern(const QString& pfad, const std::function<bool(const R&)>& passt, co
 
 // The card of pupil `pos` of the loaded class as one card is made, with the templates of the
 // program folder: its status, the cause where it is not made, and its text without soft
-// hyphens and break marks.
+// hyphens and break marks. With VELTO_BILDER naming a folder and a `pdf` name, the card is
+// kept there as a PDF, to look at.
 struct Karte {
     bool gelesen = false;
     render::ZeugnisStatus status{};
     QStringList nichtErstellt;
     QString text;
 };
-Karte karteMachen(VlGlobal& g, int pos)
+Karte karteMachen(VlGlobal& g, int pos, const QString& pdf = QString())
 {
     Karte karte;
     g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
@@ -72,6 +74,8 @@ Karte karteMachen(VlGlobal& g, int pos)
     schritte.nichtErstellt = &karte.nichtErstellt;
     schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
         karte.text = k.dok.dokument().body().text();
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !pdf.isEmpty() && !bilder.isEmpty())
+            richtext::speicherePdf(k.dok.dokument(), QDir(bilder).filePath(pdf));
         return true;
     };
     qint16 abbruch = 0;
@@ -931,7 +935,7 @@ private slots:
         });
         for (const MessageRequest& m : u.dialoge->messages())
             QFAIL(qPrintable(m.text));
-        const Karte karte = karteMachen(u.g, 1);
+        const Karte karte = karteMachen(u.g, 1, QStringLiteral("drei_Buchstaben_%1_%2.pdf").arg(flaggen, code));
         QVERIFY(karte.gelesen);
         QVERIFY2(karte.status == render::ZeugnisStatus::Gefuellt, qPrintable(karte.nichtErstellt.join(QStringLiteral(" | "))));
         QCOMPARE(karte.text.count(name), 1);

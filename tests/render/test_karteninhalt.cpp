@@ -586,6 +586,92 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
     EXPECT_GE(abgelehnt.size(), 4);
     for (auto it = gemacht.cbegin(); it != gemacht.cend(); ++it)
         EXPECT_GT(abgelehnt.value(it.key()), 0) << it.key().toStdString();
+
+    // The finished card read alone: a subject table holding Englisch on two slots of a card
+    // whose lines the table names, one graded 2, the other 8 ("*)keine Note"), is refused
+    // naming both slots and the table to mend.
+    int tabelle = 0;
+    for (const auto& [art, ew] : wahlpflichtKartenArten()) {
+        const auto& [e, w] = ew;
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        const int erste = int(o.codes.indexOf(u("E"))) + 1;
+        if (!zweigkarte(art) || erste < 2 || erste >= o.codes.size())
+            continue;
+        SCOPED_TRACE(art.toStdString());
+        o.codes[erste] = u("E");
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.ZeugnisTeile[3][erste - 1] = u'2';
+        fall.g.ZeugnisTeile[3][erste] = u'8';
+        const Ergebnis r = rendern(fall.g, 1, true);
+        const QString meldung = r.nichtErstellt.join(u(" | "));
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+        EXPECT_TRUE(meldung.contains(u("steht auf zwei Zeilen des Zeugnisses, mit „gut“ und mit „*)keine Note“"))
+                    && meldung.contains(u("E (Platz %1 des Fächerspiegels)").arg(erste))
+                    && meldung.contains(u("E (Platz %1 des Fächerspiegels)").arg(erste + 1))
+                    && meldung.contains(u("bitte den Fächerspiegel „%1“ berichtigen").arg(e.code)))
+            << meldung.toStdString();
+        ++tabelle;
+    }
+    EXPECT_GT(tabelle, 0);
+}
+
+// The branch lines of a card that averages them: a row holding Kunst or Musik under the subject
+// file's code ("KU", as the demo writes it, or "Ku") takes the first line and stays out of the
+// average, whatever the case of its code; and "Mu" cut by the flags to "M", pushed past the
+// lines, is refused naming the fourth row, what it holds and what settles it; the window warns
+// of it alike.
+TEST(Karteninhalt, ZweigzeilenKunstMusikUndDieVierteZeile)
+{
+    ScriptedDialogsGuard dialoge;
+    int geprueft = 0;
+    for (const auto& [art, ew] : wahlpflichtKartenArten()) {
+        const auto& [e, w] = ew;
+        if (!art.endsWith(u("Schnitt")) || w.zweigzeilen != 3)
+            continue;
+        SCOPED_TRACE(art.toStdString());
+        for (const char* kunst : {"KU", "Ku", "kU"}) {
+            KartenOrdnung o = wahlpflichtOrdnung(e, w);
+            // Art is no subject of the table here, so that the row's is its only line.
+            for (QString& c : o.codes)
+                if (c.compare(u("KU"), Qt::CaseInsensitive) == 0)
+                    c = u("GEO");
+            o.namen.insert(u("GEO"), u("Erdkunde"));
+            o.namen.insert(u(kunst), u("Kunst"));
+            auto& fall = geteilterFall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            // Wirtschaft 2, Kunst 6, Technik 2: the branch average is "gut" only without Kunst.
+            fall.g.ZeugnisTeile[4] = u("Wi 2") + u(kunst).leftJustified(3, u' ') + u("6Tec2    ");
+            const Ergebnis r = rendern(fall.g, 1, true, u("kunst_%1_%2.pdf").arg(art).arg(u(kunst)).replace(u' ', u'_'));
+            ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << kunst << " " << r.nichtErstellt.join(u(" | ")).toStdString();
+            EXPECT_EQ(aufDerKarte(r, u("Kunst"), u'6'), QString()) << r.text.toStdString();
+            EXPECT_EQ(aufDerKarte(r, u("Wirtschaft"), u'2'), QString());
+            EXPECT_EQ(aufDerKarte(r, u("Technik"), u'2'), QString());
+            EXPECT_TRUE(r.text.simplified().contains(QRegularExpression(u("Berufsorientierende Zweige\\W*\\s*gut"))))
+                << r.text.toStdString();
+            ++geprueft;
+        }
+        // "Mu" stored as "M00" beside a blank course field: Mathematik, past the three lines.
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.ZeugnisTeile[4] = u("Wi 2Tec3Inf4M005");
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
+        const Ergebnis r = rendern(fall.g, 1, true);
+        const QString meldung = r.nichtErstellt.join(u(" | "));
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+        EXPECT_TRUE(meldung.contains(u("(M) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz 4 der "
+                                       "berufsorientierenden Zweige (die vierte Zeile hält vor den Kennzeichen für Legasthenie "
+                                       "und LRS nur „M“, das Wahlpflichtfach 4 der Unterrichtsdaten ist leer)"))
+                    && meldung.contains(u("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer das Kürzel des "
+                                          "Fachs eingeben")))
+            << meldung.toStdString();
+        const QStringList warnung = render::WahlzeilenAbweichungen(fall.g);
+        EXPECT_FALSE(warnung.isEmpty());
+        for (const QString& t : warnung)
+            EXPECT_TRUE(meldung.contains(t)) << t.toStdString();
+    }
+    EXPECT_GT(geprueft, 0);
 }
 
 // The current pupil's card made with its remarks and written as `pdf`, its text read back
