@@ -3,6 +3,7 @@
 // with the pupil's report kind; a grade changed there is saved into the record and shown
 // again when the pupil is opened anew.
 #include "../common/Layoutpruefung.h"
+#include "../common/VierteZeile.h"
 #include "DemoUmgebung.h"
 #include "MenueErfassen.h"
 #include "app/Programm.h"
@@ -50,6 +51,25 @@ bool aendern(const QString& pfad, const std::function<bool(const R&)>& passt, co
         }
     }
     return false;
+}
+
+// Anna Meier, the first pupil of the demo's class 9a.
+bool istAnna(const SchuelerSatz& s)
+{
+    return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Meier")
+        && s.text(SchuelerSatz::RUFNAME).trimmed() == QLatin1String("Anna");
+}
+
+// The record of the first pupil `wer` takes in the demo copy's pupil file, as stored.
+SchuelerSatz gespeicherterSchueler(const QString& dzsn, const std::function<bool(const SchuelerSatz&)>& wer)
+{
+    SatzDatei d;
+    SchuelerSatz s;
+    if (d.oeffnen(dzsn, SchuelerSatz::Laenge, true))
+        for (qint64 n = 1; n <= d.anzahl(); ++n)
+            if (d.lesen(n, s) && wer(s))
+                return s;
+    return SchuelerSatz();
 }
 
 // The card of pupil `pos` of the loaded class as one card is made, with the templates of the
@@ -422,11 +442,7 @@ private slots:
         QFETCH(QString, formular);
         Umgebung u("Demodaten");
         QVERIFY(u.bereit);
-        const auto anna = [](const SchuelerSatz& s) {
-            return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Meier")
-                && s.text(SchuelerSatz::RUFNAME).trimmed() == QLatin1String("Anna");
-        };
-        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), anna, [&](SchuelerSatz& s) {
+        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), istAnna, [&](SchuelerSatz& s) {
             s.setText(SchuelerSatz::FORMULAR, formular);
             s.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
             s.setText(SchuelerSatz::WAHLPFLICHTF4, kursfeld);
@@ -439,15 +455,7 @@ private slots:
             DateiPfad(u.g.DatPfad + QStringLiteral("Faecher.DAT")),
             [](const FachSatz& f) { return f.text(FachSatz::F_KURZBEZ).trimmed() == QLatin1String("WTG"); },
             [](FachSatz& f) { f.setZahl(FachSatz::F_WAHLPFLICHT, 1); })));
-        const auto gespeichert = [&] {
-            SatzDatei d;
-            SchuelerSatz s;
-            if (d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true))
-                for (qint64 n = 1; n <= d.anzahl(); ++n)
-                    if (d.lesen(n, s) && anna(s))
-                        return s;
-            return SchuelerSatz();
-        };
+        const auto gespeichert = [&] { return gespeicherterSchueler(u.dzsn(), istAnna); };
         velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster* f) {
             QCOMPARE(u.dialoge->messages().size(), warnung.isEmpty() ? 0 : 1);
             auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
@@ -561,15 +569,7 @@ private slots:
         const auto vogel = [](const SchuelerSatz& s) {
             return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Vogel");
         };
-        const auto gespeichert = [&] {
-            SatzDatei d;
-            SchuelerSatz s;
-            if (d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true))
-                for (qint64 n = 1; n <= d.anzahl(); ++n)
-                    if (d.lesen(n, s) && vogel(s))
-                        return s;
-            return SchuelerSatz();
-        };
+        const auto gespeichert = [&] { return gespeicherterSchueler(u.dzsn(), vogel); };
         QCOMPARE(gespeichert().text(SchuelerSatz::ZEUGNISDATEN).mid(46, 4), QStringLiteral("E002"));
         QStringList angeboten;
         int gefragt = 0;
@@ -689,23 +689,6 @@ private slots:
                     })));
             QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         }
-        struct Fall {
-            const char* zeile; // '.' a free flag byte
-            const char* kurs;
-            const char* code;  // what a branch card prints
-            bool strittig;
-        };
-        const Fall faelle[] = {
-            {"T..", "", "T", false},      {"T..", "T", "T", false},      {"T..", "TE", "TE", false},
-            {"T..", "TEC", "TEC", false}, {"T..", "Wi", "T", true},      {"T..", "XX", "T", false},
-            {"TE.", "", "TE", false},     {"TE.", "TE", "TE", false},    {"TE.", "TEC", "TEC", false},
-            {"TE.", "T", "TE", true},     {"TE.", "Wi", "TE", true},     {"TE.", "XX", "TE", false},
-            {"TEC", "", "TEC", false},    {"TEC", "TEC", "TEC", false},  {"TEC", "TE", "TEC", true},
-            {"TEC", "Wi", "TEC", true},   {"TEC", "XX", "TEC", false},
-            {"Q..", "", "Q", false},      {"Q..", "Wi", "Wi", false},
-            {" ..", "", "", false},       {" ..", "TE", "TE", false},    {" ..", "XX", "XX", false},
-        };
-        const char* const flaggen[] = {"  ", "\1\1", "00", "10"};
         // The pupil at `pos` of the class: his record number once the class is read.
         qint64 satzNr = 0;
         {
@@ -732,20 +715,20 @@ private slots:
             return s;
         };
         int gewarnt = 0, still = 0;
-        for (const Fall& f : faelle)
-            for (const char* fl : flaggen)
+        // The cases whose codes this subject file has, or lacks as the cases' does.
+        const auto bekannt = [&](const char* c) {
+            const QString code = QString::fromLatin1(c);
+            return code.isEmpty() || namen.contains(code) || code == QLatin1String("Q") || code == QLatin1String("XX");
+        };
+        for (const velto::testing::VierteZeileFall& f : velto::testing::VierteZeileFaelle())
+            for (const char* fl : velto::testing::VierteZeileKennzeichen())
                 for (const QChar note : {u'4', u' '}) {
-                    QString zeile = QString::fromLatin1(f.zeile);
-                    bool frei = false;
-                    for (int i = 1; i < 3; ++i)
-                        if (zeile.at(i) == u'.') {
-                            zeile[i] = fl[i - 1] == '\1' ? QChar(0) : QChar(QLatin1Char(fl[i - 1]));
-                            frei = true;
-                        }
-                    if ((!frei && fl != flaggen[0]) || (note == u' ' && fl != flaggen[2]))
+                    const std::optional<QString> bytes = velto::testing::VierteZeileBytes(f, fl, note != u' ');
+                    if (!bytes || !bekannt(f.kurs) || !bekannt(f.code))
                         continue;
+                    const QString zeile = *bytes;
                     const QString zelle = QStringLiteral("row „%1“, flags „%2“, course field „%3“, grade „%4“")
-                                              .arg(QString::fromLatin1(f.zeile), QString::fromLatin1(fl).replace(QChar(1), "NUL "),
+                                              .arg(QString::fromLatin1(f.zeile), velto::testing::VierteZeileKennzeichenText(fl),
                                                    QString::fromLatin1(f.kurs), QString(note));
                     const QString vier = QStringLiteral("            ") + zeile + note;
                     satzAendern([&](SchuelerSatz& s) {
@@ -859,13 +842,9 @@ private slots:
         QFETCH(QString, name);
         Umgebung u("Demodaten");
         QVERIFY(u.bereit);
-        const auto anna = [](const SchuelerSatz& s) {
-            return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Meier")
-                && s.text(SchuelerSatz::RUFNAME).trimmed() == QLatin1String("Anna");
-        };
         // Her fourth row names "E" graded 2 on the flag bytes, her course field "F": the window
         // warns.
-        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), anna, [&](SchuelerSatz& s) {
+        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), istAnna, [&](SchuelerSatz& s) {
             s.setText(SchuelerSatz::FORMULAR, QStringLiteral("MS_A_"));
             s.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
             s.setText(SchuelerSatz::WAHLPFLICHTF4, QStringLiteral("F"));
@@ -878,15 +857,7 @@ private slots:
                 DateiPfad(u.g.DatPfad + QStringLiteral("Faecher.DAT")),
                 [c](const FachSatz& f) { return f.text(FachSatz::F_KURZBEZ).trimmed() == QLatin1String(c); },
                 [](FachSatz& f) { f.setZahl(FachSatz::F_WAHLPFLICHT, 1); })));
-        const auto gespeichert = [&] {
-            SatzDatei d;
-            SchuelerSatz s;
-            if (d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true))
-                for (qint64 n = 1; n <= d.anzahl(); ++n)
-                    if (d.lesen(n, s) && anna(s))
-                        return s;
-            return SchuelerSatz();
-        };
+        const auto gespeichert = [&] { return gespeicherterSchueler(u.dzsn(), istAnna); };
         u.g.SchlboxZeigen = [&](VlGlobal& gl, QString& wert) {
             TextListe liste;
             SchlAuswahl(gl, liste, gl.AktFeldNr);

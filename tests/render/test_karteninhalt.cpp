@@ -11,6 +11,7 @@
 // refuses a pupil leaves no older card of his behind.
 #include "FesteZeilenFall.h"
 #include "common/KartenLauf.h"
+#include "common/VierteZeile.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/DateiOeffnen.h"
 #include "records/Wahlpflichtzeilen.h"
@@ -237,6 +238,32 @@ KartenOrdnung wahlpflichtOrdnung(const render::VorlagenEingabe& e, const render:
 // course field names: not the Gymnasium's and Realschule's.
 bool zweigkarte(const QString& art) { return !art.startsWith(u("GY")) && !art.startsWith(u("RS")); }
 
+// The entry window's warning on opening (render::WahlzeilenAbweichungen) against the card made
+// for the pupil: each of its causes is one the card's refusal names, and it warns exactly when
+// the card is refused. Gives the refusal.
+QString warntWieDieKarte(VlGlobal& g, const Ergebnis& r)
+{
+    const QString meldung = r.nichtErstellt.join(u(" | "));
+    const QStringList warnung = render::WahlzeilenAbweichungen(g);
+    EXPECT_EQ(warnung.isEmpty(), r.status == render::ZeugnisStatus::Gefuellt) << meldung.toStdString();
+    for (const QString& w : warnung)
+        EXPECT_TRUE(meldung.contains(w)) << w.toStdString() << "\n" << meldung.toStdString();
+    return meldung;
+}
+
+// The card of a pupil with the compulsory-elective rows `teil4` beside a blank course field,
+// which must be refused: the refusal, which the window's warning is part of.
+QString abgelehnteVierteZeile(const render::VorlagenEingabe& e, const KartenOrdnung& o, const QString& teil4)
+{
+    auto& fall = geteilterFall(e, o.codes, o.namen);
+    EXPECT_TRUE(fall.bereit);
+    fall.g.ZeugnisTeile[4] = teil4;
+    fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
+    const Ergebnis r = rendern(fall.g, 1, true);
+    EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+    return warntWieDieKarte(fall.g, r);
+}
+
 // The compulsory-elective rows against the pupil's course fields WAHLPFLICHTF1 to 4, on every
 // kind of card that prints them (Gymnasium, Realschule, the branch lines of the Mittelschule
 // with and without the branch average): one row at a time holds a subject with a grade, one
@@ -327,25 +354,6 @@ TEST(Karteninhalt, ViertesWahlpflichtfachNebenDemKursfeld)
 {
     ScriptedDialogsGuard dialoge;
     const auto arten = wahlpflichtKartenArten();
-    struct Fall {
-        const char* zeile; // the row's three code bytes; '.' a free flag byte
-        const char* kurs;  // WAHLPFLICHTF4
-        const char* code;  // the subject the row stands for on a branch card ("": none)
-        bool strittig;     // two subjects the subject file knows, where graded
-    };
-    const Fall faelle[] = {
-        {"T..", "", "T", false},      {"T..", "T", "T", false},      {"T..", "TE", "TE", false},
-        {"T..", "TEC", "TEC", false}, {"T..", "Wi", "T", true},      {"T..", "XX", "T", false},
-        {"TE.", "", "TE", false},     {"TE.", "TE", "TE", false},    {"TE.", "TEC", "TEC", false},
-        {"TE.", "T", "TE", true},     {"TE.", "Wi", "TE", true},     {"TE.", "XX", "TE", false},
-        {"TEC", "", "TEC", false},    {"TEC", "TEC", "TEC", false},  {"TEC", "TE", "TEC", true},
-        {"TEC", "Wi", "TEC", true},   {"TEC", "XX", "TEC", false},
-        {"Q..", "", "Q", false},      {"Q..", "QU", "QU", false},    {"Q..", "Wi", "Wi", false},
-        {"Q..", "XX", "Q", false},
-        {"V.S", "VUS", "VUS", false}, {"V.S", "", "V", false},       {"V.S", "Wi", "V", true},
-        {" ..", "", "", false},       {" ..", "TE", "TE", false},    {" ..", "XX", "XX", false},
-    };
-    const char* const flaggen[] = {"  ", "\1\1", "00", "10", "01"};
     const QMap<QString, QString> namen{{u("T"), u("Zeichentechnik")}, {u("TE"), u("Technik")},
                                        {u("TEC"), u("Technikkunde")}, {u("Wi"), u("Wirtschaft")},
                                        {u("QU"), u("Quellenkunde")},  {u("V"), u("Verkehrserziehung")},
@@ -359,21 +367,14 @@ TEST(Karteninhalt, ViertesWahlpflichtfachNebenDemKursfeld)
         for (auto it = namen.cbegin(); it != namen.cend(); ++it)
             o.namen.insert(it.key(), it.value());
         const bool zweig = zweigkarte(art);
-        for (const Fall& f : faelle)
-            for (const char* fl : flaggen)
+        for (const velto::testing::VierteZeileFall& f : velto::testing::VierteZeileFaelle())
+            for (const char* fl : velto::testing::VierteZeileKennzeichen())
                 for (const QChar note : {u'4', u' '}) {
-                    QString zeile = u(f.zeile);
-                    bool frei = false;
-                    for (int i = 1; i < 3; ++i)
-                        if (zeile.at(i) == u'.') {
-                            zeile[i] = fl[i - 1] == '\1' ? QChar(0) : QChar(QLatin1Char(fl[i - 1]));
-                            frei = true;
-                        }
-                    // A row without free flag bytes is the same row whatever the flags; an
-                    // ungraded row once.
-                    if ((!frei && fl != flaggen[0]) || (note == u' ' && fl != flaggen[2]))
+                    const std::optional<QString> bytes = velto::testing::VierteZeileBytes(f, fl, note != u' ');
+                    if (!bytes)
                         continue;
-                    const QString flagText = u(fl).replace(QChar(1), u("NUL "));
+                    const QString zeile = *bytes;
+                    const QString flagText = velto::testing::VierteZeileKennzeichenText(fl);
                     const QString zelle = u("%1 | Zeile „%2“, Kennzeichen „%3“, Kursfeld „%4“, Note „%5“")
                                               .arg(art, u(f.zeile), flagText, u(f.kurs), QString(note));
                     SCOPED_TRACE(zelle.toStdString());
@@ -384,12 +385,7 @@ TEST(Karteninhalt, ViertesWahlpflichtfachNebenDemKursfeld)
                     const QString code = zweig ? u(f.code) : WpflViertesGelesen(fall.g.ZeugnisTeile[4], {}).zeilencode;
                     EXPECT_EQ(WpflViertesGelesen(fall.g.ZeugnisTeile[4], render::ViertesKurs(fall.g)).code, code);
                     const Ergebnis r = rendern(fall.g, 1, true);
-                    const QString meldung = r.nichtErstellt.join(u(" | "));
-                    // The window warns of what the card refuses, no more and no less.
-                    const QStringList warnung = render::WahlzeilenAbweichungen(fall.g);
-                    EXPECT_EQ(warnung.isEmpty(), r.status == render::ZeugnisStatus::Gefuellt) << meldung.toStdString();
-                    for (const QString& w : warnung)
-                        EXPECT_TRUE(meldung.contains(w)) << w.toStdString() << "\n" << meldung.toStdString();
+                    const QString meldung = warntWieDieKarte(fall.g, r);
                     const bool benotet = note != u' ';
                     const bool unbekannt = !code.isEmpty() && !o.namen.contains(code);
                     QString settle; // the code typed to settle; "-" the grade taken out
@@ -493,13 +489,7 @@ TEST(Karteninhalt, EinFachNieAufZweiZeilen)
         if (m < 0)
             continue;
         SCOPED_TRACE(art.toStdString());
-        auto& fall = geteilterFall(e, o.codes, o.namen);
-        ASSERT_TRUE(fall.bereit);
-        fall.g.ZeugnisTeile[4] = u("            M003");
-        fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
-        const Ergebnis r = rendern(fall.g, 1, true);
-        const QString meldung = r.nichtErstellt.join(u(" | "));
-        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+        const QString meldung = abgelehnteVierteZeile(e, o, u("            M003"));
         EXPECT_TRUE(meldung.contains(u("„%1“ steht auf zwei Zeilen des Zeugnisses").arg(o.namen.value(u("M")))))
             << meldung.toStdString();
         EXPECT_TRUE(meldung.contains(u("M (Platz %1 des Fächerspiegels)").arg(m + 1))
@@ -559,13 +549,9 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
             // card that has branch lines left beside the line for art or music.
             fall.g.ZeugnisTeile[4] = u(f.code).leftJustified(3, u' ') + f.note + u("            ");
             const Ergebnis r = rendern(fall.g, 1, true, u("klammer_%1_%2.pdf").arg(gemacht.size() + abgelehnt.size()).arg(u(f.code)));
-            const QString meldung = r.nichtErstellt.join(u(" | "));
-            const QStringList warnung = render::WahlzeilenAbweichungen(fall.g);
-            for (const QString& t : warnung)
-                EXPECT_TRUE(meldung.contains(t)) << t.toStdString() << "\n" << meldung.toStdString();
+            const QString meldung = warntWieDieKarte(fall.g, r);
             if (!f.doppelt) {
                 ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << meldung.toStdString();
-                EXPECT_TRUE(warnung.isEmpty());
                 QString text = r.text;
                 text.remove(QChar(0x00AD));
                 EXPECT_EQ(text.count(u(f.name)), 1) << text.toStdString();
@@ -573,7 +559,6 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
                 continue;
             }
             ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
-            EXPECT_FALSE(warnung.isEmpty());
             EXPECT_TRUE(meldung.contains(u("steht auf zwei Zeilen des Zeugnisses")) && meldung.contains(u("Englisch"))
                         && meldung.contains(u("%1 (Platz %2 des Fächerspiegels)").arg(u(f.tisch)).arg(platz))
                         && meldung.contains(u("%1 (Platz 1 der Wahlpflichtfächer)").arg(u(f.code)))
@@ -652,24 +637,13 @@ TEST(Karteninhalt, ZweigzeilenKunstMusikUndDieVierteZeile)
             ++geprueft;
         }
         // "Mu" stored as "M00" beside a blank course field: Mathematik, past the three lines.
-        KartenOrdnung o = wahlpflichtOrdnung(e, w);
-        auto& fall = geteilterFall(e, o.codes, o.namen);
-        ASSERT_TRUE(fall.bereit);
-        fall.g.ZeugnisTeile[4] = u("Wi 2Tec3Inf4M005");
-        fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
-        const Ergebnis r = rendern(fall.g, 1, true);
-        const QString meldung = r.nichtErstellt.join(u(" | "));
-        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+        const QString meldung = abgelehnteVierteZeile(e, wahlpflichtOrdnung(e, w), u("Wi 2Tec3Inf4M005"));
         EXPECT_TRUE(meldung.contains(u("(M) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz 4 der "
                                        "berufsorientierenden Zweige (die vierte Zeile hält vor den Kennzeichen für Legasthenie "
                                        "und LRS nur „M“, das Wahlpflichtfach 4 der Unterrichtsdaten ist leer)"))
                     && meldung.contains(u("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer das Kürzel des "
                                           "Fachs eingeben")))
             << meldung.toStdString();
-        const QStringList warnung = render::WahlzeilenAbweichungen(fall.g);
-        EXPECT_FALSE(warnung.isEmpty());
-        for (const QString& t : warnung)
-            EXPECT_TRUE(meldung.contains(t)) << t.toStdString();
     }
     EXPECT_GT(geprueft, 0);
 }
