@@ -352,7 +352,8 @@ bool bemerkungHaeltSatz(ZeugnisKontext& k, const QString& satz)
 // card with remark blocks gives it (in the computed remark, or after the teacher's own text
 // when that lacks the sentence). A card with remark fields computes no remark: one of its
 // fields has to hold the sentence word for word.
-QStringList zusatzAbweichungen(ZeugnisKontext& k, Fachnamen& n)
+// The graded additional electives whose code the subject file lacks: they would reach no card.
+QStringList unbekannteWahlfaecher(const ZeugnisKontext& k)
 {
     static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
                                                    SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
@@ -368,6 +369,12 @@ QStringList zusatzAbweichungen(ZeugnisKontext& k, Fachnamen& n)
                        .arg(code)
                        .arg(i);
     }
+    return aus;
+}
+
+QStringList zusatzAbweichungen(ZeugnisKontext& k, Fachnamen& n)
+{
+    QStringList aus = unbekannteWahlfaecher(k);
     if (k.wahl.dreiBemerkBloecke)
         return aus;
     const int zeilen = WahlfachZeilen(k.wahl.zusatzzeilen);
@@ -967,7 +974,8 @@ QStringList WahlzeilenAbweichungen(VlGlobal& g)
     if (tabelle && tabelle->schularten.contains(k.Schulart))
         k.Schulart = tabelle->schularten.value(k.Schulart);
     Fachnamen namen(k);
-    return wahlzeilenAbweichungen(k, namen) + doppelteZeilen(k, namen, ProgrammVorlage(prg, k.wahl.vorlagenname));
+    return unbekannteWahlfaecher(k) + wahlzeilenAbweichungen(k, namen)
+           + doppelteZeilen(k, namen, ProgrammVorlage(prg, k.wahl.vorlagenname));
 }
 
 // ---------------------------------------------------------------- the finished card

@@ -72,9 +72,10 @@ bool FachPlatzLeer(const QString& code);
 QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v);
 
 // The refusals of the current pupil's card (AktSchueler, report parts) whose cause lies in his
-// compulsory-elective rows and the course field of the fourth, which the secondary window
-// edits: the checks of VorabAbweichungen on those rows, against the template his choice gives,
-// without making the card. Empty where the rows give the card no cause (or no template fits).
+// compulsory-elective rows and the course field of the fourth, or in the codes of his graded
+// additional electives, which the secondary window edits: the checks of VorabAbweichungen on
+// them, against the template his choice gives, without making the card. Empty where they give
+// the card no cause (or no template fits).
 QStringList WahlzeilenAbweichungen(VlGlobal& g);
 
 // The finished card held against the pupil's data, read from the laid-out document by the

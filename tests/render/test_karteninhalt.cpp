@@ -648,6 +648,27 @@ TEST(Karteninhalt, ZweigzeilenKunstMusikUndDieVierteZeile)
     EXPECT_GT(geprueft, 0);
 }
 
+// A graded additional elective whose code the subject file lacks reaches no card: refused, and
+// the entry window, where its code is typed, warns of it on opening.
+TEST(Karteninhalt, UnbekanntesWahlfachWirdGemeldet)
+{
+    ScriptedDialogsGuard dialoge;
+    const auto arten = wahlpflichtKartenArten();
+    ASSERT_FALSE(arten.empty());
+    for (const auto& [art, ew] : arten) {
+        const auto& [e, w] = ew;
+        SCOPED_TRACE(art.toStdString());
+        const KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("ZZZ"));
+        fall.g.ZeugnisTeile[5] = u("2   ");
+        const Ergebnis r = rendern(fall.g, 1, true);
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+        EXPECT_TRUE(warntWieDieKarte(fall.g, r).contains(u("„ZZZ“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht")));
+    }
+}
+
 // The current pupil's card made with its remarks and written as `pdf`, its text read back
 // from the PDF line by line (blanks made single); `ansehen` looks at the filled card first.
 struct PdfKarte {
