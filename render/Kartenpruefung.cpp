@@ -38,29 +38,6 @@ bool ist(const QString& a, const char* b) { return a == QLatin1String(b); }
 
 // ---------------------------------------------------------------- names
 
-// A subject name as the checks compare it: optional hyphens out, blanks single, the
-// confession in brackets and the footnote marks after it dropped, case folded.
-QString fachSchluessel(const QString& roh)
-{
-    QString s = Vergleichstext(roh);
-    for (bool weiter = true; weiter && !s.isEmpty();) {
-        weiter = false;
-        if (s.endsWith(QLatin1Char('*'))) {
-            while (s.endsWith(QLatin1Char('*')))
-                s.chop(1);
-            weiter = true;
-        } else if (s.endsWith(QLatin1Char(')'))) {
-            const qsizetype auf = s.lastIndexOf(QLatin1Char('('));
-            if (auf >= 0) {
-                s.truncate(auf);
-                weiter = true;
-            }
-        }
-        s = s.trimmed();
-    }
-    return s.toCaseFolded();
-}
-
 // A subject's name as the two-line check compares it: the whole name the card prints, a
 // bracketed part included ("Englisch (Konversation)" is another subject than "Englisch");
 // optional hyphens out, blanks single, the footnote marks after it dropped, case folded.
@@ -73,6 +50,32 @@ QString ganzerName(const QString& roh)
     }
     return s.toCaseFolded();
 }
+
+// The same name without the bracketed parts at its end, as a line that prints the confession
+// beside religion is read ("Religionslehre (rk) *"): `ganz` as ganzerName gives it.
+QString ohneKlammern(QString ganz)
+{
+    for (bool weiter = true; weiter && !ganz.isEmpty();) {
+        weiter = false;
+        if (ganz.endsWith(QLatin1Char('*'))) {
+            while (ganz.endsWith(QLatin1Char('*')))
+                ganz.chop(1);
+            weiter = true;
+        } else if (ganz.endsWith(QLatin1Char(')'))) {
+            const qsizetype auf = ganz.lastIndexOf(QLatin1Char('('));
+            if (auf >= 0) {
+                ganz.truncate(auf);
+                weiter = true;
+            }
+        }
+        ganz = ganz.trimmed();
+    }
+    return ganz;
+}
+
+// A subject name as the checks find a line's subjects by it: optional hyphens out, blanks
+// single, the confession in brackets and the footnote marks after it dropped, case folded.
+QString fachSchluessel(const QString& roh) { return ohneKlammern(ganzerName(roh)); }
 
 // Whether a grade character puts its line on the card as a graded one: a grade 1 to 6, a mark
 // ("k", "i"), or 7 to 9, which the card prints as "*)keine Note", blank or dashes, while the
@@ -1094,14 +1097,15 @@ public:
             const QString fachText = fachAmPlatz(text, p, anfang);
             // The subjects the place names: by the whole name it prints, else by the name
             // without its bracketed part (the confession beside religion).
-            QList<int> gleichnamig = nachGanz.value(ganzerName(fachText));
+            const QString ganz = ganzerName(fachText);
+            QList<int> gleichnamig = nachGanz.value(ganz);
             if (gleichnamig.isEmpty())
-                gleichnamig = nachName.value(fachSchluessel(fachText));
+                gleichnamig = nachName.value(ohneKlammern(ganz));
             // One subject, one line: every line that prints a subject beside a grade counts,
             // whatever grade ("*)keine Note" too); a line of the template's that stays without
             // one beside the subject's own is the template's (the religion line renamed Ethik).
             if (!NurStriche(fachText) && !NurStriche(note))
-                eineZeile(gleichnamig, Vergleichstext(fachText), note);
+                eineZeile(gleichnamig, ganz, fachText, note);
             if (!alleNoten[ziffer ? 1 : 0].contains(note)) {
                 for (const int j : gleichnamig)
                     m_faecher[j].anders << (note.isEmpty() ? u("nichts") : u("„%1“").arg(note));
@@ -1178,10 +1182,11 @@ private:
             if (gesehen.contains(n))
                 continue;
             gesehen << n;
-            if (const QString s = fachSchluessel(n); !s.isEmpty() && !f.namen.contains(s))
+            const QString ganz = ganzerName(n);
+            if (const QString s = ohneKlammern(ganz); !s.isEmpty() && !f.namen.contains(s))
                 f.namen << s;
-            if (const QString s = ganzerName(n); !s.isEmpty() && !f.ganz.contains(s))
-                f.ganz << s;
+            if (!ganz.isEmpty() && !f.ganz.contains(ganz))
+                f.ganz << ganz;
         }
         m_faecher << std::move(f);
         return m_faecher.size() - 1;
@@ -1263,11 +1268,12 @@ private:
         return {};
     }
 
-    // A line printing `name` beside `note`, naming the pupil's subjects `gleichnamig`: a second
+    // A line printing `fachText` (whole name `ganz`) beside `note`, naming the pupil's subjects
+    // `gleichnamig`: a second
     // line of the same whole name, or of the same code (every subject it names has one code; a
     // code as the subject file tells its subjects apart, case included),
     // is refused, naming both lines by the pupil's entries behind them and what settles it.
-    void eineZeile(const QList<int>& gleichnamig, const QString& name, const QString& note)
+    void eineZeile(const QList<int>& gleichnamig, const QString& ganz, const QString& fachText, const QString& note)
     {
         const auto codeVon = [&](int j) { return trim(m_faecher.at(j).code); };
         QString code = gleichnamig.isEmpty() ? QString() : codeVon(gleichnamig.first());
@@ -1276,8 +1282,8 @@ private:
                 code.clear();
                 break;
             }
-        const GedruckteZeile diese{name, note, gleichnamig};
-        if (const auto erste = m_nachName.constFind(ganzerName(name)); erste != m_nachName.cend()) {
+        const GedruckteZeile diese{fachText, note, gleichnamig};
+        if (const auto erste = m_nachName.constFind(ganz); erste != m_nachName.cend()) {
             zweiZeilen(*erste, diese);
             return;
         }
@@ -1285,7 +1291,7 @@ private:
             zweiZeilen(*erste, diese);
             return;
         }
-        m_nachName.insert(ganzerName(name), diese);
+        m_nachName.insert(ganz, diese);
         if (!code.isEmpty())
             m_nachCode.insert(code, diese);
     }
