@@ -10,20 +10,17 @@ namespace {
 using S = SchuelerSatz;
 
 constexpr int Vierte = 4 * (WpflZeilenHoechstens - 1);
+static_assert(S::Z_NOTEN_WPFL.pos + Vierte + 1 == S::Z_LEGASTHENIE.pos && S::Z_LEGASTHENIE.pos + 1 == S::Z_LRS.pos,
+              "the flags are the second and third character of the fourth row's code");
 
-// Character i (0-2) of the fourth row's code lies on a flag of the record.
-bool aufKennzeichen(int i)
-{
-    const int pos = S::Z_NOTEN_WPFL.pos + Vierte + i;
-    return pos == S::Z_LEGASTHENIE.pos || pos == S::Z_LRS.pos;
-}
+bool steuerzeichen(QChar c) { return c.unicode() < 0x20 || c == QChar(0x7f); }
 
 // The 16 characters, control characters as blanks.
 QString sechzehnZeichen(const QString& s)
 {
     QString t = s.leftJustified(S::Z_NOTEN_WPFL.len, QLatin1Char(' '), true);
     for (QChar& c : t)
-        if (c.unicode() < 0x20 || c == QChar(0x7f))
+        if (steuerzeichen(c))
             c = QLatin1Char(' ');
     return t;
 }
@@ -36,37 +33,51 @@ bool benotet(const QString& note)
     return (c >= QLatin1Char('1') && c <= QLatin1Char('9')) || QStringLiteral("kKiI").contains(c);
 }
 
+// Whether the course field is the subject of the row `zeile` (its three code characters):
+// the row's first character begins it, and each flag byte holds a flag's value or the course
+// field's character at that place.
+bool kursfeldSetztFort(const QString& zeile, const QString& kursfeld)
+{
+    if (kursfeld.isEmpty() || zeile.at(0) != kursfeld.at(0))
+        return false;
+    for (int i = 1; i < 3; ++i)
+        if (!IstKennzeichenbyte(zeile.at(i)) && (i >= kursfeld.size() || zeile.at(i) != kursfeld.at(i)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool IstKennzeichenwert(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); }
+
+bool IstKennzeichenbyte(QChar c) { return IstKennzeichenwert(c) || c == QLatin1Char(' ') || steuerzeichen(c); }
 
 QString WpflCodeLesbar(const QString& code)
 {
     QString c = code;
     for (QChar& z : c)
-        if (z.unicode() < 0x20 || z == QChar(0x7f))
+        if (steuerzeichen(z))
             z = QLatin1Char(' ');
     return c.trimmed();
 }
 
-WpflViertes WpflViertesGelesen(const QString& sechzehn, const QString& kursfeld)
+WpflViertes WpflViertesGelesen(const QString& sechzehn, const WpflKurs& kurs)
 {
     const QString s = sechzehnZeichen(sechzehn);
+    const QString zeile = s.mid(Vierte, 3);
     WpflViertes v;
-    QString code = s.mid(Vierte, 3);
-    // Blank at 47: no code, the flags alone.
-    if (code.at(0) == QLatin1Char(' '))
-        code.clear();
-    for (int i = 0; i < code.size(); ++i)
-        if (aufKennzeichen(i) && IstKennzeichenwert(code.at(i)))
-            code[i] = QLatin1Char(' ');
-    v.zeilencode = code.trimmed();
-    // Where a flag value follows the code, the flags may have taken the rest of a longer one.
-    if (const int n = int(v.zeilencode.size()); n > 0 && n < 3)
-        v.gekuerzt = aufKennzeichen(n) && IstKennzeichenwert(s.at(Vierte + n));
+    // Blank at 47: no code, the flags alone. Else the code runs on over the flag bytes as far
+    // as they hold no flag value.
+    if (zeile.at(0) != QLatin1Char(' ')) {
+        int n = 1;
+        while (n < 3 && !IstKennzeichenbyte(zeile.at(n)))
+            ++n;
+        v.zeilencode = zeile.left(n);
+        v.gekuerzt = n < 3;
+    }
     v.note = s.mid(Vierte + 3, 1).trimmed();
     v.benotet = benotet(v.note);
-    v.kursfeld = WpflCodeLesbar(kursfeld);
+    v.kursfeld = WpflCodeLesbar(kurs.feld);
 
     v.code = v.zeilencode;
     if (v.kursfeld.isEmpty() || v.kursfeld == v.zeilencode)
@@ -76,14 +87,16 @@ WpflViertes WpflViertesGelesen(const QString& sechzehn, const QString& kursfeld)
         for (int r = 0; r < WpflZeilenHoechstens - 1; ++r)
             if (s.mid(4 * r, 3).trimmed() == v.kursfeld)
                 return v;
-        v.code = v.kursfeld;
-        return v;
+    } else if (!kursfeldSetztFort(zeile, v.kursfeld)) {
+        // Two codes: the one the subject file knows names the row; two it knows disagree.
+        const bool kursBekannt = kurs.kennt(v.kursfeld);
+        if (!kursBekannt || kurs.kennt(v.zeilencode)) {
+            v.strittig = kursBekannt && v.benotet;
+            return v;
+        }
     }
-    if (v.gekuerzt && v.kursfeld.startsWith(v.zeilencode)) {
-        v.code = v.kursfeld;
-        return v;
-    }
-    v.strittig = v.benotet;
+    v.code = v.kursfeld;
+    v.ausKursfeld = true;
     return v;
 }
 
@@ -95,21 +108,32 @@ QString WpflKursfeld(const VlGlobal& g)
     return g.AktSchueler.text(S::WAHLPFLICHTF4);
 }
 
-WpflZeile WpflZeileGelesen(const QString& sechzehn, int r, const QString& kursfeld)
+WpflZeile WpflZeileGelesen(const QString& sechzehn, int r, const WpflKurs& kurs)
 {
     if (r < 0 || r >= WpflZeilenHoechstens)
         return {};
     if (r == WpflZeilenHoechstens - 1)
-        return WpflViertesGelesen(sechzehn, kursfeld).zeile();
+        return WpflViertesGelesen(sechzehn, kurs).zeile();
     const QString s = sechzehnZeichen(sechzehn);
     return {s.mid(4 * r, 3).trimmed(), s.mid(4 * r + 3, 1).trimmed()};
 }
 
-QString WpflZeilenGelesen(const QString& sechzehn, const QString& kursfeld)
+QString WpflZeilenGelesen(const QString& sechzehn, const WpflKurs& kurs)
 {
     QString s = sechzehnZeichen(sechzehn);
-    s.replace(Vierte, 3, WpflViertesGelesen(s, kursfeld).code.leftJustified(3, QLatin1Char(' '), true));
+    s.replace(Vierte, 3, WpflViertesGelesen(s, kurs).code.leftJustified(3, QLatin1Char(' '), true));
     return s;
+}
+
+QString WpflViertesSchreiben(const QString& gespeichert, const QString& code)
+{
+    QString aus = gespeichert.leftJustified(3, QLatin1Char(' '), true);
+    const QString c = code.trimmed();
+    aus[0] = c.isEmpty() ? QLatin1Char(' ') : c.at(0);
+    for (int i = 1; i < 3; ++i)
+        if (!IstKennzeichenbyte(aus.at(i)))
+            aus[i] = QLatin1Char('0');
+    return aus;
 }
 
 } // namespace velto

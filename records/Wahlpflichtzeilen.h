@@ -1,23 +1,28 @@
 #pragma once
 // The compulsory-elective rows of the report data (ZEUGNISDATEN positions 35-50): four rows of
 // a three-character subject code and one grade character. The fourth row's code lies on
-// positions 47-49, whose second and third characters (48, 49) are the dyslexia and
-// reading-weakness flags: "1" set, anything else not. There the flags win: a "0" or "1" is a
-// flag, never part of the code, so the flags may cut a longer code ("SO" stored as "S00").
+// positions 47-49, whose second and third characters (48, 49) belong to the dyslexia and
+// reading-weakness flags: "1" set, "0" or blank not. A flag byte is never lost: a code longer
+// than the one character before the flags cannot live in the row; where the fourth row is a
+// branch subject (the Mittelschule and the special school), the pupil's course field
+// WAHLPFLICHTF4 holds it whole, and the row holds its first character beside the flags.
 //
-// Where the fourth row is a branch subject (the Mittelschule and the special school), the
-// pupil's course field WAHLPFLICHTF4 names it too. The one reading of the rows is here, for the
-// record layer, the entry window, the card and its checks alike:
-//  - the row as the window shows it stands;
-//  - a code cut by the flags is completed by the course field where that begins with it;
+// The one reading of the rows is here, for the record layer, the entry window, the card and
+// its checks alike:
+//  - the row's own code is its first character and the characters on the flag bytes that are
+//    no flag value (an imported record may hold a code whole there);
+//  - the course field is the subject wherever the row's first character begins it, whatever
+//    the flag bytes hold: a flag value ("0", "1", blank, a control character) or the course
+//    field's own character at that place;
 //  - where the row holds no code, the course field names the branch (unless another row holds
 //    that subject);
-//  - a blank course field never disagrees; only a graded row whose subject the course field
-//    names otherwise (two different subjects) is a disagreement, which the user settles in the
-//    entry window.
+//  - a blank course field never disagrees; a row code or course field the subject file does
+//    not know gives way to the other; only two codes the subject file knows, beside a grade,
+//    disagree, and the user settles them in the entry window.
 // Control characters in the stored bytes (a new pupil's NUL preset) read as blanks.
 #include <QChar>
 #include <QString>
+#include <functional>
 
 namespace velto {
 
@@ -35,25 +40,39 @@ struct WpflZeile {
 
 // A flag's value ("0" or "1"): never a character of the fourth row's code.
 bool IstKennzeichenwert(QChar c);
+// What a flag byte holds when it holds no character of a code: a flag's value, a blank (read
+// as "0") or a control character (read as a blank).
+bool IstKennzeichenbyte(QChar c);
+
+// What reads the fourth row besides its bytes: the course field that names it (empty where
+// none does, WpflKursfeld) and whether the subject file knows a code. Without the subject
+// file every code counts as known, so that two codes disagree rather than one being dropped.
+struct WpflKurs {
+    QString feld;
+    std::function<bool(const QString&)> bekannt;
+    WpflKurs() = default;
+    WpflKurs(QString f, std::function<bool(const QString&)> b = {}) : feld(std::move(f)), bekannt(std::move(b)) {}
+    bool kennt(const QString& code) const { return !bekannt || bekannt(code); }
+};
 
 // The fourth row beside the course field.
 struct WpflViertes {
-    QString zeilencode;    // the row's own code: the flags and control characters out, trimmed
+    QString zeilencode;    // the row's own code: its first character and the code characters on the flag bytes
     QString note;          // the row's grade character, trimmed
     QString kursfeld;      // the course field where it names the branch, trimmed; else empty
-    bool gekuerzt = false; // a flag value stands where the code could go on: a longer code may have stood there
+    bool gekuerzt = false; // flag bytes follow the row's code: a longer code may have stood there
     QString code;          // the subject the row stands for (what the window shows, the card prints)
+    bool ausKursfeld = false; // that subject is the course field's, not the row's own code
     bool benotet = false;  // the grade counts (a grade 1-9 or a mark such as "k")
-    // The row holds a graded subject and the course field names another: the program cannot
-    // tell which one the card is to print.
+    // The row holds a graded subject and the course field names another, both known to the
+    // subject file: the program cannot tell which one the card is to print.
     bool strittig = false;
     WpflZeile zeile() const { return {code, note}; }
 };
 
-// The one reading of the fourth row: `sechzehn` the 16 characters of the report data,
-// `kursfeld` the course field WAHLPFLICHTF4 as stored where the fourth row is a branch
-// subject, empty where it is not (WpflKursfeld).
-WpflViertes WpflViertesGelesen(const QString& sechzehn, const QString& kursfeld);
+// The one reading of the fourth row: `sechzehn` the 16 characters of the report data, `kurs`
+// what names the row besides (render::ViertesKurs gives it for the current pupil).
+WpflViertes WpflViertesGelesen(const QString& sechzehn, const WpflKurs& kurs);
 
 // The course field that names the current pupil's fourth row: WAHLPFLICHTF4 at a Mittelschule
 // ("VS") or special school ("SVS"), whose rows are the pupil's branch subjects; empty
@@ -61,12 +80,18 @@ WpflViertes WpflViertesGelesen(const QString& sechzehn, const QString& kursfeld)
 QString WpflKursfeld(const VlGlobal& g);
 
 // Row r (0-3) as a person reads it; the fourth row as WpflViertesGelesen reads it.
-WpflZeile WpflZeileGelesen(const QString& sechzehn, int r, const QString& kursfeld = QString());
+WpflZeile WpflZeileGelesen(const QString& sechzehn, int r, const WpflKurs& kurs = {});
 
 // The 16 characters as they read: the first three rows as stored, the fourth row's code as
 // WpflZeileGelesen reads it, left-aligned in its three characters (cut to three), and its
 // grade character as stored. What a card prints and checks of the rows.
-QString WpflZeilenGelesen(const QString& sechzehn, const QString& kursfeld = QString());
+QString WpflZeilenGelesen(const QString& sechzehn, const WpflKurs& kurs = {});
+
+// The fourth row's three code characters as a save writes `code` over `gespeichert` (the
+// row's three stored characters): the code's first character (a blank for none) on the first,
+// and on the flag bytes what they held, but a character of an earlier code, which becomes
+// "0", the flag's value it reads as. A flag's byte never takes a code's character.
+QString WpflViertesSchreiben(const QString& gespeichert, const QString& code);
 
 // A code as a message names it: control characters out, trimmed.
 QString WpflCodeLesbar(const QString& code);

@@ -98,6 +98,13 @@ QList<ZweigPlatz> ZweigPlaetze(const ZeugnisKontext& k);
 // Whether the pupil's card averages the branch subjects: below grade 10 and with a fifth
 // aptitude other than 1.
 bool MitZweigSchnitt(const VlGlobal& g);
+// What reads the current pupil's fourth compulsory-elective row besides its bytes: his course
+// field where it names the row (WpflKursfeld) and the subject file's codes. Every reader of
+// the row (window, card, checks) takes it from here.
+WpflKurs ViertesKurs(const VlGlobal& g);
+// Whether a branch row's code is art or music ("Ku", "Mu" in whatever case the subject file
+// writes them): the card prints it on the first branch line and leaves it out of the average.
+bool KunstOderMusik(const QString& code);
 // A disagreement of the fourth row and the course field (records/Wahlpflichtzeilen.h) as the
 // card's refusal and the entry window name it: the row's code and grade and the course
 // field's code. Empty where they agree.

@@ -38,29 +38,49 @@ bool ist(const QString& a, const char* b) { return a == QLatin1String(b); }
 
 // ---------------------------------------------------------------- names
 
-// A subject name as the checks compare it: optional hyphens out, blanks single, the
-// confession in brackets and the footnote marks after it dropped, case folded.
-QString fachSchluessel(const QString& roh)
+// A subject's name as the two-line check compares it: the whole name the card prints, a
+// bracketed part included ("Englisch (Konversation)" is another subject than "Englisch");
+// optional hyphens out, blanks single, the footnote marks after it dropped, case folded.
+QString ganzerName(const QString& roh)
 {
     QString s = Vergleichstext(roh);
-    for (bool weiter = true; weiter && !s.isEmpty();) {
-        weiter = false;
-        if (s.endsWith(QLatin1Char('*'))) {
-            while (s.endsWith(QLatin1Char('*')))
-                s.chop(1);
-            weiter = true;
-        } else if (s.endsWith(QLatin1Char(')'))) {
-            const qsizetype auf = s.lastIndexOf(QLatin1Char('('));
-            if (auf >= 0) {
-                s.truncate(auf);
-                weiter = true;
-            }
-        }
+    while (s.endsWith(QLatin1Char('*'))) {
+        s.chop(1);
         s = s.trimmed();
     }
     return s.toCaseFolded();
 }
 
+// The same name without the bracketed parts at its end, as a line that prints the confession
+// beside religion is read ("Religionslehre (rk) *"): `ganz` as ganzerName gives it.
+QString ohneKlammern(QString ganz)
+{
+    for (bool weiter = true; weiter && !ganz.isEmpty();) {
+        weiter = false;
+        if (ganz.endsWith(QLatin1Char('*'))) {
+            while (ganz.endsWith(QLatin1Char('*')))
+                ganz.chop(1);
+            weiter = true;
+        } else if (ganz.endsWith(QLatin1Char(')'))) {
+            const qsizetype auf = ganz.lastIndexOf(QLatin1Char('('));
+            if (auf >= 0) {
+                ganz.truncate(auf);
+                weiter = true;
+            }
+        }
+        ganz = ganz.trimmed();
+    }
+    return ganz;
+}
+
+// A subject name as the checks find a line's subjects by it: optional hyphens out, blanks
+// single, the confession in brackets and the footnote marks after it dropped, case folded.
+QString fachSchluessel(const QString& roh) { return ohneKlammern(ganzerName(roh)); }
+
+// Whether a grade character puts its line on the card as a graded one: a grade 1 to 6, a mark
+// ("k", "i"), or 7 to 9, which the card prints as "*)keine Note", blank or dashes, while the
+// branch average counts it.
+bool zeileMitNote(QChar c) { return IstBenotet(c) || (c >= QLatin1Char('7') && c <= QLatin1Char('9')); }
 
 // A template's name of a line without its marks: "Religionslehre («Rel»)" gives
 // "Religionslehre".
@@ -132,6 +152,13 @@ public:
     QString name(const QString& code)
     {
         const QString n = bericht(code);
+        return n.isEmpty() ? trim(code) : n;
+    }
+    // The name a compulsory-elective or branch line prints for the code (FachUndNote): the
+    // interim reports' first name line whatever the kind, else the code.
+    QString zeilenname(const QString& code)
+    {
+        const QString n = namen(code).zz;
         return n.isEmpty() ? trim(code) : n;
     }
 
@@ -328,7 +355,8 @@ bool bemerkungHaeltSatz(ZeugnisKontext& k, const QString& satz)
 // card with remark blocks gives it (in the computed remark, or after the teacher's own text
 // when that lacks the sentence). A card with remark fields computes no remark: one of its
 // fields has to hold the sentence word for word.
-QStringList zusatzAbweichungen(ZeugnisKontext& k, Fachnamen& n)
+// The graded additional electives whose code the subject file lacks: they would reach no card.
+QStringList unbekannteWahlfaecher(const ZeugnisKontext& k)
 {
     static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
                                                    SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
@@ -344,6 +372,12 @@ QStringList zusatzAbweichungen(ZeugnisKontext& k, Fachnamen& n)
                        .arg(code)
                        .arg(i);
     }
+    return aus;
+}
+
+QStringList zusatzAbweichungen(ZeugnisKontext& k, Fachnamen& n)
+{
+    QStringList aus = unbekannteWahlfaecher(k);
     if (k.wahl.dreiBemerkBloecke)
         return aus;
     const int zeilen = WahlfachZeilen(k.wahl.zusatzzeilen);
@@ -370,6 +404,48 @@ QString ViertesEingebenText()
              "dort gemeint ist (es gilt dann auch für das Wahlpflichtfach 4 der Unterrichtsdaten)");
 }
 
+const char* const ZeilenOrdnung[WpflZeilenHoechstens] = {"ersten", "zweiten", "dritten", "vierten"};
+
+// Whether the course field WAHLPFLICHTF4 names the fourth row of the card's school type.
+bool viertesMitKursfeld(const ZeugnisKontext& k) { return ist(k.Schulart, "VS") || ist(k.Schulart, "SVS"); }
+
+// What settles a wrong subject in compulsory-elective row p (1-4): the code typed there, which
+// in the fourth row of a branch card is the course field's too.
+QString zeileEingebenText(const ZeugnisKontext& k, int p)
+{
+    if (p == WpflZeilenHoechstens && viertesMitKursfeld(k))
+        return ViertesEingebenText();
+    return u("; bitte im Eingabefenster in der %1 Zeile der Wahlpflichtfächer das Kürzel des Fachs eingeben, das dort "
+             "gemeint ist")
+        .arg(u(ZeilenOrdnung[std::clamp(p, 1, WpflZeilenHoechstens) - 1]));
+}
+
+// What settles a graded row the card prints nowhere: its code or grade taken out.
+QString zeileLeerenText(int p)
+{
+    return u("; bitte im Eingabefenster in der %1 Zeile der Wahlpflichtfächer das Kürzel oder die Note löschen")
+        .arg(u(ZeilenOrdnung[std::clamp(p, 1, WpflZeilenHoechstens) - 1]));
+}
+
+// Where the fourth row's subject comes from, where that is not the row's own whole code: the
+// course field, or a row that holds only the first character of a code beside a blank course
+// field. Empty otherwise.
+QString viertesHerkunft(const ZeugnisKontext& k)
+{
+    const WpflViertes v = WpflViertesGelesen(k.teile[4], ViertesKurs(k.g));
+    if (v.ausKursfeld)
+        return u(" (das Kürzel „%1“ nennt das Wahlpflichtfach 4 der Unterrichtsdaten, WAHLPFLICHTF4)").arg(v.code);
+    if (v.gekuerzt && v.kursfeld.isEmpty() && viertesMitKursfeld(k))
+        return u(" (die vierte Zeile hält vor den Kennzeichen für Legasthenie und LRS nur „%1“, das Wahlpflichtfach 4 "
+                 "der Unterrichtsdaten ist leer)")
+            .arg(v.zeilencode);
+    return QString();
+}
+
+// What a refusal adds to the place of compulsory-elective row p (1-4): for the fourth, where
+// its subject comes from (viertesHerkunft).
+QString herkunft(const ZeugnisKontext& k, int p) { return p == WpflZeilenHoechstens ? viertesHerkunft(k) : QString(); }
+
 // The elective and branch lines that the card fills from report part 4.
 QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
 {
@@ -377,37 +453,39 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
     const auto benotet = [](const QString& platz) { return platz.size() >= 4 && IstBenotet(platz.at(3)); };
     const auto leer = [](const QString& platz) { return platz.left(3) == QLatin1String("   "); };
     // A printed line whose code the subject file lacks gets the dashes in place of name and grade.
-    const auto ohneName = [&](const QString& platz, const QString& wo, const QString& abhilfe = QString()) {
+    const auto ohneName = [&](const QString& platz, int p, const QString& wo) {
         const QString code = trim(platz.left(3));
         if (code.isEmpty() || code == QLatin1String("G+S") || !benotet(platz) || FachIndex(k.g, code) >= 1)
             return;
-        aus << u("„%1“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: %2 stünde ohne Namen und ohne Note "
-                 "auf dem Zeugnis")
-                       .arg(code, wo)
-                   + abhilfe;
+        aus << u("„%1“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: %2%3 stünde ohne Namen und ohne "
+                 "Note auf dem Zeugnis")
+                       .arg(code, wo, herkunft(k, p))
+                   + zeileEingebenText(k, p);
     };
-    const QString t4 = WpflZeilenGelesen(k.teile[4], WpflKursfeld(k.g));
+    const QString t4 = WpflZeilenGelesen(k.teile[4], ViertesKurs(k.g));
     if (ist(k.Schulart, "GY") || ist(k.Schulart, "RS")) {
         const QList<int> gedruckt = ist(k.Schulart, "GY") ? GymWahlPlaetze(k) : QList<int>{1};
         for (int p = 1; p <= 4; ++p) {
             const QString platz = t4.mid(4 * p - 4, 4);
             if (gedruckt.contains(p)) {
-                ohneName(platz, u("das Wahlfach auf Platz %1").arg(p));
+                ohneName(platz, p, u("das Wahlfach auf Platz %1").arg(p));
                 continue;
             }
             const QString code = trim(platz.left(3));
             if (code.isEmpty() || code == QLatin1String("G+S") || !benotet(platz))
                 continue;
             aus << ohneZeile(n, code,
-                             u("das Wahlfach steht auf Platz %1, das Zeugnis druckt nur %2")
+                             u("das Wahlfach steht auf Platz %1%2, das Zeugnis druckt nur %3")
                                  .arg(p)
-                                 .arg(gedruckt.size() == 1
+                                 .arg(herkunft(k, p),
+                                      gedruckt.size() == 1
                                           ? u("das Wahlfach auf Platz %1").arg(gedruckt.first())
-                                          : u("die Wahlfächer auf Platz %1 und %2").arg(gedruckt.at(0)).arg(gedruckt.at(1))));
+                                          : u("die Wahlfächer auf Platz %1 und %2").arg(gedruckt.at(0)).arg(gedruckt.at(1)))
+                                 + zeileLeerenText(p));
         }
         return aus;
     }
-    if (!ist(k.Schulart, "VS") && !ist(k.Schulart, "SVS"))
+    if (!viertesMitKursfeld(k))
         return aus;
     if (k.wahl.zweigzeilen <= 0) {
         // A card without branch lines prints none of the compulsory electives.
@@ -417,14 +495,16 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
             if (code.isEmpty() || !benotet(platz))
                 continue;
             aus << ohneZeile(n, code,
-                             u("das Fach steht auf Platz %1 der Wahlpflichtfächer und berufsorientierenden Zweige, die "
-                               "Vorlage hat keine Zeilen dafür")
-                                 .arg(p));
+                             u("das Fach steht auf Platz %1 der Wahlpflichtfächer und berufsorientierenden Zweige%2, "
+                               "die Vorlage hat keine Zeilen dafür")
+                                     .arg(p)
+                                     .arg(herkunft(k, p))
+                                 + zeileLeerenText(p));
         }
         return aus;
     }
     // The fourth row and the course field name two subjects beside a grade: the user says which.
-    if (const QString t = ViertesWahlpflichtfachStrittigText(WpflViertesGelesen(k.teile[4], WpflKursfeld(k.g)));
+    if (const QString t = ViertesWahlpflichtfachStrittigText(WpflViertesGelesen(k.teile[4], ViertesKurs(k.g)));
         !t.isEmpty())
         aus << t + ViertesEingebenText();
     const QList<ZweigPlatz> plaetze = ZweigPlaetze(k);
@@ -432,19 +512,180 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
     const bool kuMuZeile = !plaetze.isEmpty() && plaetze.first().slot == 0;
     for (int i = 0; i < plaetze.size(); ++i) {
         const ZweigPlatz& p = plaetze.at(i);
-        const QString wo = u("der berufsorientierende Zweig auf Platz %1").arg(p.slot);
         if (i < zeilen) {
-            ohneName(p.text, wo, p.slot == WpflZeilenHoechstens ? ViertesEingebenText() : QString());
+            ohneName(p.text, p.slot, u("der berufsorientierende Zweig auf Platz %1").arg(p.slot));
             continue;
         }
         if (leer(p.text) || !benotet(p.text))
             continue;
+        // A fourth row pushed past the lines may hold a code the flags cut (Musik cut to "M"):
+        // the user says which subject it is.
         aus << ohneZeile(n, trim(p.text.left(3)),
-                         u("das Fach steht auf Platz %1 der berufsorientierenden Zweige, die Vorlage hat %2 Zweigzeilen%3")
-                             .arg(p.slot)
-                             .arg(zeilen)
-                             .arg(kuMuZeile ? u(", die erste für Kunst oder Musik") : QString()));
+                         u("das Fach steht auf Platz %1 der berufsorientierenden Zweige%2, die Vorlage hat %3 "
+                           "Zweigzeilen%4")
+                                 .arg(p.slot)
+                                 .arg(herkunft(k, p.slot))
+                                 .arg(zeilen)
+                                 .arg(kuMuZeile ? u(", die erste für Kunst oder Musik") : QString())
+                             + (p.slot == WpflZeilenHoechstens ? ViertesEingebenText() : zeileLeerenText(p.slot)));
     }
+    return aus;
+}
+
+// ---------------------------------------------------------------- one subject, one line
+
+// What settles a subject that stands on two lines: where one of them is a compulsory-elective
+// row (1-4, `zeilen`), the code typed there; else the subject table, or the elective `wahlfach`
+// (1-4), put right.
+QString zweiZeilenAbhilfe(const ZeugnisKontext& k, QList<int> zeilen, int wahlfach)
+{
+    std::sort(zeilen.begin(), zeilen.end());
+    zeilen.erase(std::unique(zeilen.begin(), zeilen.end()), zeilen.end());
+    if (zeilen.size() == 1)
+        return zeileEingebenText(k, zeilen.first());
+    if (zeilen.size() > 1) {
+        QStringList welche;
+        for (const int p : std::as_const(zeilen))
+            welche << u(ZeilenOrdnung[std::clamp(p, 1, WpflZeilenHoechstens) - 1]);
+        const QString letzte = welche.takeLast();
+        return u("; bitte im Eingabefenster in der %1 oder %2 Zeile der Wahlpflichtfächer das Kürzel des Fachs eingeben, "
+                 "das dort gemeint ist%3")
+            .arg(welche.join(QStringLiteral(", ")), letzte,
+                 zeilen.last() == WpflZeilenHoechstens && viertesMitKursfeld(k)
+                     ? u(" (in der vierten gilt es dann auch für das Wahlpflichtfach 4 der Unterrichtsdaten)")
+                     : QString());
+    }
+    if (wahlfach > 0)
+        return u("; bitte im Eingabefenster das Wahlfach %1 berichtigen").arg(wahlfach);
+    return u("; bitte den Fächerspiegel „%1“ berichtigen").arg(trim(k.teil(2)));
+}
+
+// The refusal of one subject on two lines: by its name where both lines print the same,
+// else by its code and both names; each line with the grade it prints (`note1`, `note2`:
+// "mit „gut“"), then the pupil's entries behind them (`wer`) and what settles it.
+QString zweiZeilenText(const QString& name1, const QString& note1, const QString& name2, const QString& note2,
+                       const QString& code, const QStringList& wer, const QString& abhilfe)
+{
+    QString text = ganzerName(name1) == ganzerName(name2)
+                       ? u("„%1“ steht auf zwei Zeilen des Zeugnisses, %2 und %3").arg(Vergleichstext(name1), note1, note2)
+                       : u("das Fach %1 steht auf zwei Zeilen des Zeugnisses, als „%2“ %3 und als „%4“ %5")
+                             .arg(code, Vergleichstext(name1), note1, Vergleichstext(name2), note2);
+    if (!wer.isEmpty())
+        text += u(": ") + wer.join(u(" und "));
+    return text + abhilfe;
+}
+
+// A line the card prints with a subject beside a grade character, as the pupil's data give it.
+struct Datenzeile {
+    QString code;
+    QString name;       // the name the line prints
+    QStringList codes;  // the codes the template's own line stands for; empty for a line named from the data
+    QChar note;
+    int platz = 0;      // the slot of the subject table, or the row of the compulsory electives
+    bool wahlpflicht = false;
+};
+
+// Two lines of one subject: the same code (as the subject file tells codes apart), a code the
+// template's line stands for, or the same whole printed name.
+bool dasselbeFach(const Datenzeile& a, const Datenzeile& b)
+{
+    return a.code == b.code || (!a.codes.isEmpty() && FachcodePasst(a.codes, b.code))
+           || (!b.codes.isEmpty() && FachcodePasst(b.codes, a.code))
+           || (!ganzerName(a.name).isEmpty() && ganzerName(a.name) == ganzerName(b.name));
+}
+
+// The compulsory-elective and branch rows the card prints with a grade character (known codes:
+// an unknown one prints dashes), as the entry window shows them.
+QList<Datenzeile> gedruckteWahlzeilen(ZeugnisKontext& k, Fachnamen& n)
+{
+    QList<int> gedruckt;
+    if (ist(k.Schulart, "GY"))
+        gedruckt = GymWahlPlaetze(k);
+    else if (ist(k.Schulart, "RS"))
+        gedruckt = {1};
+    else if (viertesMitKursfeld(k) && k.wahl.zweigzeilen > 0) {
+        const QList<ZweigPlatz> plaetze = ZweigPlaetze(k);
+        for (int i = 0; i < plaetze.size() && i < std::min(k.wahl.zweigzeilen, 4); ++i)
+            if (plaetze.at(i).slot > 0)
+                gedruckt << plaetze.at(i).slot;
+    }
+    QList<Datenzeile> aus;
+    const QString t4 = WpflZeilenGelesen(k.teile[4], ViertesKurs(k.g));
+    for (const int p : std::as_const(gedruckt)) {
+        const QString platz = t4.mid(4 * p - 4, 4);
+        const QString code = trim(platz.left(3));
+        if (code.isEmpty() || code == QLatin1String("G+S") || platz.size() < 4 || !zeileMitNote(platz.at(3))
+            || FachIndex(k.g, code) < 1)
+            continue;
+        aus << Datenzeile{code, n.zeilenname(code), {}, platz.at(3), p, true};
+    }
+    return aus;
+}
+
+// The slots of the subject table on the card's lines with a grade character, each with the
+// name its line prints. Religion on line 1 (its confession beside it) is left out.
+QList<Datenzeile> gedruckteFachzeilen(ZeugnisKontext& k, Fachnamen& n, const Vorlage& v)
+{
+    const Zeilenart art = zeilenart(k, v);
+    int zeilen = art == Zeilenart::Benannt        ? int(v.faecher.size())
+                 : art == Zeilenart::NotenTabelle ? NotenTabellenZeilen
+                                                  : k.wahl.fachzeilen;
+    if (art != Zeilenart::Benannt && k.teil(1) == QLatin1String("U")
+        && k.g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE) == 4)
+        zeilen = std::min(zeilen, 8);
+    int anzahl = 0;
+    const QStringList faecher = KartenFaecher(k, &anzahl);
+    QList<Datenzeile> aus;
+    for (int i = 2; i <= std::min({anzahl, zeilen, int(faecher.size())}); ++i) {
+        const QString c = Zeichen(k.teil(3), i);
+        if (FachPlatzLeer(faecher.at(i - 1)) || c.isEmpty() || !zeileMitNote(c.at(0)))
+            continue;
+        const QString code = trim(faecher.at(i - 1));
+        Datenzeile z{code, QString(), {}, c.at(0), i, false};
+        if (art == Zeilenart::Benannt)
+            z.name = ohneMarken(v.faecher.at(i - 1));
+        else if (art == Zeilenart::NotenTabelle)
+            z.name = i == 2 ? DeutschName(k) : NotenTabellenNamen().value(i - 3);
+        else
+            z.name = n.name(code);
+        if (art != Zeilenart::NurReligion && i <= v.fachcodes.size())
+            z.codes = v.fachcodes.at(i - 1);
+        aus << z;
+    }
+    return aus;
+}
+
+// One subject on two lines, read from the pupil's data before the card is filled: a graded
+// compulsory-elective or branch row the card prints beside a graded line of the subject table
+// or another such row, of the same subject by code (or the codes the template's line stands
+// for) or by the whole printed name, whatever the grades (7 to 9 too, which print no grade
+// word). The last check of the finished card reads the lines themselves.
+QStringList doppelteZeilen(ZeugnisKontext& k, Fachnamen& n, const Vorlage* v)
+{
+    const QList<Datenzeile> reihen = gedruckteWahlzeilen(k, n);
+    if (reihen.isEmpty())
+        return {};
+    const QList<Datenzeile> zeilen = (v ? gedruckteFachzeilen(k, n, *v) : QList<Datenzeile>()) + reihen;
+    const auto mitNote = [&](const Datenzeile& z) {
+        const QString wort = trim(NotenTextAus(k.g.NotenWorte, QString(z.note), k.teil(1), false));
+        return wort.isEmpty() || NurStriche(wort) ? u("mit der Note „%1“").arg(z.note) : u("mit „%1“").arg(wort);
+    };
+    const auto wo = [](const Datenzeile& z) {
+        return u("%1 (Platz %2 %3)").arg(z.code).arg(z.platz).arg(z.wahlpflicht ? u("der Wahlpflichtfächer") : u("des Fächerspiegels"));
+    };
+    QStringList aus;
+    for (int a = 0; a < zeilen.size(); ++a)
+        for (int b = std::max(a + 1, int(zeilen.size() - reihen.size())); b < zeilen.size(); ++b) {
+            const Datenzeile& x = zeilen.at(a);
+            const Datenzeile& y = zeilen.at(b);
+            if (!dasselbeFach(x, y))
+                continue;
+            QList<int> reihenNr{y.platz};
+            if (x.wahlpflicht)
+                reihenNr << x.platz;
+            aus << zweiZeilenText(x.name, mitNote(x), y.name, mitNote(y), y.code, {wo(x), wo(y)},
+                                  zweiZeilenAbhilfe(k, reihenNr, 0));
+        }
     return aus;
 }
 
@@ -707,7 +948,7 @@ QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v)
     Fachnamen namen(k);
     if (v)
         aus << fachzeilenAbweichungen(k, namen, *v);
-    aus << zusatzAbweichungen(k, namen) << wahlzeilenAbweichungen(k, namen);
+    aus << zusatzAbweichungen(k, namen) << wahlzeilenAbweichungen(k, namen) << doppelteZeilen(k, namen, v);
     if (!aus.isEmpty())
         return aus;
     // The upper block reads the modules of its first lines plus one (a school type without
@@ -720,6 +961,26 @@ QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v)
     return aus;
 }
 
+QStringList WahlzeilenAbweichungen(VlGlobal& g)
+{
+    SpeicherDokument dok;
+    ZeugnisKontext k(g, dok);
+    k.teile = g.ZeugnisTeile;
+    ZFormName(g, k.AktFormular, k.FormularFlags);
+    k.Schulart = trim(g.AktSchule.text(SchulSatz::S_SCHULART));
+    const QString prg = MitSchraegstrich(g.PrgPfad);
+    const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(prg);
+    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k), tabelle);
+    if (!wahl)
+        return {};
+    k.wahl = *wahl;
+    if (tabelle && tabelle->schularten.contains(k.Schulart))
+        k.Schulart = tabelle->schularten.value(k.Schulart);
+    Fachnamen namen(k);
+    return unbekannteWahlfaecher(k) + wahlzeilenAbweichungen(k, namen)
+           + doppelteZeilen(k, namen, ProgrammVorlage(prg, k.wahl.vorlagenname));
+}
+
 // ---------------------------------------------------------------- the finished card
 
 namespace {
@@ -729,6 +990,7 @@ struct Fach {
     QString code;
     QString name;       // as a refusal names it
     QStringList namen;  // every name a line may give it (fachSchluessel)
+    QStringList ganz;   // the same names whole (ganzerName)
     QChar note = u' ';  // its grade character
     bool benotet = false;
     const char* wo = ""; // where the data put it ("Platz %1 des Fächerspiegels"), with
@@ -812,16 +1074,18 @@ public:
     // Each grade place of the card: the grade it prints against the subject it names.
     void plaetzeLesen()
     {
-        QHash<QString, QList<int>> nachName;
-        for (int j = 0; j < m_faecher.size(); ++j)
+        QHash<QString, QList<int>> nachName, nachGanz;
+        for (int j = 0; j < m_faecher.size(); ++j) {
             for (const QString& n : std::as_const(m_faecher.at(j).namen))
                 nachName[n] << j;
+            for (const QString& n : std::as_const(m_faecher.at(j).ganz))
+                nachGanz[n] << j;
+        }
         QSet<QString> alleNoten[2]; // every grade a place prints, in words and in digits
         for (const QChar c : QStringLiteral("123456ki"))
             for (const bool z : {false, true})
                 alleNoten[z ? 1 : 0].insert(druck(c, z));
         const bool tabelleInZiffern = NotenTabelleInZiffern(m_k);
-        QHash<QString, QString> gedruckt; // each subject name a line prints a grade beside, with that grade
         const richtext::TextFlow& text = m_k.dok.dokument().body();
         for (const Notenplatz& p : std::as_const(m_k.Notenplaetze)) {
             const int anfang = text.FeldAnfang(p.feld) - 1;
@@ -831,8 +1095,17 @@ public:
             // A grade word broken at a syllable holds optional hyphens, which print only there.
             const QString note = QString(text.FeldText(p.feld)).remove(QChar(richtext::OptionalHyphenPlain)).trimmed();
             const QString fachText = fachAmPlatz(text, p, anfang);
-            const QString schluessel = fachSchluessel(fachText);
-            const QList<int> gleichnamig = nachName.value(schluessel);
+            // The subjects the place names: by the whole name it prints, else by the name
+            // without its bracketed part (the confession beside religion).
+            const QString ganz = ganzerName(fachText);
+            QList<int> gleichnamig = nachGanz.value(ganz);
+            if (gleichnamig.isEmpty())
+                gleichnamig = nachName.value(ohneKlammern(ganz));
+            // One subject, one line: every line that prints a subject beside a grade counts,
+            // whatever grade ("*)keine Note" too); a line of the template's that stays without
+            // one beside the subject's own is the template's (the religion line renamed Ethik).
+            if (!NurStriche(fachText) && !NurStriche(note))
+                eineZeile(gleichnamig, ganz, fachText, note);
             if (!alleNoten[ziffer ? 1 : 0].contains(note)) {
                 for (const int j : gleichnamig)
                     m_faecher[j].anders << (note.isEmpty() ? u("nichts") : u("„%1“").arg(note));
@@ -842,13 +1115,6 @@ public:
                 m_aus << u("eine Zeile druckt die Note „%1“ ohne ein Fach daneben").arg(note);
                 continue;
             }
-            // One subject, one grade line: a second line of its name with a grade is refused,
-            // whatever grade the two give (a line of the template's that stays without a grade
-            // beside the subject's own is the template's, as the religion line renamed Ethik).
-            if (const auto erste = gedruckt.constFind(schluessel); erste != gedruckt.cend())
-                zweiZeilen(gleichnamig, Vergleichstext(fachText), *erste, note);
-            else if (!schluessel.isEmpty())
-                gedruckt.insert(schluessel, note);
             if (const QString getrennt = nichtNebeneinander(text, p, anfang, note, fachText); !getrennt.isEmpty())
                 m_aus << getrennt;
             if (const QString geteilt = imWortGeteilt(text, p, anfang, note, fachText); !geteilt.isEmpty())
@@ -916,8 +1182,11 @@ private:
             if (gesehen.contains(n))
                 continue;
             gesehen << n;
-            if (const QString s = fachSchluessel(n); !s.isEmpty() && !f.namen.contains(s))
+            const QString ganz = ganzerName(n);
+            if (const QString s = ohneKlammern(ganz); !s.isEmpty() && !f.namen.contains(s))
                 f.namen << s;
+            if (!ganz.isEmpty() && !f.ganz.contains(ganz))
+                f.ganz << ganz;
         }
         m_faecher << std::move(f);
         return m_faecher.size() - 1;
@@ -999,29 +1268,60 @@ private:
         return {};
     }
 
-    // A second line printing the subject `name` (the first printing `note1`, this one `note2`):
-    // the refusal names both lines by the pupil's subjects of that name and where his data
-    // hold them, and what settles it.
-    void zweiZeilen(const QList<int>& gleichnamig, const QString& name, const QString& note1, const QString& note2)
+    // A line printing `fachText` (whole name `ganz`) beside `note`, naming the pupil's subjects
+    // `gleichnamig`: a second
+    // line of the same whole name, or of the same code (every subject it names has one code; a
+    // code as the subject file tells its subjects apart, case included),
+    // is refused, naming both lines by the pupil's entries behind them and what settles it.
+    void eineZeile(const QList<int>& gleichnamig, const QString& ganz, const QString& fachText, const QString& note)
     {
-        const auto noteText = [](const QString& n) { return u("mit „%1“").arg(n); };
+        const auto codeVon = [&](int j) { return trim(m_faecher.at(j).code); };
+        QString code = gleichnamig.isEmpty() ? QString() : codeVon(gleichnamig.first());
+        for (const int j : gleichnamig)
+            if (codeVon(j) != code) {
+                code.clear();
+                break;
+            }
+        const GedruckteZeile diese{fachText, note, gleichnamig};
+        if (const auto erste = m_nachName.constFind(ganz); erste != m_nachName.cend()) {
+            zweiZeilen(*erste, diese);
+            return;
+        }
+        if (const auto erste = m_nachCode.constFind(code); !code.isEmpty() && erste != m_nachCode.cend()) {
+            zweiZeilen(*erste, diese);
+            return;
+        }
+        m_nachName.insert(ganz, diese);
+        if (!code.isEmpty())
+            m_nachCode.insert(code, diese);
+    }
+
+    // A line that stands on the card: its printed name and grade, and the subjects it names.
+    struct GedruckteZeile {
+        QString name, note;
+        QList<int> faecher;
+    };
+
+    void zweiZeilen(const GedruckteZeile& a, const GedruckteZeile& b)
+    {
         QStringList wer;
-        bool wahlpflicht = false, vierte = false;
-        for (const int j : gleichnamig) {
+        QList<int> reihen;
+        int wahlfach = 0;
+        QList<int> alle = a.faecher;
+        for (const int j : b.faecher)
+            if (!alle.contains(j))
+                alle << j;
+        for (const int j : std::as_const(alle)) {
             const Fach& f = m_faecher.at(j);
             wer << u("%1 (%2)").arg(f.code, wo(f));
-            const bool w = QLatin1String(f.wo).startsWith(QLatin1String("Platz %1 der Wahlpflicht"));
-            wahlpflicht = wahlpflicht || w;
-            vierte = vierte || (w && f.woNr == WpflZeilenHoechstens);
+            if (QLatin1String(f.wo).startsWith(QLatin1String("Platz %1 der Wahlpflicht")))
+                reihen << f.woNr;
+            else if (QLatin1String(f.wo).startsWith(QLatin1String("Wahlfach")))
+                wahlfach = f.woNr;
         }
-        QString text = u("„%1“ steht auf zwei Zeilen des Zeugnisses, %2 und %3").arg(name, noteText(note1), noteText(note2));
-        if (!wer.isEmpty())
-            text += u(": ") + wer.join(u(" und "));
-        if (vierte)
-            text += ViertesEingebenText();
-        else if (wahlpflicht)
-            text += u("; bitte im Eingabefenster das Kürzel in der Zeile der Wahlpflichtfächer berichtigen");
-        m_aus << text;
+        const QString code = alle.isEmpty() ? QString() : m_faecher.at(alle.first()).code;
+        m_aus << zweiZeilenText(a.name, u("mit „%1“").arg(a.note), b.name, u("mit „%1“").arg(b.note), code, wer,
+                                zweiZeilenAbhilfe(m_k, reihen, wahlfach));
     }
 
     // A place printing `note` beside a subject of the names `gleichnamig`: it counts for the
@@ -1057,6 +1357,8 @@ private:
     const QString m_art;
     QList<Fach> m_faecher;
     QStringList m_aus;
+    // Each line that stands on the card, by its whole name and by its code.
+    QHash<QString, GedruckteZeile> m_nachName, m_nachCode;
 };
 
 // A text as a refusal quotes it: its first words.

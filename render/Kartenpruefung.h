@@ -19,6 +19,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace velto {
+struct VlGlobal;
+}
+
 namespace velto::render {
 
 struct Vorlage;
@@ -66,6 +70,13 @@ bool FachPlatzLeer(const QString& code);
 // entry in the template table, nullptr for a template the table does not list). May set the
 // report form's line count to the template's (a Gymnasium card whose form gives none).
 QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v);
+
+// The refusals of the current pupil's card (AktSchueler, report parts) whose cause lies in his
+// compulsory-elective rows and the course field of the fourth, or in the codes of his graded
+// additional electives, which the secondary window edits: the checks of VorabAbweichungen on
+// them, against the template his choice gives, without making the card. Empty where they give
+// the card no cause (or no template fits).
+QStringList WahlzeilenAbweichungen(VlGlobal& g);
 
 // The finished card held against the pupil's data, read from the laid-out document by the
 // template's grade places (ZeugnisKontext::Notenplaetze), blind to how its marks were filled:

@@ -443,12 +443,23 @@ int fachzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
     return anzahl;
 }
 
-bool kuMu(const QString& s) { return s.startsWith(QLatin1String("Ku ")) || s.startsWith(QLatin1String("Mu ")); }
+bool kuMu(const QString& s) { return KunstOderMusik(s.left(3)); }
 bool leer(const QString& s) { return s.left(3) == QLatin1String("   "); }
 
 bool mitZweigSchnitt(const ZeugnisKontext& k) { return MitZweigSchnitt(k.g); }
 
 } // namespace
+
+bool KunstOderMusik(const QString& code)
+{
+    const QString c = trim(code);
+    return c.compare(QLatin1String("Ku"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("Mu"), Qt::CaseInsensitive) == 0;
+}
+
+WpflKurs ViertesKurs(const VlGlobal& g)
+{
+    return {WpflKursfeld(g), [&g](const QString& code) { return FachIndex(g, code) >= 1; }};
+}
 
 bool MitZweigSchnitt(const VlGlobal& g)
 {
@@ -466,7 +477,7 @@ QString ViertesWahlpflichtfachStrittigText(const WpflViertes& v)
 
 QList<ZweigPlatz> ZweigPlaetze(const ZeugnisKontext& k)
 {
-    const QString t4 = WpflZeilenGelesen(k.teile[4], WpflKursfeld(k.g));
+    const QString t4 = WpflZeilenGelesen(k.teile[4], ViertesKurs(k.g));
     QList<ZweigPlatz> aus;
     if (mitZweigSchnitt(k)) {
         bool mitKuMu = false;
@@ -498,7 +509,7 @@ QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k)
         if (!code.isEmpty() && code != QLatin1String("G+S"))
             aus << Wahlplatz{platz, code, text.size() >= 4 ? text.at(3) : QChar(u' ')};
     };
-    const QString t4 = WpflZeilenGelesen(k.teile[4], WpflKursfeld(k.g));
+    const QString t4 = WpflZeilenGelesen(k.teile[4], ViertesKurs(k.g));
     if ((ist(k.Schulart, "VS") || ist(k.Schulart, "SVS")) && k.wahl.zweigzeilen > 0) {
         // The card's order, each place as the entry window shows it; then the places the
         // card's order leaves out, so that a graded row the card would not print is missed.

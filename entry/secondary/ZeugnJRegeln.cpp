@@ -217,7 +217,7 @@ QString NotenEntfallenText(const QStringList& faecher)
 
 namespace {
 
-// Positions 48 and 49 as characters 1 and 2 of the fourth row.
+// The fourth row's code in the 16 characters.
 constexpr int ViertePos = 12;
 
 QString sechzehnZeichen(const QString& s) { return s.leftJustified(16, QLatin1Char(' '), true); }
@@ -225,32 +225,23 @@ QString sechzehnZeichen(const QString& s) { return s.leftJustified(16, QLatin1Ch
 } // namespace
 
 QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten,
-                            bool viertesGetippt, const QString& kursfeld)
+                            bool viertesGetippt, const WpflKurs& kurs)
 {
     const QString alt = sechzehnZeichen(gespeichert);
     QString aus = alt;
     for (int r = 0; r < WpflZeilenHoechstens; ++r) {
-        const WpflZeile vorher = WpflZeileGelesen(alt, r, kursfeld);
+        const WpflZeile vorher = WpflZeileGelesen(alt, r, kurs);
         const QString code = gehalten[size_t(r)].code.trimmed();
         const QString note = gehalten[size_t(r)].note.trimmed();
-        // A code a person typed goes into the row itself too, as far as the flags let it, also
-        // where the course field alone would already read as it.
-        const bool getipptAnders =
-            r == WpflZeilenHoechstens - 1 && viertesGetippt && code != WpflZeileGelesen(alt, r).code;
+        const bool vierte = r == WpflZeilenHoechstens - 1;
+        // A code a person typed goes into the fourth row itself too, as far as the flags leave
+        // it room, also where the course field alone would already read as it.
+        const bool getipptAnders = vierte && viertesGetippt && code != WpflZeileGelesen(alt, r).code;
         if (code != vorher.code || getipptAnders) {
-            const QString neu = code.leftJustified(3, QLatin1Char(' '), true);
-            for (int i = 0; i < 3; ++i) {
-                const int pos = 4 * r + i;
-                if (pos > ViertePos && pos <= ViertePos + 2) {
-                    const QChar c = neu.at(i), flagge = alt.at(pos);
-                    // A flag stays: a set one always, an unset "0" where the code has no character,
-                    // and every flag byte when no person typed the code.
-                    if (!viertesGetippt || IstKennzeichenwert(c) || flagge == QLatin1Char('1')
-                        || (c == QLatin1Char(' ') && flagge == QLatin1Char('0')))
-                        continue;
-                }
-                aus[pos] = neu.at(i);
-            }
+            if (vierte)
+                aus.replace(ViertePos, 3, WpflViertesSchreiben(alt.mid(ViertePos, 3), code));
+            else
+                aus.replace(4 * r, 3, code.leftJustified(3, QLatin1Char(' '), true));
         }
         if (note != vorher.note)
             aus[4 * r + 3] = note.isEmpty() ? QLatin1Char(' ') : note.at(0);
@@ -258,29 +249,15 @@ QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZei
     return aus;
 }
 
-QString WpflViertesKuerzelFehler(const QString& code, const QString& gespeichert)
+QString WpflViertesKuerzelFehler(const QString& code)
 {
-    const QString c = code.trimmed().leftJustified(3, QLatin1Char(' '), true);
-    const QString alt = sechzehnZeichen(gespeichert);
-    static const char* const namen[] = {"", "Legasthenie", "LRS"};
-    QString ziffer, gesetzt;
-    for (int i = 1; i < 3; ++i) {
-        if (c.at(i) == QLatin1Char(' '))
-            continue;
-        if (IstKennzeichenwert(c.at(i)) && ziffer.isEmpty())
-            ziffer = QString::fromLatin1(namen[i]);
-        else if (alt.at(ViertePos + i) == QLatin1Char('1') && gesetzt.isEmpty())
-            gesetzt = QString::fromLatin1(namen[i]);
-    }
-    if (ziffer.isEmpty() && gesetzt.isEmpty())
+    const QString c = code.trimmed();
+    if (c.size() <= 1)
         return QString();
-    const QString anfang =
-        QString::fromUtf8("Das Kürzel „%1“ kann nicht als viertes Wahlpflichtfach gespeichert werden: die zweite und dritte "
-                          "Stelle dieses Kürzels liegen im Datensatz auf den Kennzeichen für Legasthenie und LRS")
-            .arg(code.trimmed());
-    if (!ziffer.isEmpty())
-        return anfang + QString::fromUtf8(", wo eine 0 oder 1 als Kennzeichen gelesen würde.");
-    return anfang + QString::fromUtf8(", und das Kennzeichen für %1 ist gesetzt.").arg(gesetzt);
+    return QString::fromUtf8("Das Kürzel „%1“ kann nicht als viertes Wahlpflichtfach gespeichert werden: die zweite und "
+                             "dritte Stelle dieses Kürzels lägen im Datensatz auf den Kennzeichen für Legasthenie und LRS, "
+                             "die dort stehen bleiben. Hier nimmt die vierte Zeile nur ein Kürzel aus einem Zeichen.")
+        .arg(c);
 }
 
 } // namespace velto

@@ -78,22 +78,23 @@ QString NotenEntfallenText(const QStringList& faecher);
 // --- Compulsory-elective rows of the report data ---
 //
 // The window shows the rows as records/Wahlpflichtzeilen.h reads them (WpflZeileGelesen): the
-// fourth row's code lies on the two flags, a "0" or "1" there is a flag, never part of the
-// code, and a set flag is never overwritten by a code.
+// fourth row's code lies on the two flags, whose bytes belong to the flags; a code longer than
+// the character before them lives whole in the course field where that names the row.
 
 // The 16 characters a save stores: `gespeichert` as the record holds them, `gehalten` the rows
 // as the window holds them. A code or grade that shows what the stored one shows keeps its
-// stored bytes, whatever they are; only what differs is written. The fourth row's code goes
-// onto positions 48 and 49 only when a person typed it (`viertesGetippt`; a code the window
-// took from the pupil's course data leaves them to the flags), and never over a set flag.
-// `kursfeld`: the course field that names the fourth row (WpflKursfeld) as it will be stored,
-// beside which the stored row is read: a row the course field completes or names shows the
-// code it holds, and keeps its bytes.
+// stored bytes, whatever they are; only what differs is written, the fourth row's code as
+// WpflViertesSchreiben writes it (its first character; the flag bytes keep their flags). A
+// code a person typed there (`viertesGetippt`) goes into the row even where the course field
+// alone already reads as it. `kurs`: what names the fourth row (render::ViertesKurs), its
+// course field as it will be stored, beside which the stored row is read: a row the course
+// field completes or names shows the code it holds, and keeps its bytes.
 QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten,
-                            bool viertesGetippt, const QString& kursfeld = QString());
+                            bool viertesGetippt, const WpflKurs& kurs = {});
 
-// Why `code` cannot be the fourth row's subject beside the flags `gespeichert` holds (a set
-// flag under its second or third character, or a "0" or "1" there); empty when it can.
-QString WpflViertesKuerzelFehler(const QString& code, const QString& gespeichert);
+// Why `code` cannot be the fourth row's subject where no course field takes it whole (the
+// Gymnasium, the Realschule): its second or third character would lie on the flags. Empty when
+// it can (one character at most).
+QString WpflViertesKuerzelFehler(const QString& code);
 
 } // namespace velto

@@ -195,10 +195,11 @@ QString ZeugnJZeugnis::leerText(int feld) const
 
 ZeugnJFall ZeugnJZeugnis::fall() const
 {
-    // A fourth row the record holds a code or grade in is shown whatever the form's count: the
-    // card prints it, and only here can the user settle it.
-    const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], WpflKursfeld(m_g));
-    const int zeilen = !v.zeilencode.isEmpty() || v.benotet ? WpflZeilenHoechstens : m_layout.wpflAnzahl;
+    // A fourth row that stands for a subject (its own code, or the course field's) or holds a
+    // grade is shown whatever the form's count: the card prints it, and only here can the user
+    // settle it.
+    const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], render::ViertesKurs(m_g));
+    const int zeilen = !v.zeilencode.isEmpty() || !v.code.isEmpty() || v.benotet ? WpflZeilenHoechstens : m_layout.wpflAnzahl;
     return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), std::max(m_layout.wpflAnzahl, zeilen)};
 }
 
@@ -268,7 +269,7 @@ bool ZeugnJZeugnis::datensatzLaden(QStringList* meldungen)
     // course field.
     const int vierte = WpflZeilenHoechstens - 1;
     mw(m_g, zj::ErsteWpfl + 2 * vierte) =
-        WpflZeileGelesen(t[4], vierte, WpflKursfeld(m_g)).code.leftJustified(3, QLatin1Char(' '));
+        WpflZeileGelesen(t[4], vierte, render::ViertesKurs(m_g)).code.leftJustified(3, QLatin1Char(' '));
     mw(m_g, zj::Klassenziel) = t[6];
     mw(m_g, zj::Art32) = t[13];
     NotenFeld(m_g, zj::SportBefr);
@@ -421,7 +422,7 @@ std::array<WpflZeile, WpflZeilenHoechstens> ZeugnJZeugnis::wpflZeilen() const
     for (int r = 0; r < WpflZeilenHoechstens; ++r) {
         // A form that keeps the rows (first form flag) saves them as the report data hold them.
         if (m_flags.erstes)
-            z[size_t(r)] = WpflZeileGelesen(m_g.ZeugnisTeile[4], r, WpflKursfeld(m_g));
+            z[size_t(r)] = WpflZeileGelesen(m_g.ZeugnisTeile[4], r, render::ViertesKurs(m_g));
         else
             z[size_t(r)] = {m_g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r)].left(3).trimmed(),
                             m_g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r + 1)].trimmed()};
@@ -432,7 +433,7 @@ std::array<WpflZeile, WpflZeilenHoechstens> ZeugnJZeugnis::wpflZeilen() const
 QString ZeugnJZeugnis::wpflZeilenGespeichert() const
 {
     return WpflZeilenSpeichern(m_g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL), wpflZeilen(),
-                               m_viertesKuerzelGetippt, WpflKursfeld(m_g));
+                               m_viertesKuerzelGetippt, render::ViertesKurs(m_g));
 }
 
 QString ZeugnJZeugnis::wpflKuerzelFehler(int zeile, const QString& code) const
@@ -440,7 +441,7 @@ QString ZeugnJZeugnis::wpflKuerzelFehler(int zeile, const QString& code) const
     // Where the course field names the fourth row, it takes the whole code beside the flags.
     if (zeile != WpflZeilenHoechstens - 1 || wpflViertesMitKursfeld())
         return QString();
-    return WpflViertesKuerzelFehler(code, m_g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL));
+    return WpflViertesKuerzelFehler(code);
 }
 
 bool ZeugnJZeugnis::wpflViertesMitKursfeld() const
@@ -448,18 +449,15 @@ bool ZeugnJZeugnis::wpflViertesMitKursfeld() const
     return schulart() == QLatin1String("VS") || schulart() == QLatin1String("SVS");
 }
 
-QString ZeugnJZeugnis::viertesWahlpflichtfachHinweis() const
+QString ZeugnJZeugnis::wahlzeilenHinweis() const
 {
-    const QString text =
-        render::ViertesWahlpflichtfachStrittigText(WpflViertesGelesen(m_g.ZeugnisTeile[4], WpflKursfeld(m_g)));
-    if (text.isEmpty())
+    QStringList saetze = render::WahlzeilenAbweichungen(m_g);
+    if (saetze.isEmpty())
         return QString();
-    QString satz = text;
-    satz[0] = satz.at(0).toUpper();
-    return QString::fromUtf8("%1: %2.\r\nSo wird das Zeugnis nicht erstellt. Geben Sie in der vierten Zeile der "
-                             "Wahlpflichtfächer das Kürzel des Fachs ein, das dort gemeint ist: es gilt dann auch für "
-                             "das Wahlpflichtfach 4 der Unterrichtsdaten.")
-        .arg(schuelerName(), satz);
+    for (QString& satz : saetze)
+        satz[0] = satz.at(0).toUpper();
+    return QString::fromUtf8("%1: %2.\r\nSo wird das Zeugnis nicht erstellt.")
+        .arg(schuelerName(), saetze.join(QStringLiteral(".\r\n")));
 }
 
 bool ZeugnJZeugnis::wpflKursfeldWeicht(int zeile, const QString& code) const
@@ -481,7 +479,7 @@ QStringList ZeugnJZeugnis::wpflGenannteKuerzel(int zeile) const
 {
     if (zeile != WpflZeilenHoechstens - 1 || !wpflViertesMitKursfeld())
         return {};
-    const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], WpflKursfeld(m_g));
+    const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], render::ViertesKurs(m_g));
     QStringList genannt;
     for (const QString& c : {v.zeilencode, v.kursfeld})
         if (!c.isEmpty() && !genannt.contains(c) && FachIndex(m_g, c) >= 1)

@@ -154,10 +154,12 @@ public:
     // Whether the course field WAHLPFLICHTF4 names the fourth row (records/Wahlpflichtzeilen.h):
     // school types VS and SVS.
     bool wpflViertesMitKursfeld() const;
-    // Where the fourth row holds a graded subject and the course field names another (records
-    // from imports and older versions): what the window says when the pupil is opened, with
-    // what to do; empty otherwise.
-    QString viertesWahlpflichtfachHinweis() const;
+    // Where the compulsory-elective rows or the electives' codes keep the pupil's card from
+    // being made (the fourth row and the course field naming two subjects, a code the subject
+    // file lacks, a row the card has no line for, a subject on two lines;
+    // render::WahlzeilenAbweichungen): what the window says when the pupil is opened, each
+    // cause with what settles it; empty otherwise.
+    QString wahlzeilenHinweis() const;
     // Whether `code` is a subject the pupil's record names for row `zeile`: the fourth row's
     // own code or its course field's, known to the subject file. Such a code is taken as typed,
     // whether the compulsory-elective key list holds it or not.

@@ -3,6 +3,7 @@
 // with the pupil's report kind; a grade changed there is saved into the record and shown
 // again when the pupil is opened anew.
 #include "../common/Layoutpruefung.h"
+#include "../common/VierteZeile.h"
 #include "DemoUmgebung.h"
 #include "MenueErfassen.h"
 #include "app/Programm.h"
@@ -11,11 +12,13 @@
 #include "entry/secondary/ui/ZeugnJFenster.h"
 #include "records/Dateien.h"
 #include "records/Wahlpflichtzeilen.h"
+#include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Schluessel.h"
 #include "records/ui/Schlbox.h"
 #include "render/ZeugnisDokument.h"
 #include "render/ZeugnisDrucken.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/ui/TextControl.h"
 
 #include <QDir>
@@ -50,16 +53,36 @@ bool aendern(const QString& pfad, const std::function<bool(const R&)>& passt, co
     return false;
 }
 
+// Anna Meier, the first pupil of the demo's class 9a.
+bool istAnna(const SchuelerSatz& s)
+{
+    return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Meier")
+        && s.text(SchuelerSatz::RUFNAME).trimmed() == QLatin1String("Anna");
+}
+
+// The record of the first pupil `wer` takes in the demo copy's pupil file, as stored.
+SchuelerSatz gespeicherterSchueler(const QString& dzsn, const std::function<bool(const SchuelerSatz&)>& wer)
+{
+    SatzDatei d;
+    SchuelerSatz s;
+    if (d.oeffnen(dzsn, SchuelerSatz::Laenge, true))
+        for (qint64 n = 1; n <= d.anzahl(); ++n)
+            if (d.lesen(n, s) && wer(s))
+                return s;
+    return SchuelerSatz();
+}
+
 // The card of pupil `pos` of the loaded class as one card is made, with the templates of the
 // program folder: its status, the cause where it is not made, and its text without soft
-// hyphens and break marks.
+// hyphens and break marks. With VELTO_BILDER naming a folder and a `pdf` name, the card is
+// kept there as a PDF, to look at.
 struct Karte {
     bool gelesen = false;
     render::ZeugnisStatus status{};
     QStringList nichtErstellt;
     QString text;
 };
-Karte karteMachen(VlGlobal& g, int pos)
+Karte karteMachen(VlGlobal& g, int pos, const QString& pdf = QString())
 {
     Karte karte;
     g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
@@ -71,6 +94,8 @@ Karte karteMachen(VlGlobal& g, int pos)
     schritte.nichtErstellt = &karte.nichtErstellt;
     schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
         karte.text = k.dok.dokument().body().text();
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !pdf.isEmpty() && !bilder.isEmpty())
+            richtext::speicherePdf(k.dok.dokument(), QDir(bilder).filePath(pdf));
         return true;
     };
     qint16 abbruch = 0;
@@ -317,7 +342,16 @@ private slots:
             note->selectAll();
             QTest::keyClicks(note, "3");
         });
-        QVERIFY(u.dialoge->messages().isEmpty());
+        // Her card is refused for the rows, which the window says on opening: "Ku" is no code of
+        // this subject file (it writes "KU"), and "NT" stands on a line of her table too.
+        QCOMPARE(u.dialoge->messages().size(), 1);
+        const QString warnung = u.dialoge->messages().first().text;
+        QVERIFY2(warnung.startsWith(QString::fromUtf8("Meier Anna: „Ku“ hat eine Note, aber die Fächerdatei kennt das Kürzel "
+                                                      "nicht"))
+                     && warnung.contains(QString::fromUtf8("„Natur und Technik“ steht auf zwei Zeilen des Zeugnisses"))
+                     && warnung.contains(QString::fromUtf8("NT (Platz 4 der Wahlpflichtfächer)")),
+                 qPrintable(warnung));
+        u.dialoge->clear();
         QCOMPARE(zeilenBytes("Anna"), QStringLiteral("Ku 3 AB.    NT 5"));
 
         // Otto's dyslexia flag is set: "NT" goes beside it.
@@ -350,53 +384,65 @@ private slots:
     // real window and the card, on a form whose "weitere Fächer" give three rows (MS_A_): a
     // row the record holds a code or grade in is shown all the same. Rows stored whole, cut
     // by the flags ("W00" of "WTG") or blank, beside a course field blank, equal, completing
-    // the cut code or naming another subject: the window shows the subject the card prints and
-    // opens silent, the card is made with it; only a graded row beside another subject warns
-    // on opening, naming both, and the code typed there (also the same one again, also beside
-    // a set flag) goes into the row and the course field, after which the card is made and the
-    // window opens silent.
+    // the cut code, naming another subject or a code the subject file lacks ("Tec"): the
+    // window shows the subject the card prints and opens silent, the card is made with it.
+    // A graded row beside another subject, or a code the subject file lacks that no course
+    // field completes, keeps the card from being made: the window warns on opening, naming the
+    // cause and what settles it, and the code typed there (also the same one again, also
+    // beside set flags) goes into the row as far as the flags leave room and into the course
+    // field whole, after which the card is made and the window opens silent.
     void viertesWahlpflichtfachGegenDasKursfeld_data()
     {
         QTest::addColumn<QString>("zeilen");
         QTest::addColumn<QString>("kursfeld");
         QTest::addColumn<QString>("gezeigt");  // what row 4 shows
-        QTest::addColumn<QString>("getippt");  // typed after the warning ("": no warning)
+        QTest::addColumn<QString>("warnung");  // how the warning on opening begins ("": none)
+        QTest::addColumn<QString>("getippt");  // typed after the warning
         QTest::addColumn<QString>("danach");   // the rows stored after it
         QTest::addColumn<QString>("kursDanach");
         QTest::addColumn<QString>("formular"); // MS_A_ gives three rows, VSNA_ four
-        QTest::newRow("whole, blank course field") << "INF2        WTG4" << "" << "WTG" << "" << "INF2        WTG4" << "   " << "MS_A_";
-        QTest::newRow("whole, equal") << "INF2        WTG4" << "WTG" << "WTG" << "" << "INF2        WTG4" << "WTG" << "MS_A_";
-        QTest::newRow("cut, blank") << "INF2        W004" << "" << "W" << "" << "INF2        W004" << "   " << "MS_A_";
-        QTest::newRow("cut, completed") << "INF2        W004" << "WTG" << "WTG" << "" << "INF2        W004" << "WTG" << "MS_A_";
-        QTest::newRow("cut, dyslexia, completed") << "INF2        W104" << "WTG" << "WTG" << "" << "INF2        W104"
+        const QString strittig = QString::fromUtf8("Die vierte Zeile der Wahlpflichtfächer nennt „%1“ mit der Note „4“, "
+                                                   "das Wahlpflichtfach 4 der Unterrichtsdaten (WAHLPFLICHTF4) nennt „%2“");
+        const QString unbekannt = QString::fromUtf8("„W“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht");
+        QTest::newRow("whole, blank course field") << "INF2        WTG4" << "" << "WTG" << "" << "" << "INF2        WTG4" << "   " << "MS_A_";
+        QTest::newRow("whole, equal") << "INF2        WTG4" << "WTG" << "WTG" << "" << "" << "INF2        WTG4" << "WTG" << "MS_A_";
+        QTest::newRow("cut, blank") << "INF2        W004" << "" << "W" << unbekannt << "WTG" << "INF2        W004" << "WTG"
+                                    << "MS_A_";
+        QTest::newRow("cut, completed") << "INF2        W004" << "WTG" << "WTG" << "" << "" << "INF2        W004" << "WTG" << "MS_A_";
+        QTest::newRow("cut, dyslexia, completed") << "INF2        W104" << "WTG" << "WTG" << "" << "" << "INF2        W104"
                                                   << "WTG" << "MS_A_";
-        QTest::newRow("blank, named") << "INF2         004" << "WTG" << "WTG" << "" << "INF2         004" << "WTG" << "MS_A_";
-        // "HSU" no compulsory elective: the row's own subject is taken all the same.
-        QTest::newRow("whole, another, same typed") << "INF2        HSU4" << "Tec" << "HSU" << "HSU" << "INF2        HSU4"
-                                                    << "HSU" << "MS_A_";
-        QTest::newRow("whole, another, other typed") << "INF2        HSU4" << "WTG" << "HSU" << "WTG" << "INF2        WTG4"
+        QTest::newRow("cut, blank flags, completed") << "INF2        W  4" << "WTG" << "WTG" << "" << "" << "INF2        W  4"
                                                      << "WTG" << "MS_A_";
-        QTest::newRow("four rows, another, same typed") << "INF2        HSU4" << "Tec" << "HSU" << "HSU" << "INF2        HSU4"
-                                                        << "HSU" << "VSNA_";
-        QTest::newRow("cut, flags set, another") << "INF2        W114" << "Tec" << "W" << "WTG" << "INF2        W114"
-                                                 << "WTG" << "MS_A_";
+        QTest::newRow("blank, named") << "INF2         004" << "WTG" << "WTG" << "" << "" << "INF2         004" << "WTG" << "MS_A_";
+        // "HSU" no compulsory elective: the row's own subject is taken all the same.
+        QTest::newRow("whole, another, same typed") << "INF2        HSU4" << "F" << "HSU" << strittig.arg("HSU", "F") << "HSU"
+                                                    << "INF2        HSU4" << "HSU" << "MS_A_";
+        QTest::newRow("whole, another, other typed") << "INF2        HSU4" << "F" << "HSU" << strittig.arg("HSU", "F") << "WTG"
+                                                     << "INF2        W004" << "WTG" << "MS_A_";
+        QTest::newRow("four rows, another, same typed") << "INF2        HSU4" << "F" << "HSU" << strittig.arg("HSU", "F") << "HSU"
+                                                        << "INF2        HSU4" << "HSU" << "VSNA_";
+        // A course field the subject file lacks gives way to the row, a row code it lacks to
+        // the course field.
+        QTest::newRow("whole, unknown course field") << "INF2        HSU4" << "Tec" << "HSU" << "" << "" << "INF2        HSU4"
+                                                     << "Tec" << "MS_A_";
+        QTest::newRow("cut, unknown, another") << "INF2        W004" << "F" << "F" << "" << "" << "INF2        W004" << "F  "
+                                               << "MS_A_";
+        QTest::newRow("cut, flags set, unknown course field") << "INF2        W114" << "Tec" << "W" << unbekannt << "WTG"
+                                                              << "INF2        W114" << "WTG" << "MS_A_";
     }
     void viertesWahlpflichtfachGegenDasKursfeld()
     {
         QFETCH(QString, zeilen);
         QFETCH(QString, kursfeld);
         QFETCH(QString, gezeigt);
+        QFETCH(QString, warnung);
         QFETCH(QString, getippt);
         QFETCH(QString, danach);
         QFETCH(QString, kursDanach);
         QFETCH(QString, formular);
         Umgebung u("Demodaten");
         QVERIFY(u.bereit);
-        const auto anna = [](const SchuelerSatz& s) {
-            return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Meier")
-                && s.text(SchuelerSatz::RUFNAME).trimmed() == QLatin1String("Anna");
-        };
-        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), anna, [&](SchuelerSatz& s) {
+        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), istAnna, [&](SchuelerSatz& s) {
             s.setText(SchuelerSatz::FORMULAR, formular);
             s.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
             s.setText(SchuelerSatz::WAHLPFLICHTF4, kursfeld);
@@ -409,32 +455,21 @@ private slots:
             DateiPfad(u.g.DatPfad + QStringLiteral("Faecher.DAT")),
             [](const FachSatz& f) { return f.text(FachSatz::F_KURZBEZ).trimmed() == QLatin1String("WTG"); },
             [](FachSatz& f) { f.setZahl(FachSatz::F_WAHLPFLICHT, 1); })));
-        const auto gespeichert = [&] {
-            SatzDatei d;
-            SchuelerSatz s;
-            if (d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true))
-                for (qint64 n = 1; n <= d.anzahl(); ++n)
-                    if (d.lesen(n, s) && anna(s))
-                        return s;
-            return SchuelerSatz();
-        };
+        const auto gespeichert = [&] { return gespeicherterSchueler(u.dzsn(), istAnna); };
         velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster* f) {
-            QCOMPARE(u.dialoge->messages().size(), getippt.isEmpty() ? 0 : 1);
+            QCOMPARE(u.dialoge->messages().size(), warnung.isEmpty() ? 0 : 1);
             auto* name = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
             auto* note = f->findChild<QLineEdit*>(QStringLiteral("WPflf_3"));
             QVERIFY(name && name->isVisible() && note->isVisible());
             QCOMPARE(name->text(), gezeigt);
             QCOMPARE(note->text(), QStringLiteral("4"));
-            if (getippt.isEmpty())
+            if (warnung.isEmpty())
                 return;
             const MessageRequest m = u.dialoge->messages().first();
             QCOMPARE(m.icon, MsgIcon::Warning);
-            QVERIFY2(m.text.startsWith(QString::fromUtf8("Meier Anna: Die vierte Zeile der Wahlpflichtfächer nennt „%1“ mit "
-                                                         "der Note „4“, das Wahlpflichtfach 4 der Unterrichtsdaten "
-                                                         "(WAHLPFLICHTF4) nennt „%2“")
-                                           .arg(gezeigt, kursfeld)),
-                     qPrintable(m.text));
-            QVERIFY2(m.text.contains(QString::fromUtf8("Geben Sie in der vierten Zeile der Wahlpflichtfächer das Kürzel")),
+            QVERIFY2(m.text.startsWith(QStringLiteral("Meier Anna: ") + warnung), qPrintable(m.text));
+            QVERIFY2(m.text.contains(QString::fromUtf8("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer das "
+                                                       "Kürzel des Fachs eingeben")),
                      qPrintable(m.text));
             if (getippt == gezeigt)
                 mitMeldungFotografieren(f, m, QStringLiteral("ZeugnJ_viertes_Wahlpflichtfach.png"));
@@ -447,7 +482,7 @@ private slots:
         });
         const SchuelerSatz s = gespeichert();
         QCOMPARE(s.text(SchuelerSatz::ZEUGNISDATEN).mid(34, 16), danach);
-        QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4), kursDanach);
+        QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4), kursDanach.leftJustified(3));
         u.dialoge->clear();
         velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster* f) {
             QCOMPARE(f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"))->text(),
@@ -459,28 +494,20 @@ private slots:
         // The card is made, the row's subject once.
         const Karte karte = karteMachen(u.g, 1);
         QVERIFY(karte.gelesen);
-        const auto status = karte.status;
-        const QStringList& nichtErstellt = karte.nichtErstellt;
-        const QString& text = karte.text;
-        const QString fach = WpflViertesGelesen(danach, kursDanach).code;
-        if (fach == QLatin1String("W")) {
-            // A cut code the course field does not complete stands as it is: the subject file
-            // has no "N", and the refusal says where to settle it.
-            QCOMPARE(int(status), int(render::ZeugnisStatus::FaecherUnpassend));
-            QVERIFY2(nichtErstellt.join(QString()).contains(QString::fromUtf8("vierten Zeile der Wahlpflichtfächer")),
-                     qPrintable(nichtErstellt.join(QStringLiteral(" | "))));
-            return;
-        }
-        QStringList gesagt = nichtErstellt;
+        QStringList gesagt = karte.nichtErstellt;
         for (const MessageRequest& m : u.dialoge->messages())
             gesagt << m.text;
-        QVERIFY2(status == render::ZeugnisStatus::Gefuellt, qPrintable(QString::number(int(status)) + gesagt.join(QStringLiteral(" | "))));
-        const QString name = fach == QLatin1String("HSU") ? QStringLiteral("Heimat- und Sachunterricht") : QStringLiteral("Werken");
-        QVERIFY2(text.count(name) == 1, qPrintable(text));
+        QVERIFY2(karte.status == render::ZeugnisStatus::Gefuellt,
+                 qPrintable(QString::number(int(karte.status)) + gesagt.join(QStringLiteral(" | "))));
+        const QString fach = getippt.isEmpty() ? gezeigt : getippt;
+        const QString name = fach == QLatin1String("HSU") ? QStringLiteral("Heimat- und Sachunterricht")
+                             : fach == QLatin1String("F") ? QString::fromUtf8("Französisch")
+                                                          : QStringLiteral("Werken");
+        QVERIFY2(karte.text.count(name) == 1, qPrintable(karte.text));
     }
 
-    // The special school's pupils are warned alike: a graded fourth row beside another subject
-    // in the course field.
+    // The special school's pupils are warned alike: a graded fourth row their card has no line
+    // for, beside another subject in the course field.
     void viertesWahlpflichtfachSonderschule()
     {
         Umgebung u("Demodaten_SVS");
@@ -496,7 +523,13 @@ private slots:
         velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "L8", 1, [&](ZeugnJFenster* f) {
             QCOMPARE(u.dialoge->messages().size(), 1);
             const MessageRequest m = u.dialoge->messages().first();
-            QVERIFY2(m.text.startsWith(QString::fromUtf8("Keller Mia: Die vierte Zeile der Wahlpflichtfächer nennt „GPG“")),
+            // Her card has no branch lines: the graded row is refused whatever the course field
+            // names, and the window says so, with the row.
+            QVERIFY2(m.text.startsWith(QString::fromUtf8("Keller Mia: „Geschichte/Politik/Geographie“ (GPG) hat eine Note, "
+                                                         "aber keine Zeile auf der Vorlage: das Fach steht auf Platz 4 der "
+                                                         "Wahlpflichtfächer"))
+                         && m.text.contains(QString::fromUtf8("bitte im Eingabefenster in der vierten Zeile der "
+                                                              "Wahlpflichtfächer das Kürzel oder die Note löschen")),
                      qPrintable(m.text));
             // The row is shown where the warning says, and the code typed there again is the
             // course field's too.
@@ -536,15 +569,7 @@ private slots:
         const auto vogel = [](const SchuelerSatz& s) {
             return s.text(SchuelerSatz::FAMILIENNAME).trimmed() == QLatin1String("Vogel");
         };
-        const auto gespeichert = [&] {
-            SatzDatei d;
-            SchuelerSatz s;
-            if (d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true))
-                for (qint64 n = 1; n <= d.anzahl(); ++n)
-                    if (d.lesen(n, s) && vogel(s))
-                        return s;
-            return SchuelerSatz();
-        };
+        const auto gespeichert = [&] { return gespeicherterSchueler(u.dzsn(), vogel); };
         QCOMPARE(gespeichert().text(SchuelerSatz::ZEUGNISDATEN).mid(46, 4), QStringLiteral("E002"));
         QStringList angeboten;
         int gefragt = 0;
@@ -589,11 +614,16 @@ private slots:
         QCOMPARE(s.text(SchuelerSatz::ZEUGNISDATEN).mid(46, 4), zeileDanach);
         QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4), kursDanach);
 
-        // Opened again: silent once a subject was picked, the warning again where none was.
+        // Opened again: silent once Französisch was picked; the warning again where none was;
+        // Englisch picked, another warning, for Englisch stands on a line of his table too.
         u.g.SchlboxZeigen = {};
         u.dialoge->clear();
         velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 4, [&](ZeugnJFenster*) {});
-        QCOMPARE(u.dialoge->messages().size(), gewaehlt.isEmpty() ? 1 : 0);
+        QCOMPARE(u.dialoge->messages().size(), gewaehlt == QLatin1String("F") ? 0 : 1);
+        if (gewaehlt == QLatin1String("E"))
+            QVERIFY2(u.dialoge->messages().first().text.startsWith(
+                         QString::fromUtf8("Vogel Max: „Englisch“ steht auf zwei Zeilen des Zeugnisses")),
+                     qPrintable(u.dialoge->messages().first().text));
         if (gewaehlt != QLatin1String("F"))
             return;
         // Französisch is on no line of his subject table: the card is made with it once.
@@ -670,6 +700,290 @@ private slots:
                 QCOMPARE(s.text(SchuelerSatz::ZEUGNISDATEN).mid(46, 4), QStringLiteral("F002"));
                 QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4).trimmed(), kursfeld);
             }
+    }
+
+    // The fourth row's cases of the card's test (tests/render, ViertesWahlpflichtfachNebenDemKursfeld)
+    // through the real window and the card, on the demo's kinds of card that print compulsory
+    // electives: the Mittelschule's branch lines on a form of three rows and one of four, the
+    // Realschule's and the Gymnasium's elective lines (the cards without the branch average,
+    // which the demo's classes do not fit, are the card test's). The
+    // subject file's codes T, TE, TEC and Wi (four subjects of the demo renamed), Q and XX
+    // none. Each cell: the window shows the subject the card prints and opens silent, and the
+    // card is made with it once and its grade; or the window warns on opening of what keeps the
+    // card from being made and what settles it, the user does that (the meant code typed, or
+    // the grade taken out where the card prints no fourth row), the flag bytes keep what they
+    // held, and the window opens silent and the card is made.
+    void jedeZelleDerViertenZeile_data()
+    {
+        QTest::addColumn<QString>("ordner");
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<QString>("formular"); // "": the pupil's
+        QTest::addColumn<QString>("eignung5");
+        QTest::newRow("Mittelschule, branch average") << "Demodaten" << "9a" << 1 << "MS_A_" << "0";
+        QTest::newRow("Mittelschule, four rows") << "Demodaten" << "9a" << 1 << "VSNA_" << "0";
+        QTest::newRow("Realschule") << "Demodaten_RS" << "7a" << 1 << "" << "0";
+        QTest::newRow("Gymnasium") << "Demodaten_GY" << "10a" << 1 << "" << "0";
+    }
+    void jedeZelleDerViertenZeile()
+    {
+        QFETCH(QString, ordner);
+        QFETCH(QString, klasse);
+        QFETCH(int, pos);
+        QFETCH(QString, formular);
+        QFETCH(QString, eignung5);
+        Umgebung u(ordner.toLatin1().constData());
+        QVERIFY(u.bereit);
+        const bool zweig = ordner == QLatin1String("Demodaten");
+        // Four subjects the class does not take, renamed: compulsory electives, so that the
+        // window takes them typed.
+        const QMap<QString, QString> neu{{QStringLiteral("HSU"), QStringLiteral("T")},
+                                         {QStringLiteral("INF"), QStringLiteral("TE")},
+                                         {QStringLiteral("WTG"), QStringLiteral("TEC")},
+                                         {QStringLiteral("F"), QStringLiteral("Wi")}};
+        const QMap<QString, QString> namen{{QStringLiteral("T"), QStringLiteral("Tiefbau")},
+                                           {QStringLiteral("TE"), QStringLiteral("Textilkunde")},
+                                           {QStringLiteral("TEC"), QStringLiteral("Tontechnik")},
+                                           {QStringLiteral("Wi"), QStringLiteral("Weinbau")}};
+        if (zweig) {
+            for (auto it = neu.cbegin(); it != neu.cend(); ++it)
+                QVERIFY((aendern<FachSatz>(
+                    DateiPfad(u.g.DatPfad + QStringLiteral("Faecher.DAT")),
+                    [&](const FachSatz& f) { return f.text(FachSatz::F_KURZBEZ).trimmed() == it.key(); },
+                    [&](FachSatz& f) {
+                        f.setText(FachSatz::F_KURZBEZ, it.value());
+                        f.setText(FachSatz::F_ZZ_ZEILE1, namen.value(it.value()));
+                        f.setText(FachSatz::F_JZ_ZEILE1, namen.value(it.value()));
+                        f.setZahl(FachSatz::F_WAHLPFLICHT, 1);
+                    })));
+            QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
+        }
+        // The pupil at `pos` of the class: his record number once the class is read.
+        qint64 satzNr = 0;
+        {
+            TextListe liste;
+            KlassenInListe(u.g, liste);
+            const int kl = int(liste.zeilen.indexOf(klasse.leftJustified(8))) + 1;
+            QVERIFY(kl > 0);
+            TextListe schuelerListe;
+            QVERIFY(SchuelerInListe(u.g, kl, schuelerListe));
+            satzNr = u.g.KlSchuelerSatzNr[size_t(pos)];
+        }
+        const auto satzAendern = [&](const std::function<void(SchuelerSatz&)>& tun) {
+            SatzDatei d;
+            SchuelerSatz s;
+            QVERIFY(d.oeffnen(u.dzsn(), SchuelerSatz::Laenge) && d.lesen(satzNr, s));
+            tun(s);
+            QVERIFY(d.schreiben(satzNr, s));
+        };
+        const auto gespeichert = [&] {
+            SatzDatei d;
+            SchuelerSatz s;
+            if (d.oeffnen(u.dzsn(), SchuelerSatz::Laenge, true))
+                d.lesen(satzNr, s);
+            return s;
+        };
+        int gewarnt = 0, still = 0;
+        // The cases whose codes this subject file has, or lacks as the cases' does.
+        const auto bekannt = [&](const char* c) {
+            const QString code = QString::fromLatin1(c);
+            return code.isEmpty() || namen.contains(code) || code == QLatin1String("Q") || code == QLatin1String("XX");
+        };
+        for (const velto::testing::VierteZeileFall& f : velto::testing::VierteZeileFaelle())
+            for (const char* fl : velto::testing::VierteZeileKennzeichen())
+                for (const QChar note : {u'4', u' '}) {
+                    const std::optional<QString> bytes = velto::testing::VierteZeileBytes(f, fl, note != u' ');
+                    if (!bytes || !bekannt(f.kurs) || !bekannt(f.code))
+                        continue;
+                    const QString zeile = *bytes;
+                    const QString zelle = QStringLiteral("row „%1“, flags „%2“, course field „%3“, grade „%4“")
+                                              .arg(QString::fromLatin1(f.zeile), velto::testing::VierteZeileKennzeichenText(fl),
+                                                   QString::fromLatin1(f.kurs), QString(note));
+                    const QString vier = QStringLiteral("            ") + zeile + note;
+                    satzAendern([&](SchuelerSatz& s) {
+                        if (!formular.isEmpty())
+                            s.setText(SchuelerSatz::FORMULAR, formular);
+                        s.setText(SchuelerSatz::EIGNUNG5, eignung5);
+                        s.setText(SchuelerSatz::WAHLPFLICHTF4, QString::fromLatin1(f.kurs));
+                        QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
+                        zd.replace(34, 16, vier);
+                        s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+                    });
+                    // Where the course field names no fourth row (the Gymnasium, the
+                    // Realschule), the row is its own code.
+                    const QString code = zweig ? QString::fromLatin1(f.code) : WpflViertesGelesen(vier, {}).zeilencode;
+                    const bool benotet = note != u' ';
+                    const bool unbekannt = !code.isEmpty() && !namen.contains(code);
+                    const bool warnung = benotet && (zweig ? f.strittig || unbekannt : !code.isEmpty());
+                    const QString getippt = !warnung ? QString() : !zweig ? QStringLiteral("-")
+                                            : f.strittig ? QString::fromLatin1(f.kurs) : QStringLiteral("TEC");
+                    u.dialoge->clear();
+                    velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, klasse, pos, [&](ZeugnJFenster* w) {
+                        QCOMPARE(u.dialoge->messages().size(), warnung ? 1 : 0);
+                        auto* name = w->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+                        auto* box = w->findChild<QLineEdit*>(QStringLiteral("WPflf_3"));
+                        QVERIFY(name && box);
+                        if (!code.isEmpty() || benotet)
+                            QVERIFY2(name->isVisible() && box->isVisible(), qPrintable(zelle));
+                        QCOMPARE(name->text(), code);
+                        if (!warnung)
+                            return;
+                        const QString text = u.dialoge->messages().first().text;
+                        if (gewarnt == 0)
+                            mitMeldungFotografieren(w, u.dialoge->messages().first(),
+                                                    QStringLiteral("ZeugnJ_vierte_Zeile_%1.png").arg(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
+                        QVERIFY2(text.contains(zweig ? QString::fromUtf8("bitte im Eingabefenster in der vierten Zeile der "
+                                                                          "Wahlpflichtfächer das Kürzel des Fachs eingeben")
+                                                     : QString::fromUtf8("bitte im Eingabefenster in der vierten Zeile der "
+                                                                          "Wahlpflichtfächer das Kürzel oder die Note löschen")),
+                                 qPrintable(zelle + QStringLiteral(": ") + text));
+                        w->activateWindow();
+                        QLineEdit* feld = getippt == QLatin1String("-") ? box : name;
+                        feld->setFocus();
+                        feld->selectAll();
+                        if (getippt == QLatin1String("-"))
+                            QTest::keyClick(feld, Qt::Key_Backspace);
+                        else
+                            QTest::keyClicks(feld, getippt.toLatin1().constData());
+                        QTest::keyClick(feld, Qt::Key_Tab);
+                    });
+                    if (QTest::currentTestFailed())
+                        return;
+                    warnung ? ++gewarnt : ++still;
+                    const SchuelerSatz s = gespeichert();
+                    const QString danach = s.text(SchuelerSatz::ZEUGNISDATEN).mid(34, 16);
+                    // Every flag as it was; a code's letter on a flag byte, where a code was
+                    // written, the "0" it reads as.
+                    const bool geschrieben = !getippt.isEmpty() && getippt != QLatin1String("-");
+                    for (int i = 13; i <= 14; ++i)
+                        QVERIFY2(danach.at(i) == (IstKennzeichenbyte(vier.at(i)) || !geschrieben ? vier.at(i) : u'0'),
+                                 qPrintable(zelle + QStringLiteral(": ") + danach));
+                    if (geschrieben) {
+                        QCOMPARE(danach.at(12), getippt.at(0));
+                        QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4).trimmed(), getippt);
+                    }
+                    if (getippt == QLatin1String("-"))
+                        QCOMPARE(danach.at(15), u' ');
+                    // Opened again: silent, the subject the card prints.
+                    if (warnung) {
+                        u.dialoge->clear();
+                        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, klasse, pos, [&](ZeugnJFenster* w) {
+                            QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"))->text(), geschrieben ? getippt : code);
+                        });
+                        for (const MessageRequest& m : u.dialoge->messages())
+                            QFAIL(qPrintable(zelle + QStringLiteral(": ") + m.text));
+                    }
+                    const Karte karte = karteMachen(u.g, pos);
+                    QVERIFY(karte.gelesen);
+                    QVERIFY2(karte.status == render::ZeugnisStatus::Gefuellt,
+                             qPrintable(zelle + QStringLiteral(": ") + karte.nichtErstellt.join(QStringLiteral(" | "))));
+                    const QString fach = namen.value(geschrieben ? getippt : code);
+                    if (zweig && !fach.isEmpty())
+                        QVERIFY2(karte.text.count(fach) == 1, qPrintable(zelle + QStringLiteral(": ") + karte.text));
+                    for (auto it = namen.cbegin(); it != namen.cend(); ++it)
+                        if (it.value() != fach || !zweig)
+                            QVERIFY2(!karte.text.contains(it.value()), qPrintable(zelle + QStringLiteral(": ") + it.value()));
+                }
+        QVERIFY(gewarnt > 0 && still > 0);
+    }
+
+    // A pupil with the dyslexia or the reading-weakness flag set settles a fourth row with a
+    // code of three letters, typed or picked with F1: the row keeps the set flag and takes the
+    // code's first letter beside it, the course field takes the code whole, the window opens
+    // silent after it and the card prints the subject once with the row's grade; the flag is
+    // as it was.
+    void dreiBuchstabenNebenGesetztemKennzeichen_data()
+    {
+        QTest::addColumn<QString>("flaggen");
+        QTest::addColumn<bool>("gewaehlt");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dyslexia, typed") << "10" << false << "WTG" << "Werken/Textiles Gestalten";
+        QTest::newRow("dyslexia, picked") << "10" << true << "INF" << "Informatik";
+        QTest::newRow("reading weakness, typed") << "01" << false << "INF" << "Informatik";
+        QTest::newRow("reading weakness, picked") << "01" << true << "WTG" << "Werken/Textiles Gestalten";
+    }
+    void dreiBuchstabenNebenGesetztemKennzeichen()
+    {
+        QFETCH(QString, flaggen);
+        QFETCH(bool, gewaehlt);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        Umgebung u("Demodaten");
+        QVERIFY(u.bereit);
+        // Her fourth row names "E" graded 2 on the flag bytes, her course field "F": the window
+        // warns.
+        QVERIFY((aendern<SchuelerSatz>(u.dzsn(), istAnna, [&](SchuelerSatz& s) {
+            s.setText(SchuelerSatz::FORMULAR, QStringLiteral("MS_A_"));
+            s.setText(SchuelerSatz::EIGNUNG5, QStringLiteral("0"));
+            s.setText(SchuelerSatz::WAHLPFLICHTF4, QStringLiteral("F"));
+            QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
+            zd.replace(34, 16, QStringLiteral("            E") + flaggen + QStringLiteral("2"));
+            s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+        })));
+        for (const char* c : {"WTG", "INF"})
+            QVERIFY((aendern<FachSatz>(
+                DateiPfad(u.g.DatPfad + QStringLiteral("Faecher.DAT")),
+                [c](const FachSatz& f) { return f.text(FachSatz::F_KURZBEZ).trimmed() == QLatin1String(c); },
+                [](FachSatz& f) { f.setZahl(FachSatz::F_WAHLPFLICHT, 1); })));
+        const auto gespeichert = [&] { return gespeicherterSchueler(u.dzsn(), istAnna); };
+        u.g.SchlboxZeigen = [&](VlGlobal& gl, QString& wert) {
+            TextListe liste;
+            SchlAuswahl(gl, liste, gl.AktFeldNr);
+            for (const QString& z : std::as_const(liste.zeilen))
+                if (z.startsWith(code + QLatin1Char(' '))) {
+                    wert = z;
+                    return qint16(0);
+                }
+            return qint16(1);
+        };
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster* f) {
+            QCOMPARE(u.dialoge->messages().size(), 1);
+            const MessageRequest m = u.dialoge->messages().first();
+            QVERIFY2(m.text.startsWith(QString::fromUtf8("Meier Anna: Die vierte Zeile der Wahlpflichtfächer nennt „E“ mit der "
+                                                         "Note „2“, das Wahlpflichtfach 4 der Unterrichtsdaten "
+                                                         "(WAHLPFLICHTF4) nennt „F“")),
+                     qPrintable(m.text));
+            mitMeldungFotografieren(f, m, QStringLiteral("ZeugnJ_drei_Buchstaben_%1.png").arg(flaggen));
+            auto* feld = f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+            QVERIFY(feld && feld->isVisible());
+            QCOMPARE(feld->text(), QStringLiteral("E"));
+            f->activateWindow();
+            feld->setFocus();
+            if (gewaehlt) {
+                QTest::keyClick(feld, Qt::Key_F1);
+            } else {
+                feld->selectAll();
+                QTest::keyClicks(feld, code.toLatin1().constData());
+                QTest::keyClick(feld, Qt::Key_Tab);
+            }
+            QCOMPARE(feld->text(), code);
+        });
+        for (const MessageRequest& m : u.dialoge->messages())
+            QVERIFY2(!m.text.startsWith(QString::fromUtf8("Das Kürzel")), qPrintable(m.text));
+        const SchuelerSatz s = gespeichert();
+        QCOMPARE(s.text(SchuelerSatz::ZEUGNISDATEN).mid(46, 4), code.left(1) + flaggen + QStringLiteral("2"));
+        QCOMPARE(s.zeugnisdaten(SchuelerSatz::Z_LEGASTHENIE), flaggen.left(1));
+        QCOMPARE(s.zeugnisdaten(SchuelerSatz::Z_LRS), flaggen.mid(1));
+        QCOMPARE(s.text(SchuelerSatz::WAHLPFLICHTF4), code);
+
+        // Opened again: silent, the code whole in the row.
+        u.g.SchlboxZeigen = {};
+        u.dialoge->clear();
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "9a", 1, [&](ZeugnJFenster* f) {
+            QCOMPARE(f->findChild<QLineEdit*>(QStringLiteral("WPflFName_3"))->text(), code);
+        });
+        for (const MessageRequest& m : u.dialoge->messages())
+            QFAIL(qPrintable(m.text));
+        const Karte karte = karteMachen(u.g, 1, QStringLiteral("drei_Buchstaben_%1_%2.pdf").arg(flaggen, code));
+        QVERIFY(karte.gelesen);
+        QVERIFY2(karte.status == render::ZeugnisStatus::Gefuellt, qPrintable(karte.nichtErstellt.join(QStringLiteral(" | "))));
+        QCOMPARE(karte.text.count(name), 1);
+        QVERIFY2(karte.text.contains(QRegularExpression(QRegularExpression::escape(name) + QStringLiteral("\\s*gut"))),
+                 qPrintable(karte.text));
+        // The flags as the card and the pupil's record read them.
+        QCOMPARE(u.g.ZeugnisTeile[25], flaggen.left(1));
+        QCOMPARE(u.g.ZeugnisTeile[26], flaggen.mid(1));
     }
 
     // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the

@@ -196,7 +196,8 @@ TEST(ZeugnJRegeln, ElectiveRowsAsTheyAreRead)
 }
 
 // A save writes only the codes and grades that differ from what the stored bytes show; every
-// other byte stays, whatever it holds, and a flag under the fourth row is never overwritten.
+// other byte stays, whatever it holds, and the flag bytes under the fourth row's code keep
+// their flags: a code there writes its first character only.
 TEST(ZeugnJRegeln, ElectiveRowsSavedOnlyWhereChanged)
 {
     struct Fall {
@@ -217,15 +218,16 @@ TEST(ZeugnJRegeln, ElectiveRowsSavedOnlyWhereChanged)
         {"row 1 code", "Ku 2 AB.    E  5", 0, "Mu", "2", "Mu 2 AB.    E  5"},
         {"row 2 emptied", "Ku 2 AB.Sp 1E005", 1, "", "", "Ku 2    Sp 1E005"},
         {"row 3 new", "Ku 2        NT 5", 2, "Inf", "1", "Ku 2    Inf1NT 5"},
-        // The fourth row: its code beside unset flags ...
-        {"row 4 code, blank flags", "                ", 3, "NT", "2", "            NT 2"},
-        {"row 4 code, 0 flags", "             00 ", 3, "NT", "2", "            NT02"},
-        {"row 4 shorter code", "            NT 5", 3, "E", "5", "            E  5"},
+        // The fourth row: its first character only; the flag bytes keep a blank, "0" or "1" ...
+        {"row 4 code, blank flags", "                ", 3, "NT", "2", "            N  2"},
+        {"row 4 code, 0 flags", "             00 ", 3, "NT", "2", "            N002"},
         {"row 4 grade only", "            E005", 3, "E", "3", "            E003"},
-        {"row 4 emptied", "            NT15", 3, "", "", "              1 "},
-        // ... but never over a set flag, nor a 0 or 1 of its own there.
         {"row 4 beside a set flag", "             1  ", 3, "NT", "2", "            N1 2"},
+        {"row 4 beside both flags", "             11 ", 3, "EUS", "2", "            E112"},
         {"row 4 digit", "                ", 3, "X1", "2", "            X  2"},
+        // ... and "0" where a longer code's characters stood on them.
+        {"row 4 shorter code", "            NT 5", 3, "E", "5", "            E0 5"},
+        {"row 4 emptied", "            NT15", 3, "", "", "             01 "},
         // A code the window took from the course data (no person typed it): the flag bytes stay.
         {"row 4 not typed", "            N005", 3, "NT", "5", "            N005", false},
         {"row 4 not typed, blanks", "                ", 3, "NT", "2", "            N  2", false},
@@ -244,8 +246,9 @@ TEST(ZeugnJRegeln, ElectiveRowsSavedOnlyWhereChanged)
 
 // The fourth row beside the course field that names it: the window holds the subject the one
 // reader reads (a cut code completed, a blank row named by the field); that subject keeps the
-// stored bytes, so that no code is cut into the row where the field holds it whole. A code
-// typed for another subject takes what goes beside the flags; the field takes it whole.
+// stored bytes. A code typed for another subject puts its first character into the row beside
+// the flags, which keep what they held (a set flag, "0", a blank, NUL); the field takes it
+// whole, and the row reads it whole again.
 TEST(ZeugnJRegeln, ElectiveRowFourBesideTheCourseField)
 {
     struct Fall {
@@ -262,43 +265,49 @@ TEST(ZeugnJRegeln, ElectiveRowFourBesideTheCourseField)
         {"blank, named", "Ku 2         003", "TE", "TE", false, "Ku 2         003"},
         {"blank, named, no flags", "Ku 2           3", "TE", "TE", false, "Ku 2           3"},
         {"another typed beside a set flag", "Ku 2        S103", "Wi", "Wi", true, "Ku 2        W103"},
-        {"another typed", "Ku 2        E  5", "TE", "TE", true, "Ku 2        TE 5"},
+        {"another typed", "Ku 2        E  5", "TE", "TE", true, "Ku 2        T  5"},
         {"the row's own typed", "Ku 2        E  5", "E", "E", true, "Ku 2        E  5"},
         {"typed into a blank row", "Ku 2         1 3", "TE", "TE", true, "Ku 2        T1 3"},
-        {"typed beside unset flags", "Ku 2        S003", "SO", "SO", true, "Ku 2        SO03"},
+        {"typed beside unset flags", "Ku 2        S003", "SO", "SO", true, "Ku 2        S003"},
+        // Three letters beside a set flag: the row keeps the flag, the course field the code.
+        {"three letters beside the dyslexia flag", "Ku 2        T103", "EUS", "EUS", true, "Ku 2        E103"},
+        {"three letters beside the reading-weakness flag", "Ku 2        T013", "EUS", "EUS", true, "Ku 2        E013"},
+        {"three letters beside blank flags", "Ku 2        T  3", "EUS", "EUS", true, "Ku 2        E  3"},
+        {"three letters beside NUL flags", "Ku 2        T\1\1" "3", "EUS", "EUS", true, "Ku 2        E\1\1" "3"},
+        // An earlier version's "E1S": typed again, the flag byte holding "S" gets its "0" back.
+        {"a letter on the flag byte", "Ku 2        E1S3", "EUS", "EUS", true, "Ku 2        E103"},
+        // An imported whole code over the flags, another typed.
+        {"an imported code over the flags", "Ku 2        HSU4", "WTG", "WTG", true, "Ku 2        W004"},
     };
+    const auto mitNul = [](const char* z) { return QString::fromLatin1(z).replace(QChar(1), QChar(0)); };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
-        const QString alt = QString::fromLatin1(f.gespeichert);
+        const QString alt = mitNul(f.gespeichert);
         const QString kurs = QString::fromLatin1(f.kursfeld);
         std::array<WpflZeile, 4> gehalten;
         for (int r = 0; r < 4; ++r)
             gehalten[size_t(r)] = WpflZeileGelesen(alt, r, kurs);
         gehalten[3].code = QString::fromLatin1(f.code);
         const QString neu = WpflZeilenSpeichern(alt, gehalten, f.getippt, kurs);
-        EXPECT_EQ(neu, QString::fromLatin1(f.danach));
+        EXPECT_EQ(neu, mitNul(f.danach));
         EXPECT_EQ(WpflViertesGelesen(neu, kurs).code, QString::fromLatin1(f.code));
         EXPECT_FALSE(WpflViertesGelesen(neu, kurs).strittig);
     }
 }
 
+// Where no course field takes the fourth row's code (the Gymnasium, the Realschule), a code
+// longer than the one character before the flags is refused with the reason; the flags keep
+// their bytes.
 TEST(ZeugnJRegeln, FourthElectiveCodeBesideTheFlags)
 {
-    // Codes that leave the flags as they read are taken.
-    for (const char* code : {"NT", "E", "Inf", "", "Ku"})
-        EXPECT_EQ(WpflViertesKuerzelFehler(QString::fromLatin1(code), "            E  5"), "") << code;
-    EXPECT_EQ(WpflViertesKuerzelFehler("NT", "             00 "), "");
-    // A set flag under a character of the code, or a 0 or 1 in it, is refused with the reason.
-    EXPECT_EQ(WpflViertesKuerzelFehler("N", "             1  "), "");
-    EXPECT_EQ(WpflViertesKuerzelFehler("NT", "              1 "), "");
-    EXPECT_EQ(WpflViertesKuerzelFehler("NT", "             1  "),
+    for (const char* code : {"E", "", " N ", "1"})
+        EXPECT_EQ(WpflViertesKuerzelFehler(QString::fromLatin1(code)), "") << code;
+    EXPECT_EQ(WpflViertesKuerzelFehler("NT"),
               QString::fromUtf8("Das Kürzel „NT“ kann nicht als viertes Wahlpflichtfach gespeichert werden: die zweite "
-                                "und dritte Stelle dieses Kürzels liegen im Datensatz auf den Kennzeichen für Legasthenie "
-                                "und LRS, und das Kennzeichen für Legasthenie ist gesetzt."));
-    EXPECT_TRUE(WpflViertesKuerzelFehler("Inf", "              1 ").endsWith(QString::fromUtf8("für LRS ist gesetzt.")));
-    EXPECT_TRUE(WpflViertesKuerzelFehler("F1", "                ").endsWith(
-        QString::fromUtf8(", wo eine 0 oder 1 als Kennzeichen gelesen würde.")));
-    EXPECT_FALSE(WpflViertesKuerzelFehler("X0Y", "                ").isEmpty());
+                                "und dritte Stelle dieses Kürzels lägen im Datensatz auf den Kennzeichen für Legasthenie "
+                                "und LRS, die dort stehen bleiben. Hier nimmt die vierte Zeile nur ein Kürzel aus einem "
+                                "Zeichen."));
+    EXPECT_FALSE(WpflViertesKuerzelFehler("Inf").isEmpty());
 }
 
 // The characters each grade box of the secondary window takes: subject and compulsory-elective

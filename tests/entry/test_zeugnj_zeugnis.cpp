@@ -444,9 +444,19 @@ TEST_F(ZeugnJFixture, ElectiveRowsShownAndOnlyTheEditedOneSaved)
                                          g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * k + 1)].trimmed()}),
                               WpflZeileGelesen(QString::fromLatin1(zeilen), k))
                         << "row " << k + 1;
-                // Row r edited as the window stores it: a code and a grade.
-                g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r)] = QStringLiteral("Ch ");
+                // Row r edited as the window stores it: a code and a grade. The fourth row takes
+                // a code of two letters where the course field takes it whole (the window writes
+                // it there too); elsewhere the window refuses it, and one letter is typed.
+                const bool istVierte = r == WpflZeilenHoechstens - 1;
+                const bool kursfeld = istVierte && zj.wpflViertesMitKursfeld();
+                const QString code = !istVierte || kursfeld ? QStringLiteral("Ch") : QStringLiteral("C");
+                if (istVierte && !kursfeld)
+                    EXPECT_FALSE(zj.wpflKuerzelFehler(r, QStringLiteral("Ch")).isEmpty());
+                EXPECT_EQ(zj.wpflKuerzelFehler(r, code), QString());
+                g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r)] = code.leftJustified(3);
                 g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r + 1)] = QStringLiteral("4");
+                if (kursfeld)
+                    g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, code);
                 zj.wpflKuerzelGetippt(r);
                 ZeugnJZeugnis::Eingaben e;
                 e.editBemrkg2 = false;
@@ -455,14 +465,16 @@ TEST_F(ZeugnJFixture, ElectiveRowsShownAndOnlyTheEditedOneSaved)
 
                 const QByteArray nachher = satzVon(1);
                 ASSERT_EQ(nachher.size(), vorher.size());
+                const int kurs = SchuelerSatz::feldTabelle().at(SchuelerSatz::WAHLPFLICHTF4).offset;
                 for (int i = 0; i < vorher.size(); ++i)
-                    if (i < anfang + 4 * r || i >= anfang + 4 * r + 4)
+                    if ((i < anfang + 4 * r || i >= anfang + 4 * r + 4) && !(kursfeld && i >= kurs && i < kurs + 3))
                         EXPECT_EQ(vorher.at(i), nachher.at(i)) << "byte " << i - anfang + 35 << " of the report data";
                 const QString neu = QString::fromLatin1(nachher.mid(anfang, 16));
-                EXPECT_EQ(WpflZeileGelesen(neu, r), (WpflZeile{"Ch", "4"}));
-                // A set flag stays set.
-                for (int f = 13; f <= 14; ++f)
-                    EXPECT_EQ(neu.at(f) == QLatin1Char('1'), zeilen[f] == '1') << "position " << f + 35;
+                EXPECT_EQ(WpflZeileGelesen(neu, r, kursfeld ? code : QString()), (WpflZeile{code, "4"}));
+                // The flag bytes keep what they held, a code's letter there becoming "0".
+                for (int f = 13; f <= 14 && istVierte; ++f)
+                    EXPECT_EQ(neu.at(f), IstKennzeichenbyte(QLatin1Char(zeilen[f])) ? QLatin1Char(zeilen[f]) : QLatin1Char('0'))
+                        << "position " << f + 35;
             }
         }
     }

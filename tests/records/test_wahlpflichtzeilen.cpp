@@ -10,67 +10,117 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+// The subject file of the cases: T, TE, TEC, Wi, E, EW, EUS, SO and Ku are subjects, S and XX not.
+WpflKurs kurs(const char* feld)
+{
+    static const QStringList faecher{u("T"), u("TE"), u("TEC"), u("Wi"), u("E"), u("EW"), u("EUS"), u("SO"), u("Ku")};
+    return WpflKurs(u(feld), [](const QString& c) { return faecher.contains(c.trimmed()); });
+}
+
 } // namespace
 
-// The fourth row beside the course field WAHLPFLICHTF4, every case: the row's code whole, cut
-// by the flag bytes (48, 49: "0" or "1") or blank, times the course field blank, equal,
-// beginning with the cut code or another code, times graded or not. The row as the window
-// shows it stands; the course field completes a cut code where it begins with it and names the
-// branch where the row holds none; only two different subjects beside a grade disagree.
+// The fourth row beside the course field WAHLPFLICHTF4, every case: a code of one, two or three
+// letters on the row's code bytes (the later ones on the flag bytes 48 and 49, as an import
+// leaves a whole code), the flag bytes it leaves free holding a blank, NUL, "0" or "1" (each in
+// turn, "1" for either flag or both), beside a course field blank, equal, beginning with the
+// row's code or begun by it, another subject or a code the subject file lacks, graded or not.
+// Whatever the free flag bytes hold, the row reads the same: the course field wherever the
+// row's first letter begins it and the letters on the flag bytes are its own; where the row
+// holds no code, the course field; else the row's code, and only two subjects the subject file
+// knows beside a grade disagree.
 TEST(Wahlpflichtzeilen, ViertesFachNebenDemKursfeld)
 {
     struct Fall {
-        const char* sechzehn;
-        const char* kursfeld;
-        const char* code;   // what the row stands for
-        bool gekuerzt;
-        bool strittig;
+        const char* zeile; // the three code bytes; '.' a free flag byte
+        const char* kurs;
+        const char* code;  // what the row stands for
+        bool ausKursfeld;
+        bool strittig;     // where graded
     };
     const Fall faelle[] = {
-        // whole code
-        {"Ku 2        TE 3", "", "TE", false, false},
-        {"Ku 2        TE 3", "TE ", "TE", false, false},
-        {"Ku 2        TE 3", "TEC", "TE", false, true},   // begins with the whole code: another subject
-        {"Ku 2        TE 3", "Wi ", "TE", false, true},
-        {"Ku 2        TE  ", "Wi ", "TE", false, false},  // no grade: the row stands
-        {"Ku 2        TE .", "Wi ", "TE", false, false},
-        {"Ku 2        T  3", "TE ", "T", false, true},    // Technisches Zeichnen is not Technik
-        {"Ku 2        T  k", "TE ", "T", false, true},
-        // cut by the flags
-        {"Ku 2        S003", "", "S", true, false},
-        {"Ku 2        S003", "S  ", "S", true, false},
-        {"Ku 2        S003", "SO ", "SO", true, false},
-        {"Ku 2        S103", "SO ", "SO", true, false},   // dyslexia set
-        {"Ku 2        S013", "SO ", "SO", true, false},   // reading weakness set
-        {"Ku 2        S00 ", "SO ", "SO", true, false},
-        {"Ku 2        S003", "Wi ", "S", true, true},
-        {"Ku 2        S00 ", "Wi ", "S", true, false},
-        {"Ku 2        E001", "EW ", "EW", true, false},
-        {"Ku 2        NT05", "NTW", "NTW", true, false},
-        {"Ku 2        NT05", "", "NT", true, false},
-        {"Ku 2        NT 5", "NTW", "NT", false, true},   // a blank, not a flag, follows the code
-        // blank
-        {"Ku 2         003", "", "", false, false},
-        {"Ku 2         003", "TE ", "TE", false, false},
-        {"Ku 2            ", "TE ", "TE", false, false},
-        {"TE 2         003", "TE ", "", false, false},    // another row holds that subject
-        // control characters (a new pupil's preset) read as blanks
-        {"Ku 2        T\1\1" "3", "", "T", false, false},
+        // one letter: a code of one letter, or the first of a longer one whose rest the flags hold
+        {"T..", "", "T", false, false},
+        {"T..", "T", "T", false, false},
+        {"T..", "TE", "TE", true, false},   // blank flags read as "0": "T  " beside "TE" is Technik
+        {"T..", "TEC", "TEC", true, false},
+        {"T..", "Wi", "T", false, true},
+        {"T..", "XX", "T", false, false},   // the subject file lacks XX: the row stands
+        // two letters, the second on the dyslexia flag's byte
+        {"TE.", "", "TE", false, false},
+        {"TE.", "TE", "TE", false, false},
+        {"TE.", "TEC", "TEC", true, false},
+        {"TE.", "T", "TE", false, true},    // T is a subject of its own
+        {"TE.", "Wi", "TE", false, true},
+        {"TE.", "XX", "TE", false, false},
+        // three letters over both flag bytes
+        {"TEC", "", "TEC", false, false},
+        {"TEC", "TEC", "TEC", false, false},
+        {"TEC", "TE", "TEC", false, true},
+        {"TEC", "Wi", "TEC", false, true},
+        {"TEC", "XX", "TEC", false, false},
+        // a row code the subject file lacks gives way to a course field it knows
+        {"S..", "", "S", false, false},
+        {"S..", "SO", "SO", true, false},
+        {"S..", "Wi", "Wi", true, false},
+        {"S..", "XX", "S", false, false},
+        // a flag on the first flag byte, the course field's letter on the second ("EUS" written
+        // beside a set dyslexia flag by an earlier version)
+        {"E.S", "EUS", "EUS", true, false},
+        {"E.S", "", "E", false, false},
+        {"E.S", "Wi", "E", false, true},
+        {"E.S", "EW", "E", false, true},    // no letter at that place: the course field's subject is another
+        // no code in the row: the course field names the branch
+        {" ..", "", "", false, false},
+        {" ..", "TE", "TE", true, false},
+        {" ..", "XX", "XX", true, false},
     };
-    for (const Fall& f : faelle) {
-        QString s = QString::fromLatin1(f.sechzehn);
-        s.replace(QChar(1), QChar(0));
-        SCOPED_TRACE((s + u(" | ") + u(f.kursfeld)).toStdString());
-        const WpflViertes v = WpflViertesGelesen(s, u(f.kursfeld));
-        EXPECT_EQ(v.code, u(f.code));
-        EXPECT_EQ(v.gekuerzt, f.gekuerzt);
-        EXPECT_EQ(v.strittig, f.strittig);
-        EXPECT_FALSE(v.zeilencode.contains(QChar(0)));
-        // Every reader of the rows says the same.
-        EXPECT_EQ(WpflZeileGelesen(s, 3, u(f.kursfeld)).code, u(f.code));
-        EXPECT_EQ(WpflZeilenGelesen(s, u(f.kursfeld)).mid(12, 3).trimmed(), u(f.code).left(3));
-        EXPECT_EQ(WpflZeilenGelesen(s, u(f.kursfeld)).left(12), s.left(12));
-    }
+    const char* const flaggen[] = {"  ", "\1\1", "00", "11", "10", "01"};
+    for (const Fall& f : faelle)
+        for (const char* fl : flaggen)
+            for (const QChar note : {u'3', u' '}) {
+                QString zeile = u(f.zeile);
+                for (int i = 1; i < 3; ++i)
+                    if (zeile.at(i) == u'.')
+                        zeile[i] = fl[i - 1] == '\1' ? QChar(0) : QChar(QLatin1Char(fl[i - 1]));
+                const QString s = u("Ku 2        ") + zeile + note;
+                SCOPED_TRACE((u("row „%1“, flags „%2“, course field „%3“, grade „%4“")
+                                  .arg(u(f.zeile), u(fl).replace(QChar(1), u("NUL ")), u(f.kurs), QString(note)))
+                                 .toStdString());
+                const WpflViertes v = WpflViertesGelesen(s, kurs(f.kurs));
+                EXPECT_EQ(v.code, u(f.code));
+                EXPECT_EQ(v.ausKursfeld, f.ausKursfeld);
+                EXPECT_EQ(v.strittig, f.strittig && note != u' ');
+                EXPECT_FALSE(v.zeilencode.contains(QChar(0)) || v.zeilencode.contains(u' '));
+                // Every reader of the rows says the same.
+                EXPECT_EQ(WpflZeileGelesen(s, 3, kurs(f.kurs)).code, u(f.code));
+                EXPECT_EQ(WpflZeilenGelesen(s, kurs(f.kurs)).mid(12, 3).trimmed(), u(f.code).left(3));
+                EXPECT_EQ(WpflZeilenGelesen(s, kurs(f.kurs)).left(12), s.left(12));
+            }
+    // Another row holding the course field's subject: the blank fourth row stays blank.
+    EXPECT_EQ(WpflViertesGelesen(u("TE 2         003"), kurs("TE")).code, QString());
+    // Without the subject file every code counts: two codes disagree rather than one giving way.
+    EXPECT_TRUE(WpflViertesGelesen(u("            S003"), WpflKurs(u("XX"))).strittig);
+}
+
+// What a save writes into the fourth row's code bytes: the code's first character, the flag
+// bytes as they were (a set or unset flag, a blank, NUL), and "0" where a character of an
+// earlier code stood on them. A flag byte never takes a code's character.
+TEST(Wahlpflichtzeilen, ViertesSchreibenLaesstDieKennzeichen)
+{
+    struct Fall {
+        const char* gespeichert;
+        const char* code;
+        const char* danach;
+    };
+    const Fall faelle[] = {
+        {"T00", "TEC", "T00"}, {"T10", "EUS", "E10"}, {"T01", "EUS", "E01"}, {"T11", "EUS", "E11"},
+        {"   ", "NT", "N  "},  {"   ", "", "   "},    {"N1 ", "", " 1 "},    {"HSU", "WTG", "W00"},
+        {"E1S", "EUS", "E10"}, {"NT1", "", " 01"},    {"NT ", "E", "E0 "},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(WpflViertesSchreiben(u(f.gespeichert), u(f.code)), u(f.danach)) << f.gespeichert << " " << f.code;
+    // NUL in the flag bytes (a new pupil's preset) stays.
+    EXPECT_EQ(WpflViertesSchreiben(QString::fromLatin1("\0\0\0", 3), u("EUS")), QString::fromLatin1("E\0\0", 3));
 }
 
 TEST(Wahlpflichtzeilen, CodesOhneSteuerzeichen)

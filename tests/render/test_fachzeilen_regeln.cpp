@@ -74,6 +74,21 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
             o.codes[zeile - 1] = u(f.code);
             o.namen.remove(u("SP"));
             o.namen.insert(u(f.code), u(f.name));
+            // A code the table holds for another line too ("S", Spanisch's first on the
+            // Realschule's cards) is one subject on two lines, whatever names they print: the
+            // card is refused naming both. That line takes its other code for the case.
+            for (int i = 0; i < o.codes.size(); ++i)
+                if (i != zeile - 1 && o.codes.at(i) == u(f.code) && v.fachcodes.value(i).size() > 1) {
+                    auto& doppelt = geteilterFall(e, o.codes, o.namen);
+                    ASSERT_TRUE(doppelt.bereit);
+                    const Ergebnis d = rendern(doppelt.g, 1);
+                    EXPECT_EQ(int(d.status), int(render::ZeugnisStatus::FaecherUnpassend));
+                    EXPECT_TRUE(d.nichtErstellt.value(0).contains(
+                        u("das Fach %1 steht auf zwei Zeilen des Zeugnisses, als „%2“").arg(u(f.code), gedruckt)))
+                        << d.nichtErstellt.value(0).toStdString();
+                    o.codes[i] = v.fachcodes.at(i).at(1);
+                    o.namen.insert(o.codes.at(i), o0.namen.value(u(f.code)));
+                }
             auto& fall = geteilterFall(e, o.codes, o.namen);
             ASSERT_TRUE(fall.bereit);
             const Ergebnis r = rendern(fall.g, 1);

@@ -11,6 +11,7 @@
 // refuses a pupil leaves no older card of his behind.
 #include "FesteZeilenFall.h"
 #include "common/KartenLauf.h"
+#include "common/VierteZeile.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/DateiOeffnen.h"
 #include "records/Wahlpflichtzeilen.h"
@@ -237,6 +238,32 @@ KartenOrdnung wahlpflichtOrdnung(const render::VorlagenEingabe& e, const render:
 // course field names: not the Gymnasium's and Realschule's.
 bool zweigkarte(const QString& art) { return !art.startsWith(u("GY")) && !art.startsWith(u("RS")); }
 
+// The entry window's warning on opening (render::WahlzeilenAbweichungen) against the card made
+// for the pupil: each of its causes is one the card's refusal names, and it warns exactly when
+// the card is refused. Gives the refusal.
+QString warntWieDieKarte(VlGlobal& g, const Ergebnis& r)
+{
+    const QString meldung = r.nichtErstellt.join(u(" | "));
+    const QStringList warnung = render::WahlzeilenAbweichungen(g);
+    EXPECT_EQ(warnung.isEmpty(), r.status == render::ZeugnisStatus::Gefuellt) << meldung.toStdString();
+    for (const QString& w : warnung)
+        EXPECT_TRUE(meldung.contains(w)) << w.toStdString() << "\n" << meldung.toStdString();
+    return meldung;
+}
+
+// The card of a pupil with the compulsory-elective rows `teil4` beside a blank course field,
+// which must be refused: the refusal, which the window's warning is part of.
+QString abgelehnteVierteZeile(const render::VorlagenEingabe& e, const KartenOrdnung& o, const QString& teil4)
+{
+    auto& fall = geteilterFall(e, o.codes, o.namen);
+    EXPECT_TRUE(fall.bereit);
+    fall.g.ZeugnisTeile[4] = teil4;
+    fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
+    const Ergebnis r = rendern(fall.g, 1, true);
+    EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+    return warntWieDieKarte(fall.g, r);
+}
+
 // The compulsory-elective rows against the pupil's course fields WAHLPFLICHTF1 to 4, on every
 // kind of card that prints them (Gymnasium, Realschule, the branch lines of the Mittelschule
 // with and without the branch average): one row at a time holds a subject with a grade, one
@@ -312,85 +339,137 @@ TEST(Karteninhalt, WahlpflichtzeilenGegenDieUnterrichtsdaten)
 }
 
 // The fourth compulsory-elective row read one way by the window and the card, on every kind of
-// card that prints compulsory electives: the row's code whole, cut by the flag bytes or blank,
-// beside a course field WAHLPFLICHTF4 blank, equal, beginning with the cut code or another,
-// graded or not. Each case comes to the subject the one reader names, printed once and with
-// the row's grade on a branch card; two subjects beside a grade are refused with what settles
-// them in the entry window; no grade ever stands beside another subject, no subject twice.
+// card that prints compulsory electives: a code of one, two or three letters on the row's code
+// bytes (the later ones on the flag bytes, as an import leaves a whole code), the flag bytes it
+// leaves free holding a blank, NUL, "0" or "1" each in turn, beside a course field WAHLPFLICHTF4
+// blank, equal, beginning with the row's code or begun by it, another subject or a code the
+// subject file lacks; graded, and ungraded once. Each cell comes to the subject the one reader
+// names: printed once with the row's grade on a branch card, no grade beside another subject;
+// or refused, two subjects the subject file knows, a code it lacks, a row the card has no line
+// for (the Gymnasium's and Realschule's fourth), each with what settles it in the entry window,
+// which warns of exactly that on opening. Settled as the warning says (the meant code typed,
+// the grade taken out), the card is made and every flag is as it was. With VELTO_FALLTABELLE
+// naming a file, each cell's outcome is written there.
 TEST(Karteninhalt, ViertesWahlpflichtfachNebenDemKursfeld)
 {
     ScriptedDialogsGuard dialoge;
     const auto arten = wahlpflichtKartenArten();
-    struct Fall {
-        const char* zeile;   // the fourth row's three code bytes (48, 49 the flags)
-        const char* kurs;    // WAHLPFLICHTF4
-        const char* code;    // the subject the row stands for ("": none)
-        bool strittig;       // refused where graded
-    };
-    const Fall faelle[] = {
-        {"Wi ", "", "Wi", false},    {"Wi ", "Wi", "Wi", false},   {"T  ", "Tec", "T", true},
-        {"Wi ", "Tec", "Wi", true},  {"T00", "", "T", false},      {"T00", "T", "T", false},
-        {"T00", "Tec", "Tec", false}, {"T10", "Tec", "Tec", false}, {"T01", "Tec", "Tec", false},
-        {"T00", "Wi", "T", true},    {" 00", "", "", false},       {" 10", "Tec", "Tec", false},
-        {"   ", "Wi", "Wi", false},
-    };
+    const QMap<QString, QString> namen{{u("T"), u("Zeichentechnik")}, {u("TE"), u("Technik")},
+                                       {u("TEC"), u("Technikkunde")}, {u("Wi"), u("Wirtschaft")},
+                                       {u("QU"), u("Quellenkunde")},  {u("V"), u("Verkehrserziehung")},
+                                       {u("VUS"), u("Verbraucherschutz")}};
+    QFile tabelleDatei(qEnvironmentVariable("VELTO_FALLTABELLE"));
+    const bool mitTabelle = !tabelleDatei.fileName().isEmpty() && tabelleDatei.open(QIODevice::WriteOnly | QIODevice::Text);
     QMap<QString, int> gemacht, abgelehnt;
     for (const auto& [art, ew] : arten) {
         const auto& [e, w] = ew;
         KartenOrdnung o = wahlpflichtOrdnung(e, w);
-        o.namen.insert(u("T"), u("Zeichentechnik"));
+        for (auto it = namen.cbegin(); it != namen.cend(); ++it)
+            o.namen.insert(it.key(), it.value());
         const bool zweig = zweigkarte(art);
-        for (const Fall& f : faelle)
-            for (const QChar note : {u'4', u' '}) {
-                SCOPED_TRACE((art + u(" / Zeile „%1%2“, Kursfeld „%3“").arg(u(f.zeile), QString(note), u(f.kurs))).toStdString());
-                auto& fall = geteilterFall(e, o.codes, o.namen);
-                ASSERT_TRUE(fall.bereit);
-                fall.g.ZeugnisTeile[4] = u("            ") + u(f.zeile) + note;
-                fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, u(f.kurs));
-                const Ergebnis r = rendern(fall.g, 1, true);
-                const QString meldung = r.nichtErstellt.join(u(" | "));
-                // The reader's subject: on GY and RS no course field names the row.
-                const WpflViertes gelesen = WpflViertesGelesen(fall.g.ZeugnisTeile[4], zweig ? u(f.kurs) : QString());
-                const QString name = o.namen.value(gelesen.code);
-                EXPECT_EQ(gelesen.code, zweig ? u(f.code) : gelesen.zeilencode);
-                if (zweig && f.strittig && note != u' ') {
-                    ++abgelehnt[art];
-                    ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
-                    EXPECT_TRUE(meldung.contains(u("nennt „%1“ mit der Note „4“").arg(gelesen.zeilencode))
-                                && meldung.contains(u("(WAHLPFLICHTF4) nennt „%1“").arg(u(f.kurs)))
-                                && meldung.contains(u("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer")))
-                        << meldung.toStdString();
-                    continue;
+        for (const velto::testing::VierteZeileFall& f : velto::testing::VierteZeileFaelle())
+            for (const char* fl : velto::testing::VierteZeileKennzeichen())
+                for (const QChar note : {u'4', u' '}) {
+                    const std::optional<QString> bytes = velto::testing::VierteZeileBytes(f, fl, note != u' ');
+                    if (!bytes)
+                        continue;
+                    const QString zeile = *bytes;
+                    const QString flagText = velto::testing::VierteZeileKennzeichenText(fl);
+                    const QString zelle = u("%1 | Zeile „%2“, Kennzeichen „%3“, Kursfeld „%4“, Note „%5“")
+                                              .arg(art, u(f.zeile), flagText, u(f.kurs), QString(note));
+                    SCOPED_TRACE(zelle.toStdString());
+                    auto& fall = geteilterFall(e, o.codes, o.namen);
+                    ASSERT_TRUE(fall.bereit);
+                    fall.g.ZeugnisTeile[4] = u("            ") + zeile + note;
+                    fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, u(f.kurs));
+                    const QString code = zweig ? u(f.code) : WpflViertesGelesen(fall.g.ZeugnisTeile[4], {}).zeilencode;
+                    EXPECT_EQ(WpflViertesGelesen(fall.g.ZeugnisTeile[4], render::ViertesKurs(fall.g)).code, code);
+                    const Ergebnis r = rendern(fall.g, 1, true);
+                    const QString meldung = warntWieDieKarte(fall.g, r);
+                    const bool benotet = note != u' ';
+                    const bool unbekannt = !code.isEmpty() && !o.namen.contains(code);
+                    QString settle; // the code typed to settle; "-" the grade taken out
+                    if (benotet && zweig && f.strittig) {
+                        EXPECT_TRUE(meldung.contains(u("nennt „%1“ mit der Note „4“").arg(code))
+                                    && meldung.contains(u("(WAHLPFLICHTF4) nennt „%1“").arg(u(f.kurs)))
+                                    && meldung.contains(u("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer")))
+                            << meldung.toStdString();
+                        settle = u(f.kurs);
+                    } else if (benotet && zweig && unbekannt) {
+                        EXPECT_TRUE(meldung.contains(u("„%1“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht").arg(code))
+                                    && meldung.contains(u("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer")))
+                            << meldung.toStdString();
+                        settle = u("TEC");
+                    } else if (benotet && !zweig && !code.isEmpty()) {
+                        // The Gymnasium and the Realschule print no fourth row.
+                        EXPECT_TRUE(meldung.contains(u("(%1) hat eine Note, aber keine Zeile").arg(code))
+                                    && meldung.contains(u("in der vierten Zeile der Wahlpflichtfächer das Kürzel oder die Note "
+                                                          "löschen")))
+                            << meldung.toStdString();
+                        settle = u("-");
+                    }
+                    if (!settle.isEmpty()) {
+                        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << meldung.toStdString();
+                        ++abgelehnt[art];
+                        // Settled as the entry window writes it: the code's first character into
+                        // the row beside the flags, the course field whole; or no grade.
+                        const QString vorher = fall.g.ZeugnisTeile[4];
+                        if (settle == u("-")) {
+                            fall.g.ZeugnisTeile[4][15] = u' ';
+                        } else {
+                            fall.g.ZeugnisTeile[4].replace(12, 3, WpflViertesSchreiben(vorher.mid(12, 3), settle));
+                            fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, settle);
+                        }
+                        const QString danach = fall.g.ZeugnisTeile[4];
+                        // Every flag as it was; a code's letter on a flag byte, where a code was
+                        // written, becomes the "0" it reads as.
+                        for (int i = 13; i <= 14; ++i)
+                            EXPECT_EQ(danach.at(i), IstKennzeichenbyte(vorher.at(i)) || settle == u("-") ? vorher.at(i) : u'0')
+                                << "flag byte " << i + 35;
+                        EXPECT_TRUE(render::WahlzeilenAbweichungen(fall.g).isEmpty())
+                            << render::WahlzeilenAbweichungen(fall.g).join(u(" | ")).toStdString();
+                        const Ergebnis nach = rendern(fall.g, 1, true, u("viertes_%1.pdf").arg(gemacht.size()));
+                        ASSERT_EQ(int(nach.status), int(render::ZeugnisStatus::Gefuellt)) << nach.nichtErstellt.join(u(" | ")).toStdString();
+                        const QString gedruckt = settle == u("-") ? QString() : o.namen.value(settle);
+                        if (zweig && !gedruckt.isEmpty())
+                            EXPECT_EQ(aufDerKarte(nach, gedruckt, note), QString()) << nach.text.toStdString();
+                        if (mitTabelle)
+                            tabelleDatei.write((zelle + u(" -> abgelehnt: ") + meldung.section(u(" – "), 1) + u(" -> ")
+                                                + (settle == u("-") ? u("Note gelöscht") : u("„%1“ eingegeben").arg(settle))
+                                                + u(", Zeile danach „%1“ (Kennzeichen „%2“), Kursfeld „%3“ -> gedruckt: %4\n")
+                                                      .arg(QString(danach.mid(12, 4)).replace(QChar(0), u("·")),
+                                                           QString(danach.mid(13, 2)).replace(QChar(0), u("NUL ")),
+                                                           fall.g.AktSchueler.text(SchuelerSatz::WAHLPFLICHTF4).trimmed(),
+                                                           gedruckt.isEmpty() ? u("keine Zeile 4") : gedruckt + u(" ") + notenWort(note)))
+                                                   .toUtf8());
+                        continue;
+                    }
+                    ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << meldung.toStdString();
+                    ++gemacht[art];
+                    const QString name = o.namen.value(code);
+                    for (const QString& n : namen) {
+                        int zeilen = 0;
+                        for (const auto& [fach, nn] : r.paare)
+                            zeilen += fach == n && !render::NurStriche(nn) ? 1 : 0;
+                        EXPECT_LE(zeilen, 1) << n.toStdString() << " zweimal";
+                    }
+                    if (zweig && !name.isEmpty() && benotet)
+                        EXPECT_EQ(aufDerKarte(r, name, note), QString()) << r.text.toStdString();
+                    // No grade beside another of the case's subjects, nor beside the row's
+                    // subject where the row has none.
+                    for (auto it = namen.cbegin(); it != namen.cend(); ++it)
+                        for (const auto& [fach, n] : r.paare)
+                            if (fach == it.value() && (it.key() != code || !benotet))
+                                EXPECT_TRUE(render::NurStriche(n)) << fach.toStdString() << " " << n.toStdString();
+                    if (mitTabelle)
+                        tabelleDatei.write((zelle + u(" -> gedruckt: ")
+                                            + (!zweig || name.isEmpty() ? u("keine Zeile 4")
+                                                                        : name + (benotet ? u(" ") + notenWort(note) : u(" ohne Note")))
+                                            + u("\n"))
+                                               .toUtf8());
                 }
-                if (!zweig && note != u' ' && !gelesen.code.isEmpty()) {
-                    // GY and RS print no fourth row: a graded one is refused, named.
-                    ++abgelehnt[art];
-                    ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
-                    EXPECT_TRUE(meldung.contains(u("„%1“ (%2) hat eine Note, aber keine Zeile").arg(name, gelesen.code)))
-                        << meldung.toStdString();
-                    continue;
-                }
-                ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << meldung.toStdString();
-                ++gemacht[art];
-                for (const QString& n : o.namen) {
-                    int zeilen = 0;
-                    for (const auto& [fach, nn] : r.paare)
-                        zeilen += fach == n ? 1 : 0;
-                    EXPECT_LE(zeilen, 1) << n.toStdString() << " zweimal";
-                }
-                if (zweig && !name.isEmpty() && note != u' ')
-                    EXPECT_EQ(aufDerKarte(r, name, note), QString()) << r.text.toStdString();
-                // No grade beside any other of the subjects the case names, nor beside the row's
-                // subject where the row has none.
-                for (const QString& c : {u("Wi"), u("Tec"), u("T")})
-                    for (const auto& [fach, n] : r.paare)
-                        if (fach == o.namen.value(c) && (c != gelesen.code || note == u' '))
-                            EXPECT_TRUE(render::NurStriche(n)) << fach.toStdString() << " " << n.toStdString();
-                if (zweig && !name.isEmpty())
-                    EXPECT_TRUE(r.text.contains(name)) << r.text.toStdString();
-            }
         EXPECT_GT(gemacht.value(art), 0) << art.toStdString();
-        EXPECT_EQ(abgelehnt.value(art), zweig ? 3 : 10) << art.toStdString();
+        EXPECT_GT(abgelehnt.value(art), 0) << art.toStdString();
     }
 }
 
@@ -445,13 +524,7 @@ TEST(Karteninhalt, EinFachNieAufZweiZeilen)
         if (m < 0)
             continue;
         SCOPED_TRACE(art.toStdString());
-        auto& fall = geteilterFall(e, o.codes, o.namen);
-        ASSERT_TRUE(fall.bereit);
-        fall.g.ZeugnisTeile[4] = u("            M003");
-        fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
-        const Ergebnis r = rendern(fall.g, 1, true);
-        const QString meldung = r.nichtErstellt.join(u(" | "));
-        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+        const QString meldung = abgelehnteVierteZeile(e, o, u("            M003"));
         EXPECT_TRUE(meldung.contains(u("„%1“ steht auf zwei Zeilen des Zeugnisses").arg(o.namen.value(u("M")))))
             << meldung.toStdString();
         EXPECT_TRUE(meldung.contains(u("M (Platz %1 des Fächerspiegels)").arg(m + 1))
@@ -461,6 +534,174 @@ TEST(Karteninhalt, EinFachNieAufZweiZeilen)
         ++geprueft;
     }
     EXPECT_GT(geprueft, 0);
+}
+
+// One subject, one line, judged by the subject: a compulsory elective whose printed name holds
+// a bracketed part ("Englisch (Konversation)", "Sport (Differenzierter Sportunterricht)") is
+// another subject than the table's "Englisch" or "Sport", and the card is made with both; the
+// same code, or another code printed "Englisch", is one subject twice and refused, naming both
+// lines and what settles it; so is a row graded 7 to 9, which prints no grade word ("*)keine
+// Note") but stands on the card. The entry window warns of each refusal on opening.
+TEST(Karteninhalt, KlammerGehoertZumFachnamen)
+{
+    ScriptedDialogsGuard dialoge;
+    struct Fall {
+        const char* was;
+        const char* code;  // the first compulsory elective (printed on every kind of card)
+        const char* name;  // its name in the subject file
+        const char* tisch; // the table's subject it stands beside
+        QChar note;
+        bool doppelt;
+    };
+    const Fall faelle[] = {
+        {"Klammer", "EKO", "Englisch (Konversation)", "E", u'2', false},
+        {"Klammer Sport", "SPD", "Sport (Differenzierter Sportunterricht)", "SP", u'3', false},
+        {"gleiches Kürzel", "E", "", "E", u'2', true},
+        {"anderes Kürzel, gleicher Name", "EN", "Englisch", "E", u'3', true},
+        {"Note 7", "E", "", "E", u'7', true},
+        {"Note 8", "E", "", "E", u'8', true},
+        {"Note 9", "E", "", "E", u'9', true},
+    };
+    QMap<QString, int> gemacht, abgelehnt;
+    for (const auto& [art, ew] : wahlpflichtKartenArten()) {
+        const auto& [e, w] = ew;
+        for (const Fall& f : faelle) {
+            KartenOrdnung o = wahlpflichtOrdnung(e, w);
+            const int platz = int(o.codes.indexOf(u(f.tisch))) + 1;
+            if (platz < 2)
+                continue;
+            // The table's subject under its plain name, on the cards whose lines the table names.
+            if (o.namen.value(u(f.tisch)).startsWith(u("Fach ")))
+                o.namen.insert(u(f.tisch), u(f.tisch) == u("E") ? u("Englisch") : u("Sport"));
+            if (*f.name)
+                o.namen.insert(u(f.code), u(f.name));
+            SCOPED_TRACE((art + u(" / ") + u(f.was)).toStdString());
+            auto& fall = geteilterFall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            const QChar tischNote = fall.g.ZeugnisTeile[3].at(platz - 1);
+            ASSERT_TRUE(tischNote.isDigit());
+            // The first row: printed by the Gymnasium and Realschule cards and by every branch
+            // card that has branch lines left beside the line for art or music.
+            fall.g.ZeugnisTeile[4] = u(f.code).leftJustified(3, u' ') + f.note + u("            ");
+            const Ergebnis r = rendern(fall.g, 1, true, u("klammer_%1_%2.pdf").arg(gemacht.size() + abgelehnt.size()).arg(u(f.code)));
+            const QString meldung = warntWieDieKarte(fall.g, r);
+            if (!f.doppelt) {
+                ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << meldung.toStdString();
+                QString text = r.text;
+                text.remove(QChar(0x00AD));
+                EXPECT_EQ(text.count(u(f.name)), 1) << text.toStdString();
+                ++gemacht[art];
+                continue;
+            }
+            ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+            EXPECT_TRUE(meldung.contains(u("steht auf zwei Zeilen des Zeugnisses")) && meldung.contains(u("Englisch"))
+                        && meldung.contains(u("%1 (Platz %2 des Fächerspiegels)").arg(u(f.tisch)).arg(platz))
+                        && meldung.contains(u("%1 (Platz 1 der Wahlpflichtfächer)").arg(u(f.code)))
+                        && meldung.contains(u("bitte im Eingabefenster in der ersten Zeile der Wahlpflichtfächer das Kürzel")))
+                << meldung.toStdString();
+            ++abgelehnt[art];
+        }
+    }
+    EXPECT_GE(gemacht.size(), 4);
+    EXPECT_GE(abgelehnt.size(), 4);
+    for (auto it = gemacht.cbegin(); it != gemacht.cend(); ++it)
+        EXPECT_GT(abgelehnt.value(it.key()), 0) << it.key().toStdString();
+
+    // The finished card read alone: a subject table holding Englisch on two slots of a card
+    // whose lines the table names, one graded 2, the other 8 ("*)keine Note"), is refused
+    // naming both slots and the table to mend.
+    int tabelle = 0;
+    for (const auto& [art, ew] : wahlpflichtKartenArten()) {
+        const auto& [e, w] = ew;
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        const int erste = int(o.codes.indexOf(u("E"))) + 1;
+        if (!zweigkarte(art) || erste < 2 || erste >= o.codes.size())
+            continue;
+        SCOPED_TRACE(art.toStdString());
+        o.codes[erste] = u("E");
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.ZeugnisTeile[3][erste - 1] = u'2';
+        fall.g.ZeugnisTeile[3][erste] = u'8';
+        const Ergebnis r = rendern(fall.g, 1, true);
+        const QString meldung = r.nichtErstellt.join(u(" | "));
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+        EXPECT_TRUE(meldung.contains(u("steht auf zwei Zeilen des Zeugnisses, mit „gut“ und mit „*)keine Note“"))
+                    && meldung.contains(u("E (Platz %1 des Fächerspiegels)").arg(erste))
+                    && meldung.contains(u("E (Platz %1 des Fächerspiegels)").arg(erste + 1))
+                    && meldung.contains(u("bitte den Fächerspiegel „%1“ berichtigen").arg(e.code)))
+            << meldung.toStdString();
+        ++tabelle;
+    }
+    EXPECT_GT(tabelle, 0);
+}
+
+// The branch lines of a card that averages them: a row holding Kunst or Musik under the subject
+// file's code ("KU", as the demo writes it, or "Ku") takes the first line and stays out of the
+// average, whatever the case of its code; and "Mu" cut by the flags to "M", pushed past the
+// lines, is refused naming the fourth row, what it holds and what settles it; the window warns
+// of it alike.
+TEST(Karteninhalt, ZweigzeilenKunstMusikUndDieVierteZeile)
+{
+    ScriptedDialogsGuard dialoge;
+    int geprueft = 0;
+    for (const auto& [art, ew] : wahlpflichtKartenArten()) {
+        const auto& [e, w] = ew;
+        if (!art.endsWith(u("Schnitt")) || w.zweigzeilen != 3)
+            continue;
+        SCOPED_TRACE(art.toStdString());
+        for (const char* kunst : {"KU", "Ku", "kU"}) {
+            KartenOrdnung o = wahlpflichtOrdnung(e, w);
+            // Art is no subject of the table here, so that the row's is its only line.
+            for (QString& c : o.codes)
+                if (c.compare(u("KU"), Qt::CaseInsensitive) == 0)
+                    c = u("GEO");
+            o.namen.insert(u("GEO"), u("Erdkunde"));
+            o.namen.insert(u(kunst), u("Kunst"));
+            auto& fall = geteilterFall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            // Wirtschaft 2, Kunst 6, Technik 2: the branch average is "gut" only without Kunst.
+            fall.g.ZeugnisTeile[4] = u("Wi 2") + u(kunst).leftJustified(3, u' ') + u("6Tec2    ");
+            const Ergebnis r = rendern(fall.g, 1, true, u("kunst_%1_%2.pdf").arg(art).arg(u(kunst)).replace(u' ', u'_'));
+            ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << kunst << " " << r.nichtErstellt.join(u(" | ")).toStdString();
+            EXPECT_EQ(aufDerKarte(r, u("Kunst"), u'6'), QString()) << r.text.toStdString();
+            EXPECT_EQ(aufDerKarte(r, u("Wirtschaft"), u'2'), QString());
+            EXPECT_EQ(aufDerKarte(r, u("Technik"), u'2'), QString());
+            EXPECT_TRUE(r.text.simplified().contains(QRegularExpression(u("Berufsorientierende Zweige\\W*\\s*gut"))))
+                << r.text.toStdString();
+            ++geprueft;
+        }
+        // "Mu" stored as "M00" beside a blank course field: Mathematik, past the three lines.
+        const QString meldung = abgelehnteVierteZeile(e, wahlpflichtOrdnung(e, w), u("Wi 2Tec3Inf4M005"));
+        EXPECT_TRUE(meldung.contains(u("(M) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz 4 der "
+                                       "berufsorientierenden Zweige (die vierte Zeile hält vor den Kennzeichen für Legasthenie "
+                                       "und LRS nur „M“, das Wahlpflichtfach 4 der Unterrichtsdaten ist leer)"))
+                    && meldung.contains(u("bitte im Eingabefenster in der vierten Zeile der Wahlpflichtfächer das Kürzel des "
+                                          "Fachs eingeben")))
+            << meldung.toStdString();
+    }
+    EXPECT_GT(geprueft, 0);
+}
+
+// A graded additional elective whose code the subject file lacks reaches no card: refused, and
+// the entry window, where its code is typed, warns of it on opening.
+TEST(Karteninhalt, UnbekanntesWahlfachWirdGemeldet)
+{
+    ScriptedDialogsGuard dialoge;
+    const auto arten = wahlpflichtKartenArten();
+    ASSERT_FALSE(arten.empty());
+    for (const auto& [art, ew] : arten) {
+        const auto& [e, w] = ew;
+        SCOPED_TRACE(art.toStdString());
+        const KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("ZZZ"));
+        fall.g.ZeugnisTeile[5] = u("2   ");
+        const Ergebnis r = rendern(fall.g, 1, true);
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+        EXPECT_TRUE(warntWieDieKarte(fall.g, r).contains(u("„ZZZ“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht")));
+    }
 }
 
 // The current pupil's card made with its remarks and written as `pdf`, its text read back

@@ -336,7 +336,7 @@ void ZeugnJFenster::tafelnAnordnen(QWidget* p)
 void ZeugnJFenster::datensatzErgaenzen()
 {
     ZeugnJZeugnis& z = logik();
-    if (const QString hinweis = z.viertesWahlpflichtfachHinweis(); !hinweis.isEmpty())
+    if (const QString hinweis = z.wahlzeilenHinweis(); !hinweis.isEmpty())
         msgBox(hinweis, QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
     listeZeigen();
     m_eigeneBemAktiv = z.oben().eigen;
