@@ -74,11 +74,6 @@ QFileInfoList dateienIn(const QString& ordner)
     return QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool gleicheDatei(const QString& a, const QString& b)
-{
-    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseSensitive) == 0;
-}
-
 // A file of a data folder, when it is a plain file (a pipe or a device at its name is never
 // waited on) of at most what a data set can hold.
 QByteArray lesen(const QString& pfad, bool* ok, QString* grund = nullptr, LinkHinaus link = LinkHinaus::Folgen)
@@ -410,31 +405,51 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     // A missing data folder is never replaced by the medium's root or any other folder.
     if (!DatensatzGemeldet(g))
         return false;
-    // The data set as one state, taken under its write lock as the shut-down backup takes it,
-    // and packed from its copies: an archive that would lack a data file is refused before
-    // anything is written.
-    const Datensatzstand stand(g, [&archivPfad](const QFileInfo& fi) {
-        return InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad);
-    }, QFileInfo(archivPfad).absolutePath());
-    if (!stand.genommen()) {
-        msgBox(stand.fehler(), stand.titel(), MsgIcon::Critical);
-        return false;
-    }
-    quint64 groesse = 0;
-    for (const QString& kopie : stand.dateien())
-        groesse += quint64(qMax<qint64>(0, QFileInfo(kopie).size()));
-    DatenInhalt inhalt = OrdnerInhaltLesen(stand.ordner());
+    // An archive already there is replaced only when the user says so, asked before the data
+    // set's state is taken: no question stands open while the data set is held.
+    DatenInhalt inhalt = OrdnerInhaltLesen(g.DatPfad);
     inhalt.stand = jetzt(u);
     if (!ArchivErsetzenErlaubt(archivPfad, inhalt))
         return false;
+    // The data set as one state, taken under its write lock as the shut-down backup takes it,
+    // and packed from its files as they were then: an archive that would lack a data file is
+    // refused before anything is written. The archive itself, chosen in the data folder, is
+    // none of its files.
+    const QString archivName
+        = QDir::cleanPath(QFileInfo(archivPfad).absolutePath()) == QDir::cleanPath(QDir(g.DatPfad).absolutePath())
+        ? QFileInfo(archivPfad).fileName()
+        : QString();
+    std::optional<Datensatzstand> stand;
+    quint64 groesse = 0;
     QString fehlerDatei;
     // Checked as the shut-down backup is: an archive its restore would refuse is no backup
     // and never replaces an earlier one.
     QString nichtRueckholbar;
-    const int r = ArchivSicherSchreiben(archivPfad, stand.ordner(), stand.dateien(), u, &fehlerDatei, [&](const QString& datei) {
-        nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
-        return nichtRueckholbar;
-    });
+    int r = ZipOk;
+    for (const bool unterSperre : {false, true}) {
+        stand.reset();
+        stand.emplace(g, [&archivName](const QString& name) { return InArchivAufnehmen(name) && name != archivName; },
+                      QFileInfo(archivPfad).absolutePath(), unterSperre);
+        if (!stand->genommen()) {
+            msgBox(stand->fehler(), stand->titel(), MsgIcon::Critical);
+            return false;
+        }
+        groesse = 0;
+        for (const QString& kopie : stand->dateien())
+            groesse += quint64(qMax<qint64>(0, QFileInfo(kopie).size()));
+        fehlerDatei.clear();
+        r = ArchivSicherSchreiben(archivPfad, stand->ordner(), stand->dateien(), u, &fehlerDatei, [&](const QString& datei) {
+            // Packed: data files packed where they stand are free again.
+            stand->freigeben();
+            nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
+            return nichtRueckholbar;
+        });
+        stand->freigeben();
+        // A target that had no room for the archive beside the state's copies may have room for
+        // it alone: packed once more from the data files themselves, under the lock.
+        if (r != ZipFehlerSchreiben || !nichtRueckholbar.isEmpty() || stand->unterSperre())
+            break;
+    }
     if (r != ZipOk && !nichtRueckholbar.isEmpty()) {
         msgBox(nichtRueckholbar, TitelSicherung, MsgIcon::Critical);
         return false;
@@ -455,7 +470,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
             schreibgeschuetzt(grund);
         return false;
     case ZipFehlerDatei:
-        msgBox(NichtGepacktText(stand.datendatei(fehlerDatei)), TitelTransport, MsgIcon::Critical);
+        msgBox(NichtGepacktText(stand->datendatei(fehlerDatei)), TitelTransport, MsgIcon::Critical);
         return false;
     case ZipFehlerAbbruch:
         msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ") + QLatin1Char(' ')

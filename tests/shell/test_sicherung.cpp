@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace velto;
 using namespace velto::testing;
@@ -443,8 +444,9 @@ TEST_F(SicherungTest, DatenSichernRefusesWhatItsRestoreWouldRefuseByName)
         bool gefragt; // whether the archive there is offered for replacing first
         QString grund;
     };
+    // The archive there is offered for replacing before the data set is held for its state.
     const Fall faelle[] = {
-        {"over the bound", BemerkungsdateiHoechstens() + 1, false,
+        {"over the bound", BemerkungsdateiHoechstens() + 1, true,
          QStringLiteral("J_4a_01_Abel_1.rtf: größer als %1 Bytes").arg(BemerkungsdateiHoechstens())},
         {"zeros at the bound", BemerkungsdateiHoechstens(), true,
          QStringLiteral("Die Sicherung %1 wäre ausgepackt größer, als Zeugnisdaten sein können (Eintrag J_4a_01_Abel_1.rtf)")
@@ -489,21 +491,40 @@ TEST_F(SicherungTest, DatenSichernRefusesWhatItsRestoreWouldRefuseByName)
     EXPECT_NE(liesDatei(gepackt), frueher);
 }
 
-TEST_F(SicherungTest, ArchiveThatCannotTakeItsNameIsReportedWithItsNumber)
+// Something that is no archive stands under the day's name (a folder, a pipe): the backup says
+// what stands there before it takes anything, and leaves it as it is; no part is left beside it.
+TEST_F(SicherungTest, ArchiveThatCannotTakeItsNameIsReportedWithWhatStandsThere)
 {
-    g.AutoSicherung = 1;
-    // Something that is no archive stands under the day's name: the finished archive
-    // cannot replace it.
-    QDir().mkpath(archiv() + "/belegt");
-    Herunterfahren(g);
-    ASSERT_EQ(dialoge->messages().size(), 1);
-    EXPECT_EQ(dialoge->lastMessage().text, "Daten konnten nicht gesichert werden! Fehlernummer:  3");
-    EXPECT_EQ(dialoge->lastMessage().title, "Datensicherung");
-    EXPECT_TRUE(QFileInfo(archiv() + "/belegt").isDir());
-    // The part written is gone again.
-    EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"Z26_1234_151125.ZIP"});
-    EXPECT_EQ(g.Dateien.FreeFile(), 1);
+    struct Fall {
+        const char* was;
+        std::function<bool(const QString&)> hinstellen;
+        QString steht; // how the message names it
+    };
+    const Fall faelle[] = {
+        {"a folder", [](const QString& p) { return QDir().mkpath(p + "/belegt"); }, QStringLiteral("ein Ordner")},
+        {"a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         QStringLiteral("benannte Pipe")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        dialoge->clear();
+        g.AutoSicherung = 1;
+        QDir().mkpath(dat + "sicherungen");
+        QDir(archiv()).removeRecursively();
+        QFile::remove(archiv());
+        ASSERT_TRUE(f.hinstellen(archiv()));
+        Herunterfahren(g);
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        const QString text = dialoge->lastMessage().text;
+        EXPECT_TRUE(text.startsWith("Daten konnten nicht gesichert werden!\r\nDie Datei " + archiv())) << qPrintable(text);
+        EXPECT_TRUE(text.contains(f.steht)) << qPrintable(text);
+        EXPECT_FALSE(text.contains("Fehlernummer")) << qPrintable(text);
+        EXPECT_EQ(dialoge->lastMessage().title, "Datensicherung");
+        EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"Z26_1234_151125.ZIP"});
+        EXPECT_EQ(g.Dateien.FreeFile(), 1);
+    }
 }
 
 // The backup's part file is written under a name no one can guess: a link planted at the name
