@@ -592,13 +592,13 @@ static QStringList ueberschreibenText(const ArchivNamensTeile& teile, bool neuer
 }
 
 // Data already in the chosen folder: the user confirms; a class archive into another class's
-// folder goes to a new class folder, otherwise the old files are copied to a backup folder
-// (sicherung) first. A result when unpacking stops here.
-static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(Dateizugriff& fs, const TransportUmgebung& u,
-                                                             const ArchivNamensTeile& teile,
-                                                             const QString& klassenOrdner, QString& ordner,
-                                                             QFileInfoList& alte, QString& sicherung)
+// folder goes to a new class folder, otherwise the old files are to be copied to a backup folder
+// (*kopieren) once the unpack goes ahead. A result when unpacking stops here; nothing is made
+// before the user has confirmed.
+static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(const ArchivNamensTeile& teile, const QString& klassenOrdner,
+                                                             QString& ordner, QFileInfoList& alte, bool* kopieren)
 {
+    *kopieren = false;
     const bool neuerOrdner = teile.art == ArchivNamensTeile::Klasse && !OrdnerDerKlasse(ordner, teile);
     const QStringList text = ueberschreibenText(teile, neuerOrdner);
     if (msgBox(text.join(Crlf), TitelEinlesen, MsgIcon::None, MsgButtons::OkCancel, 2) != MsgAnswer::Ok)
@@ -617,26 +617,18 @@ static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(Dateizugriff& fs, c
         }
         ordner = klassenOrdner;
         alte.clear();
-    } else {
-        // Only a data folder of this program is ever replaced, never a folder of someone
-        // else's files.
-        if (FremderOrdner(ordner)) {
-            msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
-                       + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
-                       + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
-                   TitelEinlesen, MsgIcon::Critical);
-            return EntpackErgebnis::Fehler;
-        }
-        sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
-        QString fehler;
-        if (!DateienKopierenNach(fs, alte, sicherung, &fehler)) {
-            msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
-                       + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
-                       + QStringLiteral("Es wurde nichts eingelesen."),
-                   TitelEinlesen, MsgIcon::Critical);
-            return EntpackErgebnis::Fehler;
-        }
+        return std::nullopt;
     }
+    // Only a data folder of this program is ever replaced, never a folder of someone else's
+    // files.
+    if (FremderOrdner(ordner)) {
+        msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
+                   + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
+                   + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
+               TitelEinlesen, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    }
+    *kopieren = true;
     return std::nullopt;
 }
 
@@ -690,17 +682,14 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         if (fi.size() > 0 && InArchivAufnehmen(fi.fileName()))
             alte << fi;
     }
-    QString sicherung;
+    bool kopieren = false;
     if (!alte.isEmpty()) {
-        if (const auto r = vorhandeneDatenKlaeren(fs, u, teile, klassenOrdner, ordner, alte, sicherung))
+        if (const auto r = vorhandeneDatenKlaeren(teile, klassenOrdner, ordner, alte, &kopieren))
             return *r;
     }
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
     if (QString fehler; !OrdnerAnlegen(ordner, &fehler)) {
-        // The data stayed where they were: their copy is not needed.
-        if (!sicherung.isEmpty())
-            OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
         msgBox(fehler + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelEinlesen, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     }
@@ -711,6 +700,19 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         allein.emplace(g, QStringLiteral("Das Einlesen der Zeugnisdaten"));
         if (!*allein)
             return EntpackErgebnis::Abgebrochen;
+    }
+    // The unpack goes ahead: only now are the data it replaces copied aside, so that a cancel
+    // before leaves nothing behind.
+    QString sicherung;
+    if (kopieren) {
+        sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
+        if (QString fehler; !DateienKopierenNach(fs, alte, sicherung, &fehler)) {
+            msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
+                       + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
+                       + QStringLiteral("Es wurde nichts eingelesen."),
+                   TitelEinlesen, MsgIcon::Critical);
+            return EntpackErgebnis::Fehler;
+        }
     }
 
     z.dateizugriff = u.fs;
@@ -752,8 +754,12 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
                        .arg(QLocale(QLocale::German).toString(ausgelassen.size()))
                    + Crlf + NamenAufzaehlen(ausgelassen),
                TitelEinlesen, MsgIcon::Warning);
+    // Where the data it replaced went is said with it.
     msgBox(QStringLiteral("Zeugnisdaten wurden für die Arbeit mit Velto nach: ") + ohneSchraegstrich(ordner)
-               + QStringLiteral(" entpackt und gespeichert\n\r"),
+               + QStringLiteral(" entpackt und gespeichert\n\r")
+               + (sicherung.isEmpty() ? QString()
+                                      : QStringLiteral("Die bisherigen Zeugnisdaten dieses Ordners liegen im Ordner %1.")
+                                            .arg(ohneSchraegstrich(sicherung))),
            AnwendungsTitel);
 
     datensatzUebernehmen(g, archivPfad, ordner);
