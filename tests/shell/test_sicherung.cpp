@@ -34,6 +34,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velto;
 using namespace velto::testing;
@@ -951,6 +952,28 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
     }
     EXPECT_EQ(ganz, 1);
     QFile::remove(sicherung);
+}
+
+// The list of the archives the whole data set was packed into is written as every whole file of
+// a shared data folder is: whatever the umask of the account that writes it, the staff's group
+// (the group of the backups' folder) may read and replace it.
+TEST_F(SicherungTest, TheListOfArchivesIsTheGroupsWhateverTheUmask)
+{
+    const QString sicherungen = dat + "sicherungen";
+    ASSERT_TRUE(QDir().mkpath(sicherungen));
+    // As the administrator another group than the own: the one the folder has.
+    const gid_t gruppe = ::geteuid() == 0 ? gid_t(100) : ::getegid();
+    ASSERT_EQ(::chown(QFile::encodeName(sicherungen).constData(), uid_t(-1), gruppe), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(sicherungen).constData(), 02770), 0);
+    const mode_t umaskVorher = ::umask(077);
+    const bool ok = DatensatzPacken(g, tmp.path() + "/Sicherung.zip");
+    ::umask(umaskVorher);
+    ASSERT_TRUE(ok) << dialoge->lastMessage().text.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(sicherungen + "/Gesicherte_Archive.txt").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0060, mode_t(0060)) << std::oct << st.st_mode;
+    EXPECT_EQ(st.st_gid, gruppe);
+    EXPECT_EQ(NeuesteSicherung(dat), tmp.path() + "/Sicherung.zip");
 }
 
 // The newest backup is offered wherever it was made: one "Datenbestand sichern" wrote outside the

@@ -18,6 +18,7 @@
 #include "records/testing/DatensatzBauer.h"
 #include "records/VlGlobal.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "shell/Datensatzdateien.h"
 #include "shell/Sicherung.h"
 #include "transport/Transport.h"
 
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 using namespace velto;
 using namespace velto::testing;
@@ -472,4 +474,138 @@ TEST_F(SicherungsStand, ABackupWhoseLockTheUserGivesUpWaitingForIsNone)
     ASSERT_TRUE(test::LeereDateiAnlegen(signal + "1"));
     ASSERT_TRUE(anderer.warten({"gespeichert "}, 1));
     beenden(anderer);
+}
+
+namespace {
+
+// What a state's file is, seen under the write lock: the data file itself under a second name,
+// or a copy of it.
+struct Genommen {
+    QString name;
+    bool zweitname = false;
+    bool gleich = false; // same bytes as the data file
+};
+QList<Genommen> g_genommen;
+
+} // namespace
+
+// Under the write lock only the files written where they stand (the record files, the class
+// records) are copied; every file the program only ever replaces whole (the remark files, the
+// indexes, the class directory, the print settings) is the data file under a second name in the
+// state's folder. Each holds the data file's bytes, and the backup taken back holds them too.
+TEST_F(SicherungsStand, UnderTheLockOnlyTheFilesWrittenInPlaceAreCopied)
+{
+    for (int pos = 1; pos <= kSchueler; ++pos)
+        for (int feld = 0; feld < 2; ++feld)
+            ASSERT_TRUE(test::DateiSchreiben(daten + QStringLiteral("J_3a_%1_Kind%1_%2.RTF").arg(pos).arg(feld),
+                                             "{\\rtf1 Kind " + QByteArray::number(pos * 10 + feld) + "}"));
+    g_test = this;
+    g_genommen.clear();
+    DatensatzstandSchritt = [](const QString& datei) {
+        if (datei.isEmpty())
+            return;
+        for (const QFileInfo& o : QDir(g_test->datenOrdner() + "sicherungen")
+                                      .entryInfoList({".velto-stand-" + JournalKennung() + "-*"}, QDir::Dirs | QDir::Hidden)) {
+            struct stat stand {};
+            struct stat original {};
+            if (::lstat(QFile::encodeName(o.filePath() + "/" + datei).constData(), &stand) != 0
+                || ::lstat(QFile::encodeName(g_test->datenOrdner() + datei).constData(), &original) != 0)
+                continue;
+            g_genommen << Genommen{datei, stand.st_ino == original.st_ino && stand.st_dev == original.st_dev,
+                                   GewoehnlicheDateiLesen(o.filePath() + "/" + datei, 1 << 24).inhalt
+                                       == GewoehnlicheDateiLesen(g_test->datenOrdner() + datei, 1 << 24).inhalt};
+        }
+    };
+    for (const Art art : {Art::Ende, Art::DatenSichern}) {
+        SCOPED_TRACE(name(art));
+        g_genommen.clear();
+        QString meldung;
+        const QString archiv = sichern(art, 7, &meldung);
+        ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+        QStringList kopiert, zweitnamen;
+        for (const Genommen& n : std::as_const(g_genommen)) {
+            EXPECT_TRUE(n.gleich) << n.name.toStdString();
+            (n.zweitname ? zweitnamen : kopiert) << n.name;
+        }
+        // Every data file in the folder, each taken once.
+        QStringList imOrdner = QDir(datenOrdner()).entryList(QDir::Files, QDir::Name);
+        imOrdner.removeIf([](const QString& n) { return IstVerwaltungsdatei(n); });
+        QStringList alle = kopiert + zweitnamen;
+        alle.sort();
+        EXPECT_EQ(alle, imOrdner);
+        for (const QString& n : std::as_const(kopiert))
+            EXPECT_TRUE(n.endsWith(".DAT", Qt::CaseInsensitive) || n.compare("KLALISTN.PNT", Qt::CaseInsensitive) == 0)
+                << "copied: " << n.toStdString();
+        for (const QString& n : std::as_const(zweitnamen))
+            EXPECT_TRUE(NurGanzErsetzt(n)) << "second name: " << n.toStdString();
+        EXPECT_EQ(zweitnamen.filter(QRegularExpression("\\.RTF$")).size(), 2 * kSchueler);
+        const std::unique_ptr<VlGlobal> h = zurueckholen(archiv);
+        ASSERT_TRUE(h);
+        for (const QString& n : QDir(datenOrdner()).entryList({"*.RTF"}, QDir::Files))
+            EXPECT_EQ(GewoehnlicheDateiLesen(h->DatPfad + n, 1 << 20).inhalt, GewoehnlicheDateiLesen(daten + n, 1 << 20).inhalt)
+                << n.toStdString();
+        AnwesenheitAbmelden(*h);
+    }
+    DatensatzstandSchritt = nullptr;
+}
+
+namespace {
+
+std::function<void()> g_unterDerSperre;
+
+} // namespace
+
+// A colleague whose save waits for the data set's write lock is told, once he has waited, who
+// holds it and what for: a backup taking the data set's state says so ("gesichert"), a change
+// as before ("geändert").
+TEST_F(SicherungsStand, AColleagueWaitingForTheLockIsToldABackupRuns)
+{
+    // The colleague: another program's state on the same data set, quick to ask.
+    VlGlobal kollege;
+    kollege.DatPfad = daten;
+    kollege.PrgPfad = prg;
+    MehrplatzEinstellungen(kollege).wartezeitMs = 50;
+    static QString gesagt;
+    const auto warten = [this, &kollege] {
+        dialoge->answerMessage(MsgAnswer::Cancel);
+        const Schreibsperre sperre(kollege);
+        EXPECT_FALSE(sperre.gehalten());
+        gesagt = dialoge->messages().isEmpty() ? QString() : dialoge->lastMessage().text;
+    };
+    struct Fall {
+        const char* was;
+        std::function<void()> halten; // holds the lock and lets the colleague wait meanwhile
+        const char* gesagt;
+    };
+    const Fall faelle[] = {
+        {"a backup",
+         [&] {
+             g_unterDerSperre = warten;
+             DatensatzstandSchritt = [](const QString& datei) {
+                 if (!datei.isEmpty() && g_unterDerSperre)
+                     std::exchange(g_unterDerSperre, nullptr)();
+             };
+             EXPECT_TRUE(AutomatischeSicherung(g, heute));
+             EXPECT_TRUE(dialoge->lastMessage().text.endsWith(" kopiert.")) << dialoge->lastMessage().text.toStdString();
+             DatensatzstandSchritt = nullptr;
+         },
+         "gesichert: eine Datensicherung läuft"},
+        {"a change",
+         [&] {
+             const Schreibsperre sperre(g);
+             ASSERT_TRUE(sperre.gehalten());
+             warten();
+         },
+         "geändert."},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        dialoge->clear();
+        gesagt.clear();
+        f.halten();
+        dialoge->clear();
+        EXPECT_TRUE(gesagt.startsWith(QStringLiteral("Der Datenbestand wird gerade von ") + KontoName() + " auf "))
+            << gesagt.toStdString();
+        EXPECT_TRUE(gesagt.contains(QString::fromUtf8(f.gesagt))) << gesagt.toStdString();
+    }
 }
