@@ -104,8 +104,8 @@ bool NurGanzErsetzt(const QString& dateiName)
 {
     // Every record file ends in ".DAT"; the class records are the one index-named file written
     // record by record.
-    return IstDatensatzDatei(dateiName) && !dateiName.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive)
-        && dateiName.compare(QLatin1String("KLALISTN.PNT"), Qt::CaseInsensitive) != 0;
+    return !dateiName.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive)
+        && dateiName.compare(QLatin1String("KLALISTN.PNT"), Qt::CaseInsensitive) != 0 && IstDatensatzDatei(dateiName);
 }
 
 QString UeberIndexAusweg(const QString& dateiName)

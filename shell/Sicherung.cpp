@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -692,10 +693,24 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
     for (const ZeigerArt art : DatenordnerZeigerArten())
         UeberhangKuerzen(m_datOrdner, art);
 
-    // The folder read once: each entry as it stands, not following a link.
-    QList<StandDatei> liste;
+    // The folder read once, each entry as it stands, not following a link. A file only ever
+    // replaced whole, the bulk of a data folder, gets a second name in the state's folder at
+    // once, on what the listing says of it alone: it keeps the file's bytes whatever is saved
+    // since, and costs neither room nor a look at the file. The others are looked at.
+    struct Genommen {
+        QString name;
+        const StandOrdner* ort; // nullptr: the data folder itself
+    };
+    QList<Genommen> genommen;
+    QList<StandDatei> ansehen;
     QStringList datensatz; // the data set's files among them, for the check
-    QStringList fremd;     // what stands at a data file's name and is no plain file
+    QStringList fremd;     // what stands at a data file's name that no restore would bring back
+    StandOrdner* verknuepfen = ziel;
+    const auto nehmenAls = [&genommen](const QString& name, const StandOrdner* ort) {
+        genommen << Genommen{name, ort};
+        if (DatensatzstandSchritt)
+            DatensatzstandSchritt(name);
+    };
     {
         const int lesen = ::dup(datenFd);
         DIR* d = lesen >= 0 ? ::fdopendir(lesen) : nullptr;
@@ -707,88 +722,101 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
             return;
         }
         while (const struct dirent* e = ::readdir(d)) {
-            const QString name = QFile::decodeName(e->d_name);
-            if (name == QLatin1String(".") || name == QLatin1String("..") || IstVerwaltungsdatei(name))
+            const char* roh = e->d_name;
+            if (std::strcmp(roh, ".") == 0 || std::strcmp(roh, "..") == 0)
                 continue;
-            const bool vonDaten = IstDatensatzDatei(name);
+            const QString name = QFile::decodeName(roh);
+            if (IstVerwaltungsdatei(name))
+                continue;
+            const bool ganz = NurGanzErsetzt(name);
+            const bool vonDaten = ganz || IstDatensatzDatei(name);
+            if (vonDaten)
+                datensatz << name;
+            if (ganz && e->d_type == DT_REG && verknuepfen && nehmen(name)
+                && ::linkat(datenFd, roh, verknuepfen->fd, roh, 0) == 0) {
+                nehmenAls(name, verknuepfen);
+                continue;
+            }
             if (!vonDaten && e->d_type == DT_DIR)
                 continue;
             StandDatei f{name, {}};
-            if (::fstatat(datenFd, e->d_name, &f.st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(datenFd, roh, &f.st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue; // gone since it was listed
-            if (vonDaten)
-                datensatz << name;
-            if (S_ISREG(f.st.st_mode) || S_ISLNK(f.st.st_mode)) {
-                // A link of another name that leads out of the folder takes a file the folder
-                // does not hold; one of the data set's names the check below names.
-                if (nehmen(name)
-                    && (vonDaten || S_ISREG(f.st.st_mode)
-                        || DatenDateiGrund(m_datOrdner + name, DatensatzDateiHoechstens(name)).isEmpty()))
-                    liste << f;
-            } else if (vonDaten) {
+            // A link that leads out of the folder takes a file the folder does not hold: one of
+            // the data set's names refuses the backup, another is left out.
+            const bool datei = S_ISREG(f.st.st_mode)
+                || (S_ISLNK(f.st.st_mode) && DatenDateiGrund(m_datOrdner + name, DatensatzDateiHoechstens(name)).isEmpty());
+            if (datei && nehmen(name))
+                ansehen << f;
+            else if (!datei && vonDaten)
                 fremd << name;
-            }
         }
         ::closedir(d);
     }
-    std::sort(liste.begin(), liste.end(), [](const StandDatei& a, const StandDatei& b) { return a.name < b.name; });
-    // A data file the archive would leave out, or one its restore would refuse, is no backup:
-    // restored, it would mix two states of the data set. Checked by what the listing found,
-    // before a byte is copied.
-    QHash<QString, qint64> groessen;
-    for (const StandDatei& f : std::as_const(liste))
-        if (S_ISREG(f.st.st_mode))
-            groessen.insert(f.name, qint64(f.st.st_size));
-    const QStringList abgelehnt = DatensatzDateienPruefen(
-        datensatz,
-        [&groessen](const QString& n) -> std::optional<qint64> {
-            const auto it = groessen.constFind(n);
-            return it == groessen.constEnd() ? std::nullopt : std::optional<qint64>(*it);
-        },
-        [this](const QString& n) { return m_datOrdner + n; });
-    if (!abgelehnt.isEmpty()) {
-        nein(DatenNichtSicherbarText(m_datOrdner, abgelehnt), TitelSicherung);
+    // A data file the archive would leave out is no backup: restored, it would mix two states of
+    // the data set. Refused before a byte is copied.
+    if (const QStringList nicht = DatensatzDateienPruefen(fremd, [](const QString&) { return std::nullopt; },
+                                                          [this](const QString& n) { return m_datOrdner + n; });
+        !nicht.isEmpty()) {
+        nein(DatenNichtSicherbarText(m_datOrdner, nicht), TitelSicherung);
         return;
     }
-
-    // A file only ever replaced whole gets a second name in the state's folder: it keeps the
-    // file's bytes whatever is saved since. The others (written where they stand) are copied;
-    // where the data folder's disk has no room for a copy, beside the archive; where there is
-    // none either, the data file itself is packed under the lock.
-    StandOrdner* verknuepfen = ziel;
-    for (const StandDatei& f : std::as_const(liste)) {
+    // The files written where they stand are copied; where the data folder's disk has no room
+    // for a copy, beside the archive; where there is none either, the data file itself is packed
+    // under the lock.
+    for (const StandDatei& f : std::as_const(ansehen)) {
         const QByteArray roh = QFile::encodeName(f.name);
-        QString pfad;
+        const StandOrdner* ort = nullptr;
         if (verknuepfen && S_ISREG(f.st.st_mode) && NurGanzErsetzt(f.name)
             && ::linkat(datenFd, roh.constData(), verknuepfen->fd, roh.constData(), 0) == 0)
-            pfad = verknuepfen->datei(f.name);
-        const QString quelle = m_datOrdner + f.name;
-        while (pfad.isEmpty() && ziel) {
-            const KopieFehlt k = standKopieren(quelle, ziel->datei(f.name), &fehler);
+            ort = verknuepfen;
+        while (!ort && ziel) {
+            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->datei(f.name), &fehler);
             if (k == KopieFehlt::Quelle) {
                 nein(fehler, TitelTransport);
                 return;
             }
             if (k == KopieFehlt::Nein)
-                pfad = ziel->datei(f.name);
+                ort = ziel;
             else if (ziel == &i.daten && !ausweichen.isEmpty() && i.ausweich.anlegen(ausweichen, QString(), &fehler))
                 ziel = &i.ausweich;
             else
                 ziel = nullptr;
         }
-        if (pfad.isEmpty()) {
-            // Packed from where it stands, the lock held until then.
-            pfad = quelle;
-            m_unterSperre = true;
-        }
-        m_dateien << pfad;
-        i.herkunft.insert(pfad, quelle);
-        if (DatensatzstandSchritt)
-            DatensatzstandSchritt(f.name);
+        // Without a place for it, packed from where it stands, the lock held until then.
+        m_unterSperre = m_unterSperre || !ort;
+        nehmenAls(f.name, ort);
     }
-    m_ordner = m_unterSperre ? m_datOrdner : i.daten ? i.daten.pfad : i.ausweich.pfad;
+    // The state stands: the lock is given back, unless data files are packed where they stand.
     if (!m_unterSperre)
         freigeben();
+
+    std::sort(genommen.begin(), genommen.end(), [](const Genommen& a, const Genommen& b) { return a.name < b.name; });
+    QHash<QString, QString> pfade;
+    for (const Genommen& f : std::as_const(genommen)) {
+        const QString pfad = f.ort ? f.ort->datei(f.name) : m_datOrdner + f.name;
+        m_dateien << pfad;
+        i.herkunft.insert(pfad, m_datOrdner + f.name);
+        pfade.insert(f.name, pfad);
+    }
+    // A data file its restore would refuse (larger than a file of its kind can be, the whole
+    // larger than a data set) is no backup either: checked, before anything is packed, by what
+    // each second name or copy holds, the bytes the data file held under the lock.
+    const QStringList abgelehnt = DatensatzDateienPruefen(
+        datensatz,
+        [&pfade](const QString& n) -> std::optional<qint64> {
+            struct stat st {};
+            const auto it = pfade.constFind(n);
+            if (it == pfade.constEnd() || ::lstat(QFile::encodeName(*it).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                return std::nullopt;
+            return qint64(st.st_size);
+        },
+        [this, &pfade](const QString& n) { return pfade.value(n, m_datOrdner + n); });
+    if (!abgelehnt.isEmpty()) {
+        nein(DatenNichtSicherbarText(m_datOrdner, abgelehnt), TitelSicherung);
+        return;
+    }
+    m_ordner = m_unterSperre ? m_datOrdner : i.daten ? i.daten.pfad : i.ausweich.pfad;
 }
 
 Datensatzstand::~Datensatzstand() { freigeben(); }
