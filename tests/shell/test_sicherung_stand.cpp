@@ -18,7 +18,6 @@
 #include "records/testing/DatensatzBauer.h"
 #include "records/VlGlobal.h"
 #include "reporttext/Bemerkungsdateien.h"
-#include "shell/Datensatzdateien.h"
 #include "shell/Sicherung.h"
 #include "transport/Transport.h"
 
@@ -533,11 +532,14 @@ TEST_F(SicherungsStand, UnderTheLockOnlyTheFilesWrittenInPlaceAreCopied)
         QStringList alle = kopiert + zweitnamen;
         alle.sort();
         EXPECT_EQ(alle, imOrdner);
+        // Written where they stand: every record file and the class records.
+        const auto anOrt = [](const QString& n) {
+            return n.endsWith(".DAT", Qt::CaseInsensitive) || n.compare("KLALISTN.PNT", Qt::CaseInsensitive) == 0;
+        };
         for (const QString& n : std::as_const(kopiert))
-            EXPECT_TRUE(n.endsWith(".DAT", Qt::CaseInsensitive) || n.compare("KLALISTN.PNT", Qt::CaseInsensitive) == 0)
-                << "copied: " << n.toStdString();
+            EXPECT_TRUE(anOrt(n)) << "copied: " << n.toStdString();
         for (const QString& n : std::as_const(zweitnamen))
-            EXPECT_TRUE(NurGanzErsetzt(n)) << "second name: " << n.toStdString();
+            EXPECT_FALSE(anOrt(n)) << "second name: " << n.toStdString();
         EXPECT_EQ(zweitnamen.filter(QRegularExpression("\\.RTF$")).size(), 2 * kSchueler);
         const std::unique_ptr<VlGlobal> h = zurueckholen(archiv);
         ASSERT_TRUE(h);
