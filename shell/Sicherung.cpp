@@ -926,7 +926,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         stand->freigeben();
         // A disk that has no room for the archive beside the state's copies may have room for it
         // alone: packed once more from the data files themselves, under the lock.
-        if (geschrieben > 0 && !stand->unterSperre() && KeinPlatz(zip.SchreibFehlerNr())) {
+        if (geschrieben > 0 && !unterSperre && KeinPlatz(zip.SchreibFehlerNr())) {
             aufgeben();
             continue;
         }

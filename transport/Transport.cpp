@@ -447,7 +447,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
         stand->freigeben();
         // A target that had no room for the archive beside the state's copies may have room for
         // it alone: packed once more from the data files themselves, under the lock.
-        if (r != ZipFehlerSchreiben || !nichtRueckholbar.isEmpty() || stand->unterSperre())
+        if (r != ZipFehlerSchreiben || !nichtRueckholbar.isEmpty() || unterSperre)
             break;
     }
     if (r != ZipOk && !nichtRueckholbar.isEmpty()) {

@@ -199,17 +199,19 @@ TEST_F(VollePlatte, DatenSichernFromANearlyFullDiskIsMadeAndTakenBackWhole)
     DatensatzstandSchritt = nullptr;
 }
 
-// The backup at the end writes its archive onto the data disk itself: with 44 KB free the
-// archive fits where the state's copies do not, and it is made (packed from the data files under
-// the lock) and taken back whole; with 4 KB free not even the archive fits, and the box says that
-// the disk has no room (trying again would not help), and the earlier backup stays.
+// The backup at the end writes its archive onto the data disk itself: with 44 KB free the state's
+// copies and the archive fit; with 12 KB the archive fits only without the copies, and it is
+// packed again from the data files under the lock; either is made and taken back whole. With
+// 4 KB free not even the archive fits, and the box says that the disk has no room (trying again
+// would not help).
 TEST_F(VollePlatte, TheBackupAtTheEndIsMadeWhereTheArchiveFitsAndElseSaysTheDiskIsFull)
 {
     struct Fall {
         qint64 bleibt;
         bool gemacht;
     };
-    for (const Fall f : {Fall{qint64(44) * 1024, true}, Fall{qint64(4) * 1024, false}}) {
+    const qint64 kb = 1024;
+    for (const Fall f : {Fall{44 * kb, true}, Fall{12 * kb, true}, Fall{4 * kb, false}}) {
         SCOPED_TRACE(f.bleibt);
         const std::unique_ptr<VlGlobal> g = frisch();
         fuellen(f.bleibt);
