@@ -391,25 +391,9 @@ bool BemSlEinordnen(VlGlobal& g)
     if (!d.leihen(g, g.DateiNrBemerk, BemerkSatz::Laenge) &&
         !d.oeffnen(ZeigerDatenPfad(g, ZeigerArt::BemerkSl), BemerkSatz::Laenge))
         return false;
-    const QByteArray& leer = zeiger::LeerSatz(ZeigerArt::BemerkSl);
-    QByteArray satz;
-    bool ok = true;
-    auto schluessel = [&](int i) {
-        if (!d.lesen(L.slot(i), satz, leer)) {
-            ok = false;
-            return QString();
-        }
-        g.AktBemerk.setRoh(satz);
-        return ZeigerSchluessel(ZeigerArt::BemerkSl, satz);
-    };
-
-    const int low = ersteNichtKleinere(U, k, schluessel, ok);
-    if (!ok)
+    const int p = stelleFuer(g, ZeigerArt::BemerkSl, d, k);
+    if (p == 0)
         return false;
-    const bool alleKleiner = schluessel(low) < k;
-    if (!ok)
-        return false;
-    const int p = alleKleiner ? low + 1 : low;
 
     einfuegen(L, p, U, n);
     L.Anzahl = qint16(U + 1);

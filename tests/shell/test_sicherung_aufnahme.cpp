@@ -15,6 +15,7 @@
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Zeiger.h"
 #include "records/testing/DatensatzBauer.h"
+#include "shell/KlasseDrittA.h"
 #include "shell/Sicherung.h"
 #include "shell/wartung/Reorganisation.h"
 #include "transport/Transport.h"
@@ -50,26 +51,10 @@ protected:
         prgZurueck = dir.path() + "/prg-zurueck/";
         for (const QString& o : {vorlage, prg, prgZurueck})
             ASSERT_TRUE(QDir().mkpath(o));
-        DatensatzBauer b;
-        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
-        b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
-        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
-        b.klasse(QStringLiteral("3a"), 3);
-        for (int i = 1; i <= kSchueler; ++i)
-            b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i), QStringLiteral("Kim"), QStringLiteral("W"))
-                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
         QString fehler;
-        ASSERT_TRUE(b.schreiben(vorlage, prg, &fehler)) << fehler.toStdString();
-        for (int i = 1; i <= kSchueler; ++i)
-            ASSERT_TRUE(schreibeDatei(vorlage + QStringLiteral("J_3a_%1_Kind%1_0.RTF").arg(i), "{\\rtf1 Kind}"));
+        ASSERT_TRUE(test::KlasseDrittASchreiben(vorlage, prg, kSchueler, "Kind", &fehler)) << fehler.toStdString();
         for (const QString& n : QDir(prg).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(prg + n, prgZurueck + n));
-    }
-
-    static bool schreibeDatei(const QString& pfad, const QByteArray& inhalt)
-    {
-        QFile f(pfad);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
     }
 
     // The data folder as the template holds it.
@@ -96,15 +81,9 @@ protected:
     // Adds the pupil Neu Nina to class 3a as the pupil editor does, through `fs`.
     static bool aufnehmen(VlGlobal& h, Dateizugriff* fs)
     {
-        SchuelerSatz s;
-        s.setText(SchuelerSatz::SATZSTATUS, QStringLiteral(" "));
-        s.setText(SchuelerSatz::FAMILIENNAME, QStringLiteral("Neu"));
-        s.setText(SchuelerSatz::RUFNAME, QStringLiteral("Nina"));
-        s.setText(SchuelerSatz::KLASSE, QStringLiteral("3a"));
-        s.setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
         if (!SchuelerNeuerSatz(h))
             return false;
-        h.AktSchueler = s;
+        h.AktSchueler = test::SchuelerDerDrittA(QStringLiteral("Neu"), QStringLiteral("Nina"));
         return SchuelerEinordnen(h, fs);
     }
 
@@ -238,13 +217,7 @@ TEST_F(SicherungNachAufnahme, APupilAnEarlierVersionLeftUnindexedNamesTheWayOutT
         {
             SatzDatei schueler;
             ASSERT_TRUE(schueler.oeffnen(daten + "DZSN.DAT", SchuelerSatz::Laenge));
-            SchuelerSatz s;
-            s.setText(SchuelerSatz::SATZSTATUS, QStringLiteral(" "));
-            s.setText(SchuelerSatz::FAMILIENNAME, QStringLiteral("Alt"));
-            s.setText(SchuelerSatz::RUFNAME, QStringLiteral("Otto"));
-            s.setText(SchuelerSatz::KLASSE, QStringLiteral("3a"));
-            s.setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
-            ASSERT_TRUE(schueler.schreiben(kSchueler + 1, s));
+            ASSERT_TRUE(schueler.schreiben(kSchueler + 1, test::SchuelerDerDrittA(QStringLiteral("Alt"), QStringLiteral("Otto"))));
             if (gelistet) {
                 SatzDatei klassen;
                 ASSERT_TRUE(klassen.oeffnen(DateiImOrdner(daten, "KLALISTN.PNT"), KlassenSatz::Laenge));

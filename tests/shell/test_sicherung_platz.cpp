@@ -10,7 +10,7 @@
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
-#include "records/testing/DatensatzBauer.h"
+#include "shell/KlasseDrittA.h"
 #include "shell/Sicherung.h"
 #include "transport/Transport.h"
 
@@ -71,20 +71,8 @@ protected:
         QFile::remove(platte + "fueller");
         QDir(daten).removeRecursively();
         EXPECT_TRUE(QDir().mkpath(daten));
-        DatensatzBauer b;
-        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
-        b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
-        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
-        b.klasse(QStringLiteral("3a"), 3);
-        for (int i = 1; i <= kSchueler; ++i)
-            b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i), QStringLiteral("Kim"), QStringLiteral("W"))
-                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
         QString fehler;
-        EXPECT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
-        for (int i = 1; i <= kSchueler; ++i) {
-            QFile f(daten + QStringLiteral("J_3a_%1_Kind%1_0.RTF").arg(i));
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write("{\\rtf1 Bemerkung von Kind " + QByteArray::number(i) + "}") > 0);
-        }
+        EXPECT_TRUE(test::KlasseDrittASchreiben(daten, prg, kSchueler, "Bemerkung von Kind", &fehler)) << fehler.toStdString();
         for (const QString& n : QDir(prg).entryList(QDir::Files))
             if (!QFileInfo::exists(prgZurueck + n))
                 EXPECT_TRUE(QFile::copy(prg + n, prgZurueck + n));

@@ -6,6 +6,7 @@
 #include "common/Prozessausgabe.h"
 #include "common/Zeitgrenze.h"
 #include "entry/ZweiFelder.h"
+#include "shell/KlasseDrittA.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
@@ -112,16 +113,8 @@ protected:
         stick = dir.path() + "/stick/";
         for (const QString& o : {daten, prg, prgZurueck, stick})
             ASSERT_TRUE(QDir().mkpath(o));
-        DatensatzBauer b;
-        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
-        b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
-        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
-        b.klasse(QStringLiteral("3a"), 3);
-        for (int i = 1; i <= kSchueler; ++i)
-            b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i), QStringLiteral("Kim"), QStringLiteral("W"))
-                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
         QString fehler;
-        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+        ASSERT_TRUE(test::KlasseDrittASchreiben(daten, prg, kSchueler, {}, &fehler)) << fehler.toStdString();
         // The restores write where their data set lies into a program folder of their own.
         for (const QString& n : QDir(prg).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(prg + n, prgZurueck + n));
