@@ -633,6 +633,75 @@ struct StandDatei {
 
 } // namespace
 
+// A file of the state: its name and the state's folder that holds it (nullptr: the data folder
+// itself, packed where it stands).
+struct Genommen {
+    QString name;
+    const StandOrdner* ort;
+};
+
+// What the listing of the data folder under the lock found.
+struct Listung {
+    QList<Genommen> genommen;  // given their second names at once
+    QList<StandDatei> ansehen; // looked at, to be copied
+    QStringList datensatz;     // the data set's files among them, for the check
+    QStringList fremd;         // what stands at a data file's name that no restore would bring back
+    int fehler = 0;            // why the folder could not be read (errno)
+};
+
+// The data folder (open as `datenFd`) read once, each entry as it stands, not following a link.
+// A file only ever replaced whole, the bulk of a data folder, gets a second name in the state's
+// folder `verknuepfen` at once, on what the listing says of it alone: it keeps the file's bytes
+// whatever is saved since, and costs neither room nor a look at the file. The others are looked
+// at. `schritt` is called with each file taken.
+Listung datenordnerLesen(int datenFd, const QString& datOrdner, const StandOrdner* verknuepfen,
+                         const std::function<bool(const QString& name)>& nehmen,
+                         const std::function<void(const QString& name)>& schritt)
+{
+    Listung l;
+    const int lesen = ::dup(datenFd);
+    DIR* d = lesen >= 0 ? ::fdopendir(lesen) : nullptr;
+    if (!d) {
+        l.fehler = errno;
+        if (lesen >= 0)
+            ::close(lesen);
+        return l;
+    }
+    while (const struct dirent* e = ::readdir(d)) {
+        const char* roh = e->d_name;
+        if (std::strcmp(roh, ".") == 0 || std::strcmp(roh, "..") == 0)
+            continue;
+        const QString name = QFile::decodeName(roh);
+        if (IstVerwaltungsdatei(name))
+            continue;
+        const bool ganz = NurGanzErsetzt(name);
+        const bool vonDaten = ganz || IstDatensatzDatei(name);
+        if (vonDaten)
+            l.datensatz << name;
+        if (ganz && e->d_type == DT_REG && verknuepfen && nehmen(name)
+            && ::linkat(datenFd, roh, verknuepfen->fd, roh, 0) == 0) {
+            l.genommen << Genommen{name, verknuepfen};
+            schritt(name);
+            continue;
+        }
+        if (!vonDaten && e->d_type == DT_DIR)
+            continue;
+        StandDatei f{name, {}};
+        if (::fstatat(datenFd, roh, &f.st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone since it was listed
+        // A link that leads out of the folder takes a file the folder does not hold: one of the
+        // data set's names refuses the backup, another is left out.
+        const bool datei = S_ISREG(f.st.st_mode)
+            || (S_ISLNK(f.st.st_mode) && DatenDateiGrund(datOrdner + name, DatensatzDateiHoechstens(name)).isEmpty());
+        if (datei && nehmen(name))
+            l.ansehen << f;
+        else if (!datei && vonDaten)
+            l.fremd << name;
+    }
+    ::closedir(d);
+    return l;
+}
+
 struct Datensatzstand::Innen {
     StandOrdner daten;     // in the data folder's "sicherungen": second names and copies
     StandOrdner ausweich;  // beside the archive: the copies that found no room there
@@ -693,69 +762,21 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
     for (const ZeigerArt art : DatenordnerZeigerArten())
         UeberhangKuerzen(m_datOrdner, art);
 
-    // The folder read once, each entry as it stands, not following a link. A file only ever
-    // replaced whole, the bulk of a data folder, gets a second name in the state's folder at
-    // once, on what the listing says of it alone: it keeps the file's bytes whatever is saved
-    // since, and costs neither room nor a look at the file. The others are looked at.
-    struct Genommen {
-        QString name;
-        const StandOrdner* ort; // nullptr: the data folder itself
-    };
-    QList<Genommen> genommen;
-    QList<StandDatei> ansehen;
-    QStringList datensatz; // the data set's files among them, for the check
-    QStringList fremd;     // what stands at a data file's name that no restore would bring back
-    StandOrdner* verknuepfen = ziel;
-    const auto nehmenAls = [&genommen](const QString& name, const StandOrdner* ort) {
-        genommen << Genommen{name, ort};
+    const StandOrdner* verknuepfen = ziel;
+    const auto schritt = [](const QString& name) {
         if (DatensatzstandSchritt)
             DatensatzstandSchritt(name);
     };
-    {
-        const int lesen = ::dup(datenFd);
-        DIR* d = lesen >= 0 ? ::fdopendir(lesen) : nullptr;
-        if (!d) {
-            if (lesen >= 0)
-                ::close(lesen);
-            nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + OrdnerFehlerText(m_datOrdner, errno),
-                 TitelSicherung);
-            return;
-        }
-        while (const struct dirent* e = ::readdir(d)) {
-            const char* roh = e->d_name;
-            if (std::strcmp(roh, ".") == 0 || std::strcmp(roh, "..") == 0)
-                continue;
-            const QString name = QFile::decodeName(roh);
-            if (IstVerwaltungsdatei(name))
-                continue;
-            const bool ganz = NurGanzErsetzt(name);
-            const bool vonDaten = ganz || IstDatensatzDatei(name);
-            if (vonDaten)
-                datensatz << name;
-            if (ganz && e->d_type == DT_REG && verknuepfen && nehmen(name)
-                && ::linkat(datenFd, roh, verknuepfen->fd, roh, 0) == 0) {
-                nehmenAls(name, verknuepfen);
-                continue;
-            }
-            if (!vonDaten && e->d_type == DT_DIR)
-                continue;
-            StandDatei f{name, {}};
-            if (::fstatat(datenFd, roh, &f.st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue; // gone since it was listed
-            // A link that leads out of the folder takes a file the folder does not hold: one of
-            // the data set's names refuses the backup, another is left out.
-            const bool datei = S_ISREG(f.st.st_mode)
-                || (S_ISLNK(f.st.st_mode) && DatenDateiGrund(m_datOrdner + name, DatensatzDateiHoechstens(name)).isEmpty());
-            if (datei && nehmen(name))
-                ansehen << f;
-            else if (!datei && vonDaten)
-                fremd << name;
-        }
-        ::closedir(d);
+    Listung l = datenordnerLesen(datenFd, m_datOrdner, verknuepfen, nehmen, schritt);
+    if (l.fehler != 0) {
+        nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + OrdnerFehlerText(m_datOrdner, l.fehler),
+             TitelSicherung);
+        return;
     }
+    QList<Genommen>& genommen = l.genommen;
     // A data file the archive would leave out is no backup: restored, it would mix two states of
     // the data set. Refused before a byte is copied.
-    if (const QStringList nicht = DatensatzDateienPruefen(fremd, [](const QString&) { return std::nullopt; },
+    if (const QStringList nicht = DatensatzDateienPruefen(l.fremd, [](const QString&) { return std::nullopt; },
                                                           [this](const QString& n) { return m_datOrdner + n; });
         !nicht.isEmpty()) {
         nein(DatenNichtSicherbarText(m_datOrdner, nicht), TitelSicherung);
@@ -764,7 +785,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
     // The files written where they stand are copied; where the data folder's disk has no room
     // for a copy, beside the archive; where there is none either, the data file itself is packed
     // under the lock.
-    for (const StandDatei& f : std::as_const(ansehen)) {
+    for (const StandDatei& f : std::as_const(l.ansehen)) {
         const QByteArray roh = QFile::encodeName(f.name);
         const StandOrdner* ort = nullptr;
         if (verknuepfen && S_ISREG(f.st.st_mode) && NurGanzErsetzt(f.name)
@@ -785,7 +806,8 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
         }
         // Without a place for it, packed from where it stands, the lock held until then.
         m_unterSperre = m_unterSperre || !ort;
-        nehmenAls(f.name, ort);
+        genommen << Genommen{f.name, ort};
+        schritt(f.name);
     }
     // The state stands: the lock is given back, unless data files are packed where they stand.
     if (!m_unterSperre)
@@ -803,7 +825,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
     // larger than a data set) is no backup either: checked, before anything is packed, by what
     // each second name or copy holds, the bytes the data file held under the lock.
     const QStringList abgelehnt = DatensatzDateienPruefen(
-        datensatz,
+        l.datensatz,
         [&pfade](const QString& n) -> std::optional<qint64> {
             struct stat st {};
             const auto it = pfade.constFind(n);
