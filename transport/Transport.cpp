@@ -977,7 +977,6 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     }
     z.ArchivSchliessen();
 
-    Dateizugriff& fs = zugriff(u);
     const bool bausteine = art == DateiSicherung::Bausteine;
     const BemerkFolge vorher = bausteine ? BemerkFolge::aufnehmen(g, true) : BemerkFolge{};
     QStringList ziele;
@@ -998,11 +997,14 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
         klammer.zuruecknehmen(&f2);
         return melden(text + (f2.isEmpty() ? QString() : Crlf + f2));
     };
-    for (int i = 0; i < ziele.size(); ++i) {
-        if (!fs.schreiben(ziele[i], inhalte[i], &fehler))
-            return zurueck(QStringLiteral("Die Datei ") + ziele[i] + QStringLiteral(" konnte nicht geschrieben werden.")
-                           + Crlf + fehler);
-    }
+    // Each file whole beside its place and renamed over it, as the program replaces an index:
+    // a second name a backup gave it keeps the state the backup took.
+    QList<std::pair<QString, QByteArray>> dateien;
+    for (int i = 0; i < ziele.size(); ++i)
+        dateien.append({ziele[i], inhalte[i]});
+    if (!klammer.schreibenAlle(dateien, &fehler))
+        return zurueck(QStringLiteral("Die Dateien ") + ziele.join(QStringLiteral(", "))
+                       + QStringLiteral(" konnten nicht geschrieben werden.") + Crlf + fehler);
     // The indexes in memory are those of the files just replaced: reload them before anything
     // could write them back.
     QStringList verloren;

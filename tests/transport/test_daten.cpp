@@ -539,10 +539,25 @@ TEST_F(Transport, BausteineZurueckholenStelltVerweiseUm)
     ASSERT_TRUE(bauen({"AAAAAA", "BBBBBB", "CCCCCC"}).schreiben(daten, prg));
     ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
     // Berg refers to positions 1 (AAAAAA, gone in the backup) and 2 (BBBBBB).
+    // A second name of each index, as a backup's state gives it, keeps what it held: the restore
+    // replaces the files whole, never writes into them where they stand.
+    QMap<QString, QByteArray> indexVorher;
+    for (const QString n : {QStringLiteral("Bemerk.PNT"), QStringLiteral("BemerkSl.PNT")}) {
+        const QString pfad = DateiImOrdner(daten, n);
+        ASSERT_EQ(::link(QFile::encodeName(pfad).constData(), QFile::encodeName(tmp.filePath(n)).constData()), 0);
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        indexVorher.insert(n, f.readAll());
+    }
 
     dlg->clear();
     dlg->answerFile(archiv);
     ASSERT_TRUE(DateienZurueckholen(g, DateiSicherung::Bausteine, u));
+    for (auto it = indexVorher.begin(); it != indexVorher.end(); ++it) {
+        QFile zweitname(tmp.filePath(it.key()));
+        ASSERT_TRUE(zweitname.open(QIODevice::ReadOnly));
+        EXPECT_EQ(zweitname.readAll(), it.value()) << it.key().toStdString();
+    }
     EXPECT_EQ(dlg->fileRequests().first().directory, SicherungenOrdner(g));
     EXPECT_EQ(dlg->messages().first().text, QString("Sicherung der Bausteine wurde mit Erfolg zurückgeholt!"));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg, Anna"));
