@@ -542,7 +542,7 @@ TEST_F(Transport, BausteineZurueckholenStelltVerweiseUm)
     // A second name of each index, as a backup's state gives it, keeps what it held: the restore
     // replaces the files whole, never writes into them where they stand.
     QMap<QString, QByteArray> indexVorher;
-    for (const QString n : {QStringLiteral("Bemerk.PNT"), QStringLiteral("BemerkSl.PNT")}) {
+    for (const QString& n : {QStringLiteral("Bemerk.PNT"), QStringLiteral("BemerkSl.PNT")}) {
         const QString pfad = DateiImOrdner(daten, n);
         ASSERT_EQ(::link(QFile::encodeName(pfad).constData(), QFile::encodeName(tmp.filePath(n)).constData()), 0);
         QFile f(pfad);
