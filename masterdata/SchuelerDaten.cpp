@@ -250,7 +250,7 @@ bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box
     return true;
 }
 
-NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box)
+NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box, Dateizugriff* fs)
 {
     if (!SchuelerMussfelderGefuellt(m)) {
         msgBox(SchuelerMussfeldText(), AnwendungsTitel, MsgIcon::Critical);
@@ -263,12 +263,11 @@ NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* bo
         return NeuErgebnis::Abgelehnt;
     const int t = g.DZSN.slot(g.DZSN.Pos);
     g.AktSchueler = neu;
-    // Appends him to his class list and indexes him; a missing or full class is refused
-    // there with its message, and nothing is stored.
-    if (!SchuelerEinordnen(g))
+    // Appends him to his class list and indexes him, record, list and index as one change; a
+    // missing or full class is refused there with its message, and nothing is stored.
+    if (!SchuelerEinordnen(g, fs))
         return NeuErgebnis::Abgelehnt;
-    if (SichPntDZSN(g))
-        LadePntDZSN(g);
+    LadePntDZSN(g);
     g.AktSchueler = neu;
 
     // Only now that he is filed is he reported as filed.

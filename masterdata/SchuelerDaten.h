@@ -89,9 +89,11 @@ bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box
 // refused with its message: result Abgelehnt, nothing stored), the index saved, the
 // information message naming the report kind and subject table taken over, and the
 // selection box rebuilt on his class with him selected. The current list is his class's
-// list and KlSchuelerPos his (last) position.
+// list and KlSchuelerPos his (last) position. His record, class list and index are written as
+// one journalled change (SchuelerEinordnen): a kill at any step leaves the data set with him or
+// without him. fs: the file operations (tests stop them as a kill would).
 enum class NeuErgebnis { Gespeichert, Pflichtfeld, Abgelehnt };
-NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box);
+NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box, Dateizugriff* fs = nullptr);
 
 // The messages of the editor.
 QString SchuelerMussfeldText();

@@ -23,6 +23,10 @@ bool DateiVorhanden(const QString& path);
 // The size in bytes of the file (found without regard to case), -1 when it does not exist.
 qint64 DateiGroesse(const QString& path);
 
+// The list of the cards the class runs of a day did not make, in the data folder: written whole
+// by the runs, kept with the data set by its backups.
+inline const QString NichtErstelltName = QStringLiteral("Zeugnisdokument_nicht_erstellt.txt");
+
 // --- Names built from record fields ---
 
 // Makes a text usable as one file or folder name inside a folder: "/" becomes "-" (as the

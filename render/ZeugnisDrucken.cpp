@@ -721,7 +721,7 @@ void StapelListeFensterSetzen(StapelListeFenster fenster)
 
 QString NichtErstelltDatei(const VlGlobal& g)
 {
-    return MitSchraegstrich(g.DatPfad) + QStringLiteral("Zeugnisdokument_nicht_erstellt.txt");
+    return MitSchraegstrich(g.DatPfad) + NichtErstelltName;
 }
 
 namespace {

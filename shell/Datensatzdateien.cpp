@@ -14,6 +14,7 @@
 #include "reporttext/Bempers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <climits>
+
+#include <sys/stat.h>
 
 namespace velto {
 
@@ -41,6 +44,7 @@ const QSet<QString>& namen()
         n.insert(QStringLiteral("rueckspl.txt")); // the archives read back into this data set
         n.insert(QStringLiteral("auszug.sum"));   // the checksums a class went out with
         n.insert(QStringLiteral("auszuege.txt")); // the class exports this data set recorded
+        n.insert(NichtErstelltName.toCaseFolded()); // the cards the day's class runs did not make
         return n;
     }();
     return liste;
@@ -94,6 +98,29 @@ bool bloss(const QString& name) { return !name.contains(QLatin1Char('/')) && !na
 bool IstDatensatzDatei(const QString& dateiName)
 {
     return bloss(dateiName) && (namen().contains(dateiName.toCaseFolded()) || feldStrich(dateiName) >= 0);
+}
+
+bool NurGanzErsetzt(const QString& dateiName)
+{
+    // Every record file ends in ".DAT"; the class records are the one index-named file written
+    // record by record.
+    return !dateiName.endsWith(QLatin1String(".DAT"), Qt::CaseInsensitive)
+        && dateiName.compare(QLatin1String("KLALISTN.PNT"), Qt::CaseInsensitive) != 0 && IstDatensatzDatei(dateiName);
+}
+
+QString UeberIndexAusweg(const QString& dateiName)
+{
+    static const struct {
+        ZeigerArt art;
+        const char* befehl; // the item of the menu "Reorganisation"
+    } auswege[] = {{ZeigerArt::DZSN, "Klassenverzeichnis"}, {ZeigerArt::Faecher, "Fächerdatei"},
+                   {ZeigerArt::FspSt, "Fächerspiegel"},     {ZeigerArt::FTexte, "Feste Texte"},
+                   {ZeigerArt::Trenn, "Trenndatei"},        {ZeigerArt::ZForm, "Einstellungen"},
+                   {ZeigerArt::Bemerk, "Textbausteine"}};
+    for (const auto& a : auswege)
+        if (dateiName.compare(ZeigerDatenName(a.art), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("„Reorganisation“ → „%1“").arg(QString::fromUtf8(a.befehl));
+    return QString();
 }
 
 bool IstBemerkungsdateiForm(const QString& dateiName)
@@ -163,6 +190,8 @@ ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, qu
         return {quint64(RueckspielHoechstGroesse), QStringLiteral("die Liste der eingelesenen Archive")};
     if (ist(QStringLiteral("AUSZUEGE.TXT")))
         return {quint64(AuszugVermerkHoechstGroesse), QStringLiteral("die Liste der ausgegebenen Klassen")};
+    if (ist(NichtErstelltName))
+        return {quint64(NichtErstelltHoechstens), QStringLiteral("die Liste der nicht erstellten Zeugnisse")};
     if (ist(QStringLiteral("AUSZUG.SUM")))
         return {quint64(AuszugStandHoechstGroesse(schueler)),
                 QStringLiteral("eine Prüfsummenzeile für jeden der %1 Schüler").arg(schueler)};
@@ -180,21 +209,6 @@ QHash<QString, quint64> IndexGroessen(const QList<ZipEintrag>& eintraege)
 }
 
 namespace {
-
-// The sizes of the indexes of `ordner` as they stand, by case-folded name; only those of the
-// kinds DatensatzDateiGrenze counts records by.
-QHash<QString, quint64> ordnerIndexGroessen(const QString& ordner, const QStringList& namen)
-{
-    QHash<QString, quint64> groessen;
-    for (const QString& n : namen) {
-        if (!n.endsWith(QLatin1String(".PNT"), Qt::CaseInsensitive) || !bloss(n))
-            continue;
-        const QFileInfo fi(DateiImOrdner(QDir(ordner).path() + QLatin1Char('/'), n));
-        if (fi.isFile())
-            groessen.insert(n.toCaseFolded(), quint64(fi.size()));
-    }
-    return groessen;
-}
 
 int schuelerNachIndex(const QHash<QString, quint64>& indexe)
 {
@@ -218,7 +232,37 @@ qint64 DatensatzDateiHoechstens(const QString& dateiName)
 
 QStringList DatensatzDateienPruefen(const QString& ordner, const QStringList& namen)
 {
-    const QHash<QString, quint64> indexe = ordnerIndexGroessen(ordner, namen);
+    const QDir d(ordner);
+    return DatensatzDateienPruefen(
+        namen,
+        [&d](const QString& n) -> std::optional<qint64> {
+            struct stat st {};
+            // A link is looked at again for where it leads and what it is.
+            if (::lstat(QFile::encodeName(d.filePath(n)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                return std::nullopt;
+            return qint64(st.st_size);
+        },
+        [&d](const QString& n) { return d.filePath(n); });
+}
+
+QStringList DatensatzDateienPruefen(const QStringList& namen, const std::function<std::optional<qint64>(const QString& name)>& groesse,
+                                    const std::function<QString(const QString& name)>& pfad)
+{
+    // The indexes' sizes count the records their files may hold.
+    QHash<QString, quint64> indexe;
+    QHash<QString, qint64> groessen;
+    for (const QString& n : namen) {
+        if (!IstDatensatzDatei(n))
+            continue;
+        const std::optional<qint64> g = groesse(n);
+        if (g)
+            groessen.insert(n, *g);
+        if (!n.endsWith(QLatin1String(".PNT"), Qt::CaseInsensitive))
+            continue;
+        // An index that is a link counts by the file it leads to.
+        if (const QFileInfo fi(pfad(n)); g || fi.isFile())
+            indexe.insert(n.toCaseFolded(), quint64(g ? *g : fi.size()));
+    }
     const int schueler = schuelerNachIndex(indexe);
     QStringList out;
     quint64 gesamt = 0;
@@ -226,16 +270,27 @@ QStringList DatensatzDateienPruefen(const QString& ordner, const QStringList& na
     for (const QString& n : namen) {
         if (!IstDatensatzDatei(n))
             continue;
-        const QString pfad = QDir(ordner).filePath(n);
         const ZipGrenze grenze = DatensatzDateiGrenze(n, indexe, schueler);
-        if (const QString grund = DatenDateiGrund(pfad, qint64(std::min<quint64>(grenze.bytes, quint64(LLONG_MAX))));
-            !grund.isEmpty()) {
-            out << NichtGenommenZeile(n, grenze.bytes > 0 && grund.startsWith(QStringLiteral("größer"))
-                                             ? grund + QStringLiteral(" (") + grenze.wie + QStringLiteral(")")
-                                             : grund);
+        const auto g = groessen.constFind(n);
+        // A plain file within its bound needs no second look: a data folder may hold tens of
+        // thousands of remark files.
+        if (g != groessen.constEnd() && quint64(*g) <= grenze.bytes) {
+            gesamt += quint64(std::max<qint64>(*g, 0));
             continue;
         }
-        gesamt += quint64(std::max<qint64>(QFileInfo(pfad).size(), 0));
+        const QString grund = DatenDateiGrund(pfad(n), qint64(std::min<quint64>(grenze.bytes, quint64(LLONG_MAX))));
+        if (grund.isEmpty()) {
+            gesamt += quint64(std::max<qint64>(g != groessen.constEnd() ? *g : QFileInfo(pfad(n)).size(), 0));
+            continue;
+        }
+        if (grenze.bytes > 0 && grund.startsWith(QStringLiteral("größer"))) {
+            QString zeile = grund + QStringLiteral(" (") + grenze.wie + QStringLiteral(")");
+            if (const QString ausweg = UeberIndexAusweg(n); !ausweg.isEmpty())
+                zeile += QStringLiteral("; sie hält Sätze, die ihr Index nicht zählt: %1 ordnet sie wieder ein").arg(ausweg);
+            out << NichtGenommenZeile(n, zeile);
+        } else {
+            out << NichtGenommenZeile(n, grund);
+        }
     }
     if (out.isEmpty() && gesamt > hoechstens)
         out << QStringLiteral("zusammen %1 Bytes: größer, als Zeugnisdaten sein können (höchstens %2 Bytes)")

@@ -8,14 +8,30 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace velto {
 
 // True for a file of a data set: a record file or index, the print settings, the lists of the
-// archives read back and of the class exports, the checksums a class went out with, a remark
-// file by the form of its name. A bare name (no folder part), matched whatever its case.
+// archives read back and of the class exports, the checksums a class went out with, the list of
+// the cards not made (NichtErstelltName), a remark file by the form of its name. A bare name (no
+// folder part), matched whatever its case.
 bool IstDatensatzDatei(const QString& dateiName);
+
+// True for a file of a data set that the program only ever replaces whole (a new file renamed
+// over the old one, never a byte written into it where it stands): the remark files, the
+// indexes and the class directory, the print settings, the lists and the checksums. The record
+// files and the class records (KLALISTN.PNT) are written record by record where they stand, and
+// a name of no data set file may be anything: false for them. A second name of such a file
+// (a hard link) keeps its content as it was whatever is saved since.
+bool NurGanzErsetzt(const QString& dateiName);
+
+// The menu command that mends a record file holding records beyond those its index counts
+// (they are then in no order the program searches): the reorganisation that rebuilds the file
+// with its index, "„Reorganisation“ → „Klassenverzeichnis“" for the pupils' file; empty for a
+// file no index counts.
+QString UeberIndexAusweg(const QString& dateiName);
 
 // True for a name of the remark files' form (kind "_" class "_" list position "_" family
 // name "_" field ".RTF"), whatever its kind and field.
@@ -52,6 +68,9 @@ qint64 AuszugStandHoechstGroesse(int schueler);
 // The longest list of the class exports a data set recorded (AUSZUEGE.TXT in the data folder)
 // the program reads.
 inline constexpr qint64 AuszugVermerkHoechstGroesse = 1 << 20;
+// The longest list of the cards not made (NichtErstelltName) a backup takes and a restore puts
+// back: the refusals of a day's runs over every pupil many times.
+inline constexpr qint64 NichtErstelltHoechstens = qint64(64) << 20;
 
 // The most bytes the file `dateiName` (a bare name) of a data set can hold, by its kind, and
 // what that bound is made of: an index by the index format; a record file by the records its
@@ -60,8 +79,8 @@ inline constexpr qint64 AuszugVermerkHoechstGroesse = 1 << 20;
 // read); the class directory and class records by the classes a data set has, the school file
 // by its one record, the personal remark lines by the record numbers a pupil's record can refer
 // to, the print settings by their sixteen lines, a remark file by what the program reads as a
-// remark, the lists of archives read back and of class exports by their bounds, the export's checksums by a line for
-// each of `schueler` pupils. 0 for a name no data set holds. Whatever takes a data set's files
+// remark, the lists of archives read back, of class exports and of the cards not made by their
+// bounds, the export's checksums by a line for each of `schueler` pupils. 0 for a name no data set holds. Whatever takes a data set's files
 // from outside (an unpack, a read-back, a backup taken back) bounds each by this before a
 // byte of it is written or held.
 ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, quint64>& indexGroessen, int schueler);
@@ -78,6 +97,12 @@ qint64 DatensatzDateiHoechstens(const QString& dateiName);
 // unpacks (ZipArchiv::maxGesamtGroesse). Only looked at, before a byte of any is read: what
 // packs a data set checks it so, and an archive of it is one its restore takes back.
 QStringList DatensatzDateienPruefen(const QString& ordner, const QStringList& namen);
+// The same for files whose kind and size the caller has just looked at: `groesse` gives a name's
+// size when it is a plain file (nullopt: something else stands there, looked at again here for
+// its refusal), `pfad` where it lies. A record file larger than its index counts is named with
+// the way out (UeberIndexAusweg).
+QStringList DatensatzDateienPruefen(const QStringList& namen, const std::function<std::optional<qint64>(const QString& name)>& groesse,
+                                    const std::function<QString(const QString& name)>& pfad);
 
 // The sizes of the indexes among an archive's entries (its top-level ".PNT" files), by
 // case-folded name, as DatensatzDateiGrenze counts records by them.

@@ -12,6 +12,7 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Pfade.h"
+#include "records/dienste/Zeiger.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "records/VlGlobal.h"
 #include "records/Zeigerliste.h"
@@ -27,10 +28,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
 
+#include <cerrno>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,10 +163,14 @@ void SicherungVermerken(const QString& ordner, const QString& archiv)
         if (a.pfad != pfad && nochDasArchiv(a))
             zeilen << QStringLiteral("%1\t%2\t%3").arg(QString::fromLatin1(a.summe.summe)).arg(a.summe.groesse).arg(a.pfad);
     }
-    // Never through a link planted at the backups' folder or at the list's name.
+    // Never through a link planted at the backups' folder or at the list's name: the folder is
+    // passed as it was opened, and a link at the name is left as it is. Written by the one
+    // whole-file writer, so that every account of the staff's group can read and replace it.
     const AusgabeOrdner sicherungen = AusgabeOrdner::oeffnen(ordner, SicherungenOrdnerName, true);
+    if (!sicherungen || !sicherungen.platzBesetzt(kVermerktName, QStringLiteral("geschrieben")).isEmpty())
+        return;
     // UTF-8: a path may hold any character.
-    sicherungen.schreiben(kVermerktName, zeilen.join(QLatin1Char('\n')).toUtf8() + '\n', nullptr);
+    DateiGanzErsetzen(sicherungen.durchOrdner(kVermerktName), zeilen.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 namespace {
@@ -522,128 +531,346 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
     }
 }
 
+// Why a copy was not made: its data file could not be read (the backup cannot be made), or the
+// copy could not be written where it was to go (another place may serve).
+enum class KopieFehlt { Nein, Quelle, Ziel };
+
 // Copies the plain file `quelle`, within what a file of its kind can hold, as the new file
-// `kopie`, with its rights and the time it was last written (which the archive's entry keeps).
-// Not synced: the copy lives only until it is packed. False (*fehler) when it failed.
-bool standKopieren(const QString& quelle, const QString& kopie, QString* fehler)
+// `kopie`, with its rights and the time it was last written (which the archive's entry keeps):
+// cloned where the file system can, else byte by byte. Not synced: the copy lives only until it
+// is packed. *fehler says why it failed.
+KopieFehlt standKopieren(const QString& quelle, const QString& kopie, QString* fehler)
 {
-    const QFileInfo fi(quelle);
-    StueckweiseDatei q(quelle, DatensatzDateiHoechstens(fi.fileName()));
+    StueckweiseDatei q(quelle, DatensatzDateiHoechstens(QFileInfo(quelle).fileName()));
     if (q.zustand() != GeleseneDatei::Gelesen) {
         *fehler = NichtGepacktText(quelle);
-        return false;
+        return KopieFehlt::Quelle;
     }
     const int fd = NeueDateiOeffnen(kopie, fehler);
     if (fd < 0)
-        return false;
+        return KopieFehlt::Ziel;
     NeueDateiRechteGeben(fd, kopie, quelle);
-    bool ok = true;
+    KopieFehlt ergebnis = KopieFehlt::Nein;
     char puffer[1 << 16];
-    for (qsizetype n; ok && (n = q.lesen(puffer, sizeof puffer)) > 0;)
-        ok = AllesSchreiben(fd, puffer, n);
-    if (!ok)
-        *fehler = OrdnerFehlerText(QFileInfo(kopie).absolutePath(), errno);
-    else if (q.zustand() != GeleseneDatei::Gelesen)
+    for (qsizetype n; ergebnis == KopieFehlt::Nein && (n = q.lesen(puffer, sizeof puffer)) > 0;) {
+        if (!AllesSchreiben(fd, puffer, n)) {
+            *fehler = OrdnerFehlerText(QFileInfo(kopie).absolutePath(), errno);
+            ergebnis = KopieFehlt::Ziel;
+        }
+    }
+    if (ergebnis == KopieFehlt::Nein && q.zustand() != GeleseneDatei::Gelesen) {
         *fehler = NichtGepacktText(quelle);
-    ok = ok && q.zustand() == GeleseneDatei::Gelesen;
-    const qint64 ms = fi.lastModified().toMSecsSinceEpoch();
-    const struct timespec zeiten[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
-    ::futimens(fd, zeiten);
+        ergebnis = KopieFehlt::Quelle;
+    }
+    struct stat st {};
+    if (ergebnis == KopieFehlt::Nein && ::stat(QFile::encodeName(quelle).constData(), &st) == 0) {
+        const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        ::futimens(fd, zeiten);
+    }
     ::close(fd);
-    return ok;
+    if (ergebnis != KopieFehlt::Nein)
+        ::unlink(QFile::encodeName(kopie).constData());
+    return ergebnis;
 }
+
+// A folder of this program's own for the state's files, in `basis`/`unten` (made where missing,
+// never through a link on the way), under this program's lock there until it goes.
+struct StandOrdner {
+    AusgabeOrdner ort;
+    std::unique_ptr<JournalSperre> sperre;
+    QString pfad; // the folder, through the open folder it lies in
+    int fd = -1;  // the folder opened
+
+    StandOrdner() = default;
+    StandOrdner(const StandOrdner&) = delete;
+    StandOrdner& operator=(const StandOrdner&) = delete;
+    ~StandOrdner() { weg(); }
+
+    // False (*fehler) when none can be made there.
+    bool anlegen(const QString& basis, const QString& unten, QString* fehler)
+    {
+        ort = AusgabeOrdner::oeffnen(basis, unten, !unten.isEmpty());
+        if (!ort) {
+            *fehler = ort.fehler();
+            return false;
+        }
+        sperre = std::make_unique<JournalSperre>(ort.durchOrdner());
+        if (!sperre->gehalten()) {
+            *fehler = ort.lesbar(sperre->fehler());
+            return false;
+        }
+        verwaisteStaendeEntfernen(ort);
+        QString grund;
+        pfad = EigenenOrdnerAnlegen(ort.durchOrdner(), StandPraefix + JournalKennung() + QLatin1Char('-'), &grund);
+        if (!pfad.isEmpty())
+            fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            *fehler = ort.lesbar(grund.isEmpty() ? OrdnerFehlerText(pfad, errno) : grund);
+            weg();
+            return false;
+        }
+        return true;
+    }
+    explicit operator bool() const { return fd >= 0; }
+    QString datei(const QString& name) const { return pfad + QLatin1Char('/') + name; }
+    void weg()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        if (!pfad.isEmpty())
+            (void)OrdnerSicherLeeren(pfad, OrdnerLeerenArt::Entfernen);
+        pfad.clear();
+        sperre.reset();
+    }
+};
+
+// A file of the data folder as the state met it.
+struct StandDatei {
+    QString name;
+    struct stat st {};
+};
 
 } // namespace
 
-struct Datensatzstand::Innen {
-    AusgabeOrdner sicherungen;
-    std::unique_ptr<JournalSperre> sperre;
+// A file of the state: its name and the state's folder that holds it (nullptr: the data folder
+// itself, packed where it stands).
+struct Genommen {
+    QString name;
+    const StandOrdner* ort;
 };
 
-Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QFileInfo& datei)>& nehmen,
-                               const QString& ausweichen)
+// What the listing of the data folder under the lock found.
+struct Listung {
+    QList<Genommen> genommen;  // given their second names at once
+    QList<StandDatei> ansehen; // looked at, to be copied
+    QStringList datensatz;     // the data set's files among them, for the check
+    QStringList fremd;         // what stands at a data file's name that no restore would bring back
+    int fehler = 0;            // why the folder could not be read (errno)
+};
+
+// The data folder (open as `datenFd`) read once, each entry as it stands, not following a link.
+// A file only ever replaced whole, the bulk of a data folder, gets a second name in the state's
+// folder `verknuepfen` at once, on what the listing says of it alone: it keeps the file's bytes
+// whatever is saved since, and costs neither room nor a look at the file. The others are looked
+// at. `schritt` is called with each file taken.
+Listung datenordnerLesen(int datenFd, const QString& datOrdner, const StandOrdner* verknuepfen,
+                         const std::function<bool(const QString& name)>& nehmen,
+                         const std::function<void(const QString& name)>& schritt)
+{
+    Listung l;
+    const int lesen = ::dup(datenFd);
+    DIR* d = lesen >= 0 ? ::fdopendir(lesen) : nullptr;
+    if (!d) {
+        l.fehler = errno;
+        if (lesen >= 0)
+            ::close(lesen);
+        return l;
+    }
+    while (const struct dirent* e = ::readdir(d)) {
+        const char* roh = e->d_name;
+        if (std::strcmp(roh, ".") == 0 || std::strcmp(roh, "..") == 0)
+            continue;
+        const QString name = QFile::decodeName(roh);
+        if (IstVerwaltungsdatei(name))
+            continue;
+        const bool ganz = NurGanzErsetzt(name);
+        const bool vonDaten = ganz || IstDatensatzDatei(name);
+        if (vonDaten)
+            l.datensatz << name;
+        if (ganz && e->d_type == DT_REG && verknuepfen && nehmen(name)
+            && ::linkat(datenFd, roh, verknuepfen->fd, roh, 0) == 0) {
+            l.genommen << Genommen{name, verknuepfen};
+            schritt(name);
+            continue;
+        }
+        if (!vonDaten && e->d_type == DT_DIR)
+            continue;
+        StandDatei f{name, {}};
+        if (::fstatat(datenFd, roh, &f.st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone since it was listed
+        // A link that leads out of the folder takes a file the folder does not hold: one of the
+        // data set's names refuses the backup, another is left out.
+        const bool datei = S_ISREG(f.st.st_mode)
+            || (S_ISLNK(f.st.st_mode) && DatenDateiGrund(datOrdner + name, DatensatzDateiHoechstens(name)).isEmpty());
+        if (datei && nehmen(name))
+            l.ansehen << f;
+        else if (!datei && vonDaten)
+            l.fremd << name;
+    }
+    ::closedir(d);
+    return l;
+}
+
+struct Datensatzstand::Innen {
+    StandOrdner daten;     // in the data folder's "sicherungen": second names and copies
+    StandOrdner ausweich;  // beside the archive: the copies that found no room there
+    std::unique_ptr<Schreibsperre> sperre; // held until the packing is done, where it packs the data folder
+    QHash<QString, QString> herkunft; // file of the state -> its data file
+};
+
+bool KeinPlatz(int fehlerNr) { return fehlerNr == ENOSPC || fehlerNr == EDQUOT || fehlerNr == EFBIG; }
+
+Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QString& name)>& nehmen,
+                               const QString& ausweichen, bool unterSperre)
     : m_innen(std::make_unique<Innen>()), m_datOrdner(MitSchraegstrich(g.DatPfad))
 {
+    Innen& i = *m_innen;
     const auto nein = [this](const QString& grund, const QString& titel) {
         m_fehler = grund;
         m_titel = titel;
         m_dateien.clear();
+        m_unterSperre = false;
+        m_innen->herkunft.clear();
+        m_innen->sperre.reset();
     };
-    // The copies lie in the backups' folder (made where missing, never through a link on the
-    // way), under this program's lock there until they are gone; where none can be made there,
-    // beside the archive. *fehler: why not.
-    Innen& i = *m_innen;
-    const auto platzNehmen = [&](const QString& basis, const QString& unten, QString* fehler) {
-        i.sperre.reset();
-        i.sicherungen = AusgabeOrdner::oeffnen(basis, unten, !unten.isEmpty());
-        if (!i.sicherungen) {
-            *fehler = i.sicherungen.fehler();
-            return false;
-        }
-        i.sperre = std::make_unique<JournalSperre>(i.sicherungen.durchOrdner());
-        if (!i.sperre->gehalten()) {
-            *fehler = i.sicherungen.lesbar(i.sperre->fehler());
-            return false;
-        }
-        verwaisteStaendeEntfernen(i.sicherungen);
-        QString grund;
-        m_ordner = EigenenOrdnerAnlegen(i.sicherungen.durchOrdner(), StandPraefix + JournalKennung() + QLatin1Char('-'), &grund);
-        *fehler = i.sicherungen.lesbar(grund);
-        return !m_ordner.isEmpty();
-    };
+    // The state's files lie in the backups' folder of the data folder, where a second name of a
+    // data file costs no room; where no folder can be made there, beside the archive.
     QString fehler;
-    if (!platzNehmen(m_datOrdner, SicherungenOrdnerName, &fehler)
-        && (ausweichen.isEmpty() || !platzNehmen(ausweichen, QString(), &fehler))) {
-        nein(fehler, TitelTransport);
+    StandOrdner* ziel = nullptr;
+    if (unterSperre)
+        ; // none: the data files are packed where they stand
+    else if (i.daten.anlegen(m_datOrdner, SicherungenOrdnerName, &fehler))
+        ziel = &i.daten;
+    else if (!ausweichen.isEmpty() && i.ausweich.anlegen(ausweichen, QString(), &fehler))
+        ziel = &i.ausweich;
+    const int datenFd = ::open(QFile::encodeName(m_datOrdner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (datenFd < 0) {
+        nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + OrdnerFehlerText(m_datOrdner, errno),
+             TitelSicherung);
         return;
     }
-    {
-        // No change of any program is half-way while the files are looked at and copied: what
-        // is checked is what is packed, and each pupil is as one save left him.
-        const Schreibsperre sperre(g);
-        if (!sperre) {
-            nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
-                     + (sperre.haengtText().isEmpty()
-                            ? QStringLiteral("Der Datenbestand wird gerade von einem anderen Programm geändert.")
-                            : sperre.haengtText())
-                     + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
-                 TitelSicherung);
-            return;
-        }
-        // A data file the archive would leave out, or one its restore would refuse, is no
-        // backup: restored, it would mix two states of the data set.
-        if (const QStringList fehlen = NichtSicherbareDateien(m_datOrdner); !fehlen.isEmpty()) {
-            nein(DatenNichtSicherbarText(m_datOrdner, fehlen), TitelSicherung);
-            return;
-        }
-        for (const QFileInfo& fi : QDir(m_datOrdner).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-            // Locks and journals belong to the programs' runs, not to the data.
-            if (IstVerwaltungsdatei(fi.fileName()) || !nehmen(fi))
-                continue;
-            const QString kopie = m_ordner + QLatin1Char('/') + fi.fileName();
-            if (!standKopieren(fi.absoluteFilePath(), kopie, &fehler)) {
-                nein(i.sicherungen.lesbar(fehler), TitelTransport);
+    struct DatenFd {
+        int fd;
+        ~DatenFd() { ::close(fd); }
+    } datenOrdner{datenFd};
+
+    // No change of any program is half-way while the state is taken: what is checked is what
+    // is packed, and each pupil is as one save left him. The lock says it is held for a backup,
+    // so that whoever waits for it is told so.
+    i.sperre = std::make_unique<Schreibsperre>(g, Schreibsperre::Zweck::Sichern);
+    if (!*i.sperre) {
+        nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
+                 + (i.sperre->haengtText().isEmpty() ? QStringLiteral("Der Datenbestand wird gerade von einem anderen Programm geändert.")
+                                                     : i.sperre->haengtText())
+                 + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
+             TitelSicherung);
+        return;
+    }
+    // Deleted records a killed addition left beyond an index hold nobody's data: cut, so that
+    // the state is one its restore takes back.
+    for (const ZeigerArt art : DatenordnerZeigerArten())
+        UeberhangKuerzen(m_datOrdner, art);
+
+    const StandOrdner* verknuepfen = ziel;
+    const auto schritt = [](const QString& name) {
+        if (DatensatzstandSchritt)
+            DatensatzstandSchritt(name);
+    };
+    Listung l = datenordnerLesen(datenFd, m_datOrdner, verknuepfen, nehmen, schritt);
+    if (l.fehler != 0) {
+        nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + OrdnerFehlerText(m_datOrdner, l.fehler),
+             TitelSicherung);
+        return;
+    }
+    QList<Genommen>& genommen = l.genommen;
+    // A data file the archive would leave out is no backup: restored, it would mix two states of
+    // the data set. Refused before a byte is copied.
+    if (const QStringList nicht = DatensatzDateienPruefen(l.fremd, [](const QString&) { return std::nullopt; },
+                                                          [this](const QString& n) { return m_datOrdner + n; });
+        !nicht.isEmpty()) {
+        nein(DatenNichtSicherbarText(m_datOrdner, nicht), TitelSicherung);
+        return;
+    }
+    // The files written where they stand are copied; where the data folder's disk has no room
+    // for a copy, beside the archive; where there is none either, the data file itself is packed
+    // under the lock.
+    for (const StandDatei& f : std::as_const(l.ansehen)) {
+        const QByteArray roh = QFile::encodeName(f.name);
+        const StandOrdner* ort = nullptr;
+        if (verknuepfen && S_ISREG(f.st.st_mode) && NurGanzErsetzt(f.name)
+            && ::linkat(datenFd, roh.constData(), verknuepfen->fd, roh.constData(), 0) == 0)
+            ort = verknuepfen;
+        while (!ort && ziel) {
+            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->datei(f.name), &fehler);
+            if (k == KopieFehlt::Quelle) {
+                nein(fehler, TitelTransport);
                 return;
             }
-            m_dateien << kopie;
-            if (DatensatzstandSchritt)
-                DatensatzstandSchritt(fi.fileName());
+            if (k == KopieFehlt::Nein)
+                ort = ziel;
+            else if (ziel == &i.daten && !ausweichen.isEmpty() && i.ausweich.anlegen(ausweichen, QString(), &fehler))
+                ziel = &i.ausweich;
+            else
+                ziel = nullptr;
         }
+        // Without a place for it, packed from where it stands, the lock held until then.
+        m_unterSperre = m_unterSperre || !ort;
+        genommen << Genommen{f.name, ort};
+        schritt(f.name);
     }
+    // The state stands: the lock is given back, unless data files are packed where they stand.
+    if (!m_unterSperre)
+        freigeben();
+
+    std::sort(genommen.begin(), genommen.end(), [](const Genommen& a, const Genommen& b) { return a.name < b.name; });
+    QHash<QString, QString> pfade;
+    for (const Genommen& f : std::as_const(genommen)) {
+        const QString pfad = f.ort ? f.ort->datei(f.name) : m_datOrdner + f.name;
+        m_dateien << pfad;
+        i.herkunft.insert(pfad, m_datOrdner + f.name);
+        pfade.insert(f.name, pfad);
+    }
+    // A data file its restore would refuse (larger than a file of its kind can be, the whole
+    // larger than a data set) is no backup either: checked, before anything is packed, by what
+    // each second name or copy holds, the bytes the data file held under the lock.
+    const QStringList abgelehnt = DatensatzDateienPruefen(
+        l.datensatz,
+        [&pfade](const QString& n) -> std::optional<qint64> {
+            struct stat st {};
+            const auto it = pfade.constFind(n);
+            if (it == pfade.constEnd() || ::lstat(QFile::encodeName(*it).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                return std::nullopt;
+            return qint64(st.st_size);
+        },
+        [this, &pfade](const QString& n) { return pfade.value(n, m_datOrdner + n); });
+    if (!abgelehnt.isEmpty()) {
+        nein(DatenNichtSicherbarText(m_datOrdner, abgelehnt), TitelSicherung);
+        return;
+    }
+    m_ordner = m_unterSperre ? m_datOrdner : i.daten ? i.daten.pfad : i.ausweich.pfad;
+}
+
+Datensatzstand::~Datensatzstand() { freigeben(); }
+
+void Datensatzstand::freigeben()
+{
+    if (!m_innen->sperre)
+        return;
+    m_innen->sperre.reset();
     if (DatensatzstandSchritt)
         DatensatzstandSchritt(QString());
 }
 
-Datensatzstand::~Datensatzstand()
-{
-    if (!m_ordner.isEmpty())
-        (void)OrdnerSicherLeeren(m_ordner, OrdnerLeerenArt::Entfernen);
-}
-
 QString Datensatzstand::datendatei(const QString& kopie) const
 {
-    return m_datOrdner + QFileInfo(kopie).fileName();
+    return m_innen->herkunft.value(kopie, m_datOrdner + QFileInfo(kopie).fileName());
 }
+
+namespace {
+
+// Why the archive `name` cannot take its place in `ordner`: the link, folder, pipe or device
+// that stands there, named for what it is; empty for a file or nothing.
+QString archivPlatzBesetzt(const AusgabeOrdner& ordner, const QString& name)
+{
+    if (ordner.art(name) == AusgabeArt::Anderes)
+        if (const QString was = KeineDateiGrund(ordner.durchOrdner(name)); !was.isEmpty())
+            return QStringLiteral("Die Datei %1 wird nicht geschrieben: an ihrer Stelle steht %2.")
+                .arg(QDir::toNativeSeparators(ordner.pfad() + name), was);
+    return ordner.platzBesetzt(name, QStringLiteral("geschrieben"));
+}
+
+} // namespace
 
 bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 {
@@ -662,15 +889,16 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     // file the archive would leave out is no backup: restored, it would mix two states of the
     // data set, and as today's archive it would replace one made earlier the same day that is
     // whole. Nothing is written then; the earlier backups stay the newest.
-    // Every file directly in the data folder but the hidden ones.
-    const Datensatzstand stand(g, [](const QFileInfo& fi) { return !fi.fileName().startsWith(QLatin1Char('.')); });
-    if (!stand.genommen()) {
-        msgBox(stand.fehler(), stand.titel(), MsgIcon::Critical);
-        return false;
-    }
-
     const QString archiv = SicherungsPfad(g, heute);
     const QString name = QFileInfo(archiv).fileName();
+    // What stands at today's archive's name and is no archive (a folder, a pipe, a link) is
+    // named before anything is taken: it is neither followed nor replaced.
+    if (const QString besetzt = archivPlatzBesetzt(ordner, name); !besetzt.isEmpty()) {
+        msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + besetzt + Crlf
+                   + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
+               TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
     // Written beside the archive under a name no one can guess, and renamed over it only when
     // complete: a link planted in the backup folder is never written through. Everything goes
     // through the folder as it was opened.
@@ -683,28 +911,54 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         JournalVerwaisteHilfsdateienEntfernen(ordner.durchOrdner());
 
     ZipArchiv zip;
-    if (zip.ArchivAnlegen(teil) > 0) {
-        msgBox(!zip.AnlegenFehler().isEmpty() ? ordner.lesbar(zip.AnlegenFehler())
-                                              : QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf
-                                                    + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
-               TitelTransport, MsgIcon::Critical);
-        return false;
-    }
-    zip.PackOption = 0;
-    zip.ArchivOrdner = stand.ordner();
     auto aufgeben = [&] {
         zip.ArchivSchliessen();
         QFile::remove(teil);
         return false;
     };
-    for (const QString& pfad : stand.dateien()) {
-        if (zip.DateiHinzufuegen(pfad) > 0) {
-            msgBox(NichtGepacktText(stand.datendatei(pfad)), TitelTransport, MsgIcon::Critical);
-            return aufgeben();
+    std::optional<Datensatzstand> stand;
+    int geschrieben = ZipOk;
+    for (const bool unterSperre : {false, true}) {
+        // Every file directly in the data folder but the hidden ones.
+        stand.reset();
+        stand.emplace(g, [](const QString& n) { return !n.startsWith(QLatin1Char('.')); }, QString(), unterSperre);
+        if (!stand->genommen()) {
+            msgBox(stand->fehler(), stand->titel(), MsgIcon::Critical);
+            return false;
         }
+        if (zip.ArchivAnlegen(teil) > 0) {
+            stand->freigeben();
+            msgBox(!zip.AnlegenFehler().isEmpty() ? ordner.lesbar(zip.AnlegenFehler())
+                                                  : QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf
+                                                        + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
+                   TitelTransport, MsgIcon::Critical);
+            return false;
+        }
+        zip.PackOption = 0;
+        zip.ArchivOrdner = stand->ordner();
+        for (const QString& pfad : stand->dateien()) {
+            if (zip.DateiHinzufuegen(pfad) > 0) {
+                stand->freigeben();
+                msgBox(NichtGepacktText(stand->datendatei(pfad)), TitelTransport, MsgIcon::Critical);
+                return aufgeben();
+            }
+        }
+        geschrieben = zip.ArchivSchreiben();
+        // Packed: the data files packed where they stand are free again before anything is asked.
+        stand->freigeben();
+        // A disk that has no room for the archive beside the state's copies may have room for it
+        // alone: packed once more from the data files themselves, under the lock.
+        if (geschrieben > 0 && !unterSperre && KeinPlatz(zip.SchreibFehlerNr())) {
+            aufgeben();
+            continue;
+        }
+        break;
     }
-    if (zip.ArchivSchreiben() > 0) {
-        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + Crlf + QStringLiteral("Nochmal versuchen!"),
+    if (geschrieben > 0) {
+        // A disk without room for the archive is named: trying again does not help.
+        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + Crlf
+                   + (zip.SchreibFehlerNr() != 0 ? ordner.lesbar(OrdnerFehlerText(ordner.durchOrdner(), zip.SchreibFehlerNr()))
+                                                 : QStringLiteral("Nochmal versuchen!")),
                TitelTransport, MsgIcon::Critical);
         return aufgeben();
     }
@@ -726,9 +980,14 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         return true;
     }
     QFile::remove(teil);
-    // A link at the archive's name is named; it is neither followed nor replaced.
-    if (ordner.art(name) == AusgabeArt::Verknuepfung) {
-        msgBox(platz, TitelSicherung, MsgIcon::Critical);
+    // What stands at the archive's name now (a link, a folder, a pipe put there meanwhile) is
+    // named; it is neither followed nor replaced.
+    if (const QString besetzt = archivPlatzBesetzt(ordner, name); !besetzt.isEmpty())
+        platz = besetzt;
+    if (!platz.isEmpty()) {
+        msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + platz + Crlf
+                   + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
+               TitelSicherung, MsgIcon::Critical);
         return false;
     }
     // The number with the blank its sign would take.

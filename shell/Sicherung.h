@@ -9,7 +9,6 @@
 // renamed over an archive of the same day only when complete, so a failed backup never costs
 // the earlier one; whatever happens to the backup, the files are closed afterwards.
 #include <QDate>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -22,30 +21,49 @@ class Dateizugriff;
 struct VlGlobal;
 
 // The state of the data set of g taken as one, for an archive of it (the backup at the end,
-// "Daten sichern"): under the data set's write lock (Schreibsperre, records/dienste/Mehrplatz.h),
-// while no change of any program is half-way, its files are listed, checked as the restore will
-// check them (NichtSicherbareDateien) and copied into a folder of this program's own in the data
-// folder's "sicherungen" folder; the lock is given back at once, and the archive is packed from
-// the copies. So a restored backup holds each pupil as one save left him, and the check and the
-// packing see the same bytes however the data set changes meanwhile. The copies go with the
-// object; a folder of copies that a killed program left goes at the next one's.
+// "Daten sichern"): under the data set's write lock (Schreibsperre, records/dienste/Mehrplatz.h,
+// held for a backup, which whoever waits for it is told), while no change of any program is
+// half-way, its folder is read once, its files are checked as the restore will check them
+// (DatensatzDateienPruefen) and each file the program only ever replaces whole (NurGanzErsetzt:
+// the remark files, the indexes) gets a second name (a hard link, made relative to the folder's
+// descriptor, no link followed) in a folder of this program's own in the data folder's
+// "sicherungen": it keeps the file's bytes whatever is saved since, and costs neither room nor
+// time. Only the files written where they stand (the record files, the class records) are
+// copied, cloned where the file system can. The lock is given back at once and the archive is
+// packed from the state's files. So a restored backup holds each pupil as one save left him,
+// and the check and the packing see the same bytes however the data set changes meanwhile; a
+// colleague's save waits no longer than the listing and the second names take.
+//
+// Where a second name cannot be made (another file system, no such links), the file is copied.
+// Where the data folder has no room for a copy (a nearly full disk) or no folder can be made in
+// it, the copies go into a folder beside the archive (`ausweichen`); where there is no room
+// either, the data files themselves are packed while the lock is held (unterSperre), until
+// freigeben(). Deleted records a killed addition left beyond an index (UeberhangKuerzen) are cut
+// first. The state's folders go with the object; one that a killed program left goes at the
+// next backup's.
 class Datensatzstand {
 public:
-    // `nehmen`: which of the data folder's files (plain files, its bookkeeping files left out)
-    // the archive takes. `ausweichen`: where the copies go when no folder can be made in the
-    // data folder's "sicherungen" (a data folder this account may only read): the folder the
-    // archive is written to; empty: nowhere else.
-    Datensatzstand(VlGlobal& g, const std::function<bool(const QFileInfo& datei)>& nehmen,
-                   const QString& ausweichen = QString());
+    // `nehmen`: which of the data folder's files (plain files, or links to one in the folder;
+    // its bookkeeping files left out) the archive takes, by name. `ausweichen`: the folder the
+    // archive is written to, where the copies go when the data folder has no room for them;
+    // empty: none. `unterSperre`: no second name nor copy is made, every data file is packed
+    // where it stands (for a disk with room for the archive alone).
+    Datensatzstand(VlGlobal& g, const std::function<bool(const QString& name)>& nehmen,
+                   const QString& ausweichen = QString(), bool unterSperre = false);
     ~Datensatzstand();
     Datensatzstand(const Datensatzstand&) = delete;
     Datensatzstand& operator=(const Datensatzstand&) = delete;
 
     bool genommen() const { return m_fehler.isEmpty(); }
-    // The folder of the copies and the copies (full paths, in the order of their names).
+    // The folder of the state's files (the data folder itself where they are packed under the
+    // lock), and the files to pack (full paths, in the order of their names).
     const QString& ordner() const { return m_ordner; }
     const QStringList& dateien() const { return m_dateien; }
-    // The file of the data folder a copy was made of (for a message about it).
+    // Some of dateien() are the data files themselves: the lock is held until freigeben() (or
+    // the object goes), which the caller calls once they are packed.
+    bool unterSperre() const { return m_unterSperre; }
+    void freigeben();
+    // The file of the data folder a file of the state was taken from (for a message about it).
     QString datendatei(const QString& kopie) const;
     // Not taken: the refusal, whole, for a box of the title titel(); nothing was packed.
     const QString& fehler() const { return m_fehler; }
@@ -59,9 +77,14 @@ private:
     QStringList m_dateien;
     QString m_fehler;
     QString m_titel;
+    bool m_unterSperre = false;
 };
 
-// Called, where set, as a Datensatzstand is taken: under the write lock after each file copied
+// Whether a write failed (errno `fehlerNr`) for want of room on its disk: a state packed with
+// copies of its files is packed again from the data files (Datensatzstand, unterSperre).
+bool KeinPlatz(int fehlerNr);
+
+// Called, where set, as a Datensatzstand is taken: under the write lock after each file taken
 // (its name), and once with an empty name when the lock is given back. A test lets another
 // program change the data set right there.
 extern void (*DatensatzstandSchritt)(const QString& datei);

@@ -74,11 +74,6 @@ QFileInfoList dateienIn(const QString& ordner)
     return QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool gleicheDatei(const QString& a, const QString& b)
-{
-    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseSensitive) == 0;
-}
-
 // A file of a data folder, when it is a plain file (a pipe or a device at its name is never
 // waited on) of at most what a data set can hold.
 QByteArray lesen(const QString& pfad, bool* ok, QString* grund = nullptr, LinkHinaus link = LinkHinaus::Folgen)
@@ -410,31 +405,51 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     // A missing data folder is never replaced by the medium's root or any other folder.
     if (!DatensatzGemeldet(g))
         return false;
-    // The data set as one state, taken under its write lock as the shut-down backup takes it,
-    // and packed from its copies: an archive that would lack a data file is refused before
-    // anything is written.
-    const Datensatzstand stand(g, [&archivPfad](const QFileInfo& fi) {
-        return InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad);
-    }, QFileInfo(archivPfad).absolutePath());
-    if (!stand.genommen()) {
-        msgBox(stand.fehler(), stand.titel(), MsgIcon::Critical);
-        return false;
-    }
-    quint64 groesse = 0;
-    for (const QString& kopie : stand.dateien())
-        groesse += quint64(qMax<qint64>(0, QFileInfo(kopie).size()));
-    DatenInhalt inhalt = OrdnerInhaltLesen(stand.ordner());
+    // An archive already there is replaced only when the user says so, asked before the data
+    // set's state is taken: no question stands open while the data set is held.
+    DatenInhalt inhalt = OrdnerInhaltLesen(g.DatPfad);
     inhalt.stand = jetzt(u);
     if (!ArchivErsetzenErlaubt(archivPfad, inhalt))
         return false;
+    // The data set as one state, taken under its write lock as the shut-down backup takes it,
+    // and packed from its files as they were then: an archive that would lack a data file is
+    // refused before anything is written. The archive itself, chosen in the data folder, is
+    // none of its files.
+    const QString archivName
+        = QDir::cleanPath(QFileInfo(archivPfad).absolutePath()) == QDir::cleanPath(QDir(g.DatPfad).absolutePath())
+        ? QFileInfo(archivPfad).fileName()
+        : QString();
+    std::optional<Datensatzstand> stand;
+    quint64 groesse = 0;
     QString fehlerDatei;
     // Checked as the shut-down backup is: an archive its restore would refuse is no backup
     // and never replaces an earlier one.
     QString nichtRueckholbar;
-    const int r = ArchivSicherSchreiben(archivPfad, stand.ordner(), stand.dateien(), u, &fehlerDatei, [&](const QString& datei) {
-        nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
-        return nichtRueckholbar;
-    });
+    int r = ZipOk;
+    for (const bool unterSperre : {false, true}) {
+        stand.reset();
+        stand.emplace(g, [&archivName](const QString& name) { return InArchivAufnehmen(name) && name != archivName; },
+                      QFileInfo(archivPfad).absolutePath(), unterSperre);
+        if (!stand->genommen()) {
+            msgBox(stand->fehler(), stand->titel(), MsgIcon::Critical);
+            return false;
+        }
+        groesse = 0;
+        for (const QString& kopie : stand->dateien())
+            groesse += quint64(qMax<qint64>(0, QFileInfo(kopie).size()));
+        fehlerDatei.clear();
+        r = ArchivSicherSchreiben(archivPfad, stand->ordner(), stand->dateien(), u, &fehlerDatei, [&](const QString& datei) {
+            // Packed: data files packed where they stand are free again.
+            stand->freigeben();
+            nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
+            return nichtRueckholbar;
+        });
+        stand->freigeben();
+        // A target that had no room for the archive beside the state's copies may have room for
+        // it alone: packed once more from the data files themselves, under the lock.
+        if (r != ZipFehlerSchreiben || !nichtRueckholbar.isEmpty() || unterSperre)
+            break;
+    }
     if (r != ZipOk && !nichtRueckholbar.isEmpty()) {
         msgBox(nichtRueckholbar, TitelSicherung, MsgIcon::Critical);
         return false;
@@ -455,7 +470,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
             schreibgeschuetzt(grund);
         return false;
     case ZipFehlerDatei:
-        msgBox(NichtGepacktText(stand.datendatei(fehlerDatei)), TitelTransport, MsgIcon::Critical);
+        msgBox(NichtGepacktText(stand->datendatei(fehlerDatei)), TitelTransport, MsgIcon::Critical);
         return false;
     case ZipFehlerAbbruch:
         msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ") + QLatin1Char(' ')
@@ -577,13 +592,13 @@ static QStringList ueberschreibenText(const ArchivNamensTeile& teile, bool neuer
 }
 
 // Data already in the chosen folder: the user confirms; a class archive into another class's
-// folder goes to a new class folder, otherwise the old files are copied to a backup folder
-// (sicherung) first. A result when unpacking stops here.
-static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(Dateizugriff& fs, const TransportUmgebung& u,
-                                                             const ArchivNamensTeile& teile,
-                                                             const QString& klassenOrdner, QString& ordner,
-                                                             QFileInfoList& alte, QString& sicherung)
+// folder goes to a new class folder, otherwise the old files are to be copied to a backup folder
+// (*kopieren) once the unpack goes ahead. A result when unpacking stops here; nothing is made
+// before the user has confirmed.
+static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(const ArchivNamensTeile& teile, const QString& klassenOrdner,
+                                                             QString& ordner, QFileInfoList& alte, bool* kopieren)
 {
+    *kopieren = false;
     const bool neuerOrdner = teile.art == ArchivNamensTeile::Klasse && !OrdnerDerKlasse(ordner, teile);
     const QStringList text = ueberschreibenText(teile, neuerOrdner);
     if (msgBox(text.join(Crlf), TitelEinlesen, MsgIcon::None, MsgButtons::OkCancel, 2) != MsgAnswer::Ok)
@@ -602,26 +617,18 @@ static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(Dateizugriff& fs, c
         }
         ordner = klassenOrdner;
         alte.clear();
-    } else {
-        // Only a data folder of this program is ever replaced, never a folder of someone
-        // else's files.
-        if (FremderOrdner(ordner)) {
-            msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
-                       + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
-                       + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
-                   TitelEinlesen, MsgIcon::Critical);
-            return EntpackErgebnis::Fehler;
-        }
-        sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
-        QString fehler;
-        if (!DateienKopierenNach(fs, alte, sicherung, &fehler)) {
-            msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
-                       + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
-                       + QStringLiteral("Es wurde nichts eingelesen."),
-                   TitelEinlesen, MsgIcon::Critical);
-            return EntpackErgebnis::Fehler;
-        }
+        return std::nullopt;
     }
+    // Only a data folder of this program is ever replaced, never a folder of someone else's
+    // files.
+    if (FremderOrdner(ordner)) {
+        msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
+                   + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
+                   + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
+               TitelEinlesen, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    }
+    *kopieren = true;
     return std::nullopt;
 }
 
@@ -675,17 +682,14 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         if (fi.size() > 0 && InArchivAufnehmen(fi.fileName()))
             alte << fi;
     }
-    QString sicherung;
+    bool kopieren = false;
     if (!alte.isEmpty()) {
-        if (const auto r = vorhandeneDatenKlaeren(fs, u, teile, klassenOrdner, ordner, alte, sicherung))
+        if (const auto r = vorhandeneDatenKlaeren(teile, klassenOrdner, ordner, alte, &kopieren))
             return *r;
     }
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
     if (QString fehler; !OrdnerAnlegen(ordner, &fehler)) {
-        // The data stayed where they were: their copy is not needed.
-        if (!sicherung.isEmpty())
-            OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
         msgBox(fehler + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelEinlesen, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     }
@@ -696,6 +700,19 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         allein.emplace(g, QStringLiteral("Das Einlesen der Zeugnisdaten"));
         if (!*allein)
             return EntpackErgebnis::Abgebrochen;
+    }
+    // The unpack goes ahead: only now are the data it replaces copied aside, so that a cancel
+    // before leaves nothing behind.
+    QString sicherung;
+    if (kopieren) {
+        sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
+        if (QString fehler; !DateienKopierenNach(fs, alte, sicherung, &fehler)) {
+            msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
+                       + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
+                       + QStringLiteral("Es wurde nichts eingelesen."),
+                   TitelEinlesen, MsgIcon::Critical);
+            return EntpackErgebnis::Fehler;
+        }
     }
 
     z.dateizugriff = u.fs;
@@ -737,8 +754,12 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
                        .arg(QLocale(QLocale::German).toString(ausgelassen.size()))
                    + Crlf + NamenAufzaehlen(ausgelassen),
                TitelEinlesen, MsgIcon::Warning);
+    // Where the data it replaced went is said with it.
     msgBox(QStringLiteral("Zeugnisdaten wurden für die Arbeit mit Velto nach: ") + ohneSchraegstrich(ordner)
-               + QStringLiteral(" entpackt und gespeichert\n\r"),
+               + QStringLiteral(" entpackt und gespeichert\n\r")
+               + (sicherung.isEmpty() ? QString()
+                                      : QStringLiteral("Die bisherigen Zeugnisdaten dieses Ordners liegen im Ordner %1.")
+                                            .arg(ohneSchraegstrich(sicherung))),
            AnwendungsTitel);
 
     datensatzUebernehmen(g, archivPfad, ordner);
@@ -956,7 +977,6 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     }
     z.ArchivSchliessen();
 
-    Dateizugriff& fs = zugriff(u);
     const bool bausteine = art == DateiSicherung::Bausteine;
     const BemerkFolge vorher = bausteine ? BemerkFolge::aufnehmen(g, true) : BemerkFolge{};
     QStringList ziele;
@@ -977,11 +997,14 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
         klammer.zuruecknehmen(&f2);
         return melden(text + (f2.isEmpty() ? QString() : Crlf + f2));
     };
-    for (int i = 0; i < ziele.size(); ++i) {
-        if (!fs.schreiben(ziele[i], inhalte[i], &fehler))
-            return zurueck(QStringLiteral("Die Datei ") + ziele[i] + QStringLiteral(" konnte nicht geschrieben werden.")
-                           + Crlf + fehler);
-    }
+    // Each file whole beside its place and renamed over it, as the program replaces an index:
+    // a second name a backup gave it keeps the state the backup took.
+    QList<std::pair<QString, QByteArray>> dateien;
+    for (int i = 0; i < ziele.size(); ++i)
+        dateien.append({ziele[i], inhalte[i]});
+    if (!klammer.schreibenAlle(dateien, &fehler))
+        return zurueck(QStringLiteral("Die Dateien ") + ziele.join(QStringLiteral(", "))
+                       + QStringLiteral(" konnten nicht geschrieben werden.") + Crlf + fehler);
     // The indexes in memory are those of the files just replaced: reload them before anything
     // could write them back.
     QStringList verloren;

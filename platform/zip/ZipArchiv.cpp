@@ -605,6 +605,7 @@ int ZipArchiv::ArchivSchreiben()
         return ZipFehlerZustand;
     m_busy = true;
     m_cancel = false;
+    m_schreibFehlerNr = 0;
     d->erledigt = 0;
     d->index = -1;
     const bool leer = d->quellen.empty();
@@ -624,6 +625,8 @@ int ZipArchiv::ArchivSchreiben()
             result = ZipFehlerDatei;
         else
             result = ZipFehlerSchreiben;
+        if (result == ZipFehlerSchreiben && zip_error_system_type(e) == ZIP_ET_SYS)
+            m_schreibFehlerNr = zip_error_code_system(e);
         zip_discard(d->za);
     }
     d->za = nullptr;

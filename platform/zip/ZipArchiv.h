@@ -171,6 +171,9 @@ public:
     int DateiHinzufuegen(const QString& pfad);
     // Writes the archive with every queued file.
     int ArchivSchreiben();
+    // The system's reason (errno) when the last ArchivSchreiben could not write the archive
+    // (ZipFehlerSchreiben), e.g. ENOSPC for a full disk; 0 when none was told.
+    int SchreibFehlerNr() const { return m_schreibFehlerNr; }
 
     // Opens an existing archive for reading.
     int ArchivOeffnen(const QString& archivPfad);
@@ -234,6 +237,7 @@ private:
     QDateTime m_gepackt;
     int m_percentDone = 0;
     int m_zielFehlerNr = 0;
+    int m_schreibFehlerNr = 0;
     QString m_zielFehlerText;
     bool m_cancel = false;
     bool m_busy = false;

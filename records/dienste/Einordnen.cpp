@@ -1,12 +1,24 @@
 #include "records/dienste/Einordnen.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
+#include "platform/journal/Verknuepfung.h"
+#include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/intern/ZeigerIntern.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velto {
 
@@ -126,6 +138,55 @@ void NeuerSatzZuruecknehmen(VlGlobal& g, ZeigerArt art)
 
 // --- Sorted insert ----------------------------------------------------------------------
 
+namespace {
+
+// Where the record whose key is `k` goes among slots 1..U of the index (U = Anzahl): U + 1 behind
+// every one, else the first slot whose key is not smaller (a new key goes in front of equal
+// ones). Reads the records it compares from `d` into the file's record buffer; 0 after a file
+// error.
+int stelleFuer(VlGlobal& g, ZeigerArt art, zeiger::Datendatei& d, const QString& k)
+{
+    const Zeigerliste& L = ZeigerlisteVon(g, art);
+    const int U = L.Anzahl;
+    if (U == 0)
+        return 1;
+    const QByteArray& leer = zeiger::LeerSatz(art);
+    SatzBasis& puffer = zeiger::Puffer(g, art);
+    QByteArray satz;
+    bool ok = true;
+    auto schluessel = [&](int i) {
+        if (!d.lesen(L.slot(i), satz, leer)) {
+            ok = false;
+            return QString();
+        }
+        puffer.setRoh(satz);
+        return ZeigerSchluessel(art, satz);
+    };
+    // Records arriving in key order belong at the end, where their number already is.
+    const bool hinten = schluessel(U) < k;
+    if (!ok)
+        return 0;
+    if (hinten)
+        return U + 1;
+    // The first slot whose key is not smaller than the new key (slot U's is not, see above).
+    const int low = ersteNichtKleinere(U, k, schluessel, ok);
+    return ok ? low : 0;
+}
+
+// Enters the number the pending allocation handed out at slot `stelle` (from stelleFuer).
+void eintragen(Zeigerliste& L, int stelle)
+{
+    const int U = L.Anzahl;
+    if (stelle <= U) {
+        einfuegen(L, stelle, U, L.slot(L.Pos));
+        L.Pos = qint16(stelle);
+    }
+    L.Anzahl = qint16(U + 1);
+    L.LetzteVergabeNeu = false;
+}
+
+} // namespace
+
 bool ZeigerEinordnen(VlGlobal& g, ZeigerArt art)
 {
     if (art == ZeigerArt::BemerkSl)
@@ -145,52 +206,69 @@ bool ZeigerEinordnen(VlGlobal& g, ZeigerArt art)
         return false;
     }
     puffer.setRoh(satz);
-    const QString k = ZeigerSchluessel(art, satz);
-
-    const int U = L.Anzahl;
-    if (U == 0) {
-        L.Anzahl = 1;
-        L.LetzteVergabeNeu = false;
-        return true;
-    }
-
-    bool ok = true;
-    auto schluessel = [&](int i) {
-        if (!d.lesen(L.slot(i), satz, leer)) {
-            ok = false;
-            return QString();
-        }
-        puffer.setRoh(satz);
-        return ZeigerSchluessel(art, satz);
-    };
-
-    // Records arriving in key order belong at the end, where their number already is.
-    const bool hinten = schluessel(U) < k;
-    if (!ok) {
+    const int stelle = stelleFuer(g, art, d, ZeigerSchluessel(art, satz));
+    if (stelle == 0) {
         NeuerSatzZuruecknehmen(g, art);
         return false;
     }
-    if (hinten) {
-        L.Anzahl = qint16(U + 1);
-        L.LetzteVergabeNeu = false;
-        return true;
-    }
-
-    // The first slot whose key is not smaller than the new key (slot U's is not, see above).
-    const int low = ersteNichtKleinere(U, k, schluessel, ok);
-    if (!ok) {
-        NeuerSatzZuruecknehmen(g, art);
-        return false;
-    }
-
-    einfuegen(L, low, U, n);
-    L.Pos = qint16(low);
-    L.Anzahl = qint16(U + 1);
-    L.LetzteVergabeNeu = false;
+    eintragen(L, stelle);
     return true;
 }
 
-bool SchuelerEinordnen(VlGlobal& g)
+namespace {
+
+// The new pupil's record goes where the allocation's number n points in the pupils' file: over
+// a deleted record (a freed number, or one a change killed before left at the file's end), or,
+// beyond the file's end, over a deleted record written there first (DeletedRecords beyond the
+// index are nobody's data: UeberhangKuerzen). Record n beyond the records the index counts that
+// holds data is refused (*fehler, naming the way out): it is a pupil a program of an earlier
+// version left unindexed, and the new pupil would take his place. fs: the operations of the
+// change.
+bool satzPlatzSchaffen(const QString& dzsn, int n, int vorherMax, Dateizugriff& fs, QString* fehler)
+{
+    constexpr int L = SchuelerSatz::Laenge;
+    // Never written through a link out of the data folder.
+    if (const QString ziel = LinkZielAusserhalb(dzsn); !ziel.isEmpty()) {
+        *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dzsn), LinkAusserhalbGrund(dzsn, ziel));
+        return false;
+    }
+    int nr = 0;
+    struct stat st {};
+    const int fd = GewoehnlicheDateiOeffnen(dzsn, O_RDONLY, &nr, nullptr, &st);
+    if (fd < 0) {
+        *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dzsn), SystemFehlerGrund(nr ? nr : EISDIR));
+        return false;
+    }
+    const qint64 ab = qint64(n - 1) * L;
+    QByteArray satz(L, Qt::Uninitialized);
+    const bool da = qint64(st.st_size) >= ab + L && ::pread(fd, satz.data(), size_t(L), off_t(ab)) == L;
+    ::close(fd);
+    if (da) {
+        if (n <= vorherMax || satz.at(0) == '*')
+            return true;
+        *fehler = QStringLiteral("Die Datei %1 enthält hinter den %2 Schülern, die ihr Index %3 zählt, den Satz eines "
+                                 "Schülers, den kein Index nennt; der neue Schüler würde ihn überschreiben.")
+                      .arg(ZeigerDatenName(ZeigerArt::DZSN))
+                      .arg(vorherMax)
+                      .arg(ZeigerDateiName(ZeigerArt::DZSN))
+            + kCrLf
+            + QStringLiteral("%1 ordnet ihn wieder ein; danach kann der neue Schüler aufgenommen werden.")
+                  .arg(QStringLiteral("„Reorganisation“ → „Klassenverzeichnis“"));
+        return false;
+    }
+    // Deleted records from the last whole one up to record n.
+    SchuelerSatz geloescht;
+    geloescht.setText(SchuelerSatz::SATZSTATUS, QStringLiteral("*"));
+    const qint64 von = qint64(st.st_size) / L;
+    QByteArray bytes;
+    for (qint64 i = von; i < n; ++i)
+        bytes += geloescht.roh();
+    return fs.schreibenAn(dzsn, von * L, bytes, fehler);
+}
+
+} // namespace
+
+bool SchuelerEinordnen(VlGlobal& g, Dateizugriff* zugriff)
 {
     Zeigerliste& L = g.DZSN;
     if (!vergabeOffen(L))
@@ -232,19 +310,58 @@ bool SchuelerEinordnen(VlGlobal& g)
         NeuerSatzZuruecknehmen(g, ZeigerArt::DZSN);
         return false;
     }
-    if (!KlListeSchreiben(g, r, anzahl, ordnung, g.KlListeCodes)) {
+
+    // His place in the index, read from the pupils' file as it stands.
+    const SchuelerSatz neu = g.AktSchueler;
+    const QString dzsn = ZeigerDatenPfad(g, ZeigerArt::DZSN);
+    int stelle = 0;
+    {
+        zeiger::Datendatei d;
+        if (d.oeffnen(dzsn, SchuelerSatz::Laenge))
+            stelle = stelleFuer(g, ZeigerArt::DZSN, d, ZeigerSchluessel(ZeigerArt::DZSN, neu.roh()));
+    }
+    if (stelle == 0 || !KlListeVorbereiten(g, r, anzahl, ordnung, g.KlListeCodes)) {
         NeuerSatzZuruecknehmen(g, ZeigerArt::DZSN);
         return false;
     }
+    const QByteArray klassenSatz = g.AktKlasse.roh();
+    const Zeigerliste vorher = L;
+    const int vorherMax = L.LetzteVergabeNeu ? L.Max - 1 : L.Max;
+    eintragen(L, stelle);
+    const QByteArray index = ZeigerInhalt(g, ZeigerArt::DZSN);
 
-    if (!ZeigerEinordnen(g, ZeigerArt::DZSN)) {
-        // Not indexed: take the pupil off the class list again.
-        int sortiert = ordnung.sortiert;
-        int ord = ordnung.ordnung;
-        ListenEintragLoeschen(n, anzahl, sortiert, ord, g.KlListeCodes);
-        KlListeSchreiben(g, r, anzahl, ordnung, g.KlListeCodes);
+    // His record, his class's list and the index are one change: a kill at any step leaves the
+    // data set with him or without him, never with a part of him.
+    Dateizugriff& fs = zugriff ? *zugriff : StandardDateizugriff();
+    const QString pnt = ZeigerDateiPfad(g, ZeigerArt::DZSN);
+    const QString klalistn = KlListePfad(g);
+    const qint64 ab = qint64(n - 1) * SchuelerSatz::Laenge;
+    QString fehler;
+    AenderungsKlammer klammer(QFileInfo(dzsn).absolutePath(),
+                              QStringLiteral("Neuer Schüler %1 %2 in Klasse %3")
+                                  .arg(neu.text(SchuelerSatz::FAMILIENNAME).trimmed(), neu.text(SchuelerSatz::RUFNAME).trimmed(),
+                                       klasse.trimmed()),
+                              &fs);
+    const bool ok = satzPlatzSchaffen(dzsn, n, vorherMax, fs, &fehler)
+        && klammer.beginnen(QList<KlammerTeil>{{klalistn, qint64(r - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge, {}},
+                                               {dzsn, ab, SchuelerSatz::Laenge, {}},
+                                               {pnt, -1, 0, index}},
+                            &fehler)
+        && klammer.schreibenAn(dzsn, ab, neu.roh(), &fehler)
+        && klammer.schreibenAn(klalistn, qint64(r - 1) * KlassenSatz::Laenge, klassenSatz, &fehler)
+        && klammer.schreiben(pnt, index, &fehler) && klammer.abschliessen();
+    if (!ok) {
+        klammer.zuruecknehmen();
+        L = vorher;
+        NeuerSatzZuruecknehmen(g, ZeigerArt::DZSN);
+        if (fehler.isEmpty())
+            fehler = OrdnerFehlerText(QFileInfo(dzsn).absolutePath(), EIO);
+        msgBox(fehler + kCrLf + QStringLiteral("Schüler wird nicht eingeordnet!"), kSchuelerTitel, MsgIcon::Critical);
         return false;
     }
+    KlListeGeschrieben(g, r);
+    StandMerken(g, pnt, index);
+    AenderungBeenden(g, pnt);
     return true;
 }
 
@@ -274,25 +391,9 @@ bool BemSlEinordnen(VlGlobal& g)
     if (!d.leihen(g, g.DateiNrBemerk, BemerkSatz::Laenge) &&
         !d.oeffnen(ZeigerDatenPfad(g, ZeigerArt::BemerkSl), BemerkSatz::Laenge))
         return false;
-    const QByteArray& leer = zeiger::LeerSatz(ZeigerArt::BemerkSl);
-    QByteArray satz;
-    bool ok = true;
-    auto schluessel = [&](int i) {
-        if (!d.lesen(L.slot(i), satz, leer)) {
-            ok = false;
-            return QString();
-        }
-        g.AktBemerk.setRoh(satz);
-        return ZeigerSchluessel(ZeigerArt::BemerkSl, satz);
-    };
-
-    const int low = ersteNichtKleinere(U, k, schluessel, ok);
-    if (!ok)
+    const int p = stelleFuer(g, ZeigerArt::BemerkSl, d, k);
+    if (p == 0)
         return false;
-    const bool alleKleiner = schluessel(low) < k;
-    if (!ok)
-        return false;
-    const int p = alleKleiner ? low + 1 : low;
 
     einfuegen(L, p, U, n);
     L.Anzahl = qint16(U + 1);

@@ -4,7 +4,8 @@
 // index has one; the caller fills the record buffer; the sorted insert (SchuelerEinordnen
 // and its sisters) writes the record from the buffer under that number and enters the
 // number into the index where its sort key belongs. The caller then saves the index
-// (records/dienste/Zeiger.h) and usually loads it again.
+// (records/dienste/Zeiger.h) and usually loads it again; the pupil insert saves it itself, with
+// the record and the class list, as one change.
 //
 // Both work in memory; the index on disk is behind until it is saved. An insert reads about
 // log2(U) + 3 records and moves the slots behind the new one up by one; records arriving in
@@ -12,6 +13,8 @@
 #include "records/dienste/Zeiger.h"
 
 namespace velto {
+
+class Dateizugriff;
 
 // --- Allocation ---
 
@@ -45,7 +48,7 @@ void NeuerSatzZuruecknehmen(VlGlobal& g, ZeigerArt art);
 // record the insert read (callers that want the new record read it again). False after a
 // file error (Cancel in the file-error box) or without a pending allocation; the allocation
 // is then taken back. For pupils use SchuelerEinordnen, which also lists the pupil in his
-// class.
+// class and writes the three files as one change.
 bool ZeigerEinordnen(VlGlobal& g, ZeigerArt art);
 
 inline bool FachEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Faecher); }
@@ -54,8 +57,12 @@ inline bool TrennEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::T
 inline bool BemEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Bemerk); }
 
 // The pupil insert: looks the pupil's class (KLASSE of AktSchueler) up in the class
-// directory, appends the new record number to that class's pupil list in KLALISTN.PNT
-// (kept open under DateiNrKLALISTN), then does the sorted insert into DZSN.PNT.
+// directory, appends the new record number to that class's pupil list in KLALISTN.PNT, finds
+// his place in DZSN.PNT, and writes his record, the class record and the index as one change of
+// the journal (platform/journal/Austausch.h, AenderungsKlammer): a kill at any step leaves the
+// data set with the pupil or without him. A record number beyond the pupils' file's end gets a
+// deleted record there first (which a kill may leave, and the next insert reuses). The index
+// is saved with the change, and the allocation's lock ends; the index need not be saved again.
 //
 // Refused, with nothing written and the allocation taken back (false):
 // - a class missing from the directory: "Falscher Klassenname: " + class, CR LF,
@@ -63,10 +70,12 @@ inline bool BemEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Bem
 // - a class directory locked at the load (KlVerzSchreibbar's message);
 // - a class whose list already holds 172 pupils: "Die Klasse " + class + " hat bereits 172
 //   Schüler.", CR LF, "Schüler wird nicht eingeordnet!" (same title), so that no pupil is
-//   indexed without being listed.
-// When the insert into DZSN.PNT fails after the class list was written, the pupil is taken
-// off the list again.
-bool SchuelerEinordnen(VlGlobal& g);
+//   indexed without being listed;
+// - a record beyond those the index counts at the new number that holds a pupil (left by an
+//   earlier version), naming the reorganisation that orders him in;
+// - a file error, or a change that could not be written (its message, the change taken back).
+// fs: the file operations of the change (tests stop them as a kill would).
+bool SchuelerEinordnen(VlGlobal& g, Dateizugriff* fs = nullptr);
 
 // The second text-module order: inserts the record number held in Bemerk.Pos (BemerkPos)
 // at the place of the folded module key of AktBemerk in BemerkSl.PNT's list (BemerkSl.Anzahl

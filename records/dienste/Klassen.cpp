@@ -260,14 +260,11 @@ bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, K
     return true;
 }
 
-bool KlListeSchreiben(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& ordnung, const KlListe& codes)
+bool KlListeVorbereiten(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& ordnung, const KlListe& codes)
 {
     if (satzNr < 1 || anzahl < 0 || anzahl > KlassenSatz::MaxSchueler)
         return false;
     if (!KlVerzSchreibbar(g))
-        return false;
-    Schreibsperre sperre(g);
-    if (!sperre)
         return false;
     if (!SatzLesen(g, g.DateiNrKLALISTN, satzNr, g.AktKlasse))
         return false;
@@ -284,9 +281,23 @@ bool KlListeSchreiben(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& o
     k.setZahl(KlassenSatz::L_SORTIERT, ordnung.sortiert);
     for (int i = 1; i <= anzahl; ++i)
         k.setSatzNr(i, codes[size_t(i)]);
-    if (!SatzSchreiben(g, g.DateiNrKLALISTN, satzNr, k))
+    return true;
+}
+
+void KlListeGeschrieben(VlGlobal& g, int satzNr) { StandMerken(g, listenSchluessel(g, satzNr), listenBytes(g.AktKlasse)); }
+
+QString KlListePfad(const VlGlobal& g) { return klalistnPfad(g); }
+
+bool KlListeSchreiben(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& ordnung, const KlListe& codes)
+{
+    if (satzNr < 1 || anzahl < 0 || anzahl > KlassenSatz::MaxSchueler || !KlVerzSchreibbar(g))
         return false;
-    StandMerken(g, schluessel, listenBytes(k));
+    Schreibsperre sperre(g);
+    if (!sperre || !KlListeVorbereiten(g, satzNr, anzahl, ordnung, codes))
+        return false;
+    if (!SatzSchreiben(g, g.DateiNrKLALISTN, satzNr, g.AktKlasse))
+        return false;
+    KlListeGeschrieben(g, satzNr);
     return true;
 }
 

@@ -106,6 +106,14 @@ bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, K
 // and when another program changed this pupil list since this program read it with
 // KlListeLesen.
 bool KlListeSchreiben(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& ordnung, const KlListe& codes);
+// The same in two steps, for a change that writes the pupil list together with other files:
+// KlListeVorbereiten puts class record satzNr, read again, with the list into AktKlasse,
+// refused as KlListeSchreiben refuses (the caller holds the write lock), and writes nothing;
+// once the caller has written AktKlasse as record satzNr of KlListePfad, KlListeGeschrieben
+// remembers the list as this program's own.
+bool KlListeVorbereiten(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& ordnung, const KlListe& codes);
+void KlListeGeschrieben(VlGlobal& g, int satzNr);
+QString KlListePfad(const VlGlobal& g);
 
 // Appends satzNr as entry anzahl + 1; with 172 entries already, sets ueberlauf = 1 and
 // changes nothing (else ueberlauf = 0).

@@ -142,7 +142,8 @@ QString bootKennung()
 
 // The contents of a lock or presence file: one "key=value" line each; a presence file also
 // names what the program changed last ("geaendert=<time> <what>", newest first).
-QByteArray eintragText(const QString& token, const QDateTime& start, const QStringList& geaendert = {})
+QByteArray eintragText(const QString& token, const QDateTime& start, const QStringList& geaendert = {},
+                       bool sichert = false)
 {
     QStringList z;
     z << QStringLiteral("rechner=") + rechnerName() << QStringLiteral("benutzer=") + benutzerName()
@@ -152,6 +153,9 @@ QByteArray eintragText(const QString& token, const QDateTime& start, const QStri
         z << QStringLiteral("boot=") + bootKennung();
     for (const QString& a : geaendert)
         z << QStringLiteral("geaendert=") + a;
+    // A write lock held for a backup says so to those who wait for it.
+    if (sichert)
+        z << QStringLiteral("zweck=sichern");
     return z.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
@@ -183,6 +187,8 @@ void eintragAuslesen(const QString& pfad, const QByteArray& inhalt, const QDateT
             t.geaendert << v;
         else if (k == "systemsperre")
             t.systemsperre = v == QLatin1String("1");
+        else if (k == "zweck")
+            t.sichert = v == QLatin1String("sichern");
     }
 }
 
@@ -1109,12 +1115,12 @@ private:
 
 } // namespace
 
-Schreibsperre::Schreibsperre(VlGlobal& g)
-    : Schreibsperre(g, nullptr)
+Schreibsperre::Schreibsperre(VlGlobal& g, Zweck zweck)
+    : Schreibsperre(g, nullptr, zweck)
 {
 }
 
-Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
+Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck zweck)
     : m_g(g)
 {
     DatensatzSitzung& s = sitzung(g);
@@ -1151,8 +1157,9 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
             int fd = -1;
             struct stat datei {};
             const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
-                                            eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()), &fd,
-                                            &datei);
+                                            eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc(), {},
+                                                        zweck == Zweck::Sichern),
+                                            &fd, &datei);
             if (a == Anlegen::Ja) {
                 const QList<QStringList> namen = OrdnerNamenMitPraefixen(
                     g.DatPfad, {mehrplatz::WartePraefix, JournalDateiName}, false);
@@ -1244,9 +1251,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
             t = Teilnehmer();
         schlange.verlassen();
         const bool haengt = belegt && still.haengt(t, s.einstellung.stillstandMs);
-        const QString text = haengt ? still.meldung(g.DatPfad, t)
-                                    : QStringLiteral("Der Datenbestand wird gerade von %1 geändert.").arg(t.beschreibung())
-                + kCrLf + QStringLiteral("Bitte versuchen Sie es gleich noch einmal.");
+        const QString text = haengt ? still.meldung(g.DatPfad, t) : WarteText(t);
         if (msgBox(text, kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 1) != MsgAnswer::Retry) {
             m_halter = t;
             if (haengt) {
@@ -1269,6 +1274,16 @@ Schreibsperre::~Schreibsperre()
         return;
     if (--s.tiefe == 0)
         s.sperreFreigeben();
+}
+
+QString WarteText(const Teilnehmer& halter)
+{
+    return (halter.sichert
+                ? QStringLiteral("Der Datenbestand wird gerade von %1 gesichert: eine Datensicherung läuft, und solange "
+                                 "sie den Stand der Daten nimmt, wartet jede Änderung.")
+                : QStringLiteral("Der Datenbestand wird gerade von %1 geändert."))
+               .arg(halter.beschreibung())
+        + kCrLf + QStringLiteral("Bitte versuchen Sie es gleich noch einmal.");
 }
 
 // --- Exclusive use ----------------------------------------------------------------------

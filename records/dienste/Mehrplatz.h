@@ -95,6 +95,7 @@ struct Teilnehmer {
     QStringList geaendert; // what it changed last ("<UTC time> <what>", newest first)
     bool behalten = false; // left behind by these signs, but kept: the user answered No when asked
     bool systemsperre = false; // a write lock whose holder keeps the system's lock on its file
+    bool sichert = false;  // a write lock held to take the data set's state for a backup
 
     // Left behind by a program that is no longer running: the file names nobody (empty or
     // unreadable: programs write these files whole, so it was never finished); on this
@@ -138,19 +139,23 @@ void AndereTeilnehmerMelden(VlGlobal& g);
 // Takes the write lock of g.DatPfad for its lifetime. Nested locks of one program share the
 // file. While other programs hold it or wait for it, this one waits for its turn; when the
 // lock has not changed hands for a few seconds the user is asked (Retry, the default, or
-// Cancel). A holder in the middle of a change whose journal has not moved for
-// `stillstandMs` hangs (a program stopped, not dead, whose locks the system keeps): waiting
-// does not help, and the box says so and what to do; Cancel then refuses as gemeldet(). A lock left by a program that is no longer running is shown with
-// who left it, and removed after a question. When it was refused, gehalten() is false and the
-// change must not be made. Taking it, the program first finishes or takes back the changes
+// Cancel), told who holds it and whether for a change or for a backup (WarteText). A holder in
+// the middle of a change whose journal has not moved for `stillstandMs` hangs (a program
+// stopped, not dead, whose locks the system keeps): waiting does not help, and the box says so
+// and what to do; Cancel then refuses as gemeldet(). A lock left by a program that is no
+// longer running is shown with who left it, and removed after a question. When it was refused,
+// gehalten() is false and the change must not be made. Taking it, the program first finishes or takes back the changes
 // other programs left over in the data folder and tells its user in a box.
 class Schreibsperre {
 public:
-    explicit Schreibsperre(VlGlobal& g);
+    // What the lock is held for, written into its file, so that a program waiting for it tells
+    // its user why: a change, or the data set's state taken for a backup.
+    enum class Zweck { Aendern, Sichern };
+    explicit Schreibsperre(VlGlobal& g, Zweck zweck = Zweck::Aendern);
     // The same for a caller that tells its user itself what was done with those changes (the
     // load, which goes on to deal with what stays): the report of each time the lock is taken
     // (Nichts when there was nothing to do) is appended to *befund instead of shown.
-    Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund);
+    Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck zweck = Zweck::Aendern);
     ~Schreibsperre();
     Schreibsperre(const Schreibsperre&) = delete;
     Schreibsperre& operator=(const Schreibsperre&) = delete;
@@ -176,6 +181,10 @@ private:
     Teilnehmer m_halter;
     bool m_ohneDatei = false; // no lock file could be made (read-only folder)
 };
+
+// What a program waiting for the write lock held by `halter` tells its user: who holds it and
+// whether he changes the data set or takes its state for a backup.
+QString WarteText(const Teilnehmer& halter);
 
 // --- Exclusive use ------------------------------------------------------------------------
 

@@ -11,7 +11,12 @@
 #include "records/dienste/intern/ZeigerIntern.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -498,6 +503,57 @@ bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art)
         return !eigeneAenderung;
     }
     return zeiger::GanzErsetzen(g, path, bytes);
+}
+
+// --- Records beyond the index -------------------------------------------------------------
+
+const QList<ZeigerArt>& DatenordnerZeigerArten()
+{
+    static const QList<ZeigerArt> arten = {ZeigerArt::DZSN,  ZeigerArt::Faecher, ZeigerArt::FspSt, ZeigerArt::FTexte,
+                                           ZeigerArt::Trenn, ZeigerArt::ZForm,   ZeigerArt::Bemerk};
+    return arten;
+}
+
+Ueberhang UeberhangKuerzen(const QString& ordner, ZeigerArt art, QString* fehler)
+{
+    const Beschreibung& b = beschreibung(art);
+    const QString dat = DateiImOrdner(MitSchraegstrich(ordner), QString::fromLatin1(b.dat));
+    // Only where the index stands as a plain file: without it nothing tells what it counts.
+    struct stat index {};
+    if (::lstat(QFile::encodeName(DateiImOrdner(MitSchraegstrich(ordner), QString::fromLatin1(b.pnt))).constData(), &index) != 0
+        || !S_ISREG(index.st_mode))
+        return Ueberhang::Keiner;
+    int nr = 0;
+    struct stat st {};
+    const int fd = GewoehnlicheDateiOeffnen(dat, O_RDWR | O_NOFOLLOW, &nr, nullptr, &st);
+    if (fd < 0)
+        return Ueberhang::Keiner; // nothing there, or what stands there the backup's check names
+    const qint64 gezaehlt = qint64(index.st_size / 2) * b.satzLaenge;
+    const qint64 ueber = qint64(st.st_size) - gezaehlt;
+    Ueberhang ergebnis = Ueberhang::Keiner;
+    if (ueber > 0) {
+        // A few records at most: more beyond the index than it counts itself is no such rest.
+        QByteArray rest(qsizetype(std::min<qint64>(ueber, qint64(Zeigerliste::Grenze) * b.satzLaenge)), Qt::Uninitialized);
+        const ssize_t gelesen = ::pread(fd, rest.data(), size_t(rest.size()), off_t(gezaehlt));
+        if (gelesen != rest.size()) {
+            ergebnis = Ueberhang::Fehler;
+            nr = gelesen < 0 ? errno : EIO;
+        } else {
+            ergebnis = ueber > rest.size() ? Ueberhang::Lebend : Ueberhang::Gekuerzt;
+            // Whole records only: a part of one at the end is nobody's.
+            for (qsizetype i = 0; ergebnis == Ueberhang::Gekuerzt && i + b.satzLaenge <= rest.size(); i += b.satzLaenge)
+                if (rest.at(i) != '*')
+                    ergebnis = Ueberhang::Lebend;
+            if (ergebnis == Ueberhang::Gekuerzt && (::ftruncate(fd, off_t(gezaehlt)) != 0 || ::fsync(fd) != 0)) {
+                ergebnis = Ueberhang::Fehler;
+                nr = errno;
+            }
+        }
+    }
+    ::close(fd);
+    if (ergebnis == Ueberhang::Fehler && fehler)
+        *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dat), SystemFehlerGrund(nr));
+    return ergebnis;
 }
 
 // --- Searching --------------------------------------------------------------------------

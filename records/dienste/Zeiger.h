@@ -10,6 +10,7 @@
 #include "records/VlGlobal.h"
 #include "records/Zeigerliste.h"
 
+#include <QList>
 #include <QString>
 
 namespace velto {
@@ -98,6 +99,22 @@ inline bool SichPntTrenn(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::Tre
 inline bool SichPntZForm(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::ZForm); }
 inline bool BemZeigerSpeichern(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::Bemerk); }
 inline bool BemSlZeigerSpeichern(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::BemerkSl); }
+
+// --- Records beyond the index ---
+
+// A new record lies in its data file for a moment before the change that indexes it is made (it
+// is written over a deleted record added at the file's end; records/dienste/Einordnen.h): a
+// program killed in between leaves deleted records beyond those the index on disk counts (its
+// length / 2), which hold nobody's data. These, and a part of a record at the end, are cut off
+// the data file of `art` in the data folder `ordner` (the caller holds its write lock), so that
+// the file holds what its index counts. Keiner: nothing beyond the index; Gekuerzt: cut;
+// Lebend: a record beyond the index holds data (a record added without a journal by an earlier
+// version, killed before its index was saved): nothing is cut, only the reorganisation orders it
+// in; Fehler: the file could not be read or cut (*fehler).
+enum class Ueberhang { Keiner, Gekuerzt, Lebend, Fehler };
+Ueberhang UeberhangKuerzen(const QString& ordner, ZeigerArt art, QString* fehler = nullptr);
+// The indexed record files of a data folder (not the key file of the program folder).
+const QList<ZeigerArt>& DatenordnerZeigerArten();
 
 // --- Searching ---
 

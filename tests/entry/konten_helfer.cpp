@@ -6,7 +6,7 @@
 //       saves pupil pos (record and two remark fields) as an entry window does;
 //   konten_helfer <data> <program folder> namen <pos> <step>
 //       gives pupil pos the family name "Aaberg" in the pupil editor (record and index);
-//   konten_helfer <data> <program folder> aufnehmen <pos> -
+//   konten_helfer <data> <program folder> aufnehmen <pos> <step>
 //       adds a pupil to the class as the pupil editor does, his data those of pupil pos with
 //       the family name "Neumann" and every field a new pupil must have filled (record, class
 //       list and index);
@@ -17,7 +17,7 @@
 //   konten_helfer <data> <program folder> einlesen <teacher's folder> <step>
 //       reads the class back from the teacher's folder;
 //       with <step> a number from 0, every file operation from that one on fails and does
-//       nothing, as if the program were killed there; -1: none. Says "operationen <n>" (the
+//       nothing, as if the program were killed there; -1 or "-": none. Says "operationen <n>" (the
 //       operations the change made or tried) and "ok" or "fehler <text>".
 //   konten_helfer <data> <program folder> zurueckholen - -
 //       opens the data set answering a refused change with "Letzte Sicherung zurückholen";
@@ -30,8 +30,12 @@
 //       <text>" and "stand <the journal, side and lock files of the data folder, each journal with
 //       the state of its change>". With VELTO_AUSSCHLUSS naming a count folder, each save enters
 //       the count from outside of the programs inside the write lock (common/Ausschluss.h).
-//   konten_helfer <data> <program folder> sichern <yyyy-MM-dd> -
-//       the backup at the end of that day.
+//   konten_helfer <data> <program folder> sichern <yyyy-MM-dd> <n>|-
+//       the backup at the end of that day; with <n> a number from 0 the program dies under the
+//       data set's write lock once its state has taken n files, as one killed there ("operationen
+//       <files>" names how many it takes).
+//   konten_helfer <data> <program folder> packen <archive> -
+//       "Daten sichern" into the archive (which the data folder notes in its list of archives).
 //   konten_helfer <data> <program folder> ausgeben <archive> toeten|-
 //       exports the first class into the archive; "toeten": the program dies in the export, its
 //       files written into its work folder, as one killed there.
@@ -173,7 +177,7 @@ int main(int argc, char** argv)
         kaesten();
         return 0;
     }
-    const int bei = a.at(5).toInt();
+    const int bei = a.at(5) == QLatin1String("-") ? -1 : a.at(5).toInt();
     test::Absturz fs(vorgang == QLatin1String("wechsel") || vorgang == QLatin1String("laden") ? -1 : bei);
     QString fehler;
     bool ok = true;
@@ -198,7 +202,7 @@ int main(int argc, char** argv)
         for (int i : {0, 1, 2, 5, 6, 8, 9, 10, 11, 12})
             if (m.cFieldData[size_t(i)].isEmpty())
                 m.cFieldData[size_t(i)] = vorgabe[i];
-        ok = ok && SchuelerNeu(g, m, nullptr) == NeuErgebnis::Gespeichert;
+        ok = ok && SchuelerNeu(g, m, nullptr, &fs) == NeuErgebnis::Gespeichert;
     } else if (vorgang == QLatin1String("klassenverzeichnis")) {
         ok = KlVerzSchreiben(g, g.KlVerzName, g.KlVerzSatzNr, g.KlVerzPos, g.KlVerzAnzahl);
     } else if (vorgang == QLatin1String("reorganisieren")) {
@@ -210,7 +214,21 @@ int main(int argc, char** argv)
         u.fs = &fs;
         ok = KlasseEinlesen(g, a.at(4), u);
     } else if (vorgang == QLatin1String("sichern")) {
+        static int toetenBei = -1;
+        static int genommen = 0;
+        toetenBei = bei;
+        DatensatzstandSchritt = [](const QString& datei) {
+            if (datei.isEmpty())
+                return;
+            if (genommen++ == toetenBei) {
+                std::fflush(stdout);
+                ::_exit(0);
+            }
+        };
         ok = AutomatischeSicherung(g, QDate::fromString(a.at(4), Qt::ISODate));
+        fs.operationen = genommen;
+    } else if (vorgang == QLatin1String("packen")) {
+        ok = DatensatzPacken(g, a.at(4));
     } else if (vorgang == QLatin1String("ausgeben")) {
         static Toetend toetend;
         if (a.at(5) == QLatin1String("toeten")) {

@@ -658,3 +658,84 @@ TEST_F(Konten, OnAShareWithoutSetgidEveryFileOneAccountWritesStaysTheStaffs)
         }
     }
 }
+
+// On a share without setgid, the list of archives "Daten sichern" of A (umask 077) wrote, B
+// (umask 022) reads and replaces with his own. A is killed at every step of a new pupil's
+// addition and, under the data set's write lock, at every file the state of its backup takes:
+// after each kill every file and folder A made is the staff's group's, and B reads the class
+// back, opens the data set and saves, exports the class and backs the data set up without a
+// refusal; then no hidden folder of the program is left anywhere in the data folder.
+TEST_F(Konten, OnAShareWithoutSetgidEveryKillOfANewPupilOrABackupLeavesWhatTheOtherUses)
+{
+    const QString archiv = dir.path() + QStringLiteral("/archiv-b/");
+    ASSERT_TRUE(QDir().mkpath(archiv));
+    gemeinsam(archiv);
+    ohneSetgid(archiv);
+    const struct {
+        const char* was;
+        QStringList argumente;
+    } vorgaenge[] = {
+        {"a pupil added", {QStringLiteral("aufnehmen"), QStringLiteral("3")}},
+        {"the backup at the end", {QStringLiteral("sichern"), QStringLiteral("2025-12-02")}},
+    };
+    const auto versteckteOrdner = [this] {
+        QStringList o;
+        QDirIterator it(daten, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            if (QFileInfo(p).fileName().startsWith(QLatin1Char('.')))
+                o << QDir(daten).relativeFilePath(p);
+        }
+        return o;
+    };
+    // "Daten sichern" of each account in turn: the list of archives A wrote B reads and replaces.
+    frisch();
+    ohneSetgid(daten);
+    const QString vonA = als(KontoA, {QStringLiteral("packen"), archiv + QStringLiteral("A.zip"), QStringLiteral("-")});
+    ASSERT_TRUE(vonA.contains(QLatin1String("\nok"))) << qPrintable(vonA);
+    const KontoStand gepackt = kontoStand(daten, KontoA);
+    EXPECT_TRUE(gepackt.zeilen.filter(QStringLiteral("Gesicherte_Archive.txt")).size() == 1) << qPrintable(gepackt.zeilen.join('\n'));
+    EXPECT_TRUE(gepackt.unbrauchbar.isEmpty()) << qPrintable(gepackt.unbrauchbar.join('\n'));
+    const QString vonB = als(KontoB, {QStringLiteral("packen"), archiv + QStringLiteral("B.zip"), QStringLiteral("-")});
+    ASSERT_TRUE(vonB.contains(QLatin1String("\nok"))) << qPrintable(vonB);
+    QFile liste(daten + QStringLiteral("sicherungen/Gesicherte_Archive.txt"));
+    ASSERT_TRUE(liste.open(QIODevice::ReadOnly));
+    const QByteArray vermerkt = liste.readAll();
+    EXPECT_TRUE(vermerkt.contains("A.zip") && vermerkt.contains("B.zip")) << vermerkt.constData();
+
+    int toetungen = 0, nr = 0;
+    for (const auto& v : vorgaenge) {
+        SCOPED_TRACE(v.was);
+        frisch();
+        ohneSetgid(daten);
+        const QString ganz = als(KontoA, v.argumente + QStringList{QStringLiteral("-1")});
+        ASSERT_TRUE(ganz.contains(QLatin1String("\nok"))) << qPrintable(ganz);
+        const int n = operationen(ganz);
+        ASSERT_GT(n, 2) << qPrintable(ganz);
+        for (int k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            frisch();
+            ohneSetgid(daten);
+            const QString a = als(KontoA, v.argumente + QStringList{QString::number(k)});
+            ASSERT_TRUE(a.contains(QLatin1String("ergebnis 0"))) << qPrintable(a);
+            ++toetungen;
+            const KontoStand s = kontoStand(daten, KontoA);
+            EXPECT_TRUE(s.unbrauchbar.isEmpty()) << qPrintable(s.unbrauchbar.join('\n'));
+            // The teacher's changes first, then B's own saves of the same pupils.
+            const QString ein = als(KontoB, {QStringLiteral("einlesen"), lehrer, QStringLiteral("-1")});
+            EXPECT_TRUE(ein.contains(QLatin1String("\nok"))) << qPrintable(ein);
+            const QString b = als(KontoB, {QStringLiteral("laden"), QStringLiteral("3,4,5"), QStringLiteral("-")});
+            EXPECT_TRUE(b.contains(QLatin1String("ergebnis 0")) && b.count(QLatin1String("\nok ")) == 3 && !b.contains(QLatin1String("fehler")))
+                << qPrintable(b);
+            const QString zip = archiv + QStringLiteral("B%1.zip").arg(++nr);
+            const QString aus = als(KontoB, {QStringLiteral("ausgeben"), zip, QStringLiteral("-")});
+            EXPECT_TRUE(aus.contains(QLatin1String("\nok")) && QFileInfo::exists(zip)) << qPrintable(aus);
+            const QString sichern = als(KontoB, {QStringLiteral("sichern"), QStringLiteral("2025-12-03"), QStringLiteral("-")});
+            EXPECT_TRUE(sichern.contains(QLatin1String("\nok"))) << qPrintable(sichern);
+            EXPECT_TRUE(versteckteOrdner().isEmpty()) << qPrintable(versteckteOrdner().join('\n'));
+        }
+    }
+    std::printf("%d kills of account A (new pupil, backup) on a share without setgid: every entry A made the staff's, "
+                "hidden folders after B's export, read-back and backup: %lld\n",
+                toetungen, qlonglong(versteckteOrdner().size()));
+}

@@ -10,13 +10,15 @@
 //   stand_helfer <data folder> <program folder> einordnen <class> <signal file>
 //       opens the data set and says "geladen"; then for each line "einordnen" adds a pupil
 //       (number k = 1, 2, ...) to the class as the pupil editor does: his record number taken
-//       and his record written into the pupils' file, which grows, under the write lock
-//       ("eingeordnet k"); then, still holding it, waits for the file "<signal file>k" and
-//       only then saves the pupils' index ("gespeichert k"). Ends at "ende".
+//       and the pupils' file grown by the record's place, under the write lock ("eingeordnet
+//       k"); then, still holding it, waits for the file "<signal file>k" and only then writes
+//       his record, class list and index, the change of the addition ("gespeichert k"). Ends at
+//       "ende".
 #include "common/Helferprogramm.h"
 #include "entry/ZweiFelder.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Journal.h"
 #include "records/dienste/Einordnen.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
@@ -84,13 +86,26 @@ int main(int argc, char** argv)
                 continue;
             }
             g.AktSchueler = s;
-            if (!SchuelerEinordnen(g)) {
-                sag("fehler " + nr);
-                continue;
-            }
-            sag("eingeordnet " + nr);
-            test::warteAuf(a.at(5) + QString::number(k));
-            const bool ok = SichPntDZSN(g);
+            // The addition stops after its first write: the pupils' file has grown, and its
+            // index does not count the place yet.
+            struct Anhalten : Dateizugriff {
+                QString signal;
+                QByteArray nr;
+                bool erst = true;
+                bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler) override
+                {
+                    const bool ok = Dateizugriff::schreibenAn(pfad, ab, inhalt, fehler);
+                    if (erst) {
+                        erst = false;
+                        sag("eingeordnet " + nr);
+                        test::warteAuf(signal);
+                    }
+                    return ok;
+                }
+            } anhalten;
+            anhalten.signal = a.at(5) + QString::number(k);
+            anhalten.nr = nr;
+            const bool ok = SchuelerEinordnen(g, &anhalten);
             LadePntDZSN(g);
             sag((ok ? "gespeichert " : "fehler ") + nr);
         }

@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velto;
 using namespace velto::testing;
@@ -443,8 +445,9 @@ TEST_F(SicherungTest, DatenSichernRefusesWhatItsRestoreWouldRefuseByName)
         bool gefragt; // whether the archive there is offered for replacing first
         QString grund;
     };
+    // The archive there is offered for replacing before the data set is held for its state.
     const Fall faelle[] = {
-        {"over the bound", BemerkungsdateiHoechstens() + 1, false,
+        {"over the bound", BemerkungsdateiHoechstens() + 1, true,
          QStringLiteral("J_4a_01_Abel_1.rtf: größer als %1 Bytes").arg(BemerkungsdateiHoechstens())},
         {"zeros at the bound", BemerkungsdateiHoechstens(), true,
          QStringLiteral("Die Sicherung %1 wäre ausgepackt größer, als Zeugnisdaten sein können (Eintrag J_4a_01_Abel_1.rtf)")
@@ -489,21 +492,40 @@ TEST_F(SicherungTest, DatenSichernRefusesWhatItsRestoreWouldRefuseByName)
     EXPECT_NE(liesDatei(gepackt), frueher);
 }
 
-TEST_F(SicherungTest, ArchiveThatCannotTakeItsNameIsReportedWithItsNumber)
+// Something that is no archive stands under the day's name (a folder, a pipe): the backup says
+// what stands there before it takes anything, and leaves it as it is; no part is left beside it.
+TEST_F(SicherungTest, ArchiveThatCannotTakeItsNameIsReportedWithWhatStandsThere)
 {
-    g.AutoSicherung = 1;
-    // Something that is no archive stands under the day's name: the finished archive
-    // cannot replace it.
-    QDir().mkpath(archiv() + "/belegt");
-    Herunterfahren(g);
-    ASSERT_EQ(dialoge->messages().size(), 1);
-    EXPECT_EQ(dialoge->lastMessage().text, "Daten konnten nicht gesichert werden! Fehlernummer:  3");
-    EXPECT_EQ(dialoge->lastMessage().title, "Datensicherung");
-    EXPECT_TRUE(QFileInfo(archiv() + "/belegt").isDir());
-    // The part written is gone again.
-    EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"Z26_1234_151125.ZIP"});
-    EXPECT_EQ(g.Dateien.FreeFile(), 1);
+    struct Fall {
+        const char* was;
+        std::function<bool(const QString&)> hinstellen;
+        QString steht; // how the message names it
+    };
+    const Fall faelle[] = {
+        {"a folder", [](const QString& p) { return QDir().mkpath(p + "/belegt"); }, QStringLiteral("ein Ordner")},
+        {"a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         QStringLiteral("benannte Pipe")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        dialoge->clear();
+        g.AutoSicherung = 1;
+        QDir().mkpath(dat + "sicherungen");
+        QDir(archiv()).removeRecursively();
+        QFile::remove(archiv());
+        ASSERT_TRUE(f.hinstellen(archiv()));
+        Herunterfahren(g);
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        const QString text = dialoge->lastMessage().text;
+        EXPECT_TRUE(text.startsWith("Daten konnten nicht gesichert werden!\r\nDie Datei " + archiv())) << qPrintable(text);
+        EXPECT_TRUE(text.contains(f.steht)) << qPrintable(text);
+        EXPECT_FALSE(text.contains("Fehlernummer")) << qPrintable(text);
+        EXPECT_EQ(dialoge->lastMessage().title, "Datensicherung");
+        EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"Z26_1234_151125.ZIP"});
+        EXPECT_EQ(g.Dateien.FreeFile(), 1);
+    }
 }
 
 // The backup's part file is written under a name no one can guess: a link planted at the name
@@ -930,6 +952,28 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
     }
     EXPECT_EQ(ganz, 1);
     QFile::remove(sicherung);
+}
+
+// The list of the archives the whole data set was packed into is written as every whole file of
+// a shared data folder is: whatever the umask of the account that writes it, the staff's group
+// (the group of the backups' folder) may read and replace it.
+TEST_F(SicherungTest, TheListOfArchivesIsTheGroupsWhateverTheUmask)
+{
+    const QString sicherungen = dat + "sicherungen";
+    ASSERT_TRUE(QDir().mkpath(sicherungen));
+    // As the administrator another group than the own: the one the folder has.
+    const gid_t gruppe = ::geteuid() == 0 ? gid_t(100) : ::getegid();
+    ASSERT_EQ(::chown(QFile::encodeName(sicherungen).constData(), uid_t(-1), gruppe), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(sicherungen).constData(), 02770), 0);
+    const mode_t umaskVorher = ::umask(077);
+    const bool ok = DatensatzPacken(g, tmp.path() + "/Sicherung.zip");
+    ::umask(umaskVorher);
+    ASSERT_TRUE(ok) << dialoge->lastMessage().text.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(sicherungen + "/Gesicherte_Archive.txt").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0060, mode_t(0060)) << std::oct << st.st_mode;
+    EXPECT_EQ(st.st_gid, gruppe);
+    EXPECT_EQ(NeuesteSicherung(dat), tmp.path() + "/Sicherung.zip");
 }
 
 // The newest backup is offered wherever it was made: one "Datenbestand sichern" wrote outside the

@@ -6,6 +6,7 @@
 #include "common/Prozessausgabe.h"
 #include "common/Zeitgrenze.h"
 #include "entry/ZweiFelder.h"
+#include "shell/KlasseDrittA.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 using namespace velto;
 using namespace velto::testing;
@@ -111,16 +113,8 @@ protected:
         stick = dir.path() + "/stick/";
         for (const QString& o : {daten, prg, prgZurueck, stick})
             ASSERT_TRUE(QDir().mkpath(o));
-        DatensatzBauer b;
-        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
-        b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
-        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
-        b.klasse(QStringLiteral("3a"), 3);
-        for (int i = 1; i <= kSchueler; ++i)
-            b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i), QStringLiteral("Kim"), QStringLiteral("W"))
-                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
         QString fehler;
-        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+        ASSERT_TRUE(test::KlasseDrittASchreiben(daten, prg, kSchueler, {}, &fehler)) << fehler.toStdString();
         // The restores write where their data set lies into a program folder of their own.
         for (const QString& n : QDir(prg).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(prg + n, prgZurueck + n));
@@ -472,4 +466,141 @@ TEST_F(SicherungsStand, ABackupWhoseLockTheUserGivesUpWaitingForIsNone)
     ASSERT_TRUE(test::LeereDateiAnlegen(signal + "1"));
     ASSERT_TRUE(anderer.warten({"gespeichert "}, 1));
     beenden(anderer);
+}
+
+namespace {
+
+// What a state's file is, seen under the write lock: the data file itself under a second name,
+// or a copy of it.
+struct Genommen {
+    QString name;
+    bool zweitname = false;
+    bool gleich = false; // same bytes as the data file
+};
+QList<Genommen> g_genommen;
+
+} // namespace
+
+// Under the write lock only the files written where they stand (the record files, the class
+// records) are copied; every file the program only ever replaces whole (the remark files, the
+// indexes, the class directory, the print settings) is the data file under a second name in the
+// state's folder. Each holds the data file's bytes, and the backup taken back holds them too.
+TEST_F(SicherungsStand, UnderTheLockOnlyTheFilesWrittenInPlaceAreCopied)
+{
+    for (int pos = 1; pos <= kSchueler; ++pos)
+        for (int feld = 0; feld < 2; ++feld)
+            ASSERT_TRUE(test::DateiSchreiben(daten + QStringLiteral("J_3a_%1_Kind%1_%2.RTF").arg(pos).arg(feld),
+                                             "{\\rtf1 Kind " + QByteArray::number(pos * 10 + feld) + "}"));
+    g_test = this;
+    g_genommen.clear();
+    DatensatzstandSchritt = [](const QString& datei) {
+        if (datei.isEmpty())
+            return;
+        for (const QFileInfo& o : QDir(g_test->datenOrdner() + "sicherungen")
+                                      .entryInfoList({".velto-stand-" + JournalKennung() + "-*"}, QDir::Dirs | QDir::Hidden)) {
+            struct stat stand {};
+            struct stat original {};
+            if (::lstat(QFile::encodeName(o.filePath() + "/" + datei).constData(), &stand) != 0
+                || ::lstat(QFile::encodeName(g_test->datenOrdner() + datei).constData(), &original) != 0)
+                continue;
+            g_genommen << Genommen{datei, stand.st_ino == original.st_ino && stand.st_dev == original.st_dev,
+                                   GewoehnlicheDateiLesen(o.filePath() + "/" + datei, 1 << 24).inhalt
+                                       == GewoehnlicheDateiLesen(g_test->datenOrdner() + datei, 1 << 24).inhalt};
+        }
+    };
+    for (const Art art : {Art::Ende, Art::DatenSichern}) {
+        SCOPED_TRACE(name(art));
+        g_genommen.clear();
+        QString meldung;
+        const QString archiv = sichern(art, 7, &meldung);
+        ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+        QStringList kopiert, zweitnamen;
+        for (const Genommen& n : std::as_const(g_genommen)) {
+            EXPECT_TRUE(n.gleich) << n.name.toStdString();
+            (n.zweitname ? zweitnamen : kopiert) << n.name;
+        }
+        // Every data file in the folder, each taken once.
+        QStringList imOrdner = QDir(datenOrdner()).entryList(QDir::Files, QDir::Name);
+        imOrdner.removeIf([](const QString& n) { return IstVerwaltungsdatei(n); });
+        QStringList alle = kopiert + zweitnamen;
+        alle.sort();
+        EXPECT_EQ(alle, imOrdner);
+        // Written where they stand: every record file and the class records.
+        const auto anOrt = [](const QString& n) {
+            return n.endsWith(".DAT", Qt::CaseInsensitive) || n.compare("KLALISTN.PNT", Qt::CaseInsensitive) == 0;
+        };
+        for (const QString& n : std::as_const(kopiert))
+            EXPECT_TRUE(anOrt(n)) << "copied: " << n.toStdString();
+        for (const QString& n : std::as_const(zweitnamen))
+            EXPECT_FALSE(anOrt(n)) << "second name: " << n.toStdString();
+        EXPECT_EQ(zweitnamen.filter(QRegularExpression("\\.RTF$")).size(), 2 * kSchueler);
+        const std::unique_ptr<VlGlobal> h = zurueckholen(archiv);
+        ASSERT_TRUE(h);
+        for (const QString& n : QDir(datenOrdner()).entryList({"*.RTF"}, QDir::Files))
+            EXPECT_EQ(GewoehnlicheDateiLesen(h->DatPfad + n, 1 << 20).inhalt, GewoehnlicheDateiLesen(daten + n, 1 << 20).inhalt)
+                << n.toStdString();
+        AnwesenheitAbmelden(*h);
+    }
+    DatensatzstandSchritt = nullptr;
+}
+
+namespace {
+
+std::function<void()> g_unterDerSperre;
+
+} // namespace
+
+// A colleague whose save waits for the data set's write lock is told, once he has waited, who
+// holds it and what for: a backup taking the data set's state says so ("gesichert"), a change
+// as before ("geändert").
+TEST_F(SicherungsStand, AColleagueWaitingForTheLockIsToldABackupRuns)
+{
+    // The colleague: another program's state on the same data set, quick to ask.
+    VlGlobal kollege;
+    kollege.DatPfad = daten;
+    kollege.PrgPfad = prg;
+    MehrplatzEinstellungen(kollege).wartezeitMs = 50;
+    static QString gesagt;
+    const auto warten = [this, &kollege] {
+        dialoge->answerMessage(MsgAnswer::Cancel);
+        const Schreibsperre sperre(kollege);
+        EXPECT_FALSE(sperre.gehalten());
+        gesagt = dialoge->messages().isEmpty() ? QString() : dialoge->lastMessage().text;
+    };
+    struct Fall {
+        const char* was;
+        std::function<void()> halten; // holds the lock and lets the colleague wait meanwhile
+        const char* gesagt;
+    };
+    const Fall faelle[] = {
+        {"a backup",
+         [&] {
+             g_unterDerSperre = warten;
+             DatensatzstandSchritt = [](const QString& datei) {
+                 if (!datei.isEmpty() && g_unterDerSperre)
+                     std::exchange(g_unterDerSperre, nullptr)();
+             };
+             EXPECT_TRUE(AutomatischeSicherung(g, heute));
+             EXPECT_TRUE(dialoge->lastMessage().text.endsWith(" kopiert.")) << dialoge->lastMessage().text.toStdString();
+             DatensatzstandSchritt = nullptr;
+         },
+         "gesichert: eine Datensicherung läuft"},
+        {"a change",
+         [&] {
+             const Schreibsperre sperre(g);
+             ASSERT_TRUE(sperre.gehalten());
+             warten();
+         },
+         "geändert."},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        dialoge->clear();
+        gesagt.clear();
+        f.halten();
+        dialoge->clear();
+        EXPECT_TRUE(gesagt.startsWith(QStringLiteral("Der Datenbestand wird gerade von ") + KontoName() + " auf "))
+            << gesagt.toStdString();
+        EXPECT_TRUE(gesagt.contains(QString::fromUtf8(f.gesagt))) << gesagt.toStdString();
+    }
 }

@@ -24,6 +24,7 @@
 #include "transport/Transportnamen.h"
 
 #include <QDir>
+#include <algorithm>
 #include <functional>
 #include <QDirIterator>
 #include <QFile>
@@ -395,6 +396,72 @@ TEST_F(Transport, AbgebrochenBleibtAllesWieEsWar)
     EXPECT_EQ(stand(tmp.path()), vorher);
 }
 
+// Restoring a backup into the data set this program has open: while another program has it open
+// too, the restore is refused once the user has agreed to replace it, and nothing is left behind
+// (no copy of the data set beside it); once the other program is gone it goes ahead, copies the
+// data it replaces beside the folder first and says where.
+TEST_F(Transport, EinZurueckholenKopiertDenBestandErstWennEsGeschiehtUndSagtWohin)
+{
+    const QString archiv = aufDemStick();
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    datei(daten + "alt.txt", "nur im alten Bestand");
+    MehrplatzEinstellungen(g).wartezeitMs = 100;
+    VlGlobal anderes;
+    anderes.PrgPfad = g.PrgPfad;
+    anderes.BasisPfad = g.BasisPfad;
+    anderes.DatPfad = daten;
+    ASSERT_EQ(LadeDaten(anderes), LadeErgebnis::Geladen);
+    const QStringList ordnerVorher = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QMap<QString, QByteArray> alt = stand(daten);
+
+    dlg->clear();
+    dlg->answerMessage(MsgAnswer::Ok);     // the data there may be replaced
+    dlg->answerMessage(MsgAnswer::Cancel); // another program has them open: given up
+    QString ordner = daten;
+    EXPECT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Abgebrochen);
+    ASSERT_EQ(dlg->messages().size(), 2);
+    EXPECT_TRUE(dlg->messages().at(1).text.contains("braucht den Datenbestand für sich allein")) << dlg->messages().at(1).text.toStdString();
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), ordnerVorher);
+    EXPECT_EQ(stand(daten), alt);
+
+    AnwesenheitAbmelden(anderes);
+    dlg->clear();
+    dlg->answerMessage(MsgAnswer::Ok);
+    ordner = daten;
+    ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
+    const QString sicherung = tmp.filePath("Daten_J26_1234_5a_030925_1405");
+    EXPECT_EQ(dlg->lastMessage().text, "Zeugnisdaten wurden für die Arbeit mit Velto nach: " + QDir::cleanPath(daten)
+                                           + " entpackt und gespeichert\n\rDie bisherigen Zeugnisdaten dieses Ordners liegen im "
+                                             "Ordner " + sicherung + ".");
+    EXPECT_EQ(stand(sicherung).value("alt.txt"), "nur im alten Bestand");
+    EXPECT_FALSE(QFile::exists(daten + "alt.txt"));
+}
+
+// Every file "Daten sichern" packs of a data set comes back with its restore, the list of the
+// cards not made among them, byte for byte.
+TEST_F(Transport, EinZurueckholenBringtJedeDateiDerSicherungZurueck)
+{
+    const QString quelle = datensatz("quelle");
+    datei(quelle + "J_5a_1_Berg_0.RTF", "{\\rtf1 Berg}");
+    datei(quelle + NichtErstelltName, "Diese Zeugnisse wurden nicht erstellt:\r\n\r\nLauf vom 03.09.2025\r\n");
+    const QString archiv = stick + "Sicherung.zip";
+    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    QString ordner = tmp.filePath("zurueck");
+    dlg->clear();
+    ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt) << dlg->lastMessage().text.toStdString();
+    ZipArchiv z;
+    ASSERT_EQ(z.ArchivOeffnen(archiv), ZipOk);
+    const QList<ZipEintrag> alle = z.Eintraege();
+    EXPECT_TRUE(std::any_of(alle.begin(), alle.end(), [](const ZipEintrag& e) { return e.name == NichtErstelltName; }));
+    for (const ZipEintrag& e : alle) {
+        QByteArray inhalt;
+        ASSERT_EQ(z.EintragLesen(e.name, inhalt, 1 << 24), ZipOk);
+        QFile f(ordner + "/" + e.name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.name.toStdString();
+        EXPECT_EQ(f.readAll(), inhalt) << e.name.toStdString();
+    }
+}
+
 // A failed write or rename at any step of the unpack leaves the data folder byte-identical.
 TEST_F(Transport, EntpackenFehlerInJedemSchritt)
 {
@@ -472,10 +539,25 @@ TEST_F(Transport, BausteineZurueckholenStelltVerweiseUm)
     ASSERT_TRUE(bauen({"AAAAAA", "BBBBBB", "CCCCCC"}).schreiben(daten, prg));
     ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
     // Berg refers to positions 1 (AAAAAA, gone in the backup) and 2 (BBBBBB).
+    // A second name of each index, as a backup's state gives it, keeps what it held: the restore
+    // replaces the files whole, never writes into them where they stand.
+    QMap<QString, QByteArray> indexVorher;
+    for (const QString& n : {QStringLiteral("Bemerk.PNT"), QStringLiteral("BemerkSl.PNT")}) {
+        const QString pfad = DateiImOrdner(daten, n);
+        ASSERT_EQ(::link(QFile::encodeName(pfad).constData(), QFile::encodeName(tmp.filePath(n)).constData()), 0);
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        indexVorher.insert(n, f.readAll());
+    }
 
     dlg->clear();
     dlg->answerFile(archiv);
     ASSERT_TRUE(DateienZurueckholen(g, DateiSicherung::Bausteine, u));
+    for (auto it = indexVorher.begin(); it != indexVorher.end(); ++it) {
+        QFile zweitname(tmp.filePath(it.key()));
+        ASSERT_TRUE(zweitname.open(QIODevice::ReadOnly));
+        EXPECT_EQ(zweitname.readAll(), it.value()) << it.key().toStdString();
+    }
     EXPECT_EQ(dlg->fileRequests().first().directory, SicherungenOrdner(g));
     EXPECT_EQ(dlg->messages().first().text, QString("Sicherung der Bausteine wurde mit Erfolg zurückgeholt!"));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg, Anna"));

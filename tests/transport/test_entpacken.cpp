@@ -340,7 +340,9 @@ TEST(Datensatzdateien, NurDieFormenEinesDatensatzes)
         {"J_5a_3_Berg_x.RTF", false}, // no field number
         {"JA_5a_3_Berg_1.RTF", false}, // the kind is one character
         {"Beispieldokument.rtf", false},
-        {"Zeugnisdokument_nicht_erstellt.txt", false},
+        {"Zeugnisdokument_nicht_erstellt.txt", true}, // the list of the cards not made
+        {"zeugnisdokument_NICHT_erstellt.TXT", true},
+        {"Zeugnisdokument_nicht_erstellt.txt.bak", false},
         {"notiz.txt", false},
         {"", false},
     };
