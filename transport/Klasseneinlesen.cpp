@@ -1004,6 +1004,8 @@ Arbeitsordner::Arbeitsordner(const VlGlobal& g)
         m_sperre.reset();
         return;
     }
+    // What a killed run left half made in the work folder goes before a run makes its own.
+    JournalHalbAngelegtesEntfernen(arbeit, g.DatPfad);
     // A folder of its own, made new (never one that was there), with a name no one can guess.
     const QString praefix = LaufPraefix + JournalKennung() + QLatin1Char('-');
     QString lauf;

@@ -1,5 +1,6 @@
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
@@ -51,12 +52,10 @@ QString wegGrund(int fd, const QString& name, const QString& pfad, int nr)
 {
     switch (artBei(fd, name)) {
     case AusgabeArt::Verknuepfung:
-        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Verknüpfung auf %2, "
-                              "der das Programm nicht folgt. Bitte entfernen Sie die Verknüpfung.")
-            .arg(zeigen(pfad), zeigen(linkZiel(fd, name)));
+        return OrdnerImWegGrund(pfad, linkZiel(fd, name), true);
     case AusgabeArt::Datei:
     case AusgabeArt::Anderes:
-        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle steht eine Datei.").arg(zeigen(pfad));
+        return OrdnerImWegGrund(pfad, QString(), false);
     case AusgabeArt::Fehlt:
         return QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(zeigen(pfad));
     case AusgabeArt::Ordner:
@@ -312,24 +311,18 @@ namespace {
 QString nebenSchreiben(int fd, const QString& ordner, const QString& name, const QByteArray& inhalt, int quelle,
                        QString* fehler)
 {
+    // Written whole and synced before it has its name, with the rights the folder gives a new
+    // file of the program (NeueDateiIn): no account of a shared folder meets it cut short or at
+    // another account's umask.
     const QString neben = NebenDateiName(name);
-    const QByteArray n = roh(neben);
-    const int aus = ::openat(fd, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int aus = NeueDateiIn(fd, ordner, roh(neben), [&](int f) { return alles(f, inhalt, quelle) && DatenSichern(f); });
     if (aus < 0) {
         if (fehler)
             *fehler = OrdnerFehlerText(ordner, errno);
         return QString();
     }
-    errno = 0;
-    const bool ok = alles(aus, inhalt, quelle) && DatenSichern(aus);
-    const int nr = errno ? errno : EIO;
     ::close(aus);
-    if (ok)
-        return neben;
-    ::unlinkat(fd, n.constData(), 0);
-    if (fehler)
-        *fehler = OrdnerFehlerText(ordner, nr);
-    return QString();
+    return neben;
 }
 
 } // namespace
@@ -363,7 +356,7 @@ bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString
     if (ein < 0) {
         if (fehler)
             *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                          .arg(zeigen(quelle), nr == 0 || nr == EISDIR ? art : DateiFehlerGrund(nr));
+                          .arg(zeigen(quelle), GrundStattFehler(nr) ? art : DateiFehlerGrund(nr));
         return false;
     }
     const QString neben = nebenSchreiben(m_fd, m_pfad, name, QByteArray(), ein, fehler);

@@ -3,6 +3,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/printer/LinePrinter.h"
@@ -673,6 +674,9 @@ void setBemerkungsfeldBenenner(BemerkungsfeldBenenner benenner) { bemerkungsfeld
 
 LadeErgebnis LadeDaten(VlGlobal& g)
 {
+    // From here on every file of the folder is reached from the folder, never through a link
+    // on the way or at its name that leads out of it (platform/journal/Datenordner.h).
+    DatenordnerEintragen(g.DatPfad);
     // 0. What an interrupted change left. Only the changes whose lock is free are left over
     // (platform/journal/Journal.h); they are finished or taken back under the write lock. A
     // journal that stays (damaged, not fitting the folder, or meeting a file changed since) is
