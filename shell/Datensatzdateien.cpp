@@ -189,9 +189,9 @@ QHash<QString, quint64> ordnerIndexGroessen(const QString& ordner, const QString
     for (const QString& n : namen) {
         if (!n.endsWith(QLatin1String(".PNT"), Qt::CaseInsensitive) || !bloss(n))
             continue;
-        const QFileInfo fi(DateiImOrdner(QDir(ordner).path() + QLatin1Char('/'), n));
-        if (fi.isFile())
-            groessen.insert(n.toCaseFolded(), quint64(fi.size()));
+        const qint64 groesse = DateiGroesse(DateiImOrdner(QDir(ordner).path() + QLatin1Char('/'), n));
+        if (groesse >= 0)
+            groessen.insert(n.toCaseFolded(), quint64(groesse));
     }
     return groessen;
 }
@@ -235,7 +235,7 @@ QStringList DatensatzDateienPruefen(const QString& ordner, const QStringList& na
                                              : grund);
             continue;
         }
-        gesamt += quint64(std::max<qint64>(QFileInfo(pfad).size(), 0));
+        gesamt += quint64(std::max<qint64>(DateiGroesse(pfad), 0));
     }
     if (out.isEmpty() && gesamt > hoechstens)
         out << QStringLiteral("zusammen %1 Bytes: größer, als Zeugnisdaten sein können (höchstens %2 Bytes)")

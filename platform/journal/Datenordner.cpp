@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <mutex>
@@ -34,15 +35,33 @@ std::vector<QString>& datenordner()
     return liste;
 }
 
-// A path as the folders are compared: absolute and cleaned, no link resolved. Most paths the
-// program builds are clean already and are taken as they are.
+// Whether `pfad` is a path as the folders are compared (absolute, cleaned: no empty part, none
+// "." or "..", no '/' at its end), as most paths the program builds are: told in one pass.
+bool istSauber(QStringView pfad)
+{
+    if (pfad.isEmpty() || pfad.front() != u'/')
+        return false;
+    qsizetype anfang = 1;
+    for (qsizetype i = 1; i <= pfad.size(); ++i) {
+        if (i < pfad.size() && pfad[i] != u'/')
+            continue;
+        const qsizetype laenge = i - anfang;
+        if (laenge == 0 && pfad.size() > 1)
+            return false;
+        if (laenge == 1 && pfad[anfang] == u'.')
+            return false;
+        if (laenge == 2 && pfad[anfang] == u'.' && pfad[anfang + 1] == u'.')
+            return false;
+        anfang = i + 1;
+    }
+    return true;
+}
+
+// A path as the folders are compared: absolute and cleaned, no link resolved.
 QString sauber(const QString& pfad)
 {
-    const bool verdaechtig = pfad.isEmpty() || !pfad.startsWith(QLatin1Char('/')) || pfad.contains(QLatin1String("//"))
-        || pfad.contains(QLatin1String("/./")) || pfad.contains(QLatin1String("/../")) || pfad.endsWith(QLatin1String("/."))
-        || pfad.endsWith(QLatin1String("/.."));
-    if (!verdaechtig)
-        return pfad.endsWith(QLatin1Char('/')) && pfad.size() > 1 ? pfad.chopped(1) : pfad;
+    if (istSauber(pfad))
+        return pfad;
     return QDir::cleanPath(QDir::isAbsolutePath(pfad) ? pfad : QDir::current().absoluteFilePath(pfad));
 }
 
@@ -154,6 +173,24 @@ bool ImDatenordner(const QString& pfad) { return !datenordnerVon(sauber(pfad)).i
 
 QString DatenordnerVon(const QString& pfad) { return datenordnerVon(sauber(pfad)); }
 
+int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
+{
+    const Ordnerplatz a(von);
+    const Ordnerplatz b(nach);
+    for (const Ordnerplatz* p : {&a, &b}) {
+        if (*p)
+            continue;
+        if (grund)
+            *grund = p->grund();
+        return p->fehler() ? p->fehler() : ENOENT;
+    }
+    if (::renameat(a.ordner(), a.name(), b.ordner(), b.name()) != 0)
+        return errno;
+    OrdnerNameWeg(von);
+    OrdnerNameDa(nach);
+    return 0;
+}
+
 QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknuepfung)
 {
     if (verknuepfung)
@@ -166,22 +203,44 @@ QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknu
 
 // --- Ordnerplatz ----------------------------------------------------------------------------
 
+void Ordnerplatz::nameSetzen(QStringView name)
+{
+    const qsizetype n = name.size();
+    if (n < qsizetype(sizeof m_kurz) && QtPrivate::isAscii(name)) {
+        for (qsizetype i = 0; i < n; ++i)
+            m_kurz[i] = char(name[i].unicode());
+        m_kurz[n] = '\0';
+        m_laenge = n;
+    } else {
+        m_lang = QFile::encodeName(name.toString());
+        m_laenge = m_lang.size();
+    }
+}
+
 Ordnerplatz::Ordnerplatz(const QString& pfad)
     : m_pfad(pfad)
 {
     const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
-    m_name = DateinameBytes(schnitt < 0 ? pfad : pfad.mid(schnitt + 1));
-    const QString ordner = sauber(schnitt < 0 ? QStringLiteral(".") : schnitt == 0 ? QStringLiteral("/") : pfad.left(schnitt));
-    if ((m_fd = KlammerOrdner(ordner)) >= 0) {
-        m_daten = !datenordnerVon(ordner).isEmpty();
+    nameSetzen(QStringView(pfad).mid(schnitt + 1));
+    // The folder: most paths the program builds are clean, and their folder is asked for as it
+    // stands (the operation's descriptor of it first).
+    const QStringView links = schnitt <= 0 ? QStringView() : QStringView(pfad).left(schnitt);
+    if (schnitt > 0 && istSauber(links) && (m_fd = KlammerOrdner(links, &m_daten)) >= 0)
         return;
-    }
+    ordnerFinden(schnitt < 0 ? QStringView(u".") : schnitt == 0 ? QStringView(u"/") : links);
+}
+
+void Ordnerplatz::ordnerFinden(QStringView roh)
+{
+    const QString ordner = sauber(roh.toString());
+    if ((m_fd = KlammerOrdner(ordner, &m_daten)) >= 0)
+        return;
     const QString daten = datenordnerVon(ordner);
     m_daten = !daten.isEmpty();
     if (!m_daten || daten == ordner) {
         m_fd = ordnerOeffnen(ordner);
         m_fehler = m_fd < 0 ? errno : 0;
-        m_eigen = m_fd >= 0 && !KlammerOrdnerBehalten(ordner, m_fd);
+        m_eigen = m_fd >= 0 && !KlammerOrdnerBehalten(ordner, m_fd, m_daten);
         return;
     }
     // Below a data folder: from the nearest folder opened for the operation (or the data folder)
@@ -201,7 +260,7 @@ Ordnerplatz::Ordnerplatz(const QString& pfad)
             m_fehler = errno;
             return;
         }
-        eigen = !KlammerOrdnerBehalten(daten, fd);
+        eigen = !KlammerOrdnerBehalten(daten, fd, true);
     }
     for (const QString& teil : QStringView(ordner).mid(da.size() + 1).toString().split(QLatin1Char('/'))) {
         const QByteArray n = DateinameBytes(teil);
@@ -223,7 +282,7 @@ Ordnerplatz::Ordnerplatz(const QString& pfad)
         if (eigen)
             ::close(fd);
         fd = unter;
-        eigen = !KlammerOrdnerBehalten(weiter, fd);
+        eigen = !KlammerOrdnerBehalten(weiter, fd, true);
         da = weiter;
     }
     m_fd = fd;
@@ -233,10 +292,17 @@ Ordnerplatz::Ordnerplatz(const QString& pfad)
 Ordnerplatz::Ordnerplatz(int ordnerFd, const QString& ordner, const QByteArray& name)
     : m_pfad(ordner.endsWith(QLatin1Char('/')) ? ordner + QFile::decodeName(name)
                                                 : ordner + QLatin1Char('/') + QFile::decodeName(name)),
-      m_name(name),
       m_fd(ordnerFd),
       m_daten(ImDatenordner(ordner))
 {
+    if (name.size() < qsizetype(sizeof m_kurz)) {
+        std::memcpy(m_kurz, name.constData(), size_t(name.size()));
+        m_kurz[name.size()] = '\0';
+        m_laenge = name.size();
+    } else {
+        m_lang = name;
+        m_laenge = name.size();
+    }
 }
 
 Ordnerplatz::~Ordnerplatz()
@@ -289,6 +355,14 @@ bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen)
     const bool ok = ::fstat(fd, &stand) == 0;
     ::close(fd);
     return ok;
+}
+
+QDateTime DateiGeaendert(const QString& pfad)
+{
+    struct stat st {};
+    if (!DateiStand(pfad, st, true))
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
 QString LinkText(const Ordnerplatz& p) { return p ? linkTextIn(p.ordner(), p.name()) : QString(); }

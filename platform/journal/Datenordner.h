@@ -14,6 +14,7 @@
 // through a link; the data folder itself is taken as its path leads (it may lie in a home
 // folder that is a link).
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <sys/types.h>
@@ -48,8 +49,8 @@ public:
     explicit operator bool() const { return m_fd >= 0; }
     int ordner() const { return m_fd; }
     // The file's name in the folder, as the system takes it.
-    const char* name() const { return m_name.constData(); }
-    const QByteArray& nameBytes() const { return m_name; }
+    const char* name() const { return m_lang.isNull() ? m_kurz : m_lang.constData(); }
+    QByteArray nameBytes() const { return m_lang.isNull() ? QByteArray(m_kurz, m_laenge) : m_lang; }
     // The file's path as given, and its folder's.
     const QString& pfad() const { return m_pfad; }
     QString ordnerPfad() const;
@@ -58,8 +59,14 @@ public:
     const QString& grund() const { return m_grund; }
 
 private:
+    void nameSetzen(QStringView name);
+    void ordnerFinden(QStringView ordner);
+
     QString m_pfad;
-    QByteArray m_name;
+    // The name: on the stack where it is short and of ASCII alone, as nearly every name is.
+    QByteArray m_lang;
+    qsizetype m_laenge = 0;
+    char m_kurz[256];
     int m_fd = -1;
     bool m_eigen = false; // closed here (no klammer keeps it)
     bool m_daten = false;
@@ -79,6 +86,9 @@ bool OrdnerVorhanden(const QString& ordner);
 // `folgen`: wherever it leads, for whether something stands there at all), asked of the file
 // itself; false when none can be reached.
 bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen = false);
+// When what stands at `pfad` (a file or a folder, a link followed wherever it leads) was last
+// changed; invalid when nothing does.
+QDateTime DateiGeaendert(const QString& pfad);
 
 // Where the link at the place leads, as it is written; empty when none stands there.
 QString LinkText(const Ordnerplatz& p);
@@ -102,6 +112,12 @@ int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, Q
 // of the folder, or on to another link.
 bool LinkInnenPlatz(const Ordnerplatz& p, int& ordnerFd, QByteArray& name, bool* raus = nullptr,
                     QString* ziel = nullptr);
+
+// Renames `von` to `nach` from their folders' descriptors (whatever stands at either name is
+// renamed or replaced as it is, never followed): 0, or errno. The operation's reading of the
+// folders is told (OrdnerNameWeg, OrdnerNameDa). *grund (when given) names a link or file on the
+// way to either name where that kept its folder from being reached.
+int PfadUmbenennen(const QString& von, const QString& nach, QString* grund = nullptr);
 
 // Why a folder on the way below a data folder is not passed: a link (with where it leads) or a
 // file at its name, in the program's words.

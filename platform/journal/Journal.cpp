@@ -588,20 +588,18 @@ bool platzFehler(const Ordnerplatz& p, QString* fehler)
 
 bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* fehler)
 {
-    const Ordnerplatz a(von);
-    const Ordnerplatz b(nach);
-    if (!a)
-        return platzFehler(a, fehler);
-    if (!b)
-        return platzFehler(b, fehler);
     // From name to name in the folders opened: whatever stands at either is renamed or
     // replaced as it is, never followed.
-    if (::renameat(a.ordner(), a.name(), b.ordner(), b.name()) == 0) {
-        OrdnerNameWeg(von);
-        OrdnerNameDa(nach);
+    QString grund;
+    const int nr = PfadUmbenennen(von, nach, &grund);
+    if (nr == 0)
         return true;
+    if (!grund.isEmpty()) {
+        if (fehler)
+            *fehler = grund;
+        return false;
     }
-    return schreibFehler(nach, errno, fehler);
+    return schreibFehler(nach, nr, fehler);
 }
 
 bool Dateizugriff::entfernen(const QString& pfad)

@@ -600,7 +600,12 @@ struct OrdnerIndexKlammer::Zustand {
     std::unordered_map<QString, Index> ordner; // by ordnerSchluessel
     std::unordered_map<QString, int> zuSichern; // folders to sync at the end, each open once
     // The folders opened to reach files (KlammerOrdner), few: looked through in turn.
-    std::vector<std::pair<QString, int>> offen;
+    struct Offen {
+        QString pfad;
+        int fd;
+        bool daten;
+    };
+    std::vector<Offen> offen;
 };
 
 namespace {
@@ -933,8 +938,8 @@ OrdnerIndexKlammer::~OrdnerIndexKlammer()
         ::fsync(fd);
         ::close(fd);
     }
-    for (const auto& [pfad, fd] : m_zustand->offen)
-        ::close(fd);
+    for (const auto& o : m_zustand->offen)
+        ::close(o.fd);
     for (auto& gelesen : m_zustand->ordner)
         gemerkt().zurueck(std::move(gelesen.second));
 }
@@ -994,10 +999,10 @@ void setzenIn(Index& index, QStringView name, bool da)
 // The folders kept open at `pfad` or below it are opened anew when next asked for.
 void offeneVergessen(QStringView pfad)
 {
-    std::erase_if(aktiv->offen, [pfad](const std::pair<QString, int>& o) {
-        if (!o.first.startsWith(pfad) || (o.first.size() != pfad.size() && o.first.at(pfad.size()) != u'/'))
+    std::erase_if(aktiv->offen, [pfad](const OrdnerIndexKlammer::Zustand::Offen& o) {
+        if (!o.pfad.startsWith(pfad) || (o.pfad.size() != pfad.size() && o.pfad.at(pfad.size()) != u'/'))
             return false;
-        ::close(o.second);
+        ::close(o.fd);
         return true;
     });
 }
@@ -1059,21 +1064,25 @@ void OrdnerBeobachtenErlauben(bool ja)
         gemerkt().wachenBeenden();
 }
 
-int KlammerOrdner(QStringView ordner)
+int KlammerOrdner(QStringView ordner, bool* daten)
 {
     if (!aktiv)
         return -1;
-    for (const auto& [pfad, fd] : aktiv->offen)
-        if (pfad == ordner)
-            return fd;
+    for (const auto& o : aktiv->offen) {
+        if (o.pfad == ordner) {
+            if (daten)
+                *daten = o.daten;
+            return o.fd;
+        }
+    }
     return -1;
 }
 
-bool KlammerOrdnerBehalten(const QString& ordner, int fd)
+bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten)
 {
     if (!aktiv)
         return false;
-    aktiv->offen.emplace_back(ordner, fd);
+    aktiv->offen.push_back({ordner, fd, daten});
     return true;
 }
 

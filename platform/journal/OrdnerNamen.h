@@ -130,8 +130,9 @@ bool DateisystemBeobachtet(quint64 typ);
 // name (OrdnerNameDa, OrdnerNameWeg, OrdnerIndexVergessen of it or of a folder above it) is
 // opened anew. KlammerOrdner: the descriptor kept for `ordner`, -1 when none is (or no klammer
 // is open); KlammerOrdnerBehalten: the klammer takes `fd` over, false outside a klammer.
-int KlammerOrdner(QStringView ordner);
-bool KlammerOrdnerBehalten(const QString& ordner, int fd);
+// `daten` (when given) tells what the keeper gave with it.
+int KlammerOrdner(QStringView ordner, bool* daten = nullptr);
+bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten = false);
 
 // A file was renamed into the folder open at `fd` (`pfad`): the folder is synced, so that the
 // rename stands after a crash, at the end of the outermost klammer, once for every output the

@@ -119,8 +119,7 @@ QList<Ausweg> AuswegeAnbieten(bool kopienMoeglich, bool datenOrdner, const QStri
 // (*fehler: why).
 QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, const JournalBericht& b, QString* fehler)
 {
-    const QFileInfo journal(QDir(ordner).filePath(b.journal));
-    QDateTime zeit = journal.lastModified();
+    QDateTime zeit = DateiGeaendert(QDir(ordner).filePath(b.journal));
     if (!zeit.isValid())
         zeit = QDateTime::currentDateTime();
     const QString sicherungen = QDir(datenOrdner).filePath(QStringLiteral("sicherungen"));
@@ -130,7 +129,7 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
     z << QStringLiteral("Unterbrochene Änderung der Daten im Ordner %1").arg(QDir::toNativeSeparators(ordner))
       << QStringLiteral("Änderung: %1")
              .arg(b.beschreibung.isEmpty() ? QStringLiteral("(im Protokoll nicht genannt)") : b.beschreibung)
-      << QStringLiteral("Protokoll: %1").arg(QDir::toNativeSeparators(journal.absoluteFilePath()))
+      << QStringLiteral("Protokoll: %1").arg(QDir::toNativeSeparators(QFileInfo(QDir(ordner).filePath(b.journal)).absoluteFilePath()))
       << QStringLiteral("Protokoll zuletzt geschrieben: %1").arg(zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")))
       << QStringLiteral("Abgelehnt, weil:") << b.fehler.split(QStringLiteral("\r\n")) << QString();
     if (b.dateien.isEmpty())
