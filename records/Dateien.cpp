@@ -62,7 +62,9 @@ int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehl
     const bool schreibend = (flags & O_ACCMODE) != O_RDONLY;
     int fd = schreibend ? VorOrtOeffnen(path, flags, &err, &grund, stand) : GewoehnlicheDateiOeffnen(path, flags, &err, &grund, stand);
     if (fd < 0 && schreibVerbot && (err == EXDEV || err == EMLINK)) {
-        *schreibVerbot = layerError(FehlerUnbekannt, QStringLiteral("Die Datei %1 ist %2.").arg(QDir::toNativeSeparators(path), grund));
+        // Said in a box that names the file: a sentence of its own.
+        *schreibVerbot = layerError(FehlerUnbekannt,
+                                    err == EMLINK ? ZweiterNameText() : QStringLiteral("Die Datei ist %1.").arg(grund));
         fd = GewoehnlicheDateiOeffnen(path, O_RDONLY, &err, &grund, stand);
         // Where it cannot be read either: why not, unless it leads nowhere (then the link is what
         // stands there).

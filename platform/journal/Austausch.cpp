@@ -462,7 +462,7 @@ std::optional<QByteArray> alteBytes(const QString& ziel, const KlammerTeil& teil
         ::close(fd);
         fd = -1;
         nr = EMLINK;
-        grund = ZweiterNameGrund(qint64(st.st_nlink));
+        grund = ZweiterNameGrund();
     }
     QFile f;
     if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -220,7 +220,7 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     // data folder was restored from, a file of another folder.
     if (einName && schreibend && !angelegt && st.st_nlink > 1 && p.imDatenordner()) {
         ::close(fd);
-        setzen(err, grund, EMLINK, ZweiterNameGrund(qint64(st.st_nlink)));
+        setzen(err, grund, EMLINK, ZweiterNameGrund());
         return -1;
     }
     if (leeren && !angelegt && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
@@ -252,12 +252,18 @@ int oeffnen(const QString& pfad, int flags, LinkHinaus link, bool einName, int* 
 
 bool GrundStattFehler(int err) { return err == 0 || err == EISDIR || err == EXDEV || err == EMLINK; }
 
-QString ZweiterNameGrund(qint64 namen)
+QString ZweiterNameGrund()
 {
-    return QStringLiteral("eine Datei mit %1 Namen (festen Verknüpfungen), die das Programm nicht beschreibt: jede "
-                          "Änderung an ihr träfe sie auch unter ihren anderen Namen, etwa eine Sicherung oder eine "
-                          "Datei eines anderen Ordners. Bitte ersetzen Sie sie durch eine Kopie ihrer selbst")
-        .arg(namen);
+    return QStringLiteral("eine Datei mit einem zweiten Namen (einer festen Verknüpfung), die das Programm nicht an "
+                          "ihrem Platz beschreibt, denn jede Änderung träfe sie auch unter dem anderen Namen, etwa in "
+                          "einer Sicherung (bitte ersetzen Sie sie durch eine Kopie ihrer selbst)");
+}
+
+QString ZweiterNameText()
+{
+    return QStringLiteral("Die Datei hat einen zweiten Namen (eine feste Verknüpfung) und wird nicht an ihrem Platz "
+                          "beschrieben: jede Änderung träfe sie auch unter dem anderen Namen, etwa in einer Sicherung. "
+                          "Bitte ersetzen Sie sie durch eine Kopie ihrer selbst.");
 }
 
 int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)

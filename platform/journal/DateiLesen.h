@@ -45,8 +45,10 @@ int VorOrtOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* g
 // to follow the file's name) rather than by the system's error: err 0 or EISDIR (no plain file),
 // EXDEV (a link out of the folder, or a link on the way), EMLINK (a second name).
 bool GrundStattFehler(int err);
-// Why a file with `namen` names is not written in place.
-QString ZweiterNameGrund(qint64 namen);
+// Why a file with a second name is not written in place: in words to follow its name, and as a
+// sentence of its own.
+QString ZweiterNameGrund();
+QString ZweiterNameText();
 
 // For a message where a file was looked for and not taken: what stands at `pfad` when it is
 // something other than a plain file (a link followed), in the words GewoehnlicheDateiOeffnen

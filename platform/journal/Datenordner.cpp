@@ -403,47 +403,53 @@ int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, Q
         errno = p.fehler() ? p.fehler() : ENOENT;
         return -1;
     }
-    int fd;
-    do {
-        fd = ::openat(p.ordner(), p.name(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, modus);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0 && (flags & O_PATH)) {
-        // A path descriptor of a name not followed is the link itself.
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode)) {
-            ::close(fd);
-            fd = -1;
-            errno = ELOOP;
+    // A name that is a link when it is opened and none when it is read (another account
+    // swapping names) is looked at again: a few times, then taken as a link that leads nowhere.
+    for (int versuch = 0;; ++versuch) {
+        int fd;
+        do {
+            fd = ::openat(p.ordner(), p.name(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, modus);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 && (flags & O_PATH)) {
+            // A path descriptor of a name not followed is the link itself.
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode)) {
+                ::close(fd);
+                fd = -1;
+                errno = ELOOP;
+            }
         }
-    }
-    if (fd >= 0 || errno != ELOOP || (flags & O_NOFOLLOW))
-        return fd;
-    // A link at the name (a name alone, so ELOOP says no more): followed where it stays in the
-    // folder, resolved beneath its descriptor; out of it only where a reader may.
-    const QString text = linkTextIn(p.ordner(), p.name());
-    if (text.isEmpty()) {
-        errno = ELOOP;
+        if (fd >= 0 || errno != ELOOP || (flags & O_NOFOLLOW))
+            return fd;
+        // A link at the name (a name alone, so ELOOP says no more): followed where it stays in
+        // the folder, resolved beneath its descriptor; out of it only where a reader may.
+        const QString text = linkTextIn(p.ordner(), p.name());
+        if (text.isEmpty()) {
+            if (versuch < 8)
+                continue;
+            errno = ELOOP;
+            return -1;
+        }
+        const QByteArray rel = relativImOrdner(p.ordner(), text);
+        if (!rel.isEmpty()) {
+            // A path descriptor takes no other flag there.
+            fd = darunterOeffnen(p.ordner(), rel.constData(), (flags & O_PATH) ? O_PATH : flags | O_NONBLOCK, modus);
+            if (fd >= 0 || (errno != EXDEV && errno != ENOSYS))
+                return fd;
+        }
+        if (hinaus) {
+            do {
+                fd = ::openat(p.ordner(), p.name(), flags | O_NONBLOCK | O_CLOEXEC, modus);
+            } while (fd < 0 && errno == EINTR);
+            return fd;
+        }
+        if (ziel)
+            *ziel = LinkHinausZiel(p);
+        if (ziel && ziel->isEmpty())
+            *ziel = text;
+        errno = EXDEV;
         return -1;
     }
-    const QByteArray rel = relativImOrdner(p.ordner(), text);
-    if (!rel.isEmpty()) {
-        // A path descriptor takes no other flag there.
-        fd = darunterOeffnen(p.ordner(), rel.constData(), (flags & O_PATH) ? O_PATH : flags | O_NONBLOCK, modus);
-        if (fd >= 0 || (errno != EXDEV && errno != ENOSYS))
-            return fd;
-    }
-    if (hinaus) {
-        do {
-            fd = ::openat(p.ordner(), p.name(), flags | O_NONBLOCK | O_CLOEXEC, modus);
-        } while (fd < 0 && errno == EINTR);
-        return fd;
-    }
-    if (ziel)
-        *ziel = LinkHinausZiel(p);
-    if (ziel && ziel->isEmpty())
-        *ziel = text;
-    errno = EXDEV;
-    return -1;
 }
 
 bool LinkInnenPlatz(const Ordnerplatz& p, int& ordnerFd, QByteArray& name, bool* raus, QString* ziel)

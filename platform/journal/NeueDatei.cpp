@@ -671,12 +671,18 @@ bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* f
     int eigenFd = -1;
     QByteArray zielName = p.nameBytes();
     QString zielPfad = pfad;
+    bool raus = false;
+    QString wohin;
+    // A link at the name that is gone when it is read (another account swapping names) is
+    // looked at again.
+    for (int versuch = 0; art == PlatzArt::Verknuepfung && versuch < 8
+         && !LinkInnenPlatz(p, eigenFd, zielName, &raus, &wohin) && !raus;
+         ++versuch)
+        art = ArtAmPlatz(p, &alt);
     if (art == PlatzArt::Verknuepfung) {
-        bool raus = false;
-        QString wohin;
-        if (!LinkInnenPlatz(p, eigenFd, zielName, &raus, &wohin) || raus) {
+        if (eigenFd < 0 || raus) {
             if (fehler)
-                *fehler = LinkAusserhalbGrund(pfad, wohin);
+                *fehler = LinkAusserhalbGrund(pfad, wohin.isEmpty() ? LinkText(p) : wohin);
             return false;
         }
         zielPfad = QFileInfo(QFileInfo(pfad).absolutePath() + QLatin1Char('/') + LinkText(p)).absoluteFilePath();

@@ -290,7 +290,7 @@ TEST(Datenordner, EineDateiMitZweitemNamenWirdNichtAnIhremPlatzBeschrieben)
         ASSERT_EQ(::link(QFile::encodeName(o.d(n)).constData(), QFile::encodeName(zweit).constData()), 0);
         const QByteArray vorher = summe(zweit);
         const auto nennt = [&](const QString& text) {
-            EXPECT_TRUE(text.contains(u("2 Namen"))) << n << ": " << qPrintable(text);
+            EXPECT_TRUE(text.contains(u("zweiten Namen"))) << n << ": " << qPrintable(text);
         };
         SCOPED_TRACE(n);
         SatzDatei d;

@@ -11,6 +11,9 @@
 #include "masterdata/Satznavigator.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/ZeugnisDienste.h"
+#include "reporttext/Bempers.h"
+
+#include <unistd.h>
 
 using namespace velto;
 using velto::test::SchuelerAblegen;
@@ -140,4 +143,51 @@ TEST_F(Verknuepfung, TheLoadIsRefusedNamingTheLinkAndShowsNothingOfTheFileElsewh
         ASSERT_TRUE(QFile::remove(dat(name)));
         ASSERT_TRUE(QFile::rename(aussen + QLatin1String(name), dat(name)));
     }
+}
+
+// DZSN.DAT and BEMPERS.DAT, written in place, with a second name outside the data folder (the
+// folder restored as hard-linked copies of a backup): saving a report, filing a pupil and
+// storing a pupil's personal remark lines are refused, the box or the reason says the file has a
+// second name, and the file under the other name stays as it was. Reading them is fine.
+TEST_F(Verknuepfung, AFileWrittenInPlaceWithASecondNameIsNotWrittenAndTheUserIsTold)
+{
+    ASSERT_TRUE(DateiErsetzen(dat("BEMPERS.DAT"), QByteArray(BempersSatz::Laenge, ' ')));
+    for (const char* n : {"DZSN.DAT", "BEMPERS.DAT"})
+        ASSERT_EQ(::link(QFile::encodeName(dat(n)).constData(), QFile::encodeName(aussen + QLatin1String(n)).constData()), 0);
+    vorher = abbild(aussen);
+    laden();
+    const auto gesagt = [](const QString& text) {
+        EXPECT_TRUE(text.contains(QStringLiteral("zweiten Namen"))) << qPrintable(text);
+    };
+
+    velto::testing::StilleListe liste;
+    ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    g.KlSchuelerPos = 1;
+    const FensterBeschreibung b = velto::testing::ZweiFelder();
+    {
+        EingabeZeugnis z(g, b);
+        z.standMerken();
+        z.feldStart(0);
+        z.feldStart(1);
+        g.ZeugnisTeile[3] = QString(30, QLatin1Char('2'));
+        QString fehler;
+        EXPECT_FALSE(z.speichern({"{\\rtf1 a}", "{\\rtf1 b}"}, {false, false}, {}, &fehler));
+        gesagt(fehler);
+        EXPECT_TRUE(fehler.contains(QStringLiteral("DZSN.DAT"))) << qPrintable(fehler);
+    }
+    dialogs->clear();
+    EXPECT_FALSE(SchuelerAblegen(g, QStringLiteral("Berg"), QStringLiteral("5a")));
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    gesagt(dialogs->lastMessage().text);
+
+    dialogs->clear();
+    int anzahl = 0;
+    QString plaetze(30, QLatin1Char(' '));
+    EXPECT_FALSE(BemerkSpalten(g, QStringLiteral("Eine persönliche Zeile."), anzahl, plaetze, true, 60));
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    gesagt(dialogs->lastMessage().text);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains(QStringLiteral("BEMPERS.DAT"), Qt::CaseInsensitive))
+        << qPrintable(dialogs->lastMessage().text);
+    EXPECT_EQ(abbild(aussen), vorher);
 }
