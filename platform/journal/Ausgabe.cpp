@@ -35,16 +35,13 @@ QString linkZiel(int fd, const QString& name)
 
 AusgabeArt artBei(int fd, const QString& name)
 {
-    struct stat st {};
-    if (::fstatat(fd, roh(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? AusgabeArt::Fehlt : AusgabeArt::Anderes;
-    if (S_ISLNK(st.st_mode))
-        return AusgabeArt::Verknuepfung;
-    if (S_ISDIR(st.st_mode))
-        return AusgabeArt::Ordner;
-    if (S_ISREG(st.st_mode))
-        return AusgabeArt::Datei;
-    return AusgabeArt::Anderes;
+    switch (ArtIn(fd, roh(name).constData())) {
+    case PlatzArt::Fehlt: return AusgabeArt::Fehlt;
+    case PlatzArt::Verknuepfung: return AusgabeArt::Verknuepfung;
+    case PlatzArt::Ordner: return AusgabeArt::Ordner;
+    case PlatzArt::Datei: return AusgabeArt::Datei;
+    default: return AusgabeArt::Anderes;
+    }
 }
 
 // Why a folder on the way cannot be passed: what stands at `name` in the folder open at fd.

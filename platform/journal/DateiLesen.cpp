@@ -167,8 +167,8 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     const bool hinaus = !schreibend && link == LinkHinaus::Folgen && !p.imDatenordner();
     QString ziel;
     const auto oeffnen = [&](int f) { return AmPlatzOeffnen(p, f, 0666, hinaus, &ziel); };
-    // A file this open creates gets the rights of the files beside it (NeueDateiRechteGeben): it
-    // is told from one that was there by creating it exclusively. The file that is there (the
+    // A file this open creates gets the rights of the files beside it (NeueDateiRechteGeben)
+    // before it has its name: it is told from one that was there by creating it exclusively. The file that is there (the
     // usual case: a data file opened for writing) is opened first, with one call.
     // A file emptied on its open is emptied only once it is known to be one to write: a plain
     // file, in the folder, with one name where that counts.
@@ -181,7 +181,10 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
             fd = oeffnen(flags & ~O_CREAT);
             if (fd >= 0 || errno != ENOENT)
                 break;
-            fd = oeffnen(flags | O_EXCL);
+            // Made as every new file of the program is, with its rights before it has its name
+            // (NeueDateiIn), and opened for reading and writing; the caller's way of writing it
+            // (appending) is set below.
+            fd = NeueDateiIn(p.ordner(), p.ordnerPfad(), p.nameBytes());
             if (fd >= 0) {
                 angelegt = true;
                 break;
@@ -229,8 +232,6 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
         setzen(err, grund, e, SystemFehlerGrund(e));
         return -1;
     }
-    if (angelegt)
-        NeueDateiRechteGeben(fd, p.pfad());
     // A plain file never waits; the descriptor is handed on as an ordinary one. Its status flags
     // are those it was opened with (F_SETFL changes only those of them it may), so they are set
     // without asking for them first: one call for every file a card or a save opens.
@@ -276,16 +277,24 @@ int VorOrtOeffnen(const QString& pfad, int flags, int* err, QString* grund, stru
     return oeffnen(pfad, flags, LinkHinaus::Ablehnen, true, err, grund, stand);
 }
 
-QString KeineDateiGrund(const QString& pfad)
+namespace {
+
+// What the file at the place leads to as a reader would take it, looked at, never opened for
+// reading: empty when it is a plain file a reader takes (*stand then says what it is), else
+// why not; a link that cannot be followed (leads nowhere) is named where `nennen` says so,
+// empty otherwise. `hinaus`: a link out of the folder is followed as a reader there follows one.
+QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat* stand)
 {
-    const Ordnerplatz p(pfad);
-    if (!p)
-        return p.grund();
-    // What it leads to first: a link to a device is named as a device; a link to a file out of
-    // a data folder, which no reader reads there, as such.
+    // What it leads to first: a link to a device is named as a device.
     const int fd = AmPlatzOeffnen(p, O_PATH, 0, true);
-    if (fd < 0)
-        return QString();
+    if (fd < 0) {
+        if (!nennen)
+            return QString();
+        int e = errno;
+        QString grund;
+        nichtGeoeffnet(p, e, &e, &grund);
+        return grund;
+    }
     struct stat st {};
     const bool da = ::fstat(fd, &st) == 0;
     ::close(fd);
@@ -293,10 +302,21 @@ QString KeineDateiGrund(const QString& pfad)
         return QString();
     if (!S_ISREG(st.st_mode))
         return keineDatei(st.st_mode);
-    if (p.imDatenordner())
+    if (!hinaus)
         if (const QString ziel = LinkHinausZiel(p); !ziel.isEmpty())
-            return linkHinaus(pfad, ziel);
+            return linkHinaus(p.pfad(), ziel);
+    if (stand)
+        *stand = st;
     return QString();
+}
+
+} // namespace
+
+QString KeineDateiGrund(const QString& pfad)
+{
+    // A link to a file out of a data folder, which no reader reads there, named as such.
+    const Ordnerplatz p(pfad);
+    return p ? angesehen(p, !p.imDatenordner(), false, nullptr) : p.grund();
 }
 
 QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
@@ -309,24 +329,8 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
     if (art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt)
         return QString();
     if (art == PlatzArt::Verknuepfung) {
-        // What it leads to first: a link to a device is named as a device.
-        const bool hinaus = link == LinkHinaus::Folgen && !p.imDatenordner();
-        const int fd = AmPlatzOeffnen(p, O_PATH, 0, true);
-        if (fd < 0) {
-            int e = errno;
-            QString grund;
-            nichtGeoeffnet(p, e, &e, &grund);
+        if (const QString grund = angesehen(p, link == LinkHinaus::Folgen && !p.imDatenordner(), true, &st); !grund.isEmpty())
             return grund;
-        }
-        const bool da = ::fstat(fd, &st) == 0;
-        ::close(fd);
-        if (!da)
-            return QString();
-        if (!S_ISREG(st.st_mode))
-            return keineDatei(st.st_mode);
-        if (!hinaus)
-            if (const QString ziel = LinkHinausZiel(p); !ziel.isEmpty())
-                return linkHinaus(pfad, ziel);
     } else if (art != PlatzArt::Datei) {
         return keineDatei(st.st_mode);
     }

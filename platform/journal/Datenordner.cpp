@@ -317,12 +317,10 @@ QString Ordnerplatz::ordnerPfad() const
     return schnitt < 0 ? QStringLiteral(".") : schnitt == 0 ? QStringLiteral("/") : m_pfad.left(schnitt);
 }
 
-PlatzArt ArtAmPlatz(const Ordnerplatz& p, struct ::stat* stand)
+PlatzArt ArtIn(int ordnerFd, const char* name, struct ::stat* stand)
 {
-    if (!p)
-        return p.fehler() == ENOENT ? PlatzArt::Fehlt : PlatzArt::Unbekannt;
     struct stat st {};
-    if (::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(ordnerFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? PlatzArt::Fehlt : PlatzArt::Unbekannt;
     if (stand)
         *stand = st;
@@ -333,6 +331,13 @@ PlatzArt ArtAmPlatz(const Ordnerplatz& p, struct ::stat* stand)
     if (S_ISDIR(st.st_mode))
         return PlatzArt::Ordner;
     return PlatzArt::Anderes;
+}
+
+PlatzArt ArtAmPlatz(const Ordnerplatz& p, struct ::stat* stand)
+{
+    if (!p)
+        return p.fehler() == ENOENT ? PlatzArt::Fehlt : PlatzArt::Unbekannt;
+    return ArtIn(p.ordner(), p.name(), stand);
 }
 
 PlatzArt ArtVon(const QString& pfad, struct ::stat* stand)

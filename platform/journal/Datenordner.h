@@ -77,6 +77,8 @@ private:
 // What stands at a place, a link not followed.
 enum class PlatzArt { Fehlt, Datei, Verknuepfung, Ordner, Anderes, Unbekannt };
 PlatzArt ArtAmPlatz(const Ordnerplatz& p, struct ::stat* stand = nullptr);
+// The same of `name` in the open folder `ordnerFd`.
+PlatzArt ArtIn(int ordnerFd, const char* name, struct ::stat* stand = nullptr);
 
 // What stands at `pfad` (a link at its name not followed), and whether a folder stands at
 // `ordner` (a link at its own name followed where it is no folder below a data folder).

@@ -9,10 +9,10 @@
 // class into "<archive folder>/Klasse<i>.zip" and its read-back, and the backup of the data set.
 // Each says "ok <kind> <i>" when the program took it for done (its success message or its
 // result), or "abgelehnt <kind> <i> <every box it showed and its reason>"; at the end "fertig".
+#include "Aufnahme.h"
 #include "ZweiFelder.h"
 #include "common/Helferprogramm.h"
 #include "entry/common/EingabeZeugnis.h"
-#include "masterdata/SchuelerDaten.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Klassen.h"
@@ -34,24 +34,6 @@ namespace {
 using velto::test::sag;
 
 QByteArray zeile(const QString& text) { return text.toUtf8().replace('\n', ' ').replace('\r', ' '); }
-
-// A new pupil of the class, as the pupil editor adds one: the data of pupil 1 with the family
-// name given and every field a new pupil must have filled.
-bool aufnehmen(VlGlobal& g, const QString& name)
-{
-    g.KlSchuelerPos = 1;
-    SchuelerMaske m;
-    if (!SchuelerAnzeigen(g, m))
-        return false;
-    m.cFieldData[1] = name;
-    const QString vorgabe[SchuelerMaske::Boxen] = {{}, {}, {}, {}, {}, QStringLiteral("Kim"), QStringLiteral("W"), {},
-                                                   QStringLiteral("Passau"), QStringLiteral("3"), QStringLiteral("-"),
-                                                   QStringLiteral("RK"), QStringLiteral("-")};
-    for (int i : {0, 1, 2, 5, 6, 8, 9, 10, 11, 12})
-        if (m.cFieldData[size_t(i)].isEmpty())
-            m.cFieldData[size_t(i)] = vorgabe[i];
-    return SchuelerNeu(g, m, nullptr) == NeuErgebnis::Gespeichert;
-}
 
 } // namespace
 
@@ -81,7 +63,7 @@ int main(int argc, char** argv)
         switch (i % 12) {
         case 9:
             art = "neu";
-            ok = aufnehmen(g, QStringLiteral("Neu%1").arg(i));
+            ok = WieImEditorAufnehmen(g, 1, QStringLiteral("Neu%1").arg(i));
             // A class list changed meanwhile is read again for the next ones.
             SchuelerInListe(g, 1, liste);
             break;

@@ -338,8 +338,9 @@ TEST(Datenordner, EineDateiMitZweitemNamenWirdNichtAnIhremPlatzBeschrieben)
 
 // Every new file of the program has its rights when it gets its name, so that a program killed
 // at that moment leaves no file another account of the group cannot open: a side file, the new
-// content of a file replaced whole, a new file written whole, an output, made without a name or,
-// where the file system cannot, under the name of a file being made.
+// content of a file replaced whole, a new file written whole, an output, a record file an open
+// makes, each made without a name or, where the file system cannot, under the name of a file
+// being made.
 TEST(Datenordner, EineNeueDateiHatIhreRechteSobaldSieIhrenNamenHat)
 {
     for (const bool namenlos : {true, false}) {
@@ -366,10 +367,14 @@ TEST(Datenordner, EineNeueDateiHatIhreRechteSobaldSieIhrenNamenHat)
         EXPECT_TRUE(DateiErsetzen(o.d("KLAVERN.PNT"), "neu"));
         QString fehler;
         EXPECT_TRUE(AusgabeSchreiben(o.daten, u("Zeugnisse/karte.pdf"), "pdf", &fehler)) << qPrintable(fehler);
+        // A record file that a write opens and that is not there yet.
+        SatzDatei neu;
+        EXPECT_TRUE(neu.oeffnen(o.d("Trenn.DAT"), 4));
+        neu.schliessen();
         setNeuSchrittHaken(nullptr);
         ::umask(alt);
         setOhneNamenAnlegen(true);
-        EXPECT_EQ(benannt.size(), 4) << qPrintable(benannt.join(u(", ")));
+        EXPECT_EQ(benannt.size(), 5) << qPrintable(benannt.join(u(", ")));
         EXPECT_TRUE(ohneRechte.isEmpty()) << qPrintable(ohneRechte.join(u(", ")));
         // Nothing half made is left.
         for (const QString& n : QDir(o.daten).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))

@@ -162,14 +162,10 @@ TEST_F(Verknuepfung, AFileWrittenInPlaceWithASecondNameIsNotWrittenAndTheUserIsT
 
     velto::testing::StilleListe liste;
     ASSERT_TRUE(SchuelerInListe(g, 1, liste));
-    ASSERT_TRUE(SchuelerLesen(g, 1));
-    g.KlSchuelerPos = 1;
     const FensterBeschreibung b = velto::testing::ZweiFelder();
     {
         EingabeZeugnis z(g, b);
-        z.standMerken();
-        z.feldStart(0);
-        z.feldStart(1);
+        ASSERT_TRUE(velto::testing::WieEinFensterZeigen(g, z, 1));
         g.ZeugnisTeile[3] = QString(30, QLatin1Char('2'));
         QString fehler;
         EXPECT_FALSE(z.speichern({"{\\rtf1 a}", "{\\rtf1 b}"}, {false, false}, {}, &fehler));
@@ -189,5 +185,35 @@ TEST_F(Verknuepfung, AFileWrittenInPlaceWithASecondNameIsNotWrittenAndTheUserIsT
     gesagt(dialogs->lastMessage().text);
     EXPECT_TRUE(dialogs->lastMessage().text.contains(QStringLiteral("BEMPERS.DAT"), Qt::CaseInsensitive))
         << qPrintable(dialogs->lastMessage().text);
+    EXPECT_EQ(abbild(aussen), vorher);
+}
+
+// A remark file the window loaded, swapped for a link out of the data folder before the save:
+// the save is refused naming the link (not as a change by another program), and the file
+// there stays as it was.
+TEST_F(Verknuepfung, ARemarkFileSwappedForALinkBeforeTheSaveIsNamed)
+{
+    laden();
+    velto::testing::StilleListe liste;
+    ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+    const FensterBeschreibung b = velto::testing::ZweiFelder();
+    QString fehler;
+    {
+        EingabeZeugnis z(g, b);
+        ASSERT_TRUE(velto::testing::WieEinFensterZeigen(g, z, 1));
+        ASSERT_TRUE(z.speichern({"{\\rtf1 a}", "{\\rtf1 b}"}, {false, false}, {}, &fehler)) << qPrintable(fehler);
+    }
+    const QStringList dateien = QDir(g.DatPfad).entryList({QStringLiteral("J_5a_*")}, QDir::Files);
+    ASSERT_FALSE(dateien.isEmpty());
+    EingabeZeugnis z(g, b);
+    ASSERT_TRUE(velto::testing::WieEinFensterZeigen(g, z, 1));
+    for (const QString& n : dateien) {
+        ASSERT_TRUE(QFile::rename(g.DatPfad + n, aussen + n));
+        ASSERT_TRUE(QFile::link(aussen + n, g.DatPfad + n));
+    }
+    vorher = abbild(aussen);
+    EXPECT_FALSE(z.speichern({"{\\rtf1 c}", "{\\rtf1 d}"}, {false, false}, {}, &fehler));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Verknüpfung auf ") + QFileInfo(aussen).canonicalFilePath()))
+        << qPrintable(fehler);
     EXPECT_EQ(abbild(aussen), vorher);
 }
