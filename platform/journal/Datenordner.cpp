@@ -362,6 +362,16 @@ bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen)
     return ok;
 }
 
+bool DarfLesen(const QString& pfad)
+{
+    const Ordnerplatz p(pfad);
+    if (!p)
+        return false;
+    if (::faccessat(p.ordner(), p.name(), R_OK, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+}
+
 QDateTime DateiGeaendert(const QString& pfad)
 {
     struct stat st {};

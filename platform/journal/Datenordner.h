@@ -92,6 +92,11 @@ bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen = false);
 // changed; invalid when nothing does.
 QDateTime DateiGeaendert(const QString& pfad);
 
+// Whether this account may read the file at `pfad` as it stands at its name (a link not
+// followed), asked of its folder's descriptor; true where that cannot be asked (the open that
+// reads it decides then).
+bool DarfLesen(const QString& pfad);
+
 // Where the link at the place leads, as it is written; empty when none stands there.
 QString LinkText(const Ordnerplatz& p);
 

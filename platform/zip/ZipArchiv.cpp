@@ -562,7 +562,7 @@ int ZipArchiv::DateiHinzufuegen(const QString& pfad)
         fi = QFileInfo(fi.dir(), echt);
         art = ArtVon(fi.filePath(), &st);
     }
-    if (art != PlatzArt::Datei || !NichtLesbarGrund(fi.filePath()).isEmpty())
+    if (art != PlatzArt::Datei || !DarfLesen(fi.filePath()))
         return ZipFehlerDatei;
 
     auto q = std::make_unique<Quelle>();
