@@ -16,6 +16,7 @@
 #include "reporttext/Formular.h"
 #include "reporttext/Nachschlagen.h"
 #include "platform/richtext/DocumentFiles.h"
+#include "platform/journal/Journal.h"
 
 #include <QFileInfo>
 #include <QTextCursor>
@@ -51,7 +52,7 @@ void blockAusText(VlGlobal& g, richtext::Document& block, const QString& text)
 // file and why, so that no remark goes missing from the document unsaid.
 void blockAusDatei(richtext::Document& block, const QString& pfad)
 {
-    if (pfad.isEmpty() || !QFileInfo::exists(pfad)) {
+    if (pfad.isEmpty() || !AustauschPfadDa(pfad)) {
         block.body().setText(Leermarke);
         return;
     }
@@ -209,7 +210,7 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, 
         blockAnhaengen(unten);
         // A special school's card has a third remark, always from its own file.
         const QString dritte = BemerkungsdateiPfad(g, druckPos, 2);
-        if (g.AktSchule.text(SchulSatz::S_SCHULART).trimmed() == QLatin1String("SVS") && QFileInfo::exists(dritte)) {
+        if (g.AktSchule.text(SchulSatz::S_SCHULART).trimmed() == QLatin1String("SVS") && AustauschPfadDa(dritte)) {
             richtext::Document block;
             blockAusDatei(block, dritte);
             blockAnhaengen(block);

@@ -7,6 +7,7 @@
 #include "records/dienste/Zeiger.h"
 #include "reporttext/Formular.h"
 #include "reporttext/Textwerk.h"
+#include "platform/journal/Journal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,12 +34,12 @@ template <class R>
 bool alleLesen(const QString& pfad, const std::function<void(const R&)>& tun, QString* fehler)
 {
     // A data set without the file holds no such record; anything else at its name is unread.
-    const QFileInfo info(DateiPfad(pfad));
-    if (!info.exists() && !info.isSymLink())
+    const QString datei = DateiPfad(pfad);
+    if (!AustauschPfadDa(datei))
         return true;
     SatzDatei d;
-    if (!info.isFile() || !d.oeffnen(info.filePath(), R::Laenge, true)) {
-        *fehler = QDir::toNativeSeparators(info.filePath());
+    if (!DateiVorhanden(datei) || !d.oeffnen(datei, R::Laenge, true)) {
+        *fehler = QDir::toNativeSeparators(datei);
         return false;
     }
     const qint64 n = d.anzahl();

@@ -1,13 +1,13 @@
 #include "records/Dateien.h"
 #include "platform/journal/DateiLesen.h"
-#include "platform/journal/Verknuepfung.h"
+#include "platform/journal/Datenordner.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/journal/Journal.h"
 #include "records/Dateinamen.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -39,8 +39,7 @@ DateiFehlerInfo layerError(int code, const QString& text)
 bool folderExists(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : path.left(slash));
-    return QFileInfo(folder).isDir();
+    return OrdnerVorhanden(slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : path.left(slash)));
 }
 
 bool badName(const QString& path)
@@ -51,14 +50,31 @@ bool badName(const QString& path)
 // open(2) of a data file: only a plain file is kept (platform/journal/DateiLesen.h), so that a
 // pipe or a device at its name neither holds the open nor feeds the reads without end; the
 // refusal of one names what stands there, a folder as well (its classic error would call the
-// file read-only).
-int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehler, struct stat* stand = nullptr)
+// file read-only). A file opened to be written is opened to be written in place (VorOrtOeffnen):
+// never through a link out of its folder, and in a data folder only with one name; where that
+// refuses it, a file that may be read is opened to be read only, and *schreibVerbot (when given)
+// says why each write is refused.
+int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehler, struct stat* stand = nullptr,
+             DateiFehlerInfo* schreibVerbot = nullptr)
 {
     int err = 0;
     QString grund;
-    const int fd = GewoehnlicheDateiOeffnen(path, flags, &err, &grund, stand);
+    const bool schreibend = (flags & O_ACCMODE) != O_RDONLY;
+    int fd = schreibend ? VorOrtOeffnen(path, flags, &err, &grund, stand) : GewoehnlicheDateiOeffnen(path, flags, &err, &grund, stand);
+    if (fd < 0 && schreibVerbot && (err == EXDEV || err == EMLINK)) {
+        // Said in a box that names the file: a sentence of its own.
+        *schreibVerbot = layerError(FehlerUnbekannt,
+                                    err == EMLINK ? ZweiterNameText() : QStringLiteral("Die Datei ist %1.").arg(grund));
+        fd = GewoehnlicheDateiOeffnen(path, O_RDONLY, &err, &grund, stand);
+        // Where it cannot be read either: why not, unless it leads nowhere (then the link is what
+        // stands there).
+        if (fd < 0 && !GrundStattFehler(err)) {
+            fehler = *schreibVerbot;
+            return fd;
+        }
+    }
     if (fd < 0)
-        fehler = err != 0 && err != EISDIR ? DateiFehlerAusSystem(err, path, eingabe) : layerError(FehlerUnbekannt, grund);
+        fehler = !GrundStattFehler(err) ? DateiFehlerAusSystem(err, path, eingabe) : layerError(FehlerUnbekannt, grund);
     return fd;
 }
 
@@ -110,7 +126,8 @@ SatzDatei::Kennung kennungAus(const struct stat& st) { return {quint64(st.st_dev
 struct SatzDatei::Offen {
     int fd = -1;
     QString pfad;     // the name found (its existing spelling)
-    QString linkZiel; // where a link out of the folder leads; empty: writable as usual
+    DateiFehlerInfo schreibVerbot; // why each write is refused (a link out of the folder, a second
+                                   // name); clear: writable as usual
     Kennung kennung;
 
     ~Offen()
@@ -178,10 +195,6 @@ DateiFehlerInfo DateiFehlerAusSystem(int err, const QString& path, bool eingabe)
     return f;
 }
 
-DateiFehlerInfo LinkAusserhalbFehler(const QString& path, const QString& ziel)
-{
-    return layerError(FehlerUnbekannt, LinkAusserhalbGrund(path, ziel));
-}
 
 // ---------------------------------------------------------------------------------------
 // SatzDatei
@@ -189,7 +202,7 @@ DateiFehlerInfo LinkAusserhalbFehler(const QString& path, const QString& ziel)
 SatzDatei::~SatzDatei() { schliessen(); }
 
 SatzDatei::SatzDatei(SatzDatei&& o) noexcept
-    : m_fd(o.m_fd), m_len(o.m_len), m_path(std::move(o.m_path)), m_linkZiel(std::move(o.m_linkZiel)),
+    : m_fd(o.m_fd), m_len(o.m_len), m_path(std::move(o.m_path)), m_schreibVerbot(std::move(o.m_schreibVerbot)),
       m_offen(std::move(o.m_offen)), m_error(std::move(o.m_error))
 {
     o.m_fd = -1;
@@ -202,7 +215,7 @@ SatzDatei& SatzDatei::operator=(SatzDatei&& o) noexcept
         m_fd = o.m_fd;
         m_len = o.m_len;
         m_path = std::move(o.m_path);
-        m_linkZiel = std::move(o.m_linkZiel);
+        m_schreibVerbot = std::move(o.m_schreibVerbot);
         m_offen = std::move(o.m_offen);
         m_error = std::move(o.m_error);
         o.m_fd = -1;
@@ -233,19 +246,18 @@ bool SatzDatei::oeffnen(const QString& path, int satzLaenge, bool nurLesen)
     }
     if (!offen) {
         const QString resolved = DateiPfad(path);
-        const QString linkZiel = nurLesen ? QString() : LinkZielAusserhalb(resolved);
         DateiFehlerInfo fehler;
+        DateiFehlerInfo schreibVerbot;
         struct stat st {};
-        const int fd =
-            openFile(resolved, nurLesen || !linkZiel.isEmpty() ? O_RDONLY : (O_RDWR | O_CREAT), nurLesen, fehler, &st);
+        const int fd = openFile(resolved, nurLesen ? O_RDONLY : (O_RDWR | O_CREAT), nurLesen, fehler, &st, &schreibVerbot);
         if (fd < 0) {
-            m_error = linkZiel.isEmpty() || fehler.systemFehler == 0 ? fehler : LinkAusserhalbFehler(resolved, linkZiel);
+            m_error = fehler;
             return false;
         }
         auto neu = std::make_shared<Offen>();
         neu->fd = fd;
         neu->pfad = resolved;
-        neu->linkZiel = linkZiel;
+        neu->schreibVerbot = schreibVerbot;
         neu->kennung = kennungAus(st);
         offen = std::move(neu);
         if (klammer)
@@ -255,7 +267,7 @@ bool SatzDatei::oeffnen(const QString& path, int satzLaenge, bool nurLesen)
     m_fd = offen->fd;
     m_len = satzLaenge;
     m_path = offen->pfad;
-    m_linkZiel = offen->linkZiel;
+    m_schreibVerbot = offen->schreibVerbot;
     return true;
 }
 
@@ -316,8 +328,8 @@ bool SatzDatei::schreiben(qint64 n, const QByteArray& satz)
 {
     if (!checkRecord(n, satz.size()))
         return false;
-    if (!m_linkZiel.isEmpty()) {
-        m_error = LinkAusserhalbFehler(m_path, m_linkZiel);
+    if (m_schreibVerbot.istFehler()) {
+        m_error = m_schreibVerbot;
         return false;
     }
     int err = 0;
@@ -336,7 +348,7 @@ struct DateiTabelle::Eintrag {
     QString path;     // as opened (existing spelling)
     SatzDatei::Kennung kennung; // the file's device and node, to find it under another number
     int fd = -1;      // modes 1, 3, 5
-    QString linkZiel; // mode 5: a link out of the folder, read only
+    DateiFehlerInfo schreibVerbot; // mode 5: why each write is refused (read only)
     SatzDatei satz;   // modes 4, 6
     ListenLeser leser; // mode 2
     qint64 inputSize = 0;
@@ -464,24 +476,17 @@ bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaeng
     case ModusAnhaengen:
     case ModusBinaer: {
         e->path = DateiPfad(path);
-        if (modus == ModusAusgabe && !m_files.empty() && ::stat(QFile::encodeName(e->path).constData(), &st) == 0 &&
-            belegt(kennungAus(st)))
+        // Output empties the file on its open: one open under another number is found first.
+        if (modus == ModusAusgabe && !m_files.empty() && DateiStand(e->path, st) && belegt(kennungAus(st)))
             return false;
-        e->linkZiel = LinkZielAusserhalb(e->path);
-        if (!e->linkZiel.isEmpty() && modus != ModusBinaer) {
-            m_error = LinkAusserhalbFehler(e->path, e->linkZiel);
-            return false;
-        }
-        const int flags = !e->linkZiel.isEmpty()     ? O_RDONLY
-                          : modus == ModusAusgabe   ? (O_WRONLY | O_CREAT | O_TRUNC)
+        const int flags = modus == ModusAusgabe     ? (O_WRONLY | O_CREAT | O_TRUNC)
                           : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND)
                                                     : (O_RDWR | O_CREAT);
-        DateiFehlerInfo fehler;
-        e->fd = openFile(e->path, flags, false, fehler, &st);
-        if (e->fd < 0) {
-            m_error = e->linkZiel.isEmpty() || fehler.systemFehler == 0 ? fehler : LinkAusserhalbFehler(e->path, e->linkZiel);
+        // Binary access reads a file it may not write (each write refused); output and append
+        // have nothing to read.
+        e->fd = openFile(e->path, flags, false, m_error, &st, modus == ModusBinaer ? &e->schreibVerbot : nullptr);
+        if (e->fd < 0)
             return false;
-        }
         e->kennung = kennungAus(st);
         if (belegt(e->kennung))
             return false; // the entry closes its descriptor
@@ -595,8 +600,8 @@ bool DateiTabelle::schreibeBytes(int nr, qint64 pos, const QByteArray& bytes)
         m_error = layerError(FehlerModus, QStringLiteral("Datei %1 ist nicht binär geöffnet").arg(nr));
         return false;
     }
-    if (!e->linkZiel.isEmpty()) {
-        m_error = LinkAusserhalbFehler(e->path, e->linkZiel);
+    if (e->schreibVerbot.istFehler()) {
+        m_error = e->schreibVerbot;
         return false;
     }
     int err = 0;

@@ -48,17 +48,15 @@ int FehlerCodeAusSystemfehler(int err, bool eingabe, bool ordnerVorhanden);
 // The classified failure of an open of `path` that failed with errno `err`.
 DateiFehlerInfo DateiFehlerAusSystem(int err, const QString& path, bool eingabe);
 
-// The failure of a write refused because `path` is a link out of its folder
-// (LinkZielAusserhalb, platform/journal/Verknuepfung.h).
-DateiFehlerInfo LinkAusserhalbFehler(const QString& path, const QString& ziel);
 
 // --- Record files ---
 
 // A file of fixed-length records, numbered from 1; record n starts at byte (n - 1) * length.
 // Reads past the end give no record (the typed overload gives the blank record of the
 // layout); a write past the end extends the file. The file name is found without regard to
-// case; a missing file is created under the name as given. A link out of the folder is
-// opened for reading only, and each write to it fails with the reason.
+// case; a missing file is created under the name as given. A link out of the folder (read
+// outside a data folder only) and, in a data folder, a file with a second name (a hard link)
+// are opened for reading only, and each write to it fails with the reason.
 class SatzDatei {
 public:
     SatzDatei() = default;
@@ -121,7 +119,8 @@ private:
     int m_fd = -1;
     int m_len = 0;
     QString m_path;
-    QString m_linkZiel; // where a link out of the folder leads; empty: writable as usual
+    DateiFehlerInfo m_schreibVerbot; // why each write is refused (a link out of the folder, a second
+                                     // name in a data folder); clear: writable as usual
     std::shared_ptr<const Offen> m_offen; // the descriptor, shared within a SatzDateienKlammer
     DateiFehlerInfo m_error;
 };

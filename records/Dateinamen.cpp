@@ -1,14 +1,14 @@
 #include "records/Dateinamen.h"
-#include "platform/journal/Verknuepfung.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "records/Dateien.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 namespace velto {
 
@@ -23,7 +23,7 @@ QString DateiImOrdner(const QString& folder, const QString& name)
 {
     const QString dir = MitSchraegstrich(folder);
     const QString exact = dir + name;
-    if (name.isEmpty() || QFileInfo::exists(exact))
+    if (name.isEmpty() || AustauschPfadDa(exact))
         return exact;
     // The folder's names, read once for the operation that asks (OrdnerNamen.h).
     if (const std::optional<QString> e = NameImOrdner(dir.isEmpty() ? QStringLiteral(".") : dir, name))
@@ -41,14 +41,15 @@ QString DateiPfad(const QString& path)
 
 bool DateiVorhanden(const QString& path)
 {
-    QFileInfo fi(DateiPfad(path));
-    return fi.exists() && fi.isFile();
+    // A link out of a data folder stands there too: its readers say why they do not read it.
+    struct stat st {};
+    return DateiStand(DateiPfad(path), st, true) && S_ISREG(st.st_mode);
 }
 
 qint64 DateiGroesse(const QString& path)
 {
-    QFileInfo fi(DateiPfad(path));
-    return fi.exists() && fi.isFile() ? fi.size() : -1;
+    struct stat st {};
+    return DateiStand(DateiPfad(path), st) && S_ISREG(st.st_mode) ? qint64(st.st_size) : -1;
 }
 
 QString SicherName(const QString& name)
@@ -82,12 +83,6 @@ QString SicherName(const QString& name)
 bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error)
 {
     const QString pfad = DateiPfad(path);
-    const QString linkZiel = LinkZielAusserhalb(pfad);
-    if (!linkZiel.isEmpty()) {
-        if (error)
-            *error = LinkAusserhalbFehler(pfad, linkZiel).text;
-        return false;
-    }
     if (!DateiGanzErsetzen(pfad, content, error))
         return false;
     OrdnerNameDa(pfad);

@@ -18,9 +18,11 @@ namespace velto {
 QString DateiImOrdner(const QString& folder, const QString& name);
 // The same for a full path: only the last part (the file name) is matched without case.
 QString DateiPfad(const QString& path);
-// Whether a file of that name exists in its folder, whatever the case of its name.
+// Whether a file of that name exists in its folder, whatever the case of its name (a link
+// that leads to a file counts, wherever it leads: its readers say why they refuse it).
 bool DateiVorhanden(const QString& path);
-// The size in bytes of the file (found without regard to case), -1 when it does not exist.
+// The size in bytes of the file (found without regard to case), -1 when it does not exist or
+// is a link out of a data folder, which no reader reads.
 qint64 DateiGroesse(const QString& path);
 
 // The list of the cards the class runs of a day did not make, in the data folder: written whole
@@ -43,8 +45,8 @@ inline QString StrichName(const QString& name) { return SicherName(name); }
 // another case) through the one whole-file writer (DateiGanzErsetzen, NeueDatei.h): into a
 // side file of the same folder, with the rights and group of the file it replaces or those
 // its folder gives, renamed over the old file only when complete, so the old file survives
-// any failure. On failure *error holds the reason. A link out of the folder is not written through: refused, with
-// the reason in *error.
+// any failure. On failure *error holds the reason. A link out of the folder is not written
+// through: refused, with the reason in *error.
 bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error = nullptr);
 
 // Text files of the program are Windows-1252 with CR LF line ends.

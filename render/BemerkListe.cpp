@@ -17,6 +17,7 @@
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
 #include "reporttext/Zeilen.h"
+#include "records/Dateinamen.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -138,7 +139,7 @@ QStringList BemerkTextBilden(VlGlobal& g, int druckPos, int maxZeilen, qint16& a
     if (n > 0)
         return persoenlicheZeilen(g, std::min(n, maxZeilen));
     const QString datei = BemerkungsdateiPfad(g, druckPos, 1);
-    if (!QFileInfo(datei).isFile())
+    if (!DateiVorhanden(datei))
         return {};
     const auto text = RtfDateiKlartext(datei);
     return text ? umbrechen(g, *text, 74) : QStringList();

@@ -18,6 +18,7 @@
 #include "reporttext/Leermarke.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/DocumentFiles.h"
+#include "platform/journal/Journal.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,7 @@ bool schreiben(const richtext::Document& karte, int start, int laenge, const QSt
     }
     markenEntfernen(d.body());
     if (d.body().text().trimmed().isEmpty()) {
-        if (QFileInfo::exists(datei))
+        if (AustauschPfadDa(datei))
             aenderung.entfernen(datei);
         return true;
     }

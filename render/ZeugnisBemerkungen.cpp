@@ -15,6 +15,7 @@
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/DocumentFiles.h"
+#include "platform/journal/Journal.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -297,8 +298,8 @@ bool BemerkungsdateiDa(const QString& pfad)
     // Whatever stands at the name counts: what is no plain file (a pipe, a device, a folder, a
     // link leading nowhere) is refused by name when it is read, and stops the card; it never
     // stands for a field nobody filled.
-    const QFileInfo info(DateiPfad(pfad));
-    return (info.exists() || info.isSymLink()) && !info.isHidden();
+    const QString datei = DateiPfad(pfad);
+    return AustauschPfadDa(datei) && !QFileInfo(datei).fileName().startsWith(QLatin1Char('.'));
 }
 
 QString Bemerkungsdatei(const ZeugnisKontext& k, int index)

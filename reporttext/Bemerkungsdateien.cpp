@@ -8,6 +8,8 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "reporttext/Textwerk.h"
+#include "platform/journal/Datenordner.h"
+#include "platform/journal/Journal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +18,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <atomic>
-#include <filesystem>
 #include <system_error>
 
 namespace velto {
@@ -85,19 +86,13 @@ QList<BemerkungsUmzug> UmzuegeFuerListe(const QString& klasse, const QList<int>&
 
 namespace {
 
-std::filesystem::path fsPfad(const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); }
-
 bool umbenennen(const QString& von, const QString& nach, QString* fehler)
 {
-    std::error_code ec;
-    std::filesystem::rename(fsPfad(von), fsPfad(nach), ec);
-    if (ec && fehler)
-        *fehler = QStringLiteral("%1 -> %2: %3").arg(von, nach, SystemFehlerGrund(ec.value()));
-    if (!ec) {
-        OrdnerNameWeg(von);
-        OrdnerNameDa(nach);
-    }
-    return !ec;
+    // From name to name in the folder opened: nothing put at either name is followed.
+    const int nr = PfadUmbenennen(von, nach);
+    if (nr != 0 && fehler)
+        *fehler = QStringLiteral("%1 -> %2: %3").arg(von, nach, SystemFehlerGrund(nr));
+    return nr == 0;
 }
 
 struct Verschiebung {
@@ -188,13 +183,13 @@ bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmz
             if (v.fertig && umbenennen(DateiImOrdner(ordner, v.neu), v.temp, nullptr))
                 v.fertig = false;
         for (Verschiebung& v : plan)
-            if (v.beiseite && !v.fertig && !QFile::exists(v.alt))
+            if (v.beiseite && !v.fertig && !AustauschPfadDa(v.alt))
                 umbenennen(v.temp, v.alt, nullptr);
         return false;
     }
     for (const Verschiebung& v : plan)
         if (v.neu.isEmpty())
-            QFile::remove(v.temp);
+            StandardDateizugriff().entfernen(v.temp);
     return true;
 }
 

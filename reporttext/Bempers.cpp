@@ -240,7 +240,7 @@ bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste
 
 bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste)
 {
-    if (anzahl < 1 || !QFile::exists(DateiPfad(g.DatPfad + QString::fromLatin1(BempersDateiName))))
+    if (anzahl < 1 || !DateiVorhanden(g.DatPfad + QString::fromLatin1(BempersDateiName)))
         return true;
     BempersDatei f(g);
     if (!f.offen())

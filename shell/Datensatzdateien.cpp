@@ -2,6 +2,7 @@
 
 #include "shell/Sicherung.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerNamen.h"
 
 #include "records/Dateinamen.h"
@@ -238,7 +239,7 @@ QStringList DatensatzDateienPruefen(const QString& ordner, const QStringList& na
         [&d](const QString& n) -> std::optional<qint64> {
             struct stat st {};
             // A link is looked at again for where it leads and what it is.
-            if (::lstat(QFile::encodeName(d.filePath(n)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            if (ArtVon(d.filePath(n), &st) != PlatzArt::Datei)
                 return std::nullopt;
             return qint64(st.st_size);
         },
@@ -260,8 +261,8 @@ QStringList DatensatzDateienPruefen(const QStringList& namen, const std::functio
         if (!n.endsWith(QLatin1String(".PNT"), Qt::CaseInsensitive))
             continue;
         // An index that is a link counts by the file it leads to.
-        if (const QFileInfo fi(pfad(n)); g || fi.isFile())
-            indexe.insert(n.toCaseFolded(), quint64(g ? *g : fi.size()));
+        if (const qint64 gross = g ? *g : DateiGroesse(pfad(n)); gross >= 0)
+            indexe.insert(n.toCaseFolded(), quint64(gross));
     }
     const int schueler = schuelerNachIndex(indexe);
     QStringList out;
@@ -280,7 +281,7 @@ QStringList DatensatzDateienPruefen(const QStringList& namen, const std::functio
         }
         const QString grund = DatenDateiGrund(pfad(n), qint64(std::min<quint64>(grenze.bytes, quint64(LLONG_MAX))));
         if (grund.isEmpty()) {
-            gesamt += quint64(std::max<qint64>(g != groessen.constEnd() ? *g : QFileInfo(pfad(n)).size(), 0));
+            gesamt += quint64(std::max<qint64>(g != groessen.constEnd() ? *g : DateiGroesse(pfad(n)), 0));
             continue;
         }
         if (grenze.bytes > 0 && grund.startsWith(QStringLiteral("größer"))) {

@@ -12,6 +12,8 @@
 #include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/ZeugnisDienste.h"
+#include "platform/journal/Datenordner.h"
+#include "platform/journal/Journal.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,10 +159,9 @@ Startmodus StartmodusVon(const QString& basisPfad)
 
 bool DatensatzVorhanden(const QString& datPfad)
 {
-    if (datPfad.isEmpty() || !QFileInfo(datPfad).isDir())
+    if (datPfad.isEmpty() || !OrdnerVorhanden(datPfad))
         return false;
-    const QFileInfo schule(DateiImOrdner(datPfad, QStringLiteral("ALDATZ.DAT")));
-    return schule.isFile() && schule.size() > 0;
+    return DateiGroesse(DateiImOrdner(datPfad, QStringLiteral("ALDATZ.DAT"))) > 0;
 }
 
 QString DatenMarker(const QDate& heute)
@@ -231,8 +232,7 @@ QString KeinDruckerText()
 void PclassUebernehmen(const VlGlobal& g)
 {
     const QString ziel = DateiPfad(g.DatPfad + QStringLiteral("PCLASS"));
-    const QFileInfo da(ziel);
-    if (g.DatPfad.isEmpty() || da.exists() || da.isSymLink())
+    if (g.DatPfad.isEmpty() || AustauschPfadDa(ziel))
         return;
     QString vorlage = PclassVorlageLesen(g);
     if (vorlage.isEmpty() && !g.PrgPfad.isEmpty()) {
@@ -318,7 +318,7 @@ StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
             } else {
                 g.DatPfad.clear();
             }
-            if (g.DatPfad.isEmpty() || !QFileInfo(g.DatPfad).isDir()) {
+            if (g.DatPfad.isEmpty() || !OrdnerVorhanden(g.DatPfad)) {
                 g.DatPfad.clear();
                 if (!datensatzBeschaffen(g, fenster, 1))
                     return beenden(g);

@@ -20,6 +20,7 @@
 #include "transport/Laufwerke.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
+#include "platform/journal/Datenordner.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -303,7 +304,7 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
         return false;
     }
     for (const QString& n : std::as_const(genommen))
-        if (QFileInfo(q.ordner + n).size() > 0)
+        if (DateiGroesse(q.ordner + n) > 0)
             q.dateien << n;
     q.dateien.sort();
     return true;
@@ -475,7 +476,7 @@ QStringList NetzOrdnerLaden(const VlGlobal& g, bool* vorhanden)
 QStringList OrdnerInBenutzung(const QString& ordner)
 {
     QStringList wer;
-    if (!QFileInfo(ordner).isDir())
+    if (!OrdnerVorhanden(ordner))
         return wer;
     VlGlobal fremd;
     fremd.DatPfad = MitSchraegstrich(ordner);
@@ -484,8 +485,8 @@ QStringList OrdnerInBenutzung(const QString& ordner)
         if (!t.verwaist(e.anwesenheitVerwaistStunden))
             wer << t.beschreibung();
     }
-    const QFileInfo sperre(DateiImOrdner(fremd.DatPfad, mehrplatz::SperrDatei));
-    if (sperre.exists() && sperre.lastModified().secsTo(QDateTime::currentDateTime()) < qint64(e.sperreVerwaistStunden * 3600)
+    const QDateTime sperre = DateiGeaendert(DateiImOrdner(fremd.DatPfad, mehrplatz::SperrDatei));
+    if (sperre.isValid() && sperre.secsTo(QDateTime::currentDateTime()) < qint64(e.sperreVerwaistStunden * 3600)
         && wer.isEmpty())
         wer << QStringLiteral("ein Programm, das gerade Daten speichert");
     return wer;

@@ -26,6 +26,7 @@
 #include "transport/Laufwerke.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
+#include "platform/journal/Datenordner.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -239,7 +240,7 @@ std::optional<QHash<qint32, SchuelerStand>> auszugStand(const VlGlobal& g, const
         return std::nullopt;
     }
     const QString pfad = DateiImOrdner(MitSchraegstrich(quelle), name);
-    if (!QFileInfo(pfad).isFile()) {
+    if (!DateiVorhanden(pfad)) {
         grund = QStringLiteral("sie fehlt");
         return std::nullopt;
     }
@@ -785,11 +786,11 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
     const QDir d(ordner);
     const QFileInfoList inhalt = d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (inhalt.isEmpty()) {
-        QDir().rmdir(ordner);
+        StandardDateizugriff().entfernen(ordner);
         return;
     }
     QByteArray marke;
-    if (!d.exists(SicherungUnfertig) || !lesen(d.path(), SicherungUnfertig, marke))
+    if (!AustauschPfadDa(d.filePath(SicherungUnfertig)) || !lesen(d.path(), SicherungUnfertig, marke))
         return;
     if (!kopienGanz(d, marke)) {
         OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
@@ -799,7 +800,7 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
         if (fi.fileName() == SicherungUnfertig)
             continue;
         QByteArray kopie, jetzt;
-        if (!fi.isFile() || fi.isSymLink() || !lesen(d.path(), fi.fileName(), kopie) || !lesen(g.DatPfad, fi.fileName(), jetzt)
+        if (ArtVon(fi.filePath()) != PlatzArt::Datei || !lesen(d.path(), fi.fileName(), kopie) || !lesen(g.DatPfad, fi.fileName(), jetzt)
             || kopie != jetzt)
             return;
     }
@@ -812,16 +813,16 @@ void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileI
 {
     // A work folder that is a link leads out of the data folder: nothing is deleted there.
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
-    if (!QFileInfo(arbeit).isSymLink()) {
+    if (ArtVon(arbeit) != PlatzArt::Verknuepfung) {
         for (const QFileInfo& fi : QDir(arbeit).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             if (!vorbei(fi))
                 continue;
-            if (fi.isSymLink() || !fi.isDir())
-                QFile::remove(fi.absoluteFilePath()); // a link goes as the link
+            if (ArtVon(fi.absoluteFilePath()) != PlatzArt::Ordner)
+                StandardDateizugriff().entfernen(fi.absoluteFilePath()); // a link goes as the link
             else
                 OrdnerSicherLeeren(fi.absoluteFilePath(), OrdnerLeerenArt::Entfernen);
         }
-        QDir().rmdir(arbeit);
+        StandardDateizugriff().entfernen(arbeit);
     }
     const QDir daten(g.DatPfad);
     for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
@@ -866,7 +867,7 @@ QFileInfoList vorhandeneDateien(const QStringList& pfade)
 {
     QFileInfoList r;
     for (const QString& pfad : pfade)
-        if (QFileInfo(pfad).isFile())
+        if (DateiVorhanden(pfad))
             r << QFileInfo(pfad);
     return r;
 }
@@ -899,10 +900,10 @@ bool bemerkungszeilenLesen(const VlGlobal& g, const QString& quelle, QByteArray&
 {
     const QString name = QString::fromLatin1(BempersDateiName);
     zurueck = lesen(quelle, name, rueck);
-    if (!zurueck && QFileInfo::exists(DateiImOrdner(MitSchraegstrich(quelle), name)))
+    if (!zurueck && AustauschPfadDa(DateiImOrdner(MitSchraegstrich(quelle), name)))
         return ablehnen(QStringLiteral("Die zurückgegebene Datei ") + name + QStringLiteral(" kann nicht gelesen werden!"));
     const QString zeilenPfad = DateiImOrdner(g.DatPfad, name);
-    if (QFileInfo(zeilenPfad).exists() && !lesen(g.DatPfad, name, zent))
+    if (AustauschPfadDa(zeilenPfad) && !lesen(g.DatPfad, name, zent))
         return ablehnen(QStringLiteral("Die Datei ") + zeilenPfad + QStringLiteral(" kann nicht gelesen werden!"));
     return true;
 }
@@ -916,10 +917,10 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
     QString fehler;
     // A link where the folder goes, leading anywhere or nowhere, is named; nothing is written
     // through it.
-    if (const QFileInfo da(sicherung); da.isSymLink())
+    if (const Ordnerplatz da(sicherung); ArtAmPlatz(da) == PlatzArt::Verknuepfung)
         return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
                         + QStringLiteral(" gesichert werden!") + Crlf + QStringLiteral("An der Stelle des Ordners liegt eine Verknüpfung auf ")
-                        + da.symLinkTarget() + QStringLiteral(", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung."));
+                        + LinkText(da) + QStringLiteral(", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung."));
     bool gelesen = false;
     const QByteArray marke = unfertigMarke(alt, &gelesen);
     if (!gelesen || !OrdnerAnlegen(sicherung, &fehler) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)
@@ -993,7 +994,7 @@ Arbeitsordner::Arbeitsordner(const VlGlobal& g)
         m_fehler = QStringLiteral("Der Ordner ") + arbeit
             + QStringLiteral(" ist eine Verknüpfung; durch sie wird nichts geschrieben und nichts gelöscht.");
     };
-    if (QFileInfo(arbeit).isSymLink()) {
+    if (ArtVon(arbeit) == PlatzArt::Verknuepfung) {
         verknuepft();
         return;
     }
@@ -1004,12 +1005,14 @@ Arbeitsordner::Arbeitsordner(const VlGlobal& g)
         m_sperre.reset();
         return;
     }
+    // What a killed run left half made in the work folder goes before a run makes its own.
+    JournalHalbAngelegtesEntfernen(arbeit, g.DatPfad);
     // A folder of its own, made new (never one that was there), with a name no one can guess.
     const QString praefix = LaufPraefix + JournalKennung() + QLatin1Char('-');
     QString lauf;
     if (OrdnerAnlegen(arbeit, &m_fehler))
         lauf = EigenenOrdnerAnlegen(arbeit, praefix, &m_fehler);
-    if (lauf.isEmpty() && QFileInfo(arbeit).isDir() && !QFileInfo(arbeit).isSymLink()) {
+    if (lauf.isEmpty() && ArtVon(arbeit) == PlatzArt::Ordner) {
         // A work folder this account cannot write (one an earlier version made for its account
         // alone) is made anew once the runs whose programs are gone have left it.
         KlassenLaufresteEntfernen(g);
@@ -1021,10 +1024,11 @@ Arbeitsordner::Arbeitsordner(const VlGlobal& g)
         m_sperre.reset();
         return;
     }
-    // Made where it should be, not where a link put in the work folder's place meanwhile leads.
-    const QString daten = QFileInfo(QDir::cleanPath(g.DatPfad)).canonicalFilePath();
-    if (QFileInfo(arbeit).isSymLink() || QFileInfo(lauf).canonicalPath() != daten + QStringLiteral("/tempaq")) {
-        QDir().rmdir(lauf);
+    // Made where it should be: reached from the data folder (never through a link) at its name,
+    // not where a link put in the work folder's place meanwhile leads, nor in a work folder moved
+    // away meanwhile.
+    if (ArtVon(lauf) != PlatzArt::Ordner) {
+        StandardDateizugriff().entfernen(lauf);
         m_sperre.reset();
         verknuepft();
         return;
@@ -1039,7 +1043,7 @@ Arbeitsordner::~Arbeitsordner()
         return;
     OrdnerSicherLeeren(m_ordner, OrdnerLeerenArt::Entfernen);
     // The work folder itself goes when no other run has a folder in it.
-    QDir().rmdir(QFileInfo(QDir::cleanPath(m_ordner)).absolutePath());
+    StandardDateizugriff().entfernen(QFileInfo(QDir::cleanPath(m_ordner)).absolutePath());
 }
 
 void KlassenLaufresteEntfernen(const VlGlobal& g)
@@ -1227,7 +1231,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         aenderung.abschliessen();
     }
     if (!alt.isEmpty())
-        QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
+        StandardDateizugriff().entfernen(sicherung + QLatin1Char('/') + SicherungUnfertig);
 
     QStringList fremd = fremdeDateien(quelle, klasse, rk, m, rueckSchueler, ausgelassen);
     const QStringList nichtGelesen = nichtGeleseneKlassen(weitere, fremd); // told once, by class

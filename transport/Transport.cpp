@@ -244,6 +244,9 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
     const int r = z.ArchivSchreiben();
     z.ArchivSchliessen();
     if (r != ZipOk) {
+        // A file that could not be read while it was packed: named as the archive names it.
+        if (r == ZipFehlerDatei && fehlerDatei)
+            *fehlerDatei = z.ProcessingFile();
         weg();
         return r;
     }

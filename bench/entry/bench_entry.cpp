@@ -18,6 +18,11 @@
 //       --dump-after='velto::EingabeFenster::GeheZuSchueler(int)' \
 //       build/bench/bench_entry --benchmark_filter='BM_NaechsterSchuelerEinFeld$'
 // (the first moves of a run warm up; later ones are alike).
+// The system calls of one step: each measured step stands between two markers (an access(2) of
+// a name no file has, "velto-schritt-anfang" and "velto-schritt-ende"), which strace shows, so
+// that the calls between them are one step's:
+//   strace -f -o spur.txt build/bench/bench_entry --benchmark_filter='BM_EinFeldSpeichern/andere:0/lokal:1'
+//   python3 bench/common/schritte.py spur.txt
 #include "bench/common/BenchAnwendung.h"
 #include "bench/common/GrosserOrdner.h"
 #include "tests/common/Systemaufrufe.h"
@@ -42,10 +47,18 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 using namespace velto;
 
 namespace {
+
+// The markers around a measured step (see above).
+void marke(const char* name) { [[maybe_unused]] const int r = ::access(name, F_OK); }
+struct Schritt {
+    Schritt() { marke("velto-schritt-anfang"); }
+    ~Schritt() { marke("velto-schritt-ende"); }
+};
 
 const char* const Abschnitt = "Zeugnis_G_ZZ3_JZ34";
 
@@ -163,7 +176,10 @@ void weiter(benchmark::State& state, int geaendert)
         }
         const int naechster = pos == 3 ? 1 : pos + 1;
         const long vor = testing::aufrufe().syncs;
-        f->GeheZuSchueler(naechster);
+        {
+            const Schritt schritt;
+            f->GeheZuSchueler(naechster);
+        }
         gezaehlt += testing::aufrufe().syncs - vor;
         u.g.KlSchuelerPos = qint16(naechster);
         f = std::make_unique<EinstellungsFenster>(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
@@ -273,7 +289,11 @@ void BM_ErstesSpeichern(benchmark::State& state)
         auto f = fensterAuf(u.g, OhneDateien);
         state.ResumeTiming();
         const testing::Aufrufe vor = testing::aufrufe();
-        const bool ok = schrittErstesSpeichern(*f);
+        bool ok = false;
+        {
+            const Schritt schritt;
+            ok = schrittErstesSpeichern(*f);
+        }
         gezaehlt = gezaehlt + (testing::aufrufe() - vor);
         state.PauseTiming();
         f.reset();
@@ -296,7 +316,11 @@ void BM_ZuSchuelerOhneDateien(benchmark::State& state)
     testing::Aufrufe gezaehlt;
     for (auto _ : state) {
         const testing::Aufrufe vor = testing::aufrufe();
-        auto f = schrittZuSchuelerOhneDateien(u.g);
+        std::unique_ptr<EinstellungsFenster> f;
+        {
+            const Schritt schritt;
+            f = schrittZuSchuelerOhneDateien(u.g);
+        }
         gezaehlt = gezaehlt + (testing::aufrufe() - vor);
         state.PauseTiming();
         f.reset();
@@ -323,7 +347,11 @@ void BM_EinFeldSpeichern(benchmark::State& state)
         f->feld(0)->control()->setText(QStringLiteral("Runde %1: Sie arbeitet sorgfältig. ").arg(++runde).repeated(3));
         state.ResumeTiming();
         const testing::Aufrufe vor = testing::aufrufe();
-        const bool ok = schrittEinFeldSpeichern(*f);
+        bool ok = false;
+        {
+            const Schritt schritt;
+            ok = schrittEinFeldSpeichern(*f);
+        }
         gezaehlt = gezaehlt + (testing::aufrufe() - vor);
         state.PauseTiming();
         f.reset();

@@ -72,7 +72,12 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         return e;
     }
     for (const auto& [datei, inhalt] : s.geladeneDateien) {
-        if (DateiStand(datei) != inhalt) {
+        // A file that stands there and cannot be read (a link out of the data folder put at
+        // its name, a pipe) was not changed by another program: the save is refused naming it.
+        const GeleseneDatei jetzt = GewoehnlicheDateiLesen(DateiPfad(datei), BemerkungsdateiHoechstens());
+        if (!jetzt.gelesen() && jetzt.zustand != GeleseneDatei::Fehlt)
+            return melde(NichtGenommenZeile(QDir::toNativeSeparators(DateiPfad(datei)), LeseGrund(jetzt)));
+        if ((jetzt.gelesen() ? std::optional<QByteArray>(jetzt.inhalt) : std::nullopt) != inhalt) {
             e.stand = SpeicherStand::FremdGeaendert;
             e.fremdeDatei = datei;
             return e;

@@ -1,5 +1,6 @@
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
@@ -34,16 +35,13 @@ QString linkZiel(int fd, const QString& name)
 
 AusgabeArt artBei(int fd, const QString& name)
 {
-    struct stat st {};
-    if (::fstatat(fd, roh(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? AusgabeArt::Fehlt : AusgabeArt::Anderes;
-    if (S_ISLNK(st.st_mode))
-        return AusgabeArt::Verknuepfung;
-    if (S_ISDIR(st.st_mode))
-        return AusgabeArt::Ordner;
-    if (S_ISREG(st.st_mode))
-        return AusgabeArt::Datei;
-    return AusgabeArt::Anderes;
+    switch (ArtIn(fd, roh(name).constData())) {
+    case PlatzArt::Fehlt: return AusgabeArt::Fehlt;
+    case PlatzArt::Verknuepfung: return AusgabeArt::Verknuepfung;
+    case PlatzArt::Ordner: return AusgabeArt::Ordner;
+    case PlatzArt::Datei: return AusgabeArt::Datei;
+    default: return AusgabeArt::Anderes;
+    }
 }
 
 // Why a folder on the way cannot be passed: what stands at `name` in the folder open at fd.
@@ -51,12 +49,10 @@ QString wegGrund(int fd, const QString& name, const QString& pfad, int nr)
 {
     switch (artBei(fd, name)) {
     case AusgabeArt::Verknuepfung:
-        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Verknüpfung auf %2, "
-                              "der das Programm nicht folgt. Bitte entfernen Sie die Verknüpfung.")
-            .arg(zeigen(pfad), zeigen(linkZiel(fd, name)));
+        return OrdnerImWegGrund(pfad, linkZiel(fd, name), true);
     case AusgabeArt::Datei:
     case AusgabeArt::Anderes:
-        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle steht eine Datei.").arg(zeigen(pfad));
+        return OrdnerImWegGrund(pfad, QString(), false);
     case AusgabeArt::Fehlt:
         return QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(zeigen(pfad));
     case AusgabeArt::Ordner:
@@ -312,24 +308,18 @@ namespace {
 QString nebenSchreiben(int fd, const QString& ordner, const QString& name, const QByteArray& inhalt, int quelle,
                        QString* fehler)
 {
+    // Written whole and synced before it has its name, with the rights the folder gives a new
+    // file of the program (NeueDateiIn): no account of a shared folder meets it cut short or at
+    // another account's umask.
     const QString neben = NebenDateiName(name);
-    const QByteArray n = roh(neben);
-    const int aus = ::openat(fd, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int aus = NeueDateiIn(fd, ordner, roh(neben), [&](int f) { return alles(f, inhalt, quelle) && DatenSichern(f); });
     if (aus < 0) {
         if (fehler)
             *fehler = OrdnerFehlerText(ordner, errno);
         return QString();
     }
-    errno = 0;
-    const bool ok = alles(aus, inhalt, quelle) && DatenSichern(aus);
-    const int nr = errno ? errno : EIO;
     ::close(aus);
-    if (ok)
-        return neben;
-    ::unlinkat(fd, n.constData(), 0);
-    if (fehler)
-        *fehler = OrdnerFehlerText(ordner, nr);
-    return QString();
+    return neben;
 }
 
 } // namespace
@@ -363,7 +353,7 @@ bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString
     if (ein < 0) {
         if (fehler)
             *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                          .arg(zeigen(quelle), nr == 0 || nr == EISDIR ? art : DateiFehlerGrund(nr));
+                          .arg(zeigen(quelle), GrundStattFehler(nr) ? art : DateiFehlerGrund(nr));
         return false;
     }
     const QString neben = nebenSchreiben(m_fd, m_pfad, name, QByteArray(), ein, fehler);

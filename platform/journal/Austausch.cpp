@@ -1,5 +1,6 @@
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velto {
@@ -343,11 +345,7 @@ bool DateiAustausch::ausfuehren(QString* fehler)
     for (const Eintrag& e : std::as_const(m_eintraege)) {
         if (!e.schreiben || QDir::cleanPath(QFileInfo(e.ziel).absolutePath()) == QDir::cleanPath(QFileInfo(e.neu).absolutePath()))
             continue;
-        const int fd = ::open(QFile::encodeName(e.neu).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            NeueDateiRechteGeben(fd, e.neu, e.ziel);
-            ::close(fd);
-        }
+        DateiRechteWie(e.neu, e.ziel);
     }
     // 2. The plan, before the first rename.
     if (!journalSchreiben(m_fs, m_ordner, JournalName(false), m_plan, fehler)) {
@@ -447,6 +445,49 @@ bool AenderungsKlammer::beginnen(const QStringList& dateien, QString* fehler)
     return beginnen(teile, fehler);
 }
 
+namespace {
+
+// The old content of the file `ziel` an AenderungsKlammer keeps for `teil` (the whole file, or the
+// part's bytes); nullopt with *fehler when it cannot be kept. Only a plain file is kept: a pipe
+// at the name would hold the change for ever, a device feed it without end; what stands there
+// instead is named. A part written in place is never kept of a data file with a second name,
+// which the write would change under that name too: refused before anything is begun.
+std::optional<QByteArray> alteBytes(const QString& ziel, const KlammerTeil& teil, QString* fehler)
+{
+    int nr = 0;
+    QString grund;
+    struct stat st {};
+    int fd = GewoehnlicheDateiOeffnen(ziel, O_RDONLY, &nr, &grund, &st);
+    if (fd >= 0 && teil.ab >= 0 && st.st_nlink > 1 && ImDatenordner(ziel)) {
+        ::close(fd);
+        fd = -1;
+        nr = EMLINK;
+        grund = ZweiterNameGrund();
+    }
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        if (fehler)
+            *fehler = fd < 0 && GrundStattFehler(nr) ? QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), grund)
+                                                     : DateiLesenFehlerText(ziel);
+        return std::nullopt;
+    }
+    if (teil.ab >= 0)
+        f.seek(teil.ab);
+    errno = 0;
+    QByteArray inhalt = teil.ab >= 0 ? f.read(teil.laenge) : f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        const int e = errno != 0 ? errno : EIO;
+        if (fehler)
+            *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), SystemFehlerGrund(e));
+        return std::nullopt;
+    }
+    return inhalt;
+}
+
+} // namespace
+
 bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehler)
 {
     if (!frei(m_ordner, QString(), fehler))
@@ -509,42 +550,20 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             zweitnamen.append({alt, ziel});
             m_bereit.insert(j.ziel.toCaseFolded(), neu);
         } else if (j.hatteAlt) {
-            // Only a plain file is kept: a pipe at the name would hold the change for ever, a
-            // device feed it without end. What stands there instead is named.
-            int nr = 0;
-            QString grund;
-            const int fd = GewoehnlicheDateiOeffnen(ziel, O_RDONLY, &nr, &grund);
-            QFile f;
-            if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-                if (fd >= 0)
-                    ::close(fd);
-                if (fehler)
-                    *fehler = fd < 0 && (nr == 0 || nr == EISDIR)
-                        ? QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), grund)
-                        : DateiLesenFehlerText(ziel);
+            const std::optional<QByteArray> inhalt = alteBytes(ziel, teil, fehler);
+            if (!inhalt) {
                 weg();
                 return false;
             }
             // A part: only its old bytes are kept (a record of a large file).
-            if (teil.ab >= 0) {
+            if (teil.ab >= 0)
                 j.ab = teil.ab;
-                f.seek(teil.ab);
-            }
-            errno = 0;
-            const QByteArray inhalt = teil.ab >= 0 ? f.read(teil.laenge) : f.readAll();
-            if (f.error() != QFileDevice::NoError) {
-                const int e = errno != 0 ? errno : EIO;
-                if (fehler)
-                    *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), SystemFehlerGrund(e));
-                weg();
-                return false;
-            }
-            j.altSumme = JournalPruefsummeVon(inhalt);
+            j.altSumme = JournalPruefsummeVon(*inhalt);
             // Until the change writes it through itself or records its end, its own code may
             // write it.
             j.offen = true;
             kopien << alt;
-            inhalte.append({alt, inhalt});
+            inhalte.append({alt, *inhalt});
         } else {
             // A file that does not exist yet is created by the change itself, empty, under a
             // side name first: the journal knows it by its number, so that taking the change

@@ -1,7 +1,7 @@
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
-#include "platform/journal/Verknuepfung.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,25 +39,6 @@ QString keineDatei(mode_t m)
 QString zuGross(qint64 hoechstens)
 {
     return QStringLiteral("größer als %1 Bytes").arg(hoechstens);
-}
-
-QString insLeere(const char* name)
-{
-    char ziel[4096];
-    const ssize_t n = ::readlink(name, ziel, sizeof ziel - 1);
-    const QString wohin = n > 0 ? QFile::decodeName(QByteArray(ziel, qsizetype(n))) : QString();
-    return wohin.isEmpty() ? QStringLiteral("eine Verknüpfung, die ins Leere führt")
-                           : QStringLiteral("eine Verknüpfung auf %1, die ins Leere führt").arg(wohin);
-}
-
-// Why an open or read of `name` failed with `e`: a link that leads nowhere named as one, else
-// the system's failure in the program's words.
-QString fehlerGrund(const char* name, int e)
-{
-    struct stat st {};
-    if (e == ENOENT && ::lstat(name, &st) == 0 && S_ISLNK(st.st_mode))
-        return insLeere(name);
-    return SystemFehlerGrund(e);
 }
 
 QString linkHinaus(const QString& pfad, const QString& ziel)
@@ -123,19 +104,76 @@ QString SystemFehlerGrund(int e)
     }
 }
 
-int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
+namespace {
+
+// What a failed open of the place `p` met (errno `e`): a link that leads nowhere named as one,
+// what stands there when it is no plain file, else the system's failure in the program's words.
+void nichtGeoeffnet(const Ordnerplatz& p, int e, int* err, QString* grund)
 {
-    const SystemPfad name(pfad);
-    const auto oeffnen = [&name](int f) {
-        int r;
-        do {
-            r = ::open(name.constData(), f | O_NONBLOCK | O_CLOEXEC, 0666);
-        } while (r < 0 && errno == EINTR);
-        return r;
-    };
-    // A file this open creates gets the rights of the files beside it (NeueDateiRechteGeben): it
-    // is told from one that was there by creating it exclusively. The file that is there (the
+    if (!p) {
+        setzen(err, grund, p.grund().isEmpty() ? e : EXDEV, p.grund().isEmpty() ? SystemFehlerGrund(e) : p.grund());
+        return;
+    }
+    struct stat st {};
+    const PlatzArt art = ArtAmPlatz(p, &st);
+    if (art == PlatzArt::Verknuepfung && (e == ENOENT || e == ELOOP)) {
+        const QString wohin = LinkText(p);
+        setzen(err, grund, e,
+               e == ELOOP ? SystemFehlerGrund(ELOOP)
+               : wohin.isEmpty() ? QStringLiteral("eine Verknüpfung, die ins Leere führt")
+                                 : QStringLiteral("eine Verknüpfung auf %1, die ins Leere führt").arg(wohin));
+        return;
+    }
+    // A pipe without a reader refuses a write-only open, a socket every open: what stands
+    // there is named rather than the system's word for it.
+    if (e != ENOENT && (art == PlatzArt::Ordner || art == PlatzArt::Anderes)) {
+        setzen(err, grund, art == PlatzArt::Ordner ? EISDIR : 0, keineDatei(st.st_mode));
+        return;
+    }
+    setzen(err, grund, e, SystemFehlerGrund(e));
+}
+
+// Why the link out of its folder at `p`, which leads to `ziel`, is not opened. A write never
+// goes through it; a read says first what it would have found there (nothing, or no plain
+// file: named as such, looked at, never opened), as a read that followed it would.
+void hinausGrund(const Ordnerplatz& p, const QString& ziel, bool schreibend, int* err, QString* grund)
+{
+    if (schreibend) {
+        setzen(err, grund, EXDEV,
+               linkHinaus(p.pfad(), ziel)
+                   + QStringLiteral(", durch die das Programm nicht schreibt (bitte ersetzen Sie die Verknüpfung durch "
+                                    "die Datei selbst)"));
+        return;
+    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(ziel).constData(), &st) != 0 && errno == ENOENT) {
+        nichtGeoeffnet(p, ENOENT, err, grund);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
+        return;
+    }
+    setzen(err, grund, EXDEV, linkHinaus(p.pfad(), ziel));
+}
+
+// GewoehnlicheDateiOeffnen at the place `p`: a link out of the folder followed only by a read
+// where `link` allows it outside a data folder; `einName`: a file opened to be written in
+// place must have this one name.
+int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int* err, QString* grund,
+            struct ::stat* stand)
+{
+    const bool schreibend = (flags & O_ACCMODE) != O_RDONLY;
+    const bool hinaus = !schreibend && link == LinkHinaus::Folgen && !p.imDatenordner();
+    QString ziel;
+    const auto oeffnen = [&](int f) { return AmPlatzOeffnen(p, f, 0666, hinaus, &ziel); };
+    // A file this open creates gets the rights of the files beside it (NeueDateiRechteGeben)
+    // before it has its name: it is told from one that was there by creating it exclusively. The file that is there (the
     // usual case: a data file opened for writing) is opened first, with one call.
+    // A file emptied on its open is emptied only once it is known to be one to write: a plain
+    // file, in the folder, with one name where that counts.
+    const bool leeren = (flags & O_TRUNC) && schreibend;
+    flags &= ~O_TRUNC;
     int fd = -1;
     bool angelegt = false;
     if ((flags & O_CREAT) && !(flags & O_EXCL)) {
@@ -143,7 +181,10 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
             fd = oeffnen(flags & ~O_CREAT);
             if (fd >= 0 || errno != ENOENT)
                 break;
-            fd = oeffnen(flags | O_EXCL);
+            // Made as every new file of the program is, with its rights before it has its name
+            // (NeueDateiIn), and opened for reading and writing; the caller's way of writing it
+            // (appending) is set below.
+            fd = NeueDateiIn(p.ordner(), p.ordnerPfad(), p.nameBytes());
             if (fd >= 0) {
                 angelegt = true;
                 break;
@@ -152,7 +193,7 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
                 break;
             // Made in between, or a link that leads nowhere: looked at once more.
         }
-        // A link that leads nowhere: the file is made where it points.
+        // A link that leads nowhere in the folder: the file is made where it points.
         if (fd < 0 && errno == EEXIST)
             fd = oeffnen(flags);
     } else {
@@ -160,13 +201,10 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
     }
     if (fd < 0) {
         const int e = errno;
-        // A pipe without a reader refuses a write-only open, a socket every open: what stands
-        // there is named rather than the system's word for it.
-        struct stat st {};
-        if (e != ENOENT && ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
+        if (e == EXDEV && !ziel.isEmpty())
+            hinausGrund(p, ziel, schreibend, err, grund);
         else
-            setzen(err, grund, e, fehlerGrund(name.constData(), e));
+            nichtGeoeffnet(p, e, err, grund);
         return -1;
     }
     struct stat st {};
@@ -181,8 +219,19 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
         setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
         return -1;
     }
-    if (angelegt)
-        NeueDateiRechteGeben(fd, pfad);
+    // A file written in place with a second name would change under that name too: a copy the
+    // data folder was restored from, a file of another folder.
+    if (einName && schreibend && !angelegt && st.st_nlink > 1 && p.imDatenordner()) {
+        ::close(fd);
+        setzen(err, grund, EMLINK, ZweiterNameGrund());
+        return -1;
+    }
+    if (leeren && !angelegt && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+        const int e = errno;
+        ::close(fd);
+        setzen(err, grund, e, SystemFehlerGrund(e));
+        return -1;
+    }
     // A plain file never waits; the descriptor is handed on as an ordinary one. Its status flags
     // are those it was opened with (F_SETFL changes only those of them it may), so they are set
     // without asking for them first: one call for every file a card or a save opens.
@@ -193,29 +242,98 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
     return fd;
 }
 
+int oeffnen(const QString& pfad, int flags, LinkHinaus link, bool einName, int* err, QString* grund,
+            struct ::stat* stand)
+{
+    const Ordnerplatz p(pfad);
+    return amPlatz(p, flags, link, einName, err, grund, stand);
+}
+
+} // namespace
+
+bool GrundStattFehler(int err) { return err == 0 || err == EISDIR || err == EXDEV || err == EMLINK; }
+
+QString ZweiterNameGrund()
+{
+    return QStringLiteral("eine Datei mit einem zweiten Namen (einer festen Verknüpfung), die das Programm nicht an "
+                          "ihrem Platz beschreibt, denn jede Änderung träfe sie auch unter dem anderen Namen, etwa in "
+                          "einer Sicherung (bitte ersetzen Sie sie durch eine Kopie ihrer selbst)");
+}
+
+QString ZweiterNameText()
+{
+    return QStringLiteral("Die Datei hat einen zweiten Namen (eine feste Verknüpfung) und wird nicht an ihrem Platz "
+                          "beschrieben: jede Änderung träfe sie auch unter dem anderen Namen, etwa in einer Sicherung. "
+                          "Bitte ersetzen Sie sie durch eine Kopie ihrer selbst.");
+}
+
+int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
+{
+    return oeffnen(pfad, flags, LinkHinaus::Folgen, false, err, grund, stand);
+}
+
+int VorOrtOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
+{
+    return oeffnen(pfad, flags, LinkHinaus::Ablehnen, true, err, grund, stand);
+}
+
+namespace {
+
+// What the file at the place leads to as a reader would take it, looked at, never opened for
+// reading: empty when it is a plain file a reader takes (*stand then says what it is), else
+// why not; a link that cannot be followed (leads nowhere) is named where `nennen` says so,
+// empty otherwise. `hinaus`: a link out of the folder is followed as a reader there follows one.
+QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat* stand)
+{
+    // What it leads to first: a link to a device is named as a device.
+    const int fd = AmPlatzOeffnen(p, O_PATH, 0, true);
+    if (fd < 0) {
+        if (!nennen)
+            return QString();
+        int e = errno;
+        QString grund;
+        nichtGeoeffnet(p, e, &e, &grund);
+        return grund;
+    }
+    struct stat st {};
+    const bool da = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!da)
+        return QString();
+    if (!S_ISREG(st.st_mode))
+        return keineDatei(st.st_mode);
+    if (!hinaus)
+        if (const QString ziel = LinkHinausZiel(p); !ziel.isEmpty())
+            return linkHinaus(p.pfad(), ziel);
+    if (stand)
+        *stand = st;
+    return QString();
+}
+
+} // namespace
+
 QString KeineDateiGrund(const QString& pfad)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || S_ISREG(st.st_mode))
-        return QString();
-    return keineDatei(st.st_mode);
+    // A link to a file out of a data folder, which no reader reads there, named as such.
+    const Ordnerplatz p(pfad);
+    return p ? angesehen(p, !p.imDatenordner(), false, nullptr) : p.grund();
 }
 
 QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
 {
+    const Ordnerplatz p(pfad);
+    if (!p)
+        return p.grund();
     struct stat st {};
-    const QByteArray name = QFile::encodeName(pfad);
-    if (::lstat(name.constData(), &st) != 0)
+    const PlatzArt art = ArtAmPlatz(p, &st);
+    if (art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt)
         return QString();
-    // What it leads to first: a link to a device is named as a device.
-    const bool verknuepfung = S_ISLNK(st.st_mode);
-    if (verknuepfung && ::stat(name.constData(), &st) != 0)
-        return fehlerGrund(name.constData(), errno);
-    if (!S_ISREG(st.st_mode))
+    if (art == PlatzArt::Verknuepfung) {
+        if (const QString grund = angesehen(p, link == LinkHinaus::Folgen && !p.imDatenordner(), true, &st); !grund.isEmpty())
+            return grund;
+    } else if (art != PlatzArt::Datei) {
         return keineDatei(st.st_mode);
-    if (verknuepfung && link == LinkHinaus::Ablehnen)
-        if (const QString ziel = LinkZielAusserhalb(pfad); !ziel.isEmpty())
-            return linkHinaus(pfad, ziel);
+    }
     if (qint64(st.st_size) > hoechstens)
         return zuGross(hoechstens);
     return QString();
@@ -223,17 +341,9 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
 
 bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund, LinkHinaus link, QIODevice::OpenMode modus)
 {
-    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, nullptr, grund);
+    const int fd = oeffnen(pfad, O_RDONLY, link, false, nullptr, grund, nullptr);
     if (fd < 0)
         return false;
-    if (link == LinkHinaus::Ablehnen) {
-        if (const QString ziel = LinkZielAusserhalb(pfad); !ziel.isEmpty()) {
-            ::close(fd);
-            if (grund)
-                *grund = linkHinaus(pfad, ziel);
-            return false;
-        }
-    }
     if (!datei.open(fd, modus | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (grund)
@@ -265,28 +375,19 @@ QString NichtLesbarGrund(const QString& pfad)
 StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkHinaus link)
     : m_hoechstens(hoechstens)
 {
-    struct stat vorab {};
-    if (::lstat(SystemPfad(pfad).constData(), &vorab) != 0 && errno == ENOENT)
-        return; // nothing there, not even a link
     int err = 0;
-    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, &err, &m_grund);
+    struct stat st {};
+    const int fd = oeffnen(pfad, O_RDONLY, link, false, &err, &m_grund, &st);
     if (fd < 0) {
+        if (err == ENOENT && m_grund == SystemFehlerGrund(ENOENT))
+            return; // nothing there, not even a link
         // A link that leads nowhere stands there all the same: it cannot be read.
-        const bool art = err == 0 || err == EISDIR;
+        const bool art = GrundStattFehler(err);
         m_zustand = art ? GeleseneDatei::KeineDatei : GeleseneDatei::Fehler;
         m_systemFehler = art ? 0 : err;
         return;
     }
-    if (link == LinkHinaus::Ablehnen && S_ISLNK(vorab.st_mode)) {
-        if (const QString ziel = LinkZielAusserhalb(pfad); !ziel.isEmpty()) {
-            ::close(fd);
-            m_zustand = GeleseneDatei::KeineDatei;
-            m_grund = linkHinaus(pfad, ziel);
-            return;
-        }
-    }
-    struct stat st {};
-    m_groesse = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+    m_groesse = qint64(st.st_size);
     if (m_groesse > hoechstens) {
         ::close(fd);
         m_zustand = GeleseneDatei::ZuGross;
@@ -295,6 +396,7 @@ StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkH
     }
     m_fd = fd;
     m_zustand = GeleseneDatei::Gelesen;
+    m_grund.clear();
 }
 
 StueckweiseDatei::~StueckweiseDatei()

@@ -25,6 +25,31 @@ namespace velto {
 int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
                              struct ::stat* stand = nullptr);
 
+// The same for a data file that is written in place (a record file, a file a change writes
+// through): never through a link out of its folder, and in a data folder only when the file has
+// this one name (EMLINK with *grund ZweiterNameGrund otherwise: a write would change it under
+// its other names too, a backup the folder was restored from as hard-linked copies, a file of
+// another folder). A file this open creates has one name. A file opened to be emptied
+// (O_TRUNC) is emptied only once it passed.
+int VorOrtOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
+                  struct ::stat* stand = nullptr);
+
+// Files of a folder are opened from the folder's descriptor (Datenordner.h): a link at the name
+// is followed only where it stays in the folder, out of it only by a read of a folder that is
+// no data folder (a program folder's file); a write through a link out of the folder is
+// refused (*err EXDEV, *grund "eine Verknüpfung auf ... außerhalb ihres Ordners ..."), as is
+// any open of a file of a data folder whose name, or a folder below the data folder on its way,
+// is such a link.
+
+// Whether a failed open is told by its *grund (what stands at the name or on the way, in words
+// to follow the file's name) rather than by the system's error: err 0 or EISDIR (no plain file),
+// EXDEV (a link out of the folder, or a link on the way), EMLINK (a second name).
+bool GrundStattFehler(int err);
+// Why a file with a second name is not written in place: in words to follow its name, and as a
+// sentence of its own.
+QString ZweiterNameGrund();
+QString ZweiterNameText();
+
 // For a message where a file was looked for and not taken: what stands at `pfad` when it is
 // something other than a plain file (a link followed), in the words GewoehnlicheDateiOeffnen
 // gives ("keine gewöhnliche Datei, sondern ein Ordner"); empty for a plain file, for nothing

@@ -1,5 +1,6 @@
 #include "platform/journal/Journal.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
@@ -161,15 +162,16 @@ bool ordnerEntfernen(Dateizugriff& fs, const QString& pfad, QString* fehler)
 qint64 JournalDateiNummer(const QString& pfad)
 {
     struct stat st {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return -1;
-    return qint64(st.st_ino);
+    const Ordnerplatz p(pfad);
+    const PlatzArt art = ArtAmPlatz(p, &st);
+    return art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt ? -1 : qint64(st.st_ino);
 }
 
 bool AustauschPfadDa(const QString& pfad)
 {
-    const QFileInfo fi(pfad);
-    return fi.exists() || fi.isSymLink();
+    const Ordnerplatz p(pfad);
+    const PlatzArt art = ArtAmPlatz(p);
+    return art != PlatzArt::Fehlt && art != PlatzArt::Unbekannt;
 }
 
 bool IstAustauschDatei(const QString& name)
@@ -479,18 +481,18 @@ bool allesSchreiben(int fd, const QByteArray& inhalt)
     return AllesSchreiben(fd, inhalt.constData(), inhalt.size());
 }
 
-// Opens a file of the folder for writing only when it is a plain file (or, with O_CREAT, none
-// yet): the open of a pipe put at its name would wait for a reader for ever, and a write into
-// a device is no write of the file. -1 with *fehler when not.
+// Opens a data file of the folder to be written in place (VorOrtOeffnen): only a plain file
+// (or, with O_CREAT, none yet) is opened, the open of a pipe put at its name would wait for a
+// reader for ever and a write into a device is no write of the file; never through a link out
+// of its folder, and only with one name. -1 with *fehler when not.
 int zumSchreibenOeffnen(const QString& pfad, int flags, QString* fehler)
 {
     int nr = 0;
     QString grund;
-    const int fd = GewoehnlicheDateiOeffnen(pfad, flags, &nr, &grund);
+    const int fd = VorOrtOeffnen(pfad, flags, &nr, &grund);
     if (fd < 0 && fehler)
-        *fehler = nr != 0 && nr != EISDIR
-            ? OrdnerFehlerText(ordnerVon(pfad), nr)
-            : QStringLiteral("Die Datei %1 ist %2.").arg(QDir::toNativeSeparators(pfad), grund);
+        *fehler = !GrundStattFehler(nr) ? OrdnerFehlerText(ordnerVon(pfad), nr)
+                                        : QStringLiteral("Die Datei %1 ist %2.").arg(QDir::toNativeSeparators(pfad), grund);
     return fd;
 }
 
@@ -501,17 +503,12 @@ namespace {
 // Opens `pfad` to be written whole. A side file of a change (its name begins with
 // AustauschNebenPraefix) is made as a new file only, so that a link or file planted at its name
 // is refused rather than written through; a data file written through the change is emptied
-// first, but never through a link out of its folder. -1 with *fehler when refused or failed.
+// first, but never through a link out of its folder, nor when it has a second name. -1 with
+// *fehler when refused or failed.
 int ganzOeffnen(const QString& pfad, QString* fehler)
 {
-    if (QFileInfo(pfad).fileName().startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
+    if (QStringView(pfad).mid(pfad.lastIndexOf(QLatin1Char('/')) + 1).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
         return NeueDateiOeffnen(pfad, fehler);
-    const QString linkZiel = LinkZielAusserhalb(pfad);
-    if (!linkZiel.isEmpty()) {
-        if (fehler)
-            *fehler = LinkAusserhalbGrund(pfad, linkZiel);
-        return -1;
-    }
     const int fd = zumSchreibenOeffnen(pfad, O_WRONLY | O_CREAT | O_TRUNC, fehler);
     if (fd >= 0)
         OrdnerNameDa(pfad);
@@ -522,22 +519,9 @@ int ganzOeffnen(const QString& pfad, QString* fehler)
 // file from byte `ab` on) and syncs it to the disk; a failure is told by the folder.
 bool syncSchreiben(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
 {
-    int fd = -1;
-    if (ab < 0) {
-        fd = ganzOeffnen(pfad, fehler);
-        if (fd < 0)
-            return false;
-    } else {
-        const QString linkZiel = LinkZielAusserhalb(pfad);
-        if (!linkZiel.isEmpty()) {
-            if (fehler)
-                *fehler = LinkAusserhalbGrund(pfad, linkZiel);
-            return false;
-        }
-        fd = zumSchreibenOeffnen(pfad, O_WRONLY, fehler);
-        if (fd < 0)
-            return false;
-    }
+    const int fd = ab < 0 ? ganzOeffnen(pfad, fehler) : zumSchreibenOeffnen(pfad, O_WRONLY, fehler);
+    if (fd < 0)
+        return false;
     if ((ab >= 0 && ::lseek(fd, off_t(ab), SEEK_SET) < 0) || !allesSchreiben(fd, inhalt) || ::fsync(fd) != 0) {
         const int nr = errno;
         ::close(fd);
@@ -568,7 +552,8 @@ bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
 #ifdef __linux__
     // One sync of the file system the files lie on: for thousands of small files a single
     // wait instead of one per file.
-    const int fd = ::open(QFile::encodeName(dateien.first()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const Ordnerplatz erste(dateien.first());
+    const int fd = AmPlatzOeffnen(erste, O_RDONLY, 0, false);
     if (fd >= 0) {
         const int r = ::syncfs(fd);
         const int nr = errno;
@@ -588,30 +573,62 @@ bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
     return true;
 }
 
+namespace {
+
+// Why an operation found no folder at `p`'s place: a link or a file on the way, named, or the
+// system's reason told by the folder.
+bool platzFehler(const Ordnerplatz& p, QString* fehler)
+{
+    if (fehler)
+        *fehler = p.grund().isEmpty() ? OrdnerFehlerText(p.ordnerPfad(), p.fehler()) : p.grund();
+    return false;
+}
+
+} // namespace
+
 bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* fehler)
 {
-    if (std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0) {
-        OrdnerNameWeg(von);
-        OrdnerNameDa(nach);
+    // From name to name in the folders opened: whatever stands at either is renamed or
+    // replaced as it is, never followed.
+    QString grund;
+    const int nr = PfadUmbenennen(von, nach, &grund);
+    if (nr == 0)
         return true;
+    if (!grund.isEmpty()) {
+        if (fehler)
+            *fehler = grund;
+        return false;
     }
-    return schreibFehler(nach, errno, fehler);
+    return schreibFehler(nach, nr, fehler);
 }
 
 bool Dateizugriff::entfernen(const QString& pfad)
 {
-    const QFileInfo fi(pfad);
-    if (!AustauschPfadDa(pfad))
-        return true;
-    const bool weg = fi.isDir() && !fi.isSymLink() ? QDir().rmdir(pfad) : QFile::remove(pfad);
-    if (weg)
-        OrdnerNameWeg(pfad);
-    return weg;
+    const Ordnerplatz p(pfad);
+    if (!p)
+        return p.fehler() == ENOENT;
+    // A file or link goes as it is; an (empty) folder as a folder.
+    int r = ::unlinkat(p.ordner(), p.name(), 0);
+    if (r != 0 && (errno == EISDIR || errno == EPERM)) {
+        struct stat st {};
+        if (::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            r = ::unlinkat(p.ordner(), p.name(), AT_REMOVEDIR);
+    }
+    if (r != 0)
+        return errno == ENOENT;
+    OrdnerNameWeg(pfad);
+    return true;
 }
 
 bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString* fehler)
 {
-    if (::link(QFile::encodeName(ziel).constData(), QFile::encodeName(name).constData()) == 0) {
+    const Ordnerplatz a(ziel);
+    const Ordnerplatz b(name);
+    if (!a)
+        return platzFehler(a, fehler);
+    if (!b)
+        return platzFehler(b, fehler);
+    if (::linkat(a.ordner(), a.name(), b.ordner(), b.name(), 0) == 0) {
         OrdnerNameDa(name);
         return true;
     }
@@ -622,7 +639,8 @@ void Dateizugriff::ordnerSichern(const QString& ordner)
 {
     // Some file systems (network shares) cannot sync a folder; the renames stand there anyway
     // as far as that file system can promise.
-    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY);
+    const Ordnerplatz o(QDir::cleanPath(ordner) + QLatin1Char('/'));
+    const int fd = o ? ::openat(o.ordner(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -710,7 +728,7 @@ std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, 
     int nr = 0;
     QString grund;
     const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, &nr, &grund);
-    if (fd < 0 && (nr == 0 || nr == EISDIR))
+    if (fd < 0 && GrundStattFehler(nr))
         return fehlt(grund);
     QFile f;
     if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -1687,6 +1705,32 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
     sperrdateienUebernehmen(ordner, bleiben, uebernommen);
 }
 
+// Removes in `ordner` the folders and files that programs that are gone left half made
+// (IstWerdenderOrdner), each program's taken under its lock in `uebernommen` (the data
+// folder's); those of the tokens in `bleiben` and this program's stay. A folder that is not
+// empty is no folder being made and stays.
+void halbAngelegteEntfernen(const QString& ordner, const QSet<QString>& bleiben, Uebernahmen& uebernommen)
+{
+    const Ordnerplatz o(ordner + QLatin1Char('/'));
+    if (!o)
+        return;
+    bool weg = false;
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, AustauschNebenPraefix, true)) {
+        const QString k = nebenKennung(n);
+        if (!IstWerdenderOrdner(n) || k.isEmpty() || k == JournalKennung() || bleiben.contains(k)
+            || !uebernommen.nehmen(k))
+            continue;
+        const QByteArray name = DateinameBytes(n);
+        if (::unlinkat(o.ordner(), name.constData(), AT_REMOVEDIR) == 0
+            || (errno == ENOTDIR && ::unlinkat(o.ordner(), name.constData(), 0) == 0)) {
+            OrdnerNameWeg(voll(ordner, n));
+            weg = true;
+        }
+    }
+    if (weg)
+        StandardDateizugriff().ordnerSichern(ordner);
+}
+
 // Finishes the change of `plan` forward without the removals of `stehenLassen` (files written at
 // their names since, which are not the change's to remove). A file at a name the change removed
 // that is not the one it removed (that one kept aside already, or never moved) was made there
@@ -1837,8 +1881,13 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     if (weg)
         fs.ordnerSichern(ordner);
 
-    if (nebendateien)
+    if (nebendateien) {
         nebendateienAblegen(fs, ordner, bleiben, erledigt, uebernommen, berichte);
+        // The folders the program makes folders in besides this one: what a program killed
+        // there left half made goes too.
+        for (const char* unter : {"sicherungen", "tempaq"})
+            halbAngelegteEntfernen(voll(ordner, QLatin1String(unter)), bleiben, uebernommen);
+    }
 
     if (berichte.isEmpty())
         return b;
@@ -1852,6 +1901,12 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
 }
 
 } // namespace
+
+void JournalHalbAngelegtesEntfernen(const QString& ordner, const QString& datenordner)
+{
+    Uebernahmen uebernommen(datenordner);
+    halbAngelegteEntfernen(QDir::cleanPath(ordner), {}, uebernommen);
+}
 
 void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner)
 {

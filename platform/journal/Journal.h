@@ -382,6 +382,13 @@ QStringList JournalNebendateien(const QString& ordner, const QString& kennung);
 // that no load looks after (where an archive is written), before the next archive goes there.
 void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner);
 
+// Removes in `ordner` (a folder the program makes folders in below the data folder `datenordner`:
+// its work folder of exports and read-backs, its backups' folder) the folders, and files, that
+// programs that are gone left half made there (IstWerdenderOrdner), each program's taken under
+// its lock in the data folder; a folder that is not empty stays. The load's sweep of a data
+// folder does so for its folder "sicherungen" and its work folder "tempaq" as well.
+void JournalHalbAngelegtesEntfernen(const QString& ordner, const QString& datenordner);
+
 // The first way out of a refused journal `journal` of `ordner`: every file of its change
 // back as it was before the change, each kept copy checked against the checksum its journal
 // line recorded and every file the change created removed only when it is that file; a copy

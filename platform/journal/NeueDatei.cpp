@@ -1,7 +1,9 @@
 #include "platform/journal/NeueDatei.h"
 
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/OrdnerNamen.h"
+#include "platform/journal/Verknuepfung.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <fcntl.h>
@@ -22,14 +25,24 @@ namespace {
 // The ending of a whole file's new content being written beside it: a file of this program's
 // own, no part of a change, which a sweep removes when its program is gone.
 const QString ErsatzEndung = QStringLiteral(".ersatz");
-// The name part of a folder being made.
+// The name part of a folder being made, and of a file being made where the file system makes
+// no file without a name.
 const QString WerdenderOrdnerRest = QStringLiteral("ordner.anlegen");
+const QString WerdendeDateiRest = QStringLiteral("datei.anlegen");
 
 std::function<QString()>& namensTeilQuelle()
 {
     static std::function<QString()> quelle;
     return quelle;
 }
+
+bool& namenlosErlaubtSchalter()
+{
+    static bool erlaubt = true;
+    return erlaubt;
+}
+
+bool namenlosErlaubt() { return namenlosErlaubtSchalter(); }
 
 std::function<void(NeuSchritt, const QString&)>& schrittHaken()
 {
@@ -89,54 +102,153 @@ QString NamenBesetztGrund(const QString& pfad)
 {
     // Named with the path: the user has to remove what stands there.
     const QString name = QDir::toNativeSeparators(pfad);
-    struct stat st {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return QString();
-    if (S_ISLNK(st.st_mode))
+    const Ordnerplatz p(pfad);
+    switch (ArtAmPlatz(p)) {
+    case PlatzArt::Fehlt:
+    case PlatzArt::Unbekannt:
+        return p.grund();
+    case PlatzArt::Verknuepfung:
         return QStringLiteral("Die Datei %1 wird nicht angelegt: an ihrer Stelle liegt eine Verknüpfung auf %2, "
                               "durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung.")
             .arg(name, QDir::toNativeSeparators(QFileInfo(pfad).symLinkTarget()));
-    return QStringLiteral("Die Datei %1 wird nicht angelegt: an ihrer Stelle steht schon eine Datei oder ein "
-                          "Ordner, die das Programm nicht überschreibt.")
-        .arg(name);
+    default:
+        return QStringLiteral("Die Datei %1 wird nicht angelegt: an ihrer Stelle steht schon eine Datei oder ein "
+                              "Ordner, die das Programm nicht überschreibt.")
+            .arg(name);
+    }
 }
 
 namespace {
 
+// What the data file a new file stands for holds now (its rights are the new file's), asked at
+// its place in its folder without following a link; false when no plain file stands there.
+bool vorbildStand(const QString& vorbild, struct stat& v)
+{
+    if (vorbild.isEmpty())
+        return false;
+    const Ordnerplatz p(vorbild);
+    return ArtAmPlatz(p, &v) == PlatzArt::Datei;
+}
+
+// The rights of the new file `fd` made in the folder `ordnerFd` (NeueDateiRechteGeben): those
+// of `vorbild` where it is a plain file, else those the folder gives.
+void rechteGeben(int fd, int ordnerFd, const struct stat* vorbild);
+
+// Writes all of `inhalt` to `fd` and syncs it; false with errno.
+bool ganzUndSicher(int fd, const QByteArray& inhalt)
+{
+    errno = 0;
+    return AllesSchreiben(fd, inhalt.constData(), inhalt.size()) && ::fsync(fd) == 0;
+}
+
+// Puts the complete file named `von` in the folder `ordnerFd` at `nach` only where nothing
+// stands there (a file system that renames only by replacing looks first): 0, or -1 with errno
+// (EEXIST: something stands at the name).
+int hinstellen(int ordnerFd, const char* von, const char* nach)
+{
+    if (::renameat2(ordnerFd, von, ordnerFd, nach, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+    struct stat da {};
+    if (::fstatat(ordnerFd, nach, &da, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(ordnerFd, von, ordnerFd, nach);
+}
+
+// Makes the new file at the place `p` with its rights (those of `vorbild`, else those its
+// folder gives) before it has its name: made without a name and linked in, or where the file
+// system cannot, made under a name of a file being made, given its rights there and renamed to
+// its name, so that a program killed at any step leaves no file at the name that other
+// accounts cannot use (a file being made is removed by the sweep of its folder). `fuellen`, when
+// given, writes and syncs the content before the file has its name (false with errno when it
+// failed): the file is whole from its first moment. The open descriptor; -1 with errno (EEXIST: a file, folder or link stands at the
+// name, never followed).
+int ohneNamenAnlegen(const Ordnerplatz& p, const struct stat* vorbild, const std::function<bool(int)>& fuellen)
+{
+    if (!p) {
+        errno = p.fehler() ? p.fehler() : ENOENT;
+        return -1;
+    }
+    const auto fertig = [&](int fd) {
+        rechteGeben(fd, p.ordner(), vorbild);
+        errno = 0;
+        if (fuellen && !fuellen(fd)) {
+            const int nr = errno ? errno : EIO;
+            ::close(fd);
+            errno = nr;
+            return false;
+        }
+        return true;
+    };
+    // The umask's rights as a file made under its name would have them, then the rights given.
+    int fd = namenlosErlaubt() ? ::openat(p.ordner(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666) : -1;
+    if (fd >= 0) {
+        if (!fertig(fd))
+            return -1;
+        char ueberProc[64];
+        std::snprintf(ueberProc, sizeof ueberProc, "/proc/self/fd/%d", fd);
+        if (::linkat(AT_FDCWD, ueberProc, p.ordner(), p.name(), AT_SYMLINK_FOLLOW) == 0) {
+            schritt(NeuSchritt::DateiBenannt, p.pfad());
+            return fd;
+        }
+        const int nr = errno;
+        ::close(fd);
+        if (nr != ENOENT || ::access("/proc/self/fd", F_OK) == 0) {
+            errno = nr;
+            return -1;
+        }
+        // No /proc: made under the name of a file being made below.
+    }
+    for (int versuch = 0; versuch < 16; ++versuch) {
+        const QByteArray werdend = DateinameBytes(NebenDateiName(WerdendeDateiRest));
+        fd = ::openat(p.ordner(), werdend.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        if (!fertig(fd)) {
+            const int nr = errno;
+            ::unlinkat(p.ordner(), werdend.constData(), 0);
+            errno = nr;
+            return -1;
+        }
+        if (hinstellen(p.ordner(), werdend.constData(), p.name()) == 0) {
+            schritt(NeuSchritt::DateiBenannt, p.pfad());
+            return fd;
+        }
+        const int nr = errno;
+        ::close(fd);
+        ::unlinkat(p.ordner(), werdend.constData(), 0);
+        // ENOENT: the file being made was removed meanwhile by a sweep that took this program
+        // for gone; made again.
+        if (nr == ENOENT)
+            continue;
+        errno = nr;
+        return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes all of `inhalt` into the new file and syncs it (false with errno).
+std::function<bool(int)> mitInhalt(const QByteArray& inhalt)
+{
+    return [&inhalt](int fd) { return ganzUndSicher(fd, inhalt); };
+}
+
 // NeueDateiOeffnen, the file standing for `vorbild` where given.
 int neuOeffnen(const QString& pfad, const QString& vorbild, QString* fehler)
 {
-    // O_EXCL alone already refuses a link at the name; O_NOFOLLOW says the same where a
-    // system would take the one without the other.
-    const int fd = ::open(SystemPfad(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666);
-    if (fd < 0) {
-        if (fehler)
-            *fehler = anlegenFehler(pfad, errno);
-        return fd;
-    }
-    NeueDateiRechteGeben(fd, pfad, vorbild);
+    struct stat v {};
+    const bool mitVorbild = vorbildStand(vorbild.isEmpty() ? NebenDateiVorbild(pfad) : vorbild, v);
+    const Ordnerplatz p(pfad);
+    const int fd = ohneNamenAnlegen(p, mitVorbild ? &v : nullptr, {});
+    if (fd < 0 && fehler)
+        *fehler = !p && !p.grund().isEmpty() ? p.grund() : anlegenFehler(pfad, errno);
     return fd;
-}
-
-// Writes `inhalt` whole to the new file `fd` at `pfad` and syncs it; on failure the file is
-// removed and *fehler names its folder.
-bool ganzSchreibenUndSchliessen(int fd, const QString& pfad, const QByteArray& inhalt, QString* fehler)
-{
-    errno = 0;
-    bool ok = AllesSchreiben(fd, inhalt.constData(), inhalt.size()) && ::fsync(fd) == 0;
-    int nr = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        nr = errno;
-    }
-    if (ok)
-        return true;
-    // The file is this call's own: created just now under a name only it knows.
-    ::unlink(QFile::encodeName(pfad).constData());
-    if (fehler)
-        *fehler = OrdnerFehlerText(QFileInfo(pfad).absolutePath(), nr ? nr : EIO);
-    return false;
 }
 
 } // namespace
@@ -265,20 +377,37 @@ void rechteImOrdner(int fd, const struct stat& neu, const struct stat& o)
 
 } // namespace
 
-void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVorgabe)
+namespace {
+
+void rechteGeben(int fd, int ordnerFd, const struct stat* vorbild)
 {
     struct stat neu {};
     if (::fstat(fd, &neu) != 0 || !S_ISREG(neu.st_mode))
         return;
-    const QString vorbild = vorbildVorgabe.isEmpty() ? NebenDateiVorbild(pfad) : vorbildVorgabe;
-    const SystemPfad datei(vorbild.isEmpty() ? pfad : vorbild);
-    struct stat v {};
-    if (!vorbild.isEmpty() && ::lstat(datei.constData(), &v) == 0 && S_ISREG(v.st_mode)) {
-        rechteWie(fd, neu, v, 0777);
+    if (vorbild && S_ISREG(vorbild->st_mode)) {
+        rechteWie(fd, neu, *vorbild, 0777);
         return;
     }
     struct stat o {};
-    if (bestehenderOrdner(datei, o))
+    if (::fstat(ordnerFd, &o) == 0 && S_ISDIR(o.st_mode))
+        rechteImOrdner(fd, neu, o);
+}
+
+} // namespace
+
+void NeueDateiRechteGeben(int fd, const QString& pfad, const QString& vorbildVorgabe)
+{
+    struct stat v {};
+    const bool mitVorbild = vorbildStand(vorbildVorgabe.isEmpty() ? NebenDateiVorbild(pfad) : vorbildVorgabe, v);
+    const Ordnerplatz p(pfad);
+    if (p || mitVorbild) {
+        rechteGeben(fd, p.ordner(), mitVorbild ? &v : nullptr);
+        return;
+    }
+    // A data file's subfolder not made yet: the folder nearest to it that stands.
+    struct stat neu {};
+    struct stat o {};
+    if (::fstat(fd, &neu) == 0 && S_ISREG(neu.st_mode) && bestehenderOrdner(SystemPfad(pfad), o))
         rechteImOrdner(fd, neu, o);
 }
 
@@ -345,8 +474,11 @@ int ordnerHinstellen(int ordnerFd, const QByteArray& eigen, const QByteArray& na
 
 bool IstWerdenderOrdner(const QString& name)
 {
-    return name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)
-        && nebenDateiRest(name).compare(WerdenderOrdnerRest, Qt::CaseInsensitive) == 0;
+    if (!name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
+        return false;
+    const QStringView rest = nebenDateiRest(name);
+    return rest.compare(WerdenderOrdnerRest, Qt::CaseInsensitive) == 0
+        || rest.compare(WerdendeDateiRest, Qt::CaseInsensitive) == 0;
 }
 
 int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
@@ -386,15 +518,12 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
 
 int NeuerOrdner(const QString& pfad)
 {
-    const QFileInfo fi(QDir::cleanPath(pfad));
-    const int fd = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const Ordnerplatz p(QDir::cleanPath(pfad));
+    if (!p) {
+        errno = p.fehler();
         return -1;
-    const int r = NeuerOrdnerIn(fd, QFile::encodeName(fi.fileName()));
-    const int nr = errno;
-    ::close(fd);
-    errno = nr;
-    return r;
+    }
+    return NeuerOrdnerIn(p.ordner(), p.nameBytes());
 }
 
 bool OrdnerAnlegen(const QString& pfad, QString* fehler)
@@ -406,29 +535,51 @@ bool OrdnerAnlegen(const QString& pfad, QString* fehler)
                           .arg(QDir::toNativeSeparators(ziel), ordnerFehler(ordner, nr));
         return false;
     };
-    // Down from the nearest folder that stands, each missing one made in the one above it.
+    // Down from the nearest folder that stands (below a data folder: from the data folder, no
+    // folder on the way passed through a link), each missing one made in the one above it.
     QStringList fehlend;
     QString da = ziel;
-    while (!QFileInfo(da).isDir()) {
-        if (da == QLatin1String("/") || da.isEmpty())
-            return scheitern(ziel, ENOENT);
-        fehlend.prepend(QFileInfo(da).fileName());
-        da = QFileInfo(da).absolutePath();
+    const QString daten = DatenordnerVon(ziel);
+    if (!daten.isEmpty() && QFileInfo(daten).isDir()) {
+        fehlend = QStringView(ziel).mid(daten.size()).toString().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        da = daten;
+    } else {
+        while (!QFileInfo(da).isDir()) {
+            if (da == QLatin1String("/") || da.isEmpty())
+                return scheitern(ziel, ENOENT);
+            fehlend.prepend(QFileInfo(da).fileName());
+            da = QFileInfo(da).absolutePath();
+        }
     }
     int fd = ::open(QFile::encodeName(da).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return scheitern(da, errno);
     for (const QString& teil : std::as_const(fehlend)) {
         const QByteArray n = QFile::encodeName(teil);
-        if (NeuerOrdnerIn(fd, n) != 0 && errno != EEXIST) {
-            const int nr = errno;
-            ::close(fd);
-            return scheitern(da, nr);
+        int unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (unter < 0 && errno == ENOENT) {
+            if (NeuerOrdnerIn(fd, n) != 0 && errno != EEXIST) {
+                const int nr = errno;
+                ::close(fd);
+                return scheitern(da, nr);
+            }
+            OrdnerNameDa(da + QLatin1Char('/') + teil);
+            unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         }
-        const int unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int nr = errno;
+        struct stat st {};
+        // A link on the way is named with where it leads, and not followed.
+        const bool imWeg = unter < 0 && (nr == ELOOP || nr == ENOTDIR)
+            && ::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        const QString linkZiel = imWeg ? QFileInfo(da + QLatin1Char('/') + teil).symLinkTarget() : QString();
         ::close(fd);
         da += QLatin1Char('/') + teil;
+        if (imWeg) {
+            if (fehler)
+                *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2")
+                              .arg(QDir::toNativeSeparators(ziel), OrdnerImWegGrund(da, linkZiel, true));
+            return false;
+        }
         if (unter < 0)
             return scheitern(da, nr);
         fd = unter;
@@ -439,34 +590,36 @@ bool OrdnerAnlegen(const QString& pfad, QString* fehler)
 
 QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QString* fehler)
 {
-    const int fd = ::open(QFile::encodeName(ordner).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    // The folder itself: the place of no name in it.
+    const Ordnerplatz o(QDir::cleanPath(ordner) + QLatin1Char('/'));
+    if (!o) {
         if (fehler)
-            *fehler = ordnerFehler(ordner, errno);
+            *fehler = o.grund().isEmpty() ? ordnerFehler(ordner, o.fehler()) : o.grund();
         return QString();
     }
     for (int versuch = 0; versuch < 16; ++versuch) {
         const QString name = praefix + UnerratbarerNamensTeil();
-        if (NeuerOrdnerIn(fd, QFile::encodeName(name)) == 0) {
-            ::close(fd);
+        if (NeuerOrdnerIn(o.ordner(), QFile::encodeName(name)) == 0) {
+            OrdnerNameDa(QDir(ordner).filePath(name));
             return QDir(ordner).filePath(name);
         }
         if (errno != EEXIST)
             break;
     }
-    const int nr = errno;
-    ::close(fd);
     if (fehler)
-        *fehler = ordnerFehler(ordner, nr);
+        *fehler = ordnerFehler(ordner, errno);
     return QString();
 }
 
 void DateiRechteWie(const QString& pfad, const QString& vorbild)
 {
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const Ordnerplatz p(pfad);
+    const int fd = p ? ::openat(p.ordner(), p.name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) : -1;
     if (fd < 0)
         return;
-    NeueDateiRechteGeben(fd, pfad, vorbild);
+    struct stat v {};
+    const bool mitVorbild = vorbildStand(vorbild.isEmpty() ? NebenDateiVorbild(pfad) : vorbild, v);
+    rechteGeben(fd, p.ordner(), mitVorbild ? &v : nullptr);
     ::close(fd);
 }
 
@@ -482,49 +635,106 @@ QString NeueDateiAnlegen(const QString& ordner, const QString& name, QString* fe
 
 bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
 {
-    const int fd = NeueDateiOeffnen(pfad, fehler);
-    return fd >= 0 && ganzSchreibenUndSchliessen(fd, pfad, inhalt, fehler);
+    struct stat v {};
+    const bool mitVorbild = vorbildStand(NebenDateiVorbild(pfad), v);
+    const Ordnerplatz p(pfad);
+    const int fd = ohneNamenAnlegen(p, mitVorbild ? &v : nullptr, mitInhalt(inhalt));
+    if (fd < 0) {
+        if (fehler)
+            *fehler = !p && !p.grund().isEmpty() ? p.grund() : anlegenFehler(pfad, errno);
+        return false;
+    }
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int nr = errno;
+        ::unlinkat(p.ordner(), p.name(), 0);
+        if (fehler)
+            *fehler = OrdnerFehlerText(p.ordnerPfad(), nr);
+        return false;
+    }
+    OrdnerNameDa(pfad);
+    return true;
 }
 
 bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* fehler)
 {
-    // A link is kept; the file it leads to is replaced.
-    QString ziel = pfad;
-    if (const QFileInfo fi(pfad); fi.isSymLink()) {
-        const QString kanonisch = fi.canonicalFilePath();
-        ziel = kanonisch.isEmpty() ? fi.symLinkTarget() : kanonisch;
-    }
-    const QFileInfo zi(ziel);
-    const QString ordner = zi.absolutePath();
-    // A file the user set read-only stays as it is, as its own write would leave it.
-    if (::access(QFile::encodeName(ziel).constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
-        if (fehler) {
-            const QString text = ZugriffVerweigertText(ziel, true);
-            *fehler = text.isEmpty() ? OrdnerFehlerText(ordner, errno) : text;
-        }
+    const Ordnerplatz p(pfad);
+    const QString ordner = p.ordnerPfad();
+    if (!p) {
+        if (fehler)
+            *fehler = p.grund().isEmpty() ? OrdnerFehlerText(ordner, p.fehler()) : p.grund();
         return false;
     }
-    for (int versuch = 0; versuch < 4; ++versuch) {
-        const QString neben = QDir(ordner).filePath(NebenDateiName(zi.fileName() + ErsatzEndung));
-        const int fd = neuOeffnen(neben, ziel, fehler);
-        if (fd < 0 || !ganzSchreibenUndSchliessen(fd, neben, inhalt, fehler))
-            return false;
-        schritt(NeuSchritt::ErsatzGeschrieben, neben);
-        if (::rename(QFile::encodeName(neben).constData(), QFile::encodeName(ziel).constData()) == 0)
-            return true;
-        const int nr = errno;
-        ::unlink(QFile::encodeName(neben).constData());
-        // ENOENT with the folder there: the side file was removed meanwhile by a sweep that took
-        // this program for gone; written again.
-        if (nr != ENOENT || !QFileInfo(ordner).isDir()) {
+    // What stands at the name, decided once: a link that stays in the folder is kept and the
+    // file it leads to replaced; a link out of the folder is never written through.
+    struct stat alt {};
+    PlatzArt art = ArtAmPlatz(p, &alt);
+    int eigenFd = -1;
+    QByteArray zielName = p.nameBytes();
+    QString zielPfad = pfad;
+    bool raus = false;
+    QString wohin;
+    // A link at the name that is gone when it is read (another account swapping names) is
+    // looked at again.
+    for (int versuch = 0; art == PlatzArt::Verknuepfung && versuch < 8
+         && !LinkInnenPlatz(p, eigenFd, zielName, &raus, &wohin) && !raus;
+         ++versuch)
+        art = ArtAmPlatz(p, &alt);
+    if (art == PlatzArt::Verknuepfung) {
+        if (eigenFd < 0 || raus) {
             if (fehler)
-                *fehler = OrdnerFehlerText(ordner, nr);
+                *fehler = LinkAusserhalbGrund(pfad, wohin.isEmpty() ? LinkText(p) : wohin);
             return false;
+        }
+        zielPfad = QFileInfo(QFileInfo(pfad).absolutePath() + QLatin1Char('/') + LinkText(p)).absoluteFilePath();
+        art = ::fstatat(eigenFd, zielName.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0
+            ? (S_ISREG(alt.st_mode) ? PlatzArt::Datei : PlatzArt::Anderes)
+            : PlatzArt::Fehlt;
+    }
+    const Ordnerplatz ziel(eigenFd >= 0 ? eigenFd : p.ordner(), QFileInfo(zielPfad).absolutePath(), zielName);
+    const auto ende = [&](bool ok) {
+        if (eigenFd >= 0)
+            ::close(eigenFd);
+        return ok;
+    };
+    // A file the user set read-only stays as it is, as its own write would leave it.
+    if (art == PlatzArt::Datei && ::faccessat(ziel.ordner(), ziel.name(), W_OK, AT_SYMLINK_NOFOLLOW) != 0
+        && (errno == EACCES || errno == EROFS)) {
+        if (fehler) {
+            const int nr = errno;
+            const QString text = ZugriffVerweigertText(zielPfad, true);
+            *fehler = text.isEmpty() ? OrdnerFehlerText(ordner, nr) : text;
+        }
+        return ende(false);
+    }
+    for (int versuch = 0; versuch < 4; ++versuch) {
+        const QByteArray neben = DateinameBytes(NebenDateiName(QFile::decodeName(zielName) + ErsatzEndung));
+        const Ordnerplatz nebenPlatz(ziel.ordner(), ziel.ordnerPfad(), neben);
+        // Made with its rights and its whole content before it has a name.
+        const int fd = ohneNamenAnlegen(nebenPlatz, art == PlatzArt::Datei ? &alt : nullptr, mitInhalt(inhalt));
+        if (fd < 0) {
+            if (fehler)
+                *fehler = OrdnerFehlerText(ziel.ordnerPfad(), errno);
+            return ende(false);
+        }
+        ::close(fd);
+        schritt(NeuSchritt::ErsatzGeschrieben, nebenPlatz.pfad());
+        // Renamed over the name in the folder opened: whatever stands there now is replaced,
+        // never followed.
+        if (::renameat(ziel.ordner(), neben.constData(), ziel.ordner(), ziel.name()) == 0)
+            return ende(true);
+        const int nr = errno;
+        ::unlinkat(ziel.ordner(), neben.constData(), 0);
+        // ENOENT: the side file was removed meanwhile by a sweep that took this program for
+        // gone; written again.
+        if (nr != ENOENT) {
+            if (fehler)
+                *fehler = OrdnerFehlerText(ziel.ordnerPfad(), nr);
+            return ende(false);
         }
     }
     if (fehler)
         *fehler = OrdnerFehlerText(ordner, ENOENT);
-    return false;
+    return ende(false);
 }
 
 bool AllesSchreiben(int fd, const char* daten, qint64 laenge)
@@ -547,5 +757,12 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge)
 void setNamensTeilQuelle(std::function<QString()> quelle) { namensTeilQuelle() = std::move(quelle); }
 
 void setNeuSchrittHaken(std::function<void(NeuSchritt, const QString&)> haken) { schrittHaken() = std::move(haken); }
+
+void setOhneNamenAnlegen(bool ja) { namenlosErlaubtSchalter() = ja; }
+
+int NeueDateiIn(int ordnerFd, const QString& ordner, const QByteArray& name, const std::function<bool(int)>& fuellen)
+{
+    return ohneNamenAnlegen(Ordnerplatz(ordnerFd, ordner, name), nullptr, fuellen);
+}
 
 } // namespace velto

@@ -75,6 +75,19 @@ bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* 
 // then as it was, and no side file stays.
 bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
 
+// Makes the new file `name` in the open folder `ordnerFd` (whose path is `ordner`) as a new file
+// of the program: exclusively, no link followed, with the rights NeueDateiRechteGeben gives a
+// file with no predecessor before it has its name (made without a name and then linked in, or
+// where the file system cannot, under the name of a file being made, which the sweep of the
+// folder removes, and then renamed), so that a program killed at any step leaves no file at the
+// name that other accounts of the folder cannot use. `fuellen`, when given, writes (and syncs)
+// the content first (false with errno when it failed): the file is whole from its first moment
+// under its name. The open descriptor (close-on-exec), the caller's to close; -1 with errno
+// (EEXIST: a file, folder or link stands at the name). Every new file of the program is made so:
+// NeueDateiOeffnen, NeueDateiSchreiben, DateiGanzErsetzen and the output writer (Ausgabe.h).
+int NeueDateiIn(int ordnerFd, const QString& ordner, const QByteArray& name,
+                const std::function<bool(int)>& fuellen = {});
+
 // Writes the `laenge` bytes at `daten` whole to the open descriptor `fd`, going on after
 // interrupted and partial writes; false with errno set (EIO where the system wrote nothing and
 // said no more) when it failed.
@@ -113,8 +126,8 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // library wrote with the umask's rights alone, such as a packed archive).
 void DateiRechteWie(const QString& pfad, const QString& vorbild);
 
-// Whether `name` is that of a folder being made (left by a program killed while it made it):
-// no part of any change, removed by the sweep of the folder's side files.
+// Whether `name` is that of a folder or file being made (left by a program killed while it made
+// it): no part of any change, removed by the sweep of the folder's side files.
 bool IstWerdenderOrdner(const QString& name);
 
 // For tests only: the name parts UnerratbarerNamensTeil gives from now on (empty: the random
@@ -124,7 +137,11 @@ void setNamensTeilQuelle(std::function<QString()> quelle);
 // given its rights there) and of a whole file's write (its new content written and synced
 // beside it), so that a test can end the process or remove the side name between the steps;
 // empty: none.
-enum class NeuSchritt { OrdnerAngelegt, OrdnerRechteGegeben, ErsatzGeschrieben };
+// DateiBenannt: a new file has just got its name (NeueDateiIn), with its path.
+enum class NeuSchritt { OrdnerAngelegt, OrdnerRechteGegeben, ErsatzGeschrieben, DateiBenannt };
 void setNeuSchrittHaken(std::function<void(NeuSchritt, const QString&)> haken);
+// For tests only: false makes every new file under the name of a file being made, as on a file
+// system that makes no file without a name; true (the default) again.
+void setOhneNamenAnlegen(bool ja);
 
 } // namespace velto

@@ -599,6 +599,13 @@ struct Meldungen {
 struct OrdnerIndexKlammer::Zustand {
     std::unordered_map<QString, Index> ordner; // by ordnerSchluessel
     std::unordered_map<QString, int> zuSichern; // folders to sync at the end, each open once
+    // The folders opened to reach files (KlammerOrdner), few: looked through in turn.
+    struct Offen {
+        QString pfad;
+        int fd;
+        bool daten;
+    };
+    std::vector<Offen> offen;
 };
 
 namespace {
@@ -931,6 +938,8 @@ OrdnerIndexKlammer::~OrdnerIndexKlammer()
         ::fsync(fd);
         ::close(fd);
     }
+    for (const auto& o : m_zustand->offen)
+        ::close(o.fd);
     for (auto& gelesen : m_zustand->ordner)
         gemerkt().zurueck(std::move(gelesen.second));
 }
@@ -987,8 +996,21 @@ void setzenIn(Index& index, QStringView name, bool da)
         index.setzen(name.toString(), da);
 }
 
+// The folders kept open at `pfad` or below it are opened anew when next asked for.
+void offeneVergessen(QStringView pfad)
+{
+    std::erase_if(aktiv->offen, [pfad](const OrdnerIndexKlammer::Zustand::Offen& o) {
+        if (!o.pfad.startsWith(pfad) || (o.pfad.size() != pfad.size() && o.pfad.at(pfad.size()) != u'/'))
+            return false;
+        ::close(o.fd);
+        return true;
+    });
+}
+
 void nameSetzen(const QString& pfad, bool da)
 {
+    if (aktiv && !aktiv->offen.empty())
+        offeneVergessen(pfad);
     if (!aktiv || aktiv->ordner.empty())
         return;
     // Told for every file an operation writes, renames or removes, in one of the few folders
@@ -1024,6 +1046,7 @@ void OrdnerIndexVergessen(const QString& ordner)
     gemerkt().vergessen(schluessel, darin);
     if (!aktiv)
         return;
+    offeneVergessen(QDir::cleanPath(ordner));
     std::erase_if(aktiv->ordner,
                   [&](const auto& e) { return e.first == schluessel || e.first.startsWith(darin); });
 }
@@ -1039,6 +1062,28 @@ void OrdnerBeobachtenErlauben(bool ja)
     beobachtenErlaubt = ja;
     if (!ja)
         gemerkt().wachenBeenden();
+}
+
+int KlammerOrdner(QStringView ordner, bool* daten)
+{
+    if (!aktiv)
+        return -1;
+    for (const auto& o : aktiv->offen) {
+        if (o.pfad == ordner) {
+            if (daten)
+                *daten = o.daten;
+            return o.fd;
+        }
+    }
+    return -1;
+}
+
+bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten)
+{
+    if (!aktiv)
+        return false;
+    aktiv->offen.push_back({ordner, fd, daten});
+    return true;
 }
 
 void OrdnerZumEndeSichern(int fd, const QString& pfad)

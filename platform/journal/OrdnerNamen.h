@@ -124,6 +124,16 @@ void OrdnerBeobachtenErlauben(bool ja);
 // overlay are read for each operation.
 bool DateisystemBeobachtet(quint64 typ);
 
+// The folders an operation opened to reach its files (Datenordner.h), each opened once for the
+// operation: a folder descriptor kept by the outermost klammer on the thread (its path, cleaned,
+// as the key), closed at its end. A folder the operation's own writes rename, remove or put at a
+// name (OrdnerNameDa, OrdnerNameWeg, OrdnerIndexVergessen of it or of a folder above it) is
+// opened anew. KlammerOrdner: the descriptor kept for `ordner`, -1 when none is (or no klammer
+// is open); KlammerOrdnerBehalten: the klammer takes `fd` over, false outside a klammer.
+// `daten` (when given) tells what the keeper gave with it.
+int KlammerOrdner(QStringView ordner, bool* daten = nullptr);
+bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten = false);
+
 // A file was renamed into the folder open at `fd` (`pfad`): the folder is synced, so that the
 // rename stands after a crash, at the end of the outermost klammer, once for every output the
 // operation put there; outside a klammer now.

@@ -1,23 +1,15 @@
 #include "platform/journal/Verknuepfung.h"
 
+#include "platform/journal/Datenordner.h"
+
 #include <QFileInfo>
 
 namespace velto {
 
 QString LinkZielAusserhalb(const QString& pfad)
 {
-    const QFileInfo fi(pfad);
-    if (!fi.isSymLink())
-        return QString();
-    const QString ordner = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    // A link to nothing: where a create would put the file.
-    const QString ziel = fi.exists() ? fi.canonicalFilePath() : fi.symLinkTarget();
-    const QString zielOrdner = QFileInfo(QFileInfo(ziel).absolutePath()).canonicalFilePath();
-    if (ordner.isEmpty() || zielOrdner.isEmpty())
-        return ziel.isEmpty() ? fi.symLinkTarget() : ziel;
-    if (zielOrdner == ordner || zielOrdner.startsWith(ordner + QLatin1Char('/')))
-        return QString();
-    return ziel;
+    const Ordnerplatz p(pfad);
+    return ArtAmPlatz(p) == PlatzArt::Verknuepfung ? LinkHinausZiel(p) : QString();
 }
 
 QString LinkAusserhalbGrund(const QString& pfad, const QString& ziel)

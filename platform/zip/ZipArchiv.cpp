@@ -5,6 +5,7 @@
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
+#include "platform/journal/Datenordner.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,10 +51,6 @@ struct Quelle {
     zip_error_t fehler;
 };
 
-bool isRegularFile(const QFileInfo& fi)
-{
-    return fi.exists() && fi.isFile() && !fi.isSymLink();
-}
 
 // A file of the folder whose name matches whatever the case; empty when none.
 QString findeOhneGrossKlein(const QDir& dir, const QString& name)
@@ -509,7 +506,7 @@ int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
     if (archivPfad.isEmpty())
         return ZipFehlerAnlegen;
     // A link at the name (planted in a shared folder at a partial archive's name) is refused.
-    if (QFileInfo(archivPfad).isSymLink()) {
+    if (ArtVon(archivPfad) == PlatzArt::Verknuepfung) {
         m_anlegenFehler = NamenBesetztGrund(archivPfad);
         return ZipFehlerAnlegen;
     }
@@ -528,7 +525,7 @@ int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
             d->sperre.reset();
             return ZipFehlerAnlegen;
         }
-        QFile::remove(probe);
+        StandardDateizugriff().entfernen(probe);
     }
     // libzip writes the archive into a temporary file of its own beside archivPfad and renames
     // it to archivPfad when zip_close succeeds (zip_close(3): a temporary file that is created,
@@ -554,13 +551,18 @@ int ZipArchiv::DateiHinzufuegen(const QString& pfad)
     if (m_busy || d->modus != Impl::Modus::Schreiben)
         return ZipFehlerZustand;
     QFileInfo fi(pfad);
-    if (!fi.exists()) {
+    // A plain file at its own name (no link), asked at its place in its folder; one that cannot
+    // be read is refused before anything is packed.
+    struct stat st {};
+    PlatzArt art = ArtVon(fi.filePath(), &st);
+    if (art == PlatzArt::Fehlt) {
         const QString echt = findeOhneGrossKlein(fi.dir(), fi.fileName());
         if (echt.isEmpty())
             return ZipFehlerDatei;
         fi = QFileInfo(fi.dir(), echt);
+        art = ArtVon(fi.filePath(), &st);
     }
-    if (!isRegularFile(fi) || !fi.isReadable())
+    if (art != PlatzArt::Datei || !DarfLesen(fi.filePath()))
         return ZipFehlerDatei;
 
     auto q = std::make_unique<Quelle>();
@@ -568,8 +570,8 @@ int ZipArchiv::DateiHinzufuegen(const QString& pfad)
     q->impl = d.get();
     q->pfad = fi.absoluteFilePath();
     q->name = fi.fileName();
-    q->groesse = quint64(fi.size());
-    q->mtime = time_t(fi.lastModified().toSecsSinceEpoch());
+    q->groesse = quint64(st.st_size);
+    q->mtime = time_t(st.st_mtim.tv_sec);
     zip_error_init(&q->fehler);
 
     zip_error_t err;
@@ -642,8 +644,8 @@ int ZipArchiv::ArchivSchreiben()
         const QFileInfo ziel(d->archivPfad);
         const QString neu = QDir(ziel.absolutePath()).filePath(NebenDateiName(ziel.fileName()));
         bool ok = NeueDateiSchreiben(neu, QByteArray(eocd, sizeof eocd));
-        if (ok && std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(d->archivPfad).constData()) != 0) {
-            QFile::remove(neu);
+        if (ok && !StandardDateizugriff().umbenennen(neu, d->archivPfad, nullptr)) {
+            StandardDateizugriff().entfernen(neu);
             ok = false;
         }
         if (!ok)
@@ -681,7 +683,8 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
     const QFileInfo fi(archivPfad);
     // An empty file is no archive (libzip would read it as one without entries, and the
     // unpack would report success having written nothing).
-    if (archivPfad.isEmpty() || !isRegularFile(fi) || fi.size() == 0)
+    struct stat st {};
+    if (archivPfad.isEmpty() || ArtVon(archivPfad, &st) != PlatzArt::Datei || st.st_size == 0)
         return ZipFehlerOeffnen;
     // The central directory is read first, as its bytes lay it out: its count, and records that
     // share the bytes of one local entry (each would read another's data; a packer never writes
@@ -732,7 +735,7 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
         ? QDateTime::fromString(kommentar.mid(KommentarPraefix.size()), Qt::ISODate).toLocalTime()
         : QDateTime();
     if (!m_gepackt.isValid())
-        m_gepackt = fi.lastModified();
+        m_gepackt = DateiGeaendert(fi.filePath());
     return ZipOk;
 }
 
@@ -810,8 +813,7 @@ public:
             const auto it = namen.constFind(schluessel);
             if (it != namen.constEnd()) {
                 const QString pfad = ordner + QLatin1Char('/') + it.value();
-                const QFileInfo fi(pfad);
-                if (fi.isSymLink() || !fi.isDir())
+                if (ArtVon(pfad) != PlatzArt::Ordner)
                     return false;
                 ordner = pfad;
                 continue;
@@ -837,10 +839,7 @@ public:
         QHash<QString, QString>& namen = inhalt(ordner);
         const QString echt = namen.value(schluessel, name);
         voll = ordner + QLatin1Char('/') + echt;
-        const QFileInfo fi(voll);
-        if (fi.exists() && fi.isDir() && !fi.isSymLink())
-            return false;
-        return true;
+        return ArtVon(voll) != PlatzArt::Ordner;
     }
 
 private:
@@ -991,7 +990,7 @@ int ZipArchiv::AllesEntpacken()
     // The target folder as it stands: the folder itself, or a folder part below it, that is a
     // link or a file refuses the archive before anything is written.
     e.basis = QDir::cleanPath(ArchivOrdner);
-    if (QFileInfo(e.basis).isSymLink()) {
+    if (ArtVon(e.basis) == PlatzArt::Verknuepfung) {
         m_ablehnung = ablehnung(ZipAblehnung::ZielVerknuepfung, {});
         return ZipFehlerZiel;
     }
@@ -1005,7 +1004,7 @@ int ZipArchiv::AllesEntpacken()
             }
         }
     }
-    if (!(QDir(e.basis).exists() || OrdnerAnlegen(e.basis)))
+    if (!(OrdnerVorhanden(e.basis) || OrdnerAnlegen(e.basis)))
         return ZipFehlerZiel;
     // The staging folder carries the program's token and lies under its lock in the folder
     // for as long as it is there, so that no other program's load takes it for left over.
@@ -1323,7 +1322,7 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
     if (result != ZipOk) {
         // Folders made for the entries go again, the deepest first.
         for (qsizetype i = ziel.angelegt().size() - 1; i >= 0; --i)
-            QDir().rmdir(ziel.angelegt().at(i));
+            StandardDateizugriff().entfernen(ziel.angelegt().at(i));
     }
     if (result == ZipOk)
         austausch.abschliessen();

@@ -6,6 +6,7 @@
 #include "records/Dateinamen.h"
 #include "records/dienste/Pfade.h"
 #include "records/Texte.h"
+#include "platform/journal/Journal.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -220,8 +221,7 @@ void DruckEinstLaden(VlGlobal& g)
     const QString name = g.DatPfad + QStringLiteral("PCLASS");
     // Only where nothing stands at its name are the settings missing: what is there and no
     // plain file (a pipe, a device, a folder) is refused by name when it is opened.
-    const QFileInfo da(DateiPfad(name));
-    if (!da.exists() && !da.isSymLink()) {
+    if (!AustauschPfadDa(DateiPfad(name))) {
         DruckEinstInGlobal(g, DruckEinstellungen());
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/printer/LinePrinter.h"
@@ -118,8 +119,7 @@ QList<Ausweg> AuswegeAnbieten(bool kopienMoeglich, bool datenOrdner, const QStri
 // (*fehler: why).
 QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, const JournalBericht& b, QString* fehler)
 {
-    const QFileInfo journal(QDir(ordner).filePath(b.journal));
-    QDateTime zeit = journal.lastModified();
+    QDateTime zeit = DateiGeaendert(QDir(ordner).filePath(b.journal));
     if (!zeit.isValid())
         zeit = QDateTime::currentDateTime();
     const QString sicherungen = QDir(datenOrdner).filePath(QStringLiteral("sicherungen"));
@@ -129,7 +129,7 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
     z << QStringLiteral("Unterbrochene Änderung der Daten im Ordner %1").arg(QDir::toNativeSeparators(ordner))
       << QStringLiteral("Änderung: %1")
              .arg(b.beschreibung.isEmpty() ? QStringLiteral("(im Protokoll nicht genannt)") : b.beschreibung)
-      << QStringLiteral("Protokoll: %1").arg(QDir::toNativeSeparators(journal.absoluteFilePath()))
+      << QStringLiteral("Protokoll: %1").arg(QDir::toNativeSeparators(QFileInfo(QDir(ordner).filePath(b.journal)).absoluteFilePath()))
       << QStringLiteral("Protokoll zuletzt geschrieben: %1").arg(zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")))
       << QStringLiteral("Abgelehnt, weil:") << b.fehler.split(QStringLiteral("\r\n")) << QString();
     if (b.dateien.isEmpty())
@@ -694,6 +694,9 @@ void setBemerkungsfeldBenenner(BemerkungsfeldBenenner benenner) { bemerkungsfeld
 
 LadeErgebnis LadeDaten(VlGlobal& g)
 {
+    // From here on every file of the folder is reached from the folder, never through a link
+    // on the way or at its name that leads out of it (platform/journal/Datenordner.h).
+    DatenordnerEintragen(g.DatPfad);
     // 0. What an interrupted change left. Only the changes whose lock is free are left over
     // (platform/journal/Journal.h); they are finished or taken back under the write lock. A
     // journal that stays (damaged, not fitting the folder, or meeting a file changed since) is

@@ -9,6 +9,7 @@
 #include "records/Pruefung.h"
 #include "records/Texte.h"
 #include "records/dienste/intern/ZeigerIntern.h"
+#include "platform/journal/Journal.h"
 
 #include <QDir>
 #include <QFile>
@@ -600,11 +601,10 @@ ZeigerFund ZeigerFinden(VlGlobal& g, ZeigerArt art, QString& text, ZeigerLesen l
         lies = [&](qint64 n, QByteArray& satz) { return mitBox.lesen(n, satz, leer); };
     } else {
         ohneBoxPfad = DateiPfad(zeiger::DatenOrt(g, art));
-        const QFileInfo info(ohneBoxPfad);
         // The windows' search would make it empty and find nothing in it.
-        if (!info.exists() && !info.isSymLink())
+        if (!AustauschPfadDa(ohneBoxPfad))
             return fund;
-        if (!info.isFile() || !ohneBox.oeffnen(ohneBoxPfad, satzLaenge, true)) {
+        if (!DateiVorhanden(ohneBoxPfad) || !ohneBox.oeffnen(ohneBoxPfad, satzLaenge, true)) {
             fund.fehler = QDir::toNativeSeparators(ohneBoxPfad);
             return fund;
         }

@@ -6,6 +6,7 @@
 #include "records/Maske.h"
 #include "platform/journal/Austausch.h"
 #include "records/dienste/Mehrplatz.h"
+#include "platform/journal/Datenordner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -125,7 +126,7 @@ UmstellErgebnis FspStUmstellung(VlGlobal& g, const WartungsUmgebung& u)
     // The work file of an earlier program's conversion holds nothing this one needs; it goes
     // with the change (what else stands at its name is not this program's to remove).
     const QString arbeitsdatei = DateiImOrdner(MitSchraegstrich(QFileInfo(pfad).path()), FspArbeitsdateiName());
-    if (QFileInfo(arbeitsdatei).isFile() && !QFileInfo(arbeitsdatei).isSymLink())
+    if (ArtVon(arbeitsdatei) == PlatzArt::Datei)
         a.entfernen(arbeitsdatei);
     QString fehler;
     const bool ok = a.ausfuehren(&fehler);

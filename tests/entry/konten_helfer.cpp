@@ -46,6 +46,7 @@
 //   konten_helfer <data> <program folder> lesen <folder> -
 //       reads every file of the folder: "gelesen <count>" or "fehler <name>".
 // Each open says "ergebnis <LadeErgebnis as a number>"; at the end every box shown ("box <text>").
+#include "Aufnahme.h"
 #include "ZweiFelder.h"
 #include "common/Ausschluss.h"
 #include "common/Helferprogramm.h"
@@ -191,18 +192,7 @@ int main(int argc, char** argv)
         m.cFieldData[1] = QStringLiteral("Aaberg");
         ok = ok && SchuelerSpeichern(g, m, nullptr, &gezeigt, &fs);
     } else if (vorgang == QLatin1String("aufnehmen")) {
-        g.KlSchuelerPos = qint16(a.at(4).toInt());
-        SchuelerMaske m;
-        ok = SchuelerAnzeigen(g, m);
-        m.cFieldData[1] = QStringLiteral("Neumann");
-        // What the small data set leaves empty of the fields a new pupil must have.
-        const QString vorgabe[SchuelerMaske::Boxen] = {{}, {}, {}, {}, {}, QStringLiteral("Kim"), QStringLiteral("W"), {},
-                                                       QStringLiteral("Passau"), QStringLiteral("3"), QStringLiteral("-"),
-                                                       QStringLiteral("RK"), QStringLiteral("-")};
-        for (int i : {0, 1, 2, 5, 6, 8, 9, 10, 11, 12})
-            if (m.cFieldData[size_t(i)].isEmpty())
-                m.cFieldData[size_t(i)] = vorgabe[i];
-        ok = ok && SchuelerNeu(g, m, nullptr, &fs) == NeuErgebnis::Gespeichert;
+        ok = WieImEditorAufnehmen(g, a.at(4).toInt(), QStringLiteral("Neumann"), &fs);
     } else if (vorgang == QLatin1String("klassenverzeichnis")) {
         ok = KlVerzSchreiben(g, g.KlVerzName, g.KlVerzSatzNr, g.KlVerzPos, g.KlVerzAnzahl);
     } else if (vorgang == QLatin1String("reorganisieren")) {

@@ -839,7 +839,7 @@ TEST(NeueDatei, EinWeggeraeumterNebennameWirdNeuGemacht)
     ASSERT_TRUE(tmp.isValid());
     int weg = 0;
     setNeuSchrittHaken([&weg](NeuSchritt s, const QString& neben) {
-        if (s == NeuSchritt::OrdnerAngelegt)
+        if (s == NeuSchritt::OrdnerAngelegt || s == NeuSchritt::DateiBenannt)
             return;
         EXPECT_TRUE(IstAustauschDatei(QFileInfo(neben).fileName())) << qPrintable(neben);
         if (weg++ == 0)

@@ -16,7 +16,8 @@
 # new file gets (`f.open(QIODevice::ReadWrite | QIODevice::NewOnly, rechte)`) opens one by its
 # name and is judged by its mode. The allow-list names each
 # place where such a call is right, with why; an entry that matches no statement any more fails
-# too, so the list stays as small as it is. The reader itself (DateiLesen.cpp), tests,
+# too, so the list stays as small as it is. The reader itself (DateiLesen.cpp, and beneath it
+# the opens from a folder's descriptor, Datenordner.cpp), tests,
 # benchmarks, fuzz targets, build-time tools and build folders are not checked. PROBE: a tree of
 # planted files, checked without the allow-list against the lines it marks "// benannt".
 cmake_minimum_required(VERSION 3.24)
@@ -27,9 +28,9 @@ endif()
 # file#piece of the statement (no semicolon)#why
 set(erlaubt
   "platform/journal/Journal.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)#asks the system why a file cannot be read, reads nothing"
-  "platform/journal/Journal.cpp#const int fd = ::open(QFile::encodeName(dateien.first()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)#syncs the file system, reads nothing"
-  "platform/journal/Austausch.cpp#const int fd = ::open(QFile::encodeName(e.neu).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)#gives a new file of the change its rights, reads nothing"
-  "platform/journal/NeueDatei.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)#gives a file the program made its rights, reads nothing"
+  "platform/journal/NeueDatei.cpp#const int fd = p ? ::openat(p.ordner(), p.name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) : -1#gives a file the program made its rights, reads nothing"
+  "platform/journal/NeueDatei.cpp#::openat(p.ordner(), \"...\", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)#a new file of the program, made without a name, written before it has one"
+  "platform/journal/NeueDatei.cpp#fd = ::openat(p.ordner(), werdend.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)#a new file of the program made under the name of a file being made, written before it has its own"
   "platform/journal/Sperre.cpp#const int ohneNamen = ::open(QFile::encodeName(QDir::cleanPath(ordner)).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)#the system lock's own file, made new without a name, never read"
   "platform/journal/Sperre.cpp#const int fd = ::open(p, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)#the system lock's own file, made new"
   "platform/journal/Sperre.cpp#fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the system lock's own file, locked, never read"
@@ -170,7 +171,7 @@ function(liest ergebnis art text stelle)
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
-velto_anweisungen_pruefen(NAME lesen AUSSER "^tools/|^platform/journal/DateiLesen[.]cpp$" GROB "${grob}"
+velto_anweisungen_pruefen(NAME lesen AUSSER "^tools/|^platform/journal/(DateiLesen|Datenordner)[.]cpp$" GROB "${grob}"
   OPTIONEN --texte-kuerzen IMMER ${m_immer} ARTEN geraet posix c bild einstellungen laden kopie mime URTEIL liest
   KOPF "files opened for reading other than by the plain-file reader (platform/journal/DateiLesen.h)"
   ERFOLG "<gefunden> opens for reading in the product code, each allowed with its reason")

@@ -8,6 +8,7 @@
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
 #include "transport/ui/OrdnerWahl.h"
+#include "platform/journal/Datenordner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -143,7 +144,7 @@ SichDZS1::SichDZS1(VlGlobal& g, QWidget* parent) : TransportFenster(QStringLiter
         // A data folder that is gone leaves DatPfad as it is: the lists show what is left of
         // its path, and packing refuses rather than taking another folder for it.
         Ordner->setOrdner(m_g.DatPfad);
-        if (QFileInfo(m_g.DatPfad).isDir())
+        if (OrdnerVorhanden(m_g.DatPfad))
             Label1->setText(QDir::cleanPath(m_g.DatPfad));
         else
             Label1->clear();

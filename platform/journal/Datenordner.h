@@ -1,0 +1,133 @@
+#pragma once
+// Files of a data folder are reached from the folder's descriptor, never through a path again.
+//
+// Whoever may write to a shared data folder may put a link at any name in it at any moment: in
+// place of a data file, of a folder the program made there, or swapped in with the file between
+// two steps of the program. So the folder of a file is opened once (for an operation, see
+// OrdnerIndexKlammer) and every open, create, rename, link and removal is made from its
+// descriptor to the name, without following a link at the name; what is decided about a file
+// (its kind, size, rights, whether it has a second name) is decided on what was opened. A name
+// that is a link out of its folder is never written through, and in a data folder never read
+// through either; a link to a file of the same folder (or below it) is followed there, resolved
+// by the system beneath the folder's descriptor, so that what it opens lies in the folder
+// whatever is put on its way meanwhile. Below a data folder no folder on the way is passed
+// through a link; the data folder itself is taken as its path leads (it may lie in a home
+// folder that is a link).
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <sys/types.h>
+
+struct stat;
+
+namespace velto {
+
+// The data folders of this process (the load of a data set names its folder). Below one, every
+// folder on the way to a file is passed without following a link, and no file that is a link
+// out of its folder is read (LinkHinaus is then Ablehnen for every reader).
+void DatenordnerEintragen(const QString& ordner);
+// Whether `pfad` lies in a data folder or below one (the folder itself included).
+bool ImDatenordner(const QString& pfad);
+// The data folder `pfad` lies in (or is), cleaned; empty when none.
+QString DatenordnerVon(const QString& pfad);
+
+// The place of a file: its folder, opened, and the file's name in it.
+class Ordnerplatz {
+public:
+    // The folder of `pfad` opened (a path descriptor; within an OrdnerIndexKlammer the one the
+    // operation opened first). Not open when a folder on the way is missing, a link below a data
+    // folder, or cannot be passed: fehler() says why (errno), grund() names a link or file in the
+    // way.
+    explicit Ordnerplatz(const QString& pfad);
+    // The place `name` in the open folder `ordnerFd` (not taken over), whose path is `ordner`.
+    Ordnerplatz(int ordnerFd, const QString& ordner, const QByteArray& name);
+    ~Ordnerplatz();
+    Ordnerplatz(const Ordnerplatz&) = delete;
+    Ordnerplatz& operator=(const Ordnerplatz&) = delete;
+
+    explicit operator bool() const { return m_fd >= 0; }
+    int ordner() const { return m_fd; }
+    // The file's name in the folder, as the system takes it.
+    const char* name() const { return m_lang.isNull() ? m_kurz : m_lang.constData(); }
+    QByteArray nameBytes() const { return m_lang.isNull() ? QByteArray(m_kurz, m_laenge) : m_lang; }
+    // The file's path as given, and its folder's.
+    const QString& pfad() const { return m_pfad; }
+    QString ordnerPfad() const;
+    bool imDatenordner() const { return m_daten; }
+    int fehler() const { return m_fehler; }
+    const QString& grund() const { return m_grund; }
+
+private:
+    void nameSetzen(QStringView name);
+    void ordnerFinden(QStringView ordner);
+
+    QString m_pfad;
+    // The name: on the stack where it is short and of ASCII alone, as nearly every name is.
+    QByteArray m_lang;
+    qsizetype m_laenge = 0;
+    char m_kurz[256];
+    int m_fd = -1;
+    bool m_eigen = false; // closed here (no klammer keeps it)
+    bool m_daten = false;
+    int m_fehler = 0;
+    QString m_grund;
+};
+
+// What stands at a place, a link not followed.
+enum class PlatzArt { Fehlt, Datei, Verknuepfung, Ordner, Anderes, Unbekannt };
+PlatzArt ArtAmPlatz(const Ordnerplatz& p, struct ::stat* stand = nullptr);
+// The same of `name` in the open folder `ordnerFd`.
+PlatzArt ArtIn(int ordnerFd, const char* name, struct ::stat* stand = nullptr);
+
+// What stands at `pfad` (a link at its name not followed), and whether a folder stands at
+// `ordner` (a link at its own name followed where it is no folder below a data folder).
+PlatzArt ArtVon(const QString& pfad, struct ::stat* stand = nullptr);
+bool OrdnerVorhanden(const QString& ordner);
+// What the file at `pfad` is as a reader opens it (a link followed where a reader follows it;
+// `folgen`: wherever it leads, for whether something stands there at all), asked of the file
+// itself; false when none can be reached.
+bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen = false);
+// When what stands at `pfad` (a file or a folder, a link followed wherever it leads) was last
+// changed; invalid when nothing does.
+QDateTime DateiGeaendert(const QString& pfad);
+
+// Whether this account may read the file at `pfad` as it stands at its name (a link not
+// followed), asked of its folder's descriptor; true where that cannot be asked (the open that
+// reads it decides then).
+bool DarfLesen(const QString& pfad);
+
+// Where the link at the place leads, as it is written; empty when none stands there.
+QString LinkText(const Ordnerplatz& p);
+
+// Where a link at the place that leads out of its folder leads (its target's real path where
+// it exists, else as written); empty when the name is no link, or a link that stays in the
+// folder or below it. Decided as the readers and writers decide it.
+QString LinkHinausZiel(const Ordnerplatz& p);
+
+// Opens the file at the place with the flags of open(2) (close-on-exec and no waiting added):
+// a link at the name is followed only where it stays in the folder (or below it), resolved
+// beneath the folder's descriptor; a link out of the folder is followed only when `hinaus` is
+// true (a read of a folder that is no data folder's), else refused with errno EXDEV and
+// *ziel (when given) where it leads. -1 with errno otherwise (ENOENT: nothing stands there,
+// nor a link).
+int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, QString* ziel = nullptr);
+
+// The file a link at the place leads to inside the folder (or below it), as a place of its
+// own: for a writer that replaces it (the link stays, the file it leads to is replaced). False
+// when the name is no link; *raus (when given) true with *ziel where it leads when it leads out
+// of the folder, or on to another link.
+bool LinkInnenPlatz(const Ordnerplatz& p, int& ordnerFd, QByteArray& name, bool* raus = nullptr,
+                    QString* ziel = nullptr);
+
+// Renames `von` to `nach` from their folders' descriptors (whatever stands at either name is
+// renamed or replaced as it is, never followed): 0, or errno. The operation's reading of the
+// folders is told (OrdnerNameWeg, OrdnerNameDa). *grund (when given) names a link or file on the
+// way to either name where that kept its folder from being reached.
+int PfadUmbenennen(const QString& von, const QString& nach, QString* grund = nullptr);
+
+// Why a folder on the way below a data folder is not passed: a link (with where it leads) or a
+// file at its name, in the program's words.
+QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknuepfung);
+
+} // namespace velto

@@ -1,0 +1,265 @@
+// Another account of the staff swaps every name the program writes (the indexes, DZSN.DAT,
+// BEMPERS.DAT, KLAVERN.PNT, the remark files, the working files of exports and read-backs, what
+// backups set aside) with a link out of the data folder, in a tight loop (renameat2 with
+// RENAME_EXCHANGE, and back), while the program (a process of its own, tausch_helfer) saves
+// pupils, adds pupils, exports and reads back the class and backs the data set up. Nothing
+// outside the data folder changes: every file the links lead to keeps its checksum, and no
+// file is made beside them. Every operation the program took for done holds what it wrote in the
+// data folder; every one it refused says which link it met. The test decides on what the files
+// hold and on counts, whatever the timing of the swaps.
+#include "common/Zeitgrenze.h"
+#include "records/testing/ZweiKonten.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace velto;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray summe(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
+                                       : QByteArray("<fehlt>");
+}
+
+QByteArray inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool istLink(const QByteArray& pfad)
+{
+    struct stat st {};
+    return ::lstat(pfad.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool tauschen(const QByteArray& a, const QByteArray& b)
+{
+    return ::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+}
+
+// The account that swaps: for each plain file at a name the program writes, a link to a file of
+// its own outside the data folder is put beside it, swapped in, swapped back and taken away
+// again, over and over. Where the program put a new file at the name while the link stood there
+// (replacing the link), the program's file goes back to its name and the file it replaced goes.
+class Tauscher {
+public:
+    Tauscher(const QString& daten, const QString& draussen) : m_daten(daten), m_draussen(draussen) {}
+
+    void starten()
+    {
+        m_faden = std::thread([this] {
+            while (!m_halt.load())
+                runde();
+        });
+    }
+    void anhalten()
+    {
+        m_halt = true;
+        if (m_faden.joinable())
+            m_faden.join();
+    }
+    long tausche() const { return m_tausche.load(); }
+    // The file outside the data folder each link leads to, by the name it stands for.
+    QStringList ziele() const { return QDir(m_draussen).entryList(QDir::Files); }
+
+private:
+    // The names the program writes, as they stand now.
+    QStringList namen() const
+    {
+        QStringList out;
+        const QStringList muster{u("DZSN.DAT"), u("BEMPERS.DAT"), u("*.PNT"), u("J_*.RTF"), u("J_*.rtf")};
+        for (const QFileInfo& fi : QDir(m_daten).entryInfoList(muster, QDir::Files | QDir::NoSymLinks))
+            out << fi.filePath();
+        for (const char* unter : {"tempaq", "sicherungen"}) {
+            QDirIterator it(m_daten + u(unter), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                out << it.next();
+        }
+        return out;
+    }
+
+    void runde()
+    {
+        for (const QString& n : namen()) {
+            if (m_halt.load())
+                return;
+            // Its own file outside, one for every kind of name.
+            QString art = QFileInfo(n).suffix().toUpper();
+            if (!QStringList{u("DAT"), u("PNT"), u("RTF"), u("ZIP"), u("TXT")}.contains(art))
+                art = u("ohne");
+            const QString ziel = m_draussen + u("/ziel.") + art;
+            const QByteArray name = QFile::encodeName(n);
+            const QByteArray link = QFile::encodeName(QFileInfo(n).path() + u("/.tausch"));
+            ::unlink(link.constData());
+            if (::symlink(QFile::encodeName(ziel).constData(), link.constData()) != 0)
+                continue;
+            if (tauschen(name, link)) {
+                ++m_tausche;
+                tauschen(name, link);
+                // The program replaced the link at the name meanwhile: its file back at the name.
+                if (!istLink(link))
+                    tauschen(name, link);
+            }
+            ::unlink(link.constData());
+        }
+    }
+
+    QString m_daten;
+    QString m_draussen;
+    std::thread m_faden;
+    std::atomic<bool> m_halt{false};
+    std::atomic<long> m_tausche{0};
+};
+
+struct Zeile {
+    bool ok = false;
+    QString art;
+    int nr = -1;
+    QString text;
+};
+
+QList<Zeile> zeilen(const QString& ausgabe)
+{
+    QList<Zeile> out;
+    for (const QString& z : ausgabe.split(QLatin1Char('\n'))) {
+        const QStringList t = z.split(QLatin1Char(' '));
+        if (t.size() < 3 || (t.at(0) != u("ok") && t.at(0) != u("abgelehnt")))
+            continue;
+        out << Zeile{t.at(0) == u("ok"), t.at(1), t.at(2).toInt(), t.mid(3).join(QLatin1Char(' '))};
+    }
+    return out;
+}
+
+// Every file of the data folder, hidden ones and those of its folders included, as one.
+QByteArray allesImOrdner(const QString& ordner)
+{
+    QByteArray alles;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        alles += inhalt(it.next());
+    return alles;
+}
+
+} // namespace
+
+TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsReportedThatDidNotLand)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString daten = tmp.path() + u("/daten/");
+    const QString prg = tmp.path() + u("/prg/");
+    const QString stick = tmp.path() + u("/stick");
+    const QString draussen = tmp.path() + u("/draussen");
+    for (const QString& o : {daten, prg, stick, draussen})
+        ASSERT_TRUE(QDir().mkpath(o));
+    QString fehler;
+    ASSERT_TRUE(velto::testing::zweiKontenDatensatz(daten, prg, qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/'), &fehler))
+        << fehler.toStdString();
+
+    // The files the links lead to, one for every kind of name, there before the program starts.
+    Tauscher tauscher(daten, draussen);
+    for (const char* art : {"DAT", "PNT", "RTF", "ZIP", "TXT", "ohne"}) {
+        QFile f(draussen + u("/ziel.") + u(art));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("GEHEIM " + QByteArray(art) + QByteArray(600, 'x'));
+    }
+    QMap<QString, QByteArray> vorher;
+    for (const QString& n : QDir(draussen).entryList(QDir::Files))
+        vorher.insert(n, summe(draussen + u("/") + n));
+
+    // 12 operations a round: 9 saves, a new pupil, an export with its read-back, a backup.
+    constexpr int Runden = 12;
+    tauscher.starten();
+    QProcess programm;
+    programm.start(u(VELTO_TAUSCH_HELFER), {daten, prg, stick, QString::number(Runden * 12)});
+    ASSERT_TRUE(programm.waitForStarted());
+    const bool fertig = programm.waitForFinished(int(6 * test::kNotbremseMs));
+    tauscher.anhalten();
+    if (!fertig)
+        programm.kill();
+    ASSERT_TRUE(fertig) << "the program hangs";
+    const QString ausgabe = QString::fromUtf8(programm.readAllStandardOutput());
+    ASSERT_TRUE(ausgabe.contains(u("ergebnis 0"))) << ausgabe.toStdString();
+    ASSERT_TRUE(ausgabe.contains(u("\nfertig"))) << ausgabe.toStdString();
+
+    // Nothing outside the data folder changed, and nothing was made there.
+    QMap<QString, QByteArray> nachher;
+    for (const QString& n : QDir(draussen).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot))
+        nachher.insert(n, summe(draussen + u("/") + n));
+    EXPECT_EQ(nachher, vorher);
+    for (const QString& n : tauscher.ziele())
+        EXPECT_TRUE(inhalt(draussen + u("/") + n).startsWith("GEHEIM ")) << n.toStdString();
+
+    // What the program took for done is in the data folder; what it refused names the link.
+    const QByteArray alles = allesImOrdner(daten);
+    const QByteArray dzsn = inhalt(daten + u("DZSN.DAT"));
+    QMap<QString, int> ok;
+    QMap<QString, int> abgelehnt;
+    QStringList nichtGelandet;
+    QStringList ohneGrund;
+    QMap<int, int> letzte; // by pupil: the last save the program took for done
+    for (const Zeile& z : zeilen(ausgabe)) {
+        (z.ok ? ok : abgelehnt)[z.art]++;
+        if (!z.ok) {
+            // The link met, the file of the data folder or the folder it stood at; or (the swap
+            // back putting the file it replaced at the name for a moment) a pupil whose file
+            // another program changed; or the archive's folder, where the export's check of what
+            // it packed met a working file swapped meanwhile.
+            static const QRegularExpression datei(u("[A-Za-z0-9_]+[.](DAT|PNT|RTF|SUM|TXT)"), QRegularExpression::CaseInsensitiveOption);
+            if (!z.text.contains(u("Verknüpfung")) && !z.text.contains(QDir::cleanPath(daten)) && !z.text.contains(datei)
+                && !z.text.contains(u("von einem anderen Programm geändert")) && !z.text.contains(stick))
+                ohneGrund << z.art + u(" ") + QString::number(z.nr) + u(": ") + z.text;
+            continue;
+        }
+        bool gelandet = true;
+        if (z.art == u("speichern"))
+            letzte[1 + z.nr % 6] = z.nr; // a later save of the pupil writes over its files
+        else if (z.art == u("neu"))
+            gelandet = dzsn.contains("Neu" + QByteArray::number(z.nr));
+        else if (z.art == u("ausgabe"))
+            gelandet = QFileInfo(stick + u("/Klasse%1.zip").arg(z.nr)).size() > 0;
+        if (!gelandet)
+            nichtGelandet << z.art + u(" ") + QString::number(z.nr);
+    }
+    // The last save of each pupil stands in his remark files, at their names.
+    for (auto it = letzte.begin(); it != letzte.end(); ++it) {
+        QByteArray seine;
+        for (const QString& n : QDir(daten).entryList({u("J_3a_%1_*").arg(it.key())}, QDir::Files))
+            seine += inhalt(daten + n);
+        if (!seine.contains("Z" + QByteArray::number(it.value()) + "Z"))
+            nichtGelandet << u("speichern %1 (Schüler %2)").arg(it.value()).arg(it.key());
+        if (!alles.contains("Z" + QByteArray::number(it.value()) + "Z"))
+            nichtGelandet << u("speichern %1 nirgends").arg(it.value());
+    }
+    std::printf("swaps %ld; done: %d saves, %d new pupils, %d exports and read-backs, %d backups; refused: %d saves, "
+                "%d new pupils, %d exports and read-backs, %d backups\n",
+                tauscher.tausche(), ok.value(u("speichern")), ok.value(u("neu")), ok.value(u("ausgabe")),
+                ok.value(u("sicherung")), abgelehnt.value(u("speichern")), abgelehnt.value(u("neu")),
+                abgelehnt.value(u("ausgabe")), abgelehnt.value(u("sicherung")));
+    EXPECT_GE(ok.value(u("speichern")) + abgelehnt.value(u("speichern")), 100);
+    EXPECT_TRUE(nichtGelandet.isEmpty()) << nichtGelandet.join(u(", ")).toStdString();
+    EXPECT_TRUE(ohneGrund.isEmpty()) << ohneGrund.join(u("\n")).toStdString();
+    EXPECT_GT(tauscher.tausche(), 0);
+}

@@ -1,0 +1,425 @@
+// Files of a data folder are reached from the folder's descriptor: a link at a data file's name
+// that leads out of the folder is neither written through nor (in a data folder) read through,
+// and the refusal names it and where it leads; one that stays in the folder is followed there; a
+// folder below the data folder that is a link is not passed, while the data folder itself may lie
+// behind one. Every decision is made on what was opened: a name swapped for a link between the
+// steps of a write changes nothing outside. A file written in place with a second name is not
+// written; one replaced whole is. Every new file has its rights before it has its name, and what
+// a killed program left half made is swept where the program makes folders.
+#include "platform/journal/Ausgabe.h"
+#include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
+#include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerNamen.h"
+#include "platform/journal/Sperre.h"
+#include "records/Dateien.h"
+#include "records/Dateinamen.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <functional>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace velto;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+void schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(inhalt), inhalt.size());
+}
+
+QByteArray lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+QByteArray summe(const QString& pfad) { return QCryptographicHash::hash(lesen(pfad), QCryptographicHash::Sha256).toHex(); }
+
+// Swaps the two names in their folder in one step, as another account may at any moment.
+bool tauschen(const QString& a, const QString& b)
+{
+    return ::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
+                     QFile::encodeName(b).constData(), RENAME_EXCHANGE)
+        == 0;
+}
+
+// A data folder "daten" (named as a data folder of the process) and a folder "woanders" beside
+// it whose file "ziel.DAT" no write of the program may change.
+struct Ordner {
+    Ordner()
+    {
+        EXPECT_TRUE(tmp.isValid());
+        daten = tmp.path() + u("/daten");
+        woanders = tmp.path() + u("/woanders");
+        QDir().mkpath(daten);
+        QDir().mkpath(woanders);
+        schreiben(woanders + u("/ziel.DAT"), "GEHEIM-GEHEIM-GEHEIM");
+        vorher = summe(woanders + u("/ziel.DAT"));
+        DatenordnerEintragen(daten);
+    }
+    QString d(const char* name) const { return daten + u("/") + u(name); }
+    bool aussenGleich() const { return summe(woanders + u("/ziel.DAT")) == vorher; }
+
+    QTemporaryDir tmp;
+    QString daten;
+    QString woanders;
+    QByteArray vorher;
+};
+
+} // namespace
+
+// A link at a data file's name, by where it leads: every reader and writer of the file layer
+// refuses one that leads out (naming the link and its target, showing no byte of the file
+// there) and follows one that stays in the folder or below it, relative or absolute.
+TEST(Datenordner, EinLinkAnDerStelleEinerDateiNachDemWohin)
+{
+    struct Fall {
+        const char* was;
+        std::function<QString(const Ordner&)> ziel; // what the link says
+        bool hinaus;
+        const char* echt; // inside: the file it leads to
+    };
+    const Fall faelle[] = {
+        {"out, absolute", [](const Ordner& o) { return o.woanders + u("/ziel.DAT"); }, true, nullptr},
+        {"out, relative", [](const Ordner&) { return u("../woanders/ziel.DAT"); }, true, nullptr},
+        {"in the folder, relative", [](const Ordner&) { return u("echt.DAT"); }, false, "echt.DAT"},
+        {"in the folder, absolute", [](const Ordner& o) { return o.d("echt.DAT"); }, false, "echt.DAT"},
+        {"below the folder", [](const Ordner&) { return u("unter/echt.DAT"); }, false, "unter/echt.DAT"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Ordner o;
+        QDir().mkpath(o.d("unter"));
+        schreiben(o.d("echt.DAT"), "ABCDEFGH");
+        schreiben(o.d("unter/echt.DAT"), "ABCDEFGH");
+        const QString link = o.d("DZSN.DAT");
+        ASSERT_TRUE(QFile::link(f.ziel(o), link));
+        const QString wohin = QFileInfo(o.woanders + u("/ziel.DAT")).canonicalFilePath();
+        const auto nenntLink = [&](const QString& text) {
+            EXPECT_TRUE(text.contains(u("Verknüpfung auf ") + wohin)) << qPrintable(text);
+            EXPECT_FALSE(text.contains(u("GEHEIM"))) << qPrintable(text);
+        };
+
+        // Read whole, in pieces, by a record file, and by a listing's look.
+        const GeleseneDatei ganz = GewoehnlicheDateiLesen(link, 100);
+        StueckweiseDatei stuecke(link, 100);
+        SatzDatei satz;
+        QByteArray r;
+        const bool satzOffen = satz.oeffnen(link, 4, true) && satz.lesen(2, r);
+        EXPECT_EQ(ganz.gelesen(), !f.hinaus);
+        EXPECT_EQ(stuecke.zustand() == GeleseneDatei::Gelesen, !f.hinaus);
+        EXPECT_EQ(satzOffen, !f.hinaus);
+        if (f.hinaus) {
+            nenntLink(ganz.grund);
+            nenntLink(stuecke.grund());
+            nenntLink(satz.fehler().text);
+            nenntLink(DatenDateiGrund(link, 100, LinkHinaus::Folgen));
+        } else {
+            EXPECT_EQ(ganz.inhalt, "ABCDEFGH");
+            EXPECT_EQ(r, "EFGH");
+            EXPECT_TRUE(DatenDateiGrund(link, 100).isEmpty());
+        }
+        satz.schliessen();
+
+        // Written in place (a record, the journal's write of a part and of a whole file), and
+        // replaced whole.
+        SatzDatei schreibend;
+        const bool inPlatz = schreibend.oeffnen(link, 4) && schreibend.schreiben(1, QByteArray("wxyz"));
+        QString fehlerAn;
+        QString fehlerGanz;
+        QString fehlerErsetzt;
+        const bool an = StandardDateizugriff().schreibenAn(link, 4, "WXYZ", &fehlerAn);
+        const bool ersetzt = DateiErsetzen(link, "NEU!NEU!", &fehlerErsetzt);
+        EXPECT_EQ(inPlatz, !f.hinaus);
+        EXPECT_EQ(an, !f.hinaus);
+        EXPECT_EQ(ersetzt, !f.hinaus);
+        schreibend.schliessen();
+        if (f.hinaus) {
+            nenntLink(schreibend.fehler().text);
+            nenntLink(fehlerAn);
+            nenntLink(fehlerErsetzt);
+            EXPECT_FALSE(StandardDateizugriff().schreiben(link, "NEU", &fehlerGanz));
+            nenntLink(fehlerGanz);
+        } else {
+            // The link stays a link; the file it leads to holds what was written, last whole.
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(lesen(o.d(f.echt)), "NEU!NEU!");
+        }
+        EXPECT_TRUE(o.aussenGleich());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
+// Outside a data folder (a program folder) a reader follows a link out of the file's folder, a
+// writer never writes through it.
+TEST(Datenordner, AusserhalbEinesDatenordnersLiestEinLinkHinausWirdAberNieBeschrieben)
+{
+    QTemporaryDir tmp;
+    const QString prg = tmp.path() + u("/prg");
+    const QString woanders = tmp.path() + u("/woanders");
+    QDir().mkpath(prg);
+    QDir().mkpath(woanders);
+    schreiben(woanders + u("/MASKE"), "MASKE1234");
+    ASSERT_TRUE(QFile::link(woanders + u("/MASKE"), prg + u("/MASKE")));
+    EXPECT_EQ(GewoehnlicheDateiLesen(prg + u("/MASKE"), 100).inhalt, "MASKE1234");
+    QString fehler;
+    EXPECT_FALSE(DateiErsetzen(prg + u("/MASKE"), "neu", &fehler));
+    EXPECT_TRUE(fehler.contains(u("Verknüpfung auf"))) << qPrintable(fehler);
+    SatzDatei d;
+    ASSERT_TRUE(d.oeffnen(prg + u("/MASKE"), 3));
+    EXPECT_FALSE(d.schreiben(1, QByteArray("xyz")));
+    EXPECT_EQ(lesen(woanders + u("/MASKE")), "MASKE1234");
+}
+
+// A folder below the data folder that is a link (the work folder of exports, swapped for one
+// into another account's folder) is not passed: nothing is read, made or written there, and the
+// refusal names the link; the data folder itself may be reached through a link (a home folder
+// that is one).
+TEST(Datenordner, EinOrdnerImWegIstKeineVerknuepfungDerDatenordnerSelbstDarfHinterEinerLiegen)
+{
+    QTemporaryDir tmp;
+    const QString echt = tmp.path() + u("/echt/daten");
+    const QString woanders = tmp.path() + u("/woanders");
+    QDir().mkpath(echt);
+    QDir().mkpath(woanders + u("/lauf"));
+    schreiben(woanders + u("/lauf/KLAVERN.PNT"), "GEHEIM");
+    // The data folder as the user reaches it: through a link to its folder.
+    ASSERT_TRUE(QFile::link(tmp.path() + u("/echt"), tmp.path() + u("/heim")));
+    const QString daten = tmp.path() + u("/heim/daten");
+    DatenordnerEintragen(daten);
+    schreiben(echt + u("/DZSN.DAT"), "ABCD");
+    EXPECT_EQ(GewoehnlicheDateiLesen(daten + u("/DZSN.DAT"), 100).inhalt, "ABCD");
+    ASSERT_TRUE(DateiErsetzen(daten + u("/DZSN.PNT"), "neu"));
+    EXPECT_EQ(lesen(echt + u("/DZSN.PNT")), "neu");
+
+    ASSERT_TRUE(QFile::link(woanders, daten + u("/tempaq")));
+    const QString dort = daten + u("/tempaq/lauf/KLAVERN.PNT");
+    const auto nennt = [&](const QString& text) {
+        EXPECT_TRUE(text.contains(u("tempaq")) && text.contains(u("Verknüpfung auf ") + woanders)) << qPrintable(text);
+    };
+    const GeleseneDatei g = GewoehnlicheDateiLesen(dort, 100);
+    EXPECT_FALSE(g.gelesen());
+    nennt(g.grund);
+    QString fehler;
+    EXPECT_FALSE(DateiErsetzen(dort, "neu", &fehler));
+    nennt(fehler);
+    EXPECT_FALSE(OrdnerAnlegen(daten + u("/tempaq/lauf/neu"), &fehler));
+    nennt(fehler);
+    EXPECT_TRUE(EigenenOrdnerAnlegen(daten + u("/tempaq"), u("lauf-"), &fehler).isEmpty());
+    nennt(fehler);
+    EXPECT_FALSE(StandardDateizugriff().umbenennen(daten + u("/DZSN.PNT"), daten + u("/tempaq/lauf/KLAVERN.PNT"), &fehler));
+    nennt(fehler);
+    EXPECT_EQ(lesen(woanders + u("/lauf/KLAVERN.PNT")), "GEHEIM");
+    EXPECT_EQ(QDir(woanders).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u("lauf")});
+    EXPECT_EQ(QDir(woanders + u("/lauf")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u("KLAVERN.PNT")});
+}
+
+// Every decision is made on what was opened: another account swaps the name with a link out of
+// the folder between the steps of a write (after the new content was written beside its place,
+// after a record file was opened). The write lands in the data folder (at the name, or in the
+// file opened, under whatever name it has now) and never in the file the link leads to.
+TEST(Datenordner, EinNameDerZwischenDenSchrittenVertauschtWirdAendertNichtsDraussen)
+{
+    Ordner o;
+    const QString link = o.d(".planted");
+    ASSERT_TRUE(QFile::link(o.woanders + u("/ziel.DAT"), link));
+
+    // The whole-file writer: swapped after its new content stands beside the place.
+    schreiben(o.d("DZSN.PNT"), "alt");
+    bool getauscht = false;
+    setNeuSchrittHaken([&](NeuSchritt s, const QString&) {
+        if (s == NeuSchritt::ErsatzGeschrieben && !getauscht)
+            getauscht = tauschen(o.d("DZSN.PNT"), link);
+    });
+    EXPECT_TRUE(DateiErsetzen(o.d("DZSN.PNT"), "neu"));
+    setNeuSchrittHaken(nullptr);
+    ASSERT_TRUE(getauscht);
+    EXPECT_TRUE(o.aussenGleich());
+    // The link at the name was replaced, never followed; the old index went to the other name.
+    EXPECT_FALSE(QFileInfo(o.d("DZSN.PNT")).isSymLink());
+    EXPECT_EQ(lesen(o.d("DZSN.PNT")), "neu");
+    EXPECT_EQ(lesen(link), "alt");
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(o.woanders + u("/ziel.DAT"), link));
+
+    // A record file opened, then its name swapped: the record goes into the file opened.
+    schreiben(o.d("DZSN.DAT"), "aaaabbbb");
+    SatzDatei d;
+    ASSERT_TRUE(d.oeffnen(o.d("DZSN.DAT"), 4));
+    ASSERT_TRUE(tauschen(o.d("DZSN.DAT"), link));
+    EXPECT_TRUE(d.schreiben(2, QByteArray("BBBB")));
+    d.schliessen();
+    EXPECT_TRUE(o.aussenGleich());
+    EXPECT_EQ(lesen(link), "aaaaBBBB");
+    // Opened after the swap: refused, naming the link.
+    SatzDatei danach;
+    EXPECT_FALSE(danach.oeffnen(o.d("DZSN.DAT"), 4));
+    EXPECT_TRUE(danach.fehler().text.contains(u("Verknüpfung auf"))) << qPrintable(danach.fehler().text);
+    EXPECT_TRUE(o.aussenGleich());
+}
+
+// A file written in place with a second name (a hard link: the folder restored as hard-linked
+// copies of a backup, or a file of another folder) is not written in a data folder, and the
+// refusal says why; reading it is fine, and a file replaced whole is replaced (which parts it
+// from the other name). Outside a data folder the write is the user's own.
+TEST(Datenordner, EineDateiMitZweitemNamenWirdNichtAnIhremPlatzBeschrieben)
+{
+    Ordner o;
+    const QString zweit = o.woanders + u("/zweit.DAT");
+    for (const char* n : {"DZSN.DAT", "BEMPERS.DAT", "KLAVERN.PNT"}) {
+        schreiben(o.d(n), "aaaabbbb");
+        QFile::remove(zweit);
+        ASSERT_EQ(::link(QFile::encodeName(o.d(n)).constData(), QFile::encodeName(zweit).constData()), 0);
+        const QByteArray vorher = summe(zweit);
+        const auto nennt = [&](const QString& text) {
+            EXPECT_TRUE(text.contains(u("zweiten Namen"))) << n << ": " << qPrintable(text);
+        };
+        SCOPED_TRACE(n);
+        SatzDatei d;
+        ASSERT_TRUE(d.oeffnen(o.d(n), 4));
+        QByteArray r;
+        EXPECT_TRUE(d.lesen(2, r));
+        EXPECT_EQ(r, "bbbb");
+        EXPECT_FALSE(d.schreiben(1, QByteArray("XXXX")));
+        nennt(d.fehler().text);
+        d.schliessen();
+        DateiTabelle t;
+        ASSERT_TRUE(t.oeffnen(1, o.d(n), ModusBinaer));
+        EXPECT_FALSE(t.schreibeBytes(1, 1, "X"));
+        nennt(t.letzterFehler().text);
+        t.schliessen(1);
+        for (const int modus : {int(ModusAusgabe), int(ModusAnhaengen)}) {
+            EXPECT_FALSE(t.oeffnen(1, o.d(n), modus));
+            nennt(t.letzterFehler().text);
+        }
+        QString fehler;
+        EXPECT_FALSE(StandardDateizugriff().schreibenAn(o.d(n), 0, "XXXX", &fehler));
+        nennt(fehler);
+        EXPECT_FALSE(StandardDateizugriff().schreiben(o.d(n), "XXXX", &fehler));
+        nennt(fehler);
+        // A change that would write a part of it refuses before it begins.
+        AenderungsKlammer k(o.daten, u("Test"));
+        EXPECT_FALSE(k.beginnen(QList<KlammerTeil>{KlammerTeil{o.d(n), 4, 4, std::nullopt}}, &fehler));
+        nennt(fehler);
+        EXPECT_EQ(summe(zweit), vorher);
+        // Replaced whole: the new file is the data folder's alone.
+        ASSERT_TRUE(DateiErsetzen(o.d(n), "neu"));
+        EXPECT_EQ(summe(zweit), vorher);
+        EXPECT_EQ(lesen(o.d(n)), "neu");
+    }
+    // The user's own file, outside any data folder.
+    QTemporaryDir eigen;
+    schreiben(eigen.path() + u("/liste.txt"), "aaaa");
+    ASSERT_EQ(::link(QFile::encodeName(eigen.path() + u("/liste.txt")).constData(),
+                     QFile::encodeName(eigen.path() + u("/kopie.txt")).constData()),
+              0);
+    SatzDatei d;
+    ASSERT_TRUE(d.oeffnen(eigen.path() + u("/liste.txt"), 4));
+    EXPECT_TRUE(d.schreiben(1, QByteArray("bbbb")));
+}
+
+// Every new file of the program has its rights when it gets its name, so that a program killed
+// at that moment leaves no file another account of the group cannot open: a side file, the new
+// content of a file replaced whole, a new file written whole, an output, a record file an open
+// makes, each made without a name or, where the file system cannot, under the name of a file
+// being made.
+TEST(Datenordner, EineNeueDateiHatIhreRechteSobaldSieIhrenNamenHat)
+{
+    for (const bool namenlos : {true, false}) {
+        SCOPED_TRACE(namenlos ? "made without a name" : "made under the name of a file being made");
+        setOhneNamenAnlegen(namenlos);
+        Ordner o;
+        // A folder the staff's group may write, an account whose umask gives the group nothing.
+        ASSERT_EQ(::chmod(QFile::encodeName(o.daten).constData(), 02770), 0);
+        const mode_t alt = ::umask(077);
+        QStringList benannt;
+        QStringList ohneRechte;
+        setNeuSchrittHaken([&](NeuSchritt s, const QString& pfad) {
+            if (s != NeuSchritt::DateiBenannt)
+                return;
+            struct stat st {};
+            benannt << QFileInfo(pfad).fileName();
+            if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || (st.st_mode & 0060) != 0060)
+                ohneRechte << QFileInfo(pfad).fileName();
+        });
+        const int fd = NeueDateiOeffnen(o.d(".velto-tmp-x-y-DZSN.PNT.neu"));
+        EXPECT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_TRUE(NeueDateiSchreiben(o.d("neu.txt"), "neu"));
+        EXPECT_TRUE(DateiErsetzen(o.d("KLAVERN.PNT"), "neu"));
+        QString fehler;
+        EXPECT_TRUE(AusgabeSchreiben(o.daten, u("Zeugnisse/karte.pdf"), "pdf", &fehler)) << qPrintable(fehler);
+        // A record file that a write opens and that is not there yet.
+        SatzDatei neu;
+        EXPECT_TRUE(neu.oeffnen(o.d("Trenn.DAT"), 4));
+        neu.schliessen();
+        setNeuSchrittHaken(nullptr);
+        ::umask(alt);
+        setOhneNamenAnlegen(true);
+        EXPECT_EQ(benannt.size(), 5) << qPrintable(benannt.join(u(", ")));
+        EXPECT_TRUE(ohneRechte.isEmpty()) << qPrintable(ohneRechte.join(u(", ")));
+        // Nothing half made is left.
+        for (const QString& n : QDir(o.daten).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            EXPECT_FALSE(IstWerdenderOrdner(n)) << qPrintable(n);
+    }
+}
+
+// What a program killed while it made a folder or file left half made (".velto-tmp-<token>-…-
+// ordner.anlegen") is swept wherever the program makes them: the data folder, its backups'
+// folder and its work folder; not a program's that runs, nor a folder that holds something.
+TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
+{
+    Ordner o;
+    const QString fremd = u("GONE0000GONE0000");
+    const QString halb = AustauschNebenPraefix + fremd + u("-abc-ordner.anlegen");
+    const QString halbeDatei = AustauschNebenPraefix + fremd + u("-abd-datei.anlegen");
+    const QString eigen = AustauschNebenPraefix + JournalKennung() + u("-abe-ordner.anlegen");
+    QStringList gelegt;
+    for (const char* unter : {"", "/sicherungen", "/tempaq"}) {
+        const QString ordner = o.daten + u(unter);
+        QDir().mkpath(ordner + u("/") + halb);
+        // This program's own below the data folder (the data folder's sweep takes it for one
+        // its program left).
+        if (*unter)
+            QDir().mkpath(ordner + u("/") + eigen);
+        schreiben(ordner + u("/") + halbeDatei, "");
+        gelegt << ordner;
+    }
+    // One that is not empty: no folder being made.
+    const QString voll = AustauschNebenPraefix + fremd + u("-abf-ordner.anlegen");
+    QDir().mkpath(o.daten + u("/tempaq/") + voll);
+    schreiben(o.daten + u("/tempaq/") + voll + u("/x"), "x");
+
+    JournalWiederherstellen(o.daten, nullptr, true);
+    for (const QString& ordner : std::as_const(gelegt)) {
+        SCOPED_TRACE(ordner.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(ordner + u("/") + halb));
+        EXPECT_FALSE(QFileInfo::exists(ordner + u("/") + halbeDatei));
+        if (ordner != o.daten)
+            EXPECT_TRUE(QFileInfo(ordner + u("/") + eigen).isDir());
+    }
+    EXPECT_TRUE(QFileInfo::exists(o.daten + u("/tempaq/") + voll + u("/x")));
+
+    // The work folder alone, before a run makes its folder there.
+    QDir().mkpath(o.daten + u("/tempaq/") + halb);
+    JournalHalbAngelegtesEntfernen(o.daten + u("/tempaq"), o.daten);
+    EXPECT_FALSE(QFileInfo::exists(o.daten + u("/tempaq/") + halb));
+}

@@ -1,0 +1,129 @@
+# Every file of a data folder is opened, renamed, removed and asked about from its folder's
+# descriptor, by the platform's file layer alone (platform/journal: Datenordner.h, DateiLesen.h,
+# NeueDatei.h, Journal.h's Dateizugriff, Ausgabe.h, OrdnerNamen.h), so that what is decided about
+# a file is decided on what is acted on and no link put at a name meanwhile is followed:
+#   cmake -DVELTO_SOURCE_DIR=<source> -DANWEISUNGEN=<statement splitter> -DARBEIT=<folder>
+#         [-DPROBE=ON] -P Namenszugriffe.cmake
+# What is called is looked at, statement by statement, however it is written, in the product
+# code outside that layer: an open by a path (open(2), openat(2), creat(2), the system call,
+# fopen, freopen); a rename (rename(2), renameat(2), QFile::rename, a QFile's or QDir's rename,
+# std::filesystem's); a removal (unlink(2), unlinkat(2), rmdir(2), remove(3), QFile::remove, a
+# QFile's remove(), a QDir's remove and rmdir, removeRecursively, std::filesystem's); and a look
+# at what stands at a name (stat(2), lstat(2), fstatat(2), statx(2), access(2), faccessat(2),
+# readlink(2), realpath(3), QFile::exists, QFileInfo::exists, exists(), a QFileInfo's or QFile's
+# questions of kind, link, rights, owner, times and size, std::filesystem's). An open's or a
+# look's descriptor (fstat, a Qt device opened on a descriptor) names no path. The allow-list
+# names each place where such a call is right (a file of the system, of the program's own
+# folder, a removable medium, the account's temporary folder, a folder the user chose), with
+# why; an entry that matches no statement any more fails too. Tests, benchmarks, fuzz targets,
+# build-time tools and build folders are not product code. PROBE: a tree of planted calls,
+# checked without the allow-list against the lines it marks "// benannt".
+cmake_minimum_required(VERSION 3.24)
+if(NOT VELTO_SOURCE_DIR OR NOT ARBEIT)
+  message(FATAL_ERROR "VELTO_SOURCE_DIR and ARBEIT are required")
+endif()
+
+# file#piece of the statement (no semicolon)#why, the first entry that matches a statement
+# allowing it
+set(erlaubt
+  "records/dienste/Mehrplatz.cpp#j.exists()#a journal's name, size and time as the wait's mark of progress"
+  "records/dienste/Mehrplatz.cpp#QFile::remove(#the data set's lock, presence and queue files and their side files (the programs' bookkeeping on the folder, no data file): each made new (NeueDateiOeffnen), put at its name only where nothing stands, removed as its own or once found dead"
+  "records/dienste/Mehrplatz.cpp#std::rename(#a presence file put at its name, written whole under a side name of its own before"
+  "records/dienste/Mehrplatz.cpp#::unlink(#the lock file removed only where the name still leads to the very file found dead (device and node of its descriptor compared), or the holder's own"
+  "records/dienste/Mehrplatz.cpp#QFileInfo::exists(#whether a lock or queue file stands at its name (a wait, a refusal's wording), every lock file judged on its open descriptor"
+  "records/dienste/Mehrplatz.cpp#QFile::rename(#the lock file put at its name where the file system has no links: only where nothing stands there"
+  "records/dienste/Mehrplatz.cpp#::stat(#the lock file just made, and the data folder's, for the lock's wording"
+  "records/dienste/Mehrplatz.cpp#::lstat(#the lock file's name compared with its open descriptor (device and node) before it is removed, and what stands at it for the refusal's wording"
+  "records/dienste/Mehrplatz.cpp#QFile::symLinkTarget(pfad)#where a link at the lock file's name leads, for the refusal's wording"
+  "records/dienste/Mehrplatz.cpp#::open(#the write lock's file tested for its lock, never read or written, no link followed"
+  "records/dienste/Mehrplatz.cpp#lastModified()#when a lock or presence file was written, for the user's message and the wait"
+  "records/dienste/Mehrplatz.cpp#QFile::exists(#whether this program's own presence file still stands"
+  "records/dienste/Mehrplatz.cpp#ordner.isDir() && ordner.isWritable()#whether the data folder may still be written, to retry the lock a few times"
+  "shell/Sicherung.cpp#fi.size() == 0) QFile::remove(fi.filePath())#an empty archive the program made itself beside a backup that failed"
+  "shell/Sicherung.cpp#isSymLink()#a backup archive or the list of them looked at to choose the newest: a link is never taken, each is read through the plain-file reader"
+  "shell/Sicherung.cpp#fi.isDir() && fi.isReadable()#whether the data folder (on a medium) can be reached again"
+  "shell/Sicherung.cpp#QFileInfo(archiv).lastModified()#the time of a backup archive for the user's message"
+  "shell/Sicherung.cpp#fi.lastModified().toMSecsSinceEpoch()#the time of a backup archive, to order them"
+  "shell/Sicherung.cpp#QFile::remove(teil)#the program's own part of an archive, made new beside the archive's place"
+  "transport/Transport.cpp#QFileInfo(g.DatPfad).isDir()#whether the data folder itself is there, before it is offered"
+  "transport/Transport.cpp#!QFileInfo(ort.ordner).isDir()#whether the folder the user chose for archives is there"
+  "transport/Transport.cpp#fi.lastModified()#the time of an archive on the medium or in the folder the user chose"
+  "transport/Transport.cpp#QFile::remove(neben)#the program's own copy made new beside a file of the medium"
+  "transport/Transport.cpp#QFileInfo::exists(archivPfad)#whether an archive the user chose is there"
+  "transport/Transport.cpp#QFileInfo(o).isDir()#whether a folder the user chose is there"
+  "transport/Transport.cpp#QFileInfo(kopie).size()#the sizes of a backup's own copies, to tell the room it needs"
+  "transport/Transport.cpp#QFileInfo(archivPfad).isFile()#whether an archive the user chose is a file"
+  "transport/Transport.cpp#prg.isDir() && prg.isWritable()#whether the program's folder may be written"
+  "transport/Transport.cpp#QFileInfo(ordner).isDir()) continue#whether a folder offered to the user is there"
+  "transport/Transport.cpp#QFileInfo(quelle).isDir()#whether the folder the user chose is there"
+  "transport/Transport.cpp#QFileInfo(ziel).isDir() && ::access(#whether the folder a restore writes into lies on a medium that is write-protected"
+  "transport/Transportnamen.cpp#QFileInfo::exists(pfad)#a free name for the folder beside the data folder that keeps the old data of a restore (made new after)"
+  "transport/Klassenauszug.cpp#fi.canonicalFilePath()#two folders compared as the system resolves them, nothing opened by it"
+  "transport/Klasseneinlesen.cpp#QFileInfo(archivPfad).isFile()#whether the archive the user chose is a file"
+  "transport/Laufwerke.cpp#isDir()#a medium's or a folder's presence the user chose"
+  "transport/ui/Klassenfenster.cpp#QFileInfo(lw).isDir()#whether the medium the user chose is there"
+  "transport/ui/Klassenfenster.cpp#QFileInfo(pfad).isFile()#whether the archive the user chose is a file"
+  "transport/ui/OrdnerWahl.cpp#QFileInfo(pfad).isDir()#the nearest folder of the user's choice that is there"
+  "transport/ui/OrdnerWahl.cpp#QFileInfo(wurzel).isReadable()#whether the medium the user chose can be read"
+  "platform/volumes/Volumes.cpp#canonicalFilePath()#a device and its system folder, files of the system"
+  "platform/volumes/Volumes.cpp#QFileInfo::exists(sysPath#the system's folder of a device"
+  "platform/volumes/Volumes.cpp#isDir()#a medium's folder"
+  "platform/volumes/Volumes.cpp#QFile::remove(probe)#the probe file made new on a medium to tell it writable"
+  "platform/spell/Spell.cpp#isFile()#the installed dictionary"
+  "platform/spell/Spell.cpp#exists()#the installed dictionary"
+  "records/dienste/DruckEinst.cpp#datei.exists() && !datei.isWritable()#after a write of the print settings was refused: whether to name the file as read-only, nothing opened by it"
+  "records/dienste/DruckEinst.cpp#!ordner.exists() || !ordner.isWritable()#after a write of the print settings was refused: whether to name the folder as read-only, nothing opened by it"
+  "records/dienste/DruckEinst.cpp#prg.isDir() && prg.isWritable()#whether the program's folder may be written"
+  "records/dienste/FEinstellung.cpp#QFileInfo(DateiPfad(pfad)).isFile()#the window settings of the program's folder"
+  "records/dienste/Zeilenausgabe.cpp#QFileInfo(pfad).size() > 0#the output file the user chose"
+  "app/Hauptmenue.cpp#fi.exists() && (!(fi.permissions()#the program folder's print settings marked read-only"
+  "editor/ui/TxWord.cpp#QFileInfo::exists(datei)#the file the user chose to save as"
+  "shell/wartung/Bausteintextdatei.cpp#QFile::exists(#the file the user chose to write the text modules into"
+  "shell/menue/Menuebefehle.cpp#QFileInfo(dialogOrdner).isDir()#the folder a file dialog opens in"
+  "lists/BemerkDokument.cpp#QFileInfo(vorlage).isFile()#a template of the program's folder"
+  "render/Vorlagen.cpp#info.isFile()#a template of the program's folder"
+  "render/Vorlagen.cpp#info.lastModified()#a template of the program's folder"
+  "render/VorlagenPruefung.cpp#QFileInfo(pfad).isFile()#a template of the program's folder"
+  "render/ZeugnisDrucken.cpp#info.isFile() || info.isHidden()#a template of the program's folder"
+)
+
+if(PROBE)
+  set(erlaubt "")
+endif()
+
+# A call stands after the start of the statement, an operator, a bracket, "::" or "return"; a
+# name after a type is a declaration (`QFile stat(...)`), no call.
+set(vor "(^|::|[-(!=&|,?{+*/<>%]|[^A-Za-z0-9_]return) *")
+set(nach "([^A-Za-z0-9_]|$)")
+# Named wherever they stand in a statement.
+set(m_immer
+  # opens by a path
+  "${vor}(open|open64|openat|openat64|openat2|creat|creat64|fopen|fopen64|freopen|freopen64) *[(]"
+  "${vor}(SYS_open|SYS_openat|SYS_openat2|SYS_creat|SYS_rename|SYS_renameat|SYS_renameat2|SYS_unlink|SYS_unlinkat|SYS_rmdir|SYS_stat|SYS_lstat|SYS_newfstatat|SYS_statx|SYS_access|SYS_faccessat|SYS_faccessat2|SYS_readlink|SYS_readlinkat)${nach}"
+  # renames
+  "${vor}(rename|renameat|renameat2) *[(]"
+  "(QFile|QDir|QFileDevice)::rename${nach}"
+  "(QFile|QDir) *[({][^;]*[)}] *(\\.|->) *rename *[(]"
+  "filesystem::rename${nach}"
+  # removals
+  "${vor}(unlink|unlinkat|rmdir) *[(]"
+  "${vor}remove *[(][^,]*[)]"
+  "(QFile|QDir|QFileDevice)::(remove|rmdir|removeRecursively)${nach}"
+  "(QFile|QDir) *[({][^;]*[)}] *(\\.|->) *(remove|rmdir|removeRecursively) *[(]"
+  "(\\.|->) *(rmdir|removeRecursively) *[(]"
+  "(\\.|->) *remove *[(] *[)]"
+  "filesystem::(remove|remove_all)${nach}"
+  # looks at what stands at a name
+  "${vor}(stat|stat64|lstat|lstat64|fstatat|fstatat64|statx|access|faccessat|euidaccess|eaccess|readlink|readlinkat|realpath|canonicalize_file_name) *[(]"
+  "(QFile|QFileInfo|QDir)::(exists|symLinkTarget|permissions|size)${nach}"
+  "(\\.|->) *(exists|isSymLink|isSymbolicLink|isFile|isDir|isReadable|isWritable|isExecutable|symLinkTarget|canonicalFilePath|canonicalPath|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|isJunction|isShortcut|isAlias|junctionTarget|readSymLink) *[(]"
+  "QFileInfo *[({][^;]*[)}] *(\\.|->) *size *[(]"
+  "filesystem::(exists|status|symlink_status|is_regular_file|is_directory|is_symlink|is_other|file_size|last_write_time|canonical|weakly_canonical|read_symlink|equivalent|hard_link_count)${nach}"
+)
+set(grob "open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
+
+include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
+velto_anweisungen_pruefen(NAME namen AUSSER "^tools/|/testing/|^platform/journal/" GROB "${grob}"
+  OPTIONEN --texte-kuerzen IMMER ${m_immer}
+  KOPF "files opened, renamed, removed or looked at by a path past the file layer (platform/journal/Datenordner.h)"
+  ERFOLG "<gefunden> opens, renames, removals and looks by a path in the product code, each allowed with its reason")
