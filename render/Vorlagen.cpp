@@ -1,5 +1,6 @@
 #include "render/Vorlagen.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "records/Dateinamen.h"
 #include "render/VorlagenWahl.h"
 
@@ -85,7 +86,8 @@ struct timespec blickBeginn()
 Dateistand dateistand(const QString& pfad, const struct timespec& blick)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+    // The file the name leads to, wherever that is: a program folder may link its templates.
+    if (!DateiStand(pfad, st, true))
         return {};
     Dateistand d;
     d.da = true;

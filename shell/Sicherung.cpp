@@ -4,6 +4,7 @@
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
@@ -563,13 +564,13 @@ KopieFehlt standKopieren(const QString& quelle, const QString& kopie, QString* f
         ergebnis = KopieFehlt::Quelle;
     }
     struct stat st {};
-    if (ergebnis == KopieFehlt::Nein && ::stat(QFile::encodeName(quelle).constData(), &st) == 0) {
+    if (ergebnis == KopieFehlt::Nein && DateiStand(quelle, st)) {
         const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
         ::futimens(fd, zeiten);
     }
     ::close(fd);
     if (ergebnis != KopieFehlt::Nein)
-        ::unlink(QFile::encodeName(kopie).constData());
+        StandardDateizugriff().entfernen(kopie);
     return ergebnis;
 }
 
@@ -603,7 +604,7 @@ struct StandOrdner {
         QString grund;
         pfad = EigenenOrdnerAnlegen(ort.durchOrdner(), StandPraefix + JournalKennung() + QLatin1Char('-'), &grund);
         if (!pfad.isEmpty())
-            fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            fd = OrdnerLesendOeffnen(pfad);
         if (fd < 0) {
             *fehler = ort.lesbar(grund.isEmpty() ? OrdnerFehlerText(pfad, errno) : grund);
             weg();
@@ -687,7 +688,7 @@ Listung datenordnerLesen(int datenFd, const QString& datOrdner, const StandOrdne
         if (!vonDaten && e->d_type == DT_DIR)
             continue;
         StandDatei f{name, {}};
-        if (::fstatat(datenFd, roh, &f.st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (const PlatzArt art = ArtIn(datenFd, roh, &f.st); art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt)
             continue; // gone since it was listed
         // A link that leads out of the folder takes a file the folder does not hold: one of the
         // data set's names refuses the backup, another is left out.
@@ -734,7 +735,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
         ziel = &i.daten;
     else if (!ausweichen.isEmpty() && i.ausweich.anlegen(ausweichen, QString(), &fehler))
         ziel = &i.ausweich;
-    const int datenFd = ::open(QFile::encodeName(m_datOrdner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int datenFd = OrdnerLesendOeffnen(m_datOrdner);
     if (datenFd < 0) {
         nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + OrdnerFehlerText(m_datOrdner, errno),
              TitelSicherung);
@@ -829,7 +830,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
         [&pfade](const QString& n) -> std::optional<qint64> {
             struct stat st {};
             const auto it = pfade.constFind(n);
-            if (it == pfade.constEnd() || ::lstat(QFile::encodeName(*it).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            if (it == pfade.constEnd() || ArtVon(*it, &st) != PlatzArt::Datei)
                 return std::nullopt;
             return qint64(st.st_size);
         },

@@ -351,6 +351,21 @@ bool OrdnerVorhanden(const QString& ordner)
     return ordner.isEmpty() || bool(Ordnerplatz(QDir::cleanPath(ordner) + QLatin1Char('/')));
 }
 
+int OrdnerLesendOeffnen(const QString& ordner)
+{
+    // The folder itself as the place of an empty name: reached as OrdnerVorhanden reaches it.
+    const Ordnerplatz p(QDir::cleanPath(ordner) + QLatin1Char('/'));
+    if (!p) {
+        errno = p.fehler() != 0 ? p.fehler() : ENOENT;
+        return -1;
+    }
+    int fd;
+    do {
+        fd = ::openat(p.ordner(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen)
 {
     const Ordnerplatz p(pfad);

@@ -84,6 +84,11 @@ PlatzArt ArtIn(int ordnerFd, const char* name, struct ::stat* stand = nullptr);
 // `ordner` (a link at its own name followed where it is no folder below a data folder).
 PlatzArt ArtVon(const QString& pfad, struct ::stat* stand = nullptr);
 bool OrdnerVorhanden(const QString& ordner);
+// The folder `ordner` opened for reading its entries, and for the files of it that are linked,
+// looked at or opened from it: reached as every file of it is (a data folder as its path leads,
+// no folder below one through a link at its name). -1 with errno otherwise; the caller's to
+// close.
+int OrdnerLesendOeffnen(const QString& ordner);
 // What the file at `pfad` is as a reader opens it (a link followed where a reader follows it;
 // `folgen`: wherever it leads, for whether something stands there at all), asked of the file
 // itself; false when none can be reached.

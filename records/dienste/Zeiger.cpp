@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
@@ -521,12 +522,12 @@ Ueberhang UeberhangKuerzen(const QString& ordner, ZeigerArt art, QString* fehler
     const QString dat = DateiImOrdner(MitSchraegstrich(ordner), QString::fromLatin1(b.dat));
     // Only where the index stands as a plain file: without it nothing tells what it counts.
     struct stat index {};
-    if (::lstat(QFile::encodeName(DateiImOrdner(MitSchraegstrich(ordner), QString::fromLatin1(b.pnt))).constData(), &index) != 0
-        || !S_ISREG(index.st_mode))
+    if (ArtVon(DateiImOrdner(MitSchraegstrich(ordner), QString::fromLatin1(b.pnt)), &index) != PlatzArt::Datei)
         return Ueberhang::Keiner;
     int nr = 0;
     struct stat st {};
-    const int fd = GewoehnlicheDateiOeffnen(dat, O_RDWR | O_NOFOLLOW, &nr, nullptr, &st);
+    // Cut in place: only the file of this one name in the data folder.
+    const int fd = VorOrtOeffnen(dat, O_RDWR, &nr, nullptr, &st);
     if (fd < 0)
         return Ueberhang::Keiner; // nothing there, or what stands there the backup's check names
     const qint64 gezaehlt = qint64(index.st_size / 2) * b.satzLaenge;

@@ -45,7 +45,7 @@ set(erlaubt
   "records/Dateien.cpp#modus == ModusAusgabe ? (O_WRONLY | O_CREAT | O_TRUNC) : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND) : (O_RDWR | O_CREAT)#a text file (written whole or appended to) or a binary file of the program's files, through the plain-file open that gives a new one its rights"
   "records/dienste/Mehrplatz.cpp#f.open(QIODevice::WriteOnly | QIODevice::NewOnly)#a lock file where the file system has no links, made new and given the lock files' rights at once"
   "records/dienste/Mehrplatz.cpp#m_fd = GewoehnlicheDateiOeffnen(pfad, O_RDWR | O_NOFOLLOW, &nr, nullptr, &m_stand)#the write lock's file found taken, opened for writing only to lock it alone while it is judged and removed, never written"
-  "records/dienste/Zeiger.cpp#fd = GewoehnlicheDateiOeffnen(dat, O_RDWR | O_NOFOLLOW, &nr, nullptr, &st)#a record file opened only to cut the deleted records a killed addition left beyond its index, which keeps its rights"
+  "records/dienste/Zeiger.cpp#fd = VorOrtOeffnen(dat, O_RDWR, &nr, nullptr, &st)#a record file opened in place (one name only) to cut the deleted records a killed addition left beyond its index, which keeps its rights"
   "platform/zip/ZipArchiv.cpp#ZIP_CREATE | ZIP_TRUNCATE#libzip's new archive under a side name of its caller, given its rights (DateiRechteWie) before it is put in place"
   "platform/richtext/Images.cpp#png.open(QIODevice::WriteOnly)#bytes in memory"
   "platform/richtext/Images.cpp#image.save(&png, \"...\")#bytes in memory"
