@@ -562,6 +562,17 @@ QFileInfoList datenDateien(const QString& ordner)
     return out;
 }
 
+// The names of the files an export writes into its working folder, upper-cased.
+QSet<QString> auszugNamen(const KlassenAuszug& a)
+{
+    QSet<QString> namen;
+    for (const auto& d : a.dateien)
+        namen << d.first.toUpper();
+    for (const QString& n : a.kopien)
+        namen << n.toUpper();
+    return namen;
+}
+
 } // namespace
 
 bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, const TransportUmgebung& u)
@@ -604,7 +615,12 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
         return false;
     QStringList dateien;
     quint64 groesse = 0;
+    // Only what the export wrote: what another account put into its folder meanwhile is none of
+    // the class's data and stays out of the archive.
+    const QSet<QString> geschrieben = auszugNamen(a);
     for (const QFileInfo& fi : datenDateien(arbeit)) {
+        if (!geschrieben.contains(fi.fileName().toUpper()))
+            continue;
         dateien << fi.absoluteFilePath();
         groesse += quint64(fi.size());
     }

@@ -8,6 +8,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/Sperre.h"
+#include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/LadeDaten.h"
@@ -17,7 +18,9 @@
 #include "records/testing/DatensatzBauer.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -90,6 +93,54 @@ protected:
 };
 
 } // namespace
+
+// Another account puts files into the export's working folder while it writes there: the
+// archive holds what the export wrote, and none of them.
+TEST_F(MehrplatzAuszug, WhatAnotherAccountPutsIntoTheExportsFolderStaysOutOfTheArchive)
+{
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    g.DatPfad = daten;
+    g.PrgPfad = prg;
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    const QString archiv = schnell.path() + QStringLiteral("/Klasse.zip");
+    const auto namen = [&] {
+        ZipArchiv z;
+        QStringList n;
+        if (z.ArchivOeffnen(archiv) == ZipOk)
+            for (const ZipEintrag& e : z.Eintraege())
+                n << e.name;
+        n.sort();
+        return n;
+    };
+    ASSERT_TRUE(KlasseAusgeben(g, 1, archiv, {})) << dialoge->lastMessage().text.toStdString();
+    const QStringList sonst = namen();
+    ASSERT_FALSE(sonst.isEmpty());
+    ASSERT_TRUE(QFile::remove(archiv));
+
+    // The clock is asked once the class's files stand in the working folder, before they are packed.
+    int gepflanzt = 0;
+    TransportUmgebung u;
+    u.jetzt = [&] {
+        const QDateTime jetzt(QDate(2026, 3, 17), QTime(10, 0));
+        if (gepflanzt > 0)
+            return jetzt;
+        QDirIterator it(daten, {QStringLiteral("lauf-*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ordner = it.next() + QLatin1Char('/');
+            for (const char* n : {".tausch", "FREMD.DAT", "J_3a_1_Fremd_1.RTF"}) {
+                QFile f(ordner + QLatin1String(n));
+                if (f.open(QIODevice::WriteOnly) && f.write("fremd") == 5)
+                    ++gepflanzt;
+            }
+        }
+        return jetzt;
+    };
+    ASSERT_TRUE(KlasseAusgeben(g, 1, archiv, u)) << dialoge->lastMessage().text.toStdString();
+    EXPECT_EQ(gepflanzt, 3);
+    EXPECT_EQ(namen(), sonst);
+    AnwesenheitAbmelden(g);
+}
 
 // Two programs open the set over and over while a third exports the class 50 times into the data
 // folder, or into the program folder (which every load looks after as well): every export
