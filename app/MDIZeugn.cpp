@@ -7,6 +7,7 @@
 #include "shell/ui/Paendern.h"
 #include "shell/ui/Pwort.h"
 #include "app/Hauptmenue.h"
+#include "records/DateiOeffnen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,9 +120,7 @@ bool MDIZeugn::starten(const QString& programmOrdner, const QStringList& argumen
 void MDIZeugn::sofortBeenden()
 {
     m_beendet = true;
-    m_g.Dateien.alleSchliessen();
-    m_g.DateiNrALDATZ = 0;
-    m_g.DateiNrKLALISTN = 0;
+    DatensatzSchliessen(m_g);
     close();
     QCoreApplication::exit(0);
 }
@@ -143,7 +142,7 @@ void MDIZeugn::closeEvent(QCloseEvent* event)
         if (m_geladen)
             Herunterfahren(m_g);
         else
-            m_g.Dateien.alleSchliessen();
+            DatensatzSchliessen(m_g);
     }
     event->accept();
 }

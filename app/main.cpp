@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/printer/QtLinePrinter.h"
+#include "records/DateiOeffnen.h"
 #include "records/Maske.h"
 #include "records/VlGlobal.h"
 #include "reporttext/BausteinWahl.h"
@@ -43,6 +44,6 @@ int main(int argc, char** argv)
     if (!w.starten(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1)))
         return 0;
     const int rc = app.exec();
-    g.Dateien.alleSchliessen();
+    velto::DatensatzSchliessen(g);
     return rc;
 }

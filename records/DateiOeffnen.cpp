@@ -91,18 +91,28 @@ qint16 DateiOeffnen(VlGlobal& g, const QString& name, qint16 modus, qint16 satzL
     }
 }
 
+void DatensatzSchliessen(VlGlobal& g)
+{
+    g.Dateien.alleSchliessen();
+    g.DateiNrALDATZ = 0;
+    g.DateiNrKLALISTN = 0;
+    g.DateiNrBempers = 0;
+    g.DateiNrBemerk = 0;
+    g.DatensatzGeladen = false;
+}
+
 bool StammDateienOeffnen(VlGlobal& g)
 {
     const qint16 aldatz = DateiOeffnen(g, g.DatPfad + QStringLiteral("ALDATZ.DAT"), ModusWahlfreiGeteilt, 622);
     if (aldatz <= 0) {
-        g.Dateien.alleSchliessen();
+        DatensatzSchliessen(g);
         return false;
     }
     g.DateiNrALDATZ = aldatz;
 
     const qint16 bempers = DateiOeffnen(g, g.DatPfad + QStringLiteral("BEMPERS.DAT"), ModusWahlfreiGeteilt, 80);
     if (bempers <= 0) {
-        g.Dateien.alleSchliessen();
+        DatensatzSchliessen(g);
         return false;
     }
     g.DateiNrBempers = bempers;
@@ -110,7 +120,7 @@ bool StammDateienOeffnen(VlGlobal& g)
 
     const qint16 klalistn = DateiOeffnen(g, g.DatPfad + QStringLiteral("KLALISTN.PNT"), ModusWahlfreiGeteilt, 464);
     if (klalistn <= 0) {
-        g.Dateien.alleSchliessen();
+        DatensatzSchliessen(g);
         return false;
     }
     g.DateiNrKLALISTN = klalistn;

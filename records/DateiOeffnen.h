@@ -29,6 +29,11 @@ QString DateiFehlerText(int code, const QString& name);
 // of them cannot be opened: all files are closed then, and the caller ends the program.
 bool StammDateienOeffnen(VlGlobal& g);
 
+// Closes every file of the program, forgets the numbers of the kept-open ones and marks the
+// data set as no longer open to work on (VlStand::DatensatzGeladen): the one way the data set is
+// closed, for a reload, for the program's end, or because one of its files cannot be opened.
+void DatensatzSchliessen(VlGlobal& g);
+
 // Record read and write through an open file number, with the file-error box on failure
 // (Retry repeats). Reading past the end is no failure: it gives the blank record.
 bool SatzLesen(VlGlobal& g, qint16 nr, qint64 satzNr, QByteArray& satz, int satzLaenge);

@@ -42,6 +42,9 @@ struct VlStand {
     qint16 DateiNrBemerk = 0;   // Bemerk.DAT while a text-module routine has it open
     // KLAVERN.PNT failed its checks at the load: read, but not written until it is rebuilt.
     bool KlVerzGesperrt = false;
+    // The data set of DatPfad is open to work on: its last load did not end the program, and
+    // its kept-open files were not closed since.
+    bool DatensatzGeladen = false;
 
     // --- Record buffers: one per record file; every read of the file leaves its record here ---
     SchuelerSatz AktSchueler; // DZSN.DAT

@@ -65,9 +65,7 @@ PasswortAenderung PasswortSpeichern(VlGlobal& g, const QString& neu)
     g.Dateien.schliessen(g.DateiNrALDATZ);
     g.DateiNrALDATZ = DateiOeffnen(g, g.DatPfad + QStringLiteral("ALDATZ.DAT"), ModusWahlfreiGeteilt, SchulSatz::Laenge);
     if (g.DateiNrALDATZ <= 0) {
-        g.DateiNrALDATZ = 0;
-        g.Dateien.alleSchliessen();
-        g.DateiNrKLALISTN = 0;
+        DatensatzSchliessen(g);
         return PasswortAenderung::Beenden;
     }
     return PasswortAenderung::Gespeichert;

@@ -9,6 +9,7 @@
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
+#include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -70,14 +71,6 @@ bool mediumDa(const VlGlobal& g)
     return true;
 }
 
-void dateienSchliessen(VlGlobal& g)
-{
-    g.Dateien.alleSchliessen();
-    g.DateiNrALDATZ = 0;
-    g.DateiNrKLALISTN = 0;
-    g.DateiNrBempers = 0;
-    g.DateiNrBemerk = 0;
-}
 
 } // namespace
 
@@ -1000,7 +993,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 
 void LeereDateienLoeschen(VlGlobal& g)
 {
-    dateienSchliessen(g);
+    DatensatzSchliessen(g);
     for (const QString& name : LeereDateienNamen()) {
         const QFileInfo fi(DateiImOrdner(g.DatPfad, name));
         if (fi.isFile() && !fi.isSymLink() && fi.size() == 0)
@@ -1027,7 +1020,7 @@ void Herunterfahren(VlGlobal& g)
     if (g.AutoSicherung != 0 && !g.DatPfad.isEmpty())
         AutomatischeSicherung(g, heuteVon(g));
     if (g.DatPfad.isEmpty() || !mediumDa(g)) {
-        dateienSchliessen(g);
+        DatensatzSchliessen(g);
         AnwesenheitAbmelden(g);
         return;
     }

@@ -31,9 +31,7 @@ QDate heuteVon(const VlGlobal& g) { return g.Heute ? g.Heute() : QDate::currentD
 
 StartErgebnis beenden(VlGlobal& g)
 {
-    g.Dateien.alleSchliessen();
-    g.DateiNrALDATZ = 0;
-    g.DateiNrKLALISTN = 0;
+    DatensatzSchliessen(g);
     return StartErgebnis::Beenden;
 }
 

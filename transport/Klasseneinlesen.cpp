@@ -8,6 +8,7 @@
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
+#include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Mehrplatz.h"
@@ -1179,7 +1180,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!lehrerBemerkungen(klasse, paare, wahl.plaene, zentDateien, rueckDateien, bemerkungen, entfernen))
         return false;
 
-    DatensatzDateienSchliessen(g);
+    DatensatzSchliessen(g);
     struct NeuLaden {
         VlGlobal& g;
         ~NeuLaden() { DatensatzNeuLaden(g); }

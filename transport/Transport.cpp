@@ -1,4 +1,5 @@
 #include "transport/Transport.h"
+#include "records/DateiOeffnen.h"
 #include "records/dienste/Mehrplatz.h"
 
 #include "platform/dialogs/Dialogs.h"
@@ -95,12 +96,6 @@ bool DatensatzGemeldet(const VlGlobal& g)
     return false;
 }
 
-void DatensatzDateienSchliessen(VlGlobal& g)
-{
-    g.Dateien.alleSchliessen();
-    g.DateiNrALDATZ = 0;
-    g.DateiNrKLALISTN = 0;
-}
 
 void DatensatzNeuLaden(VlGlobal& g)
 {
@@ -397,7 +392,7 @@ QString SchreibFehlerGrund(const QString& ordner, quint64 benoetigt)
 
 bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
-    DatensatzDateienSchliessen(g);
+    DatensatzSchliessen(g);
     NeuLaden neu{g};
     if (archivPfad.size() <= 2 || QFileInfo(archivPfad).fileName().isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
@@ -672,7 +667,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     };
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
-    DatensatzDateienSchliessen(g);
+    DatensatzSchliessen(g);
     NeuLaden neu{g};
     Dateizugriff& fs = zugriff(u);
     const QDate heute = jetzt(u).date();
@@ -989,7 +984,7 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     if (bausteine)
         geschuetzt << DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
 
-    DatensatzDateienSchliessen(g);
+    DatensatzSchliessen(g);
     NeuLaden neu{g};
     AenderungsKlammer klammer(g.DatPfad, a.titelZurueck, u.fs);
     QString fehler;
@@ -1085,7 +1080,7 @@ QString DokumentZiel(const QString& laufwerk, const QString& transportName, cons
 
 bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, const TransportUmgebung& u)
 {
-    DatensatzDateienSchliessen(g);
+    DatensatzSchliessen(g);
     NeuLaden neu{g};
     if (quelle.trimmed().isEmpty() || !QFileInfo(quelle).isDir()) {
         msgBox(QStringLiteral("Es ist kein Ordner mit Zeugnisdokumenten vorhanden!") + Crlf

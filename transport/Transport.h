@@ -170,8 +170,6 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
 void DatensatzNeuLaden(VlGlobal& g);
 // True when g.DatPfad holds a data set; otherwise says so (title "Datensicherung").
 bool DatensatzGemeldet(const VlGlobal& g);
-// Closes every file of the data set, the kept-open ones included.
-void DatensatzDateienSchliessen(VlGlobal& g);
 
 // Copies the files into the folder `ziel` (made when missing) and reads every copy back;
 // false (the folder removed again, *fehler) when one could not be made.

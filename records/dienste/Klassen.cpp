@@ -84,13 +84,13 @@ bool KlVerzLaden(VlGlobal& g)
 {
     const qint16 nr = DateiOeffnen(g, g.DatPfad + kKlavern, ModusWahlfrei, KlVerzEintrag::Laenge);
     if (nr <= 0) {
-        g.Dateien.alleSchliessen();
+        DatensatzSchliessen(g);
         return false;
     }
     const qint64 dateiLaenge = g.Dateien.laenge(nr);
     const qint64 n = dateiLaenge / KlVerzEintrag::Laenge;
     if (!WertPruefen(n, 0, MaxKlassen, kKlavern, QStringLiteral("Anzahl der Klassen"))) {
-        g.Dateien.alleSchliessen();
+        DatensatzSchliessen(g);
         return false;
     }
     std::vector<QString> namen(size_t(n) + 1);
@@ -99,7 +99,7 @@ bool KlVerzLaden(VlGlobal& g)
     KlVerzEintrag e;
     for (int i = 1; i <= n; ++i) {
         if (!SatzLesen(g, nr, i, e)) {
-            g.Dateien.alleSchliessen();
+            DatensatzSchliessen(g);
             return false;
         }
         namen[size_t(i)] = e.text(KlVerzEintrag::KlVerzName);
@@ -107,7 +107,7 @@ bool KlVerzLaden(VlGlobal& g)
         pos[size_t(i)] = quint8(e.zahl(KlVerzEintrag::KlVerzPos));
         if (!WertPruefen(satzNr[size_t(i)], 1, MaxKlassen, kKlavern,
                          QStringLiteral("Satznummer der Klasse %1").arg(namen[size_t(i)].trimmed()))) {
-            g.Dateien.alleSchliessen();
+            DatensatzSchliessen(g);
             return false;
         }
     }

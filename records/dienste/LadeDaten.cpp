@@ -692,7 +692,21 @@ void setLaufresteEntfernen(std::function<void(const VlGlobal& g)> entfernen) { l
 
 void setBemerkungsfeldBenenner(BemerkungsfeldBenenner benenner) { bemerkungsfeldBenenner() = std::move(benenner); }
 
+namespace {
+LadeErgebnis datensatzLaden(VlGlobal& g);
+} // namespace
+
 LadeErgebnis LadeDaten(VlGlobal& g)
+{
+    g.DatensatzGeladen = false;
+    const LadeErgebnis e = datensatzLaden(g);
+    g.DatensatzGeladen = e != LadeErgebnis::Beenden;
+    return e;
+}
+
+namespace {
+
+LadeErgebnis datensatzLaden(VlGlobal& g)
 {
     // From here on every file of the folder is reached from the folder, never through a link
     // on the way or at its name that leads out of it (platform/journal/Datenordner.h).
@@ -818,6 +832,8 @@ LadeErgebnis LadeDaten(VlGlobal& g)
     alles = LadePntZForm(g) && alles;
     return alles && wiederhergestellt ? LadeErgebnis::Geladen : LadeErgebnis::Fehler;
 }
+
+} // namespace
 
 void ZeugnisTeileAusSatz(const SchuelerSatz& s, std::array<QString, 31>& t)
 {

@@ -215,8 +215,15 @@ MenueErgebnis MenueFensterOeffnen(VlGlobal& g, const MenuePunkt& p, const MenueU
     FensterAufruf aufruf;
     aufruf.einrichtung = p.einrichtung;
     FensterAntwort antwort;
+    const bool geladen = g.DatensatzGeladen;
     if (!fenster.oeffnen(p.fenster, g, aufruf, antwort))
         return MenueErgebnis::NichtVerfuegbar;
+    // A window that closed the data set to replace it (a read-back, a restore) and could not
+    // open it again leaves nothing to work on: the program ends as a start whose load fails
+    // does, the load's box having said why. Going on would answer every later command with
+    // a file the program no longer has open.
+    if (geladen && !g.DatensatzGeladen)
+        return MenueErgebnis::Beenden;
 
     switch (p.nachlauf) {
     case Nachlauf::Keiner:

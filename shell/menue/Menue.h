@@ -79,7 +79,8 @@ QString NichtVerfuegbarText();
 enum class MenueErgebnis {
     Ausgefuehrt,     // ran (or ended by its precondition's message)
     NichtVerfuegbar, // its window or command is not registered: nothing happened
-    Beenden          // its mask section is missing: the program cannot go on
+    Beenden          // its mask section is missing, or its window closed the data set and could
+                     // not open it again: the program cannot go on
 };
 
 // Runs a window command: the precondition, the mask section, the window (modally, through

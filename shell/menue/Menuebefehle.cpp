@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/printer/LinePrinter.h"
+#include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/DruckEinst.h"
 #include "records/dienste/LadeDaten.h"
@@ -26,14 +27,6 @@ namespace {
 const QString kTitel = QStringLiteral("Externes Zeugnisprogramm");
 const QString kCrLf = QStringLiteral("\r\n");
 
-void alleSchliessen(VlGlobal& g)
-{
-    g.Dateien.alleSchliessen();
-    g.DateiNrALDATZ = 0;
-    g.DateiNrKLALISTN = 0;
-    g.DateiNrBemerk = 0;
-    g.DateiNrBempers = 0;
-}
 
 bool fensterOeffnen(VlGlobal& g, const MenueUmgebung& u, const QString& name, const FensterAufruf& a,
                     FensterAntwort& antwort)
@@ -105,7 +98,7 @@ QString ZeugnisartFehlerText()
 
 bool ZeugnisseErfassen(VlGlobal& g, const MenueUmgebung& u, const ZeugnisDispatcher& dispatcher)
 {
-    alleSchliessen(g);
+    DatensatzSchliessen(g);
     g.KlSchuelerPos = 0;
     if (LadeDaten(g) == LadeErgebnis::Beenden)
         return false;
@@ -298,7 +291,7 @@ WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(Vl
     if (dialogOrdner.isEmpty() || !QFileInfo(dialogOrdner).isDir())
         dialogOrdner = start;
     const QString vorher = g.DatPfad;
-    alleSchliessen(g);
+    DatensatzSchliessen(g);
     qint16 abbruch = 0;
     DatendateiWechseln(g, start, abbruch, dialogOrdner);
     if (abbruch != 0) {
@@ -311,7 +304,7 @@ WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(Vl
     PclassUebernehmen(g);
 
     if (passwort && !passwort(g)) {
-        alleSchliessen(g);
+        DatensatzSchliessen(g);
         return WechselErgebnis::Beenden;
     }
     // A data set opened here gets what the start-up gives one: printer check, print settings,

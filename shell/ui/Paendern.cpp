@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
+#include "records/DateiOeffnen.h"
 #include "records/dienste/Feldpruefung.h"
 #include "records/Maske.h"
 #include "records/ui/MaskenBindung.h"
@@ -184,9 +185,7 @@ bool PasswortAendern(VlGlobal& g, QWidget* parent)
         return true;
     if (!LadeMaske(g, QStringLiteral("MASKPASS"))) {
         // Without its mask the window cannot check what is typed: the program ends.
-        g.Dateien.alleSchliessen();
-        g.DateiNrALDATZ = 0;
-        g.DateiNrKLALISTN = 0;
+        DatensatzSchliessen(g);
         return false;
     }
     Paendern p(g, parent);

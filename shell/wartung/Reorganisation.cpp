@@ -1,6 +1,7 @@
 #include "shell/wartung/Reorganisation.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
@@ -540,11 +541,7 @@ ReorgErgebnis KlassenReorganisieren(VlGlobal& g, const WartungsUmgebung& u)
 
     // Every list and record number held in memory is stale: the data set is opened anew,
     // which also reopens the class-record file kept open.
-    g.Dateien.alleSchliessen();
-    g.DateiNrALDATZ = 0;
-    g.DateiNrKLALISTN = 0;
-    g.DateiNrBemerk = 0;
-    g.DateiNrBempers = 0;
+    DatensatzSchliessen(g);
     const LadeErgebnis geladen = LadeDaten(g);
     zeige(u, QString());
     return geladen == LadeErgebnis::Beenden ? ReorgErgebnis::Beenden : ReorgErgebnis::Fertig;

@@ -5,6 +5,7 @@
 #include "Dateistand.h"
 #include "entry/DemoUmgebung.h"
 #include "platform/volumes/Volumes.h"
+#include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/Saetze.h"
@@ -160,7 +161,7 @@ TEST_P(DemoKlassen, JedeKlasseUnveraendertHinUndZurueck)
                 EXPECT_EQ(bemerkungen.keys(), klassenBemerkungen.keys());
                 EXPECT_TRUE(bemerkungen == klassenBemerkungen);
                 ASSERT_TRUE(w.packen(lehrer)) << d.dialoge->lastMessage().text.toStdString();
-                DatensatzDateienSchliessen(lehrer);
+                DatensatzSchliessen(lehrer);
                 AnwesenheitAbmelden(lehrer);
             }
 

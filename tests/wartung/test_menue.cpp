@@ -222,6 +222,51 @@ TEST_F(Menue, AMissingMaskSectionEndsTheProgramBeforeTheWindow)
     EXPECT_EQ(beendet, 1);
 }
 
+TEST_F(Menue, AWindowThatCannotOpenTheDataSetAgainEndsTheProgram)
+{
+    DatensatzBauer b;
+    b.klasse("5a", 5);
+    b.schueler("5a", "Adler", "Eva", "W");
+    ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+    laden();
+    const QString draussen = tmp.path() + QStringLiteral("/KLALISTN.PNT");
+    ASSERT_TRUE(QFile::copy(dat("KLALISTN.PNT"), draussen));
+
+    // A read-back closes the data set, replaces its files and opens it again: once with its
+    // class file a link out of the folder, once as it was.
+    bool verknuepft = true;
+    anmelden("SichDZS1", [&] {
+        g.Dateien.alleSchliessen();
+        g.DateiNrALDATZ = g.DateiNrKLALISTN = 0;
+        if (verknuepft) {
+            ASSERT_TRUE(QFile::remove(dat("KLALISTN.PNT")));
+            ASSERT_TRUE(QFile::link(draussen, dat("KLALISTN.PNT")));
+        }
+        LadeDaten(g);
+    });
+    int beendet = 0;
+    BefehlsRegister r;
+    MenueFensterBefehleAnmelden(g, r, umgebung(), [&] { ++beendet; });
+    ASSERT_TRUE(r.ausfuehren("menuDatenSaus"));
+    EXPECT_EQ(beendet, 1);
+    EXPECT_FALSE(g.DatensatzGeladen);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->messages().at(0).text.contains(QStringLiteral("KLALISTN.PNT")));
+
+    // Opened again (the program started anew), the same window that loads it ends nothing.
+    ASSERT_TRUE(QFile::remove(dat("KLALISTN.PNT")));
+    ASSERT_TRUE(QFile::copy(draussen, dat("KLALISTN.PNT")));
+    laden();
+    verknuepft = false;
+    EXPECT_EQ(MenueBefehl(g, "menuDatenSaus", umgebung()), MenueErgebnis::Ausgefuehrt);
+    EXPECT_TRUE(g.DatensatzGeladen);
+
+    // Nor does a window on a program that has no data set open.
+    anmelden("F_Schule");
+    g.DatensatzGeladen = false;
+    EXPECT_EQ(MenueBefehl(g, "menuDateiSchule", umgebung()), MenueErgebnis::Ausgefuehrt);
+}
+
 TEST_F(Menue, FollowUpsWriteAndReloadTheIndexes)
 {
     // The editors leave their indexes in memory; the command writes them and loads them again.

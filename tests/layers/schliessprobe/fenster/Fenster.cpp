@@ -1,0 +1,15 @@
+// Windows that close every file themselves: the data set is closed, but not marked so.
+void fensterSchliessen(VlGlobal& g)
+{
+    g.Dateien.alleSchliessen(); // benannt
+    g.DateiNrALDATZ = 0;
+}
+
+void auchSo(VlGlobal& g)
+{
+    g.Dateien // benannt
+        .alleSchliessen /* alle */ ();
+}
+
+// Not the file table's: a name that only holds the word.
+void alleSchliessenZaehlen(int& n) { ++n; }
