@@ -8,7 +8,9 @@
 // holding the operation's mark "Z<i>Z"), a new pupil (family name "Neu<i>"), the export of the
 // class into "<archive folder>/Klasse<i>.zip" and its read-back, and the backup of the data set.
 // Each says "ok <kind> <i>" when the program took it for done (its success message or its
-// result), or "abgelehnt <kind> <i> <every box it showed and its reason>"; at the end "fertig".
+// result), or "abgelehnt <kind> <i> <every box it showed and its reason>"; a load or a class
+// list read that failed before operation <i> says "abgelehnt laden|liste <i> <boxes>"; at the end
+// "fertig".
 #include "Aufnahme.h"
 #include "ZweiFelder.h"
 #include "common/Helferprogramm.h"
@@ -25,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QThread>
 
 using namespace velto;
 using namespace velto::testing;
@@ -49,13 +52,42 @@ int main(int argc, char** argv)
     g.PrgPfad = a.at(2);
     g.BasisPfad = g.PrgPfad;
     MehrplatzEinstellungen(g).wartezeitMs = 2000;
-    const LadeErgebnis e = LadeDaten(g);
-    sag("ergebnis " + QByteArray::number(int(e)));
+    const auto kaesten = [&] {
+        QStringList k;
+        for (const MessageRequest& m : dialoge->messages())
+            k << m.text;
+        return k;
+    };
+    // Made ready as a user does: the program started again where the last one ended (a load
+    // that met a link says so, and the program ends), the class opened again where its list
+    // could not be read. Each refusal is said with its boxes: "abgelehnt laden <i> …" or
+    // "abgelehnt liste <i> …".
     StilleListe liste;
-    if (e != LadeErgebnis::Geladen || !SchuelerInListe(g, 1, liste))
+    bool laden = true;
+    bool bereit = false;
+    const auto bereitMachen = [&](int i) {
+        for (int versuch = 0; !bereit && versuch < 20; ++versuch) {
+            // Tried again a little later, as a user does: a swap the other account's thread
+            // was held in for a moment has gone by then.
+            if (versuch > 0)
+                QThread::msleep(10);
+            dialoge->clear();
+            const QByteArray art = laden ? "laden" : "liste";
+            if (laden)
+                laden = LadeDaten(g) != LadeErgebnis::Geladen;
+            bereit = !laden && SchuelerInListe(g, 1, liste);
+            if (!bereit)
+                sag("abgelehnt " + art + ' ' + QByteArray::number(i) + ' ' + zeile(kaesten().join(QStringLiteral(" | "))));
+        }
+        return bereit;
+    };
+    sag(bereitMachen(-1) ? "ergebnis 0" : "ergebnis 2");
+    if (!bereit)
         return 0;
     const int anzahl = a.at(4).toInt();
     for (int i = 0; i < anzahl; ++i) {
+        if (!bereitMachen(i))
+            continue;
         dialoge->clear();
         QString fehler;
         QByteArray art;
@@ -64,14 +96,11 @@ int main(int argc, char** argv)
         case 9:
             art = "neu";
             ok = WieImEditorAufnehmen(g, 1, QStringLiteral("Neu%1").arg(i));
-            // A class list changed meanwhile is read again for the next ones.
-            SchuelerInListe(g, 1, liste);
             break;
         case 10: {
             art = "ausgabe";
             const QString archiv = QDir(a.at(3)).filePath(QStringLiteral("Klasse%1.zip").arg(i));
             ok = KlasseAusgeben(g, 1, archiv, TransportUmgebung{}) && KlassenArchivEinlesen(g, archiv);
-            SchuelerInListe(g, 1, liste);
             break;
         }
         case 11:
@@ -86,13 +115,16 @@ int main(int argc, char** argv)
             break;
         }
         }
-        QStringList kaesten;
-        for (const MessageRequest& m : dialoge->messages())
-            kaesten << m.text;
+        QStringList text = kaesten();
         if (!fehler.isEmpty())
-            kaesten << fehler;
+            text << fehler;
         sag((ok ? "ok " : "abgelehnt ") + art + ' ' + QByteArray::number(i)
-            + (ok ? QByteArray() : ' ' + zeile(kaesten.join(QStringLiteral(" | ")))));
+            + (ok ? QByteArray() : ' ' + zeile(text.join(QStringLiteral(" | ")))));
+        // A read-back that could not open the data set again ends the program; a class list
+        // changed by a new pupil or a read-back is read again for the next ones.
+        laden = !g.DatensatzGeladen;
+        if (laden || art == "neu" || art == "ausgabe")
+            bereit = false;
     }
     sag("fertig");
     AnwesenheitAbmelden(g);

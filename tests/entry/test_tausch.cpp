@@ -254,10 +254,10 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
             nichtGelandet << u("speichern %1 nirgends").arg(it.value());
     }
     std::printf("swaps %ld; done: %d saves, %d new pupils, %d exports and read-backs, %d backups; refused: %d saves, "
-                "%d new pupils, %d exports and read-backs, %d backups\n",
+                "%d new pupils, %d exports and read-backs, %d backups; before an operation %d loads, %d class lists\n",
                 tauscher.tausche(), ok.value(u("speichern")), ok.value(u("neu")), ok.value(u("ausgabe")),
                 ok.value(u("sicherung")), abgelehnt.value(u("speichern")), abgelehnt.value(u("neu")),
-                abgelehnt.value(u("ausgabe")), abgelehnt.value(u("sicherung")));
+                abgelehnt.value(u("ausgabe")), abgelehnt.value(u("sicherung")), abgelehnt.value(u("laden")), abgelehnt.value(u("liste")));
     EXPECT_GE(ok.value(u("speichern")) + abgelehnt.value(u("speichern")), 100);
     EXPECT_TRUE(nichtGelandet.isEmpty()) << nichtGelandet.join(u(", ")).toStdString();
     EXPECT_TRUE(ohneGrund.isEmpty()) << ohneGrund.join(u("\n")).toStdString();
