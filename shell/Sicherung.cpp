@@ -71,7 +71,6 @@ bool mediumDa(const VlGlobal& g)
     return true;
 }
 
-
 } // namespace
 
 namespace {

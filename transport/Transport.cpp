@@ -96,7 +96,6 @@ bool DatensatzGemeldet(const VlGlobal& g)
     return false;
 }
 
-
 void DatensatzNeuLaden(VlGlobal& g)
 {
     if (DatensatzVorhanden(g.DatPfad))

@@ -5,6 +5,7 @@
 #include "records/Maske.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "shell/Start.h"
 
 namespace velto {
 
@@ -220,10 +221,14 @@ MenueErgebnis MenueFensterOeffnen(VlGlobal& g, const MenuePunkt& p, const MenueU
         return MenueErgebnis::NichtVerfuegbar;
     // A window that closed the data set to replace it (a read-back, a restore) and could not
     // open it again leaves nothing to work on: the program ends as a start whose load fails
-    // does, the load's box having said why. Going on would answer every later command with
-    // a file the program no longer has open.
-    if (geladen && !g.DatensatzGeladen)
+    // does. Going on would answer every later command with a file the program no longer has
+    // open. A load that failed said why; a data set no longer there was not loaded at all, and
+    // is named here.
+    if (geladen && !g.DatensatzGeladen) {
+        if (!DatensatzVorhanden(g.DatPfad))
+            msgBox(KeinDatensatzText(g.DatPfad), AnwendungsTitel, MsgIcon::Critical);
         return MenueErgebnis::Beenden;
+    }
 
     switch (p.nachlauf) {
     case Nachlauf::Keiner:

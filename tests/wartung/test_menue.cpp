@@ -3,6 +3,7 @@
 // register the test fills.
 #include "WartungTest.h"
 
+#include "records/DateiOeffnen.h"
 #include "records/Maske.h"
 #include "records/dienste/Zeiger.h"
 #include "shell/menue/Menue.h"
@@ -236,8 +237,7 @@ TEST_F(Menue, AWindowThatCannotOpenTheDataSetAgainEndsTheProgram)
     // class file a link out of the folder, once as it was.
     bool verknuepft = true;
     anmelden("SichDZS1", [&] {
-        g.Dateien.alleSchliessen();
-        g.DateiNrALDATZ = g.DateiNrKLALISTN = 0;
+        DatensatzSchliessen(g);
         if (verknuepft) {
             ASSERT_TRUE(QFile::remove(dat("KLALISTN.PNT")));
             ASSERT_TRUE(QFile::link(draussen, dat("KLALISTN.PNT")));
@@ -260,6 +260,17 @@ TEST_F(Menue, AWindowThatCannotOpenTheDataSetAgainEndsTheProgram)
     verknuepft = false;
     EXPECT_EQ(MenueBefehl(g, "menuDatenSaus", umgebung()), MenueErgebnis::Ausgefuehrt);
     EXPECT_TRUE(g.DatensatzGeladen);
+
+    // A window after which the data set is no longer there ends it too, and says so.
+    anmelden("SichDZS1", [&] {
+        DatensatzSchliessen(g);
+        ASSERT_TRUE(QFile::rename(dat("ALDATZ.DAT"), dat("ALDATZ.ALT")));
+    });
+    dialogs->clear();
+    EXPECT_EQ(MenueBefehl(g, "menuDatSichVon", umgebung()), MenueErgebnis::Beenden);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->messages().at(0).text.contains(g.DatPfad + QStringLiteral(" wurden keine Zeugnisdaten")))
+        << dialogs->messages().at(0).text.toStdString();
 
     // Nor does a window on a program that has no data set open.
     anmelden("F_Schule");
