@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Maske.h"
 #include "records/Saetze.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
 
@@ -45,7 +46,16 @@ void inGruppe(VlGlobal& g, const QString& schulart, const QString& code, QString
         return;
     if (note == QLatin1String(" ") || note.isEmpty())
         note = teil.mid(4 * ziel - 1, 1);
-    teil.replace(4 * ziel - 4, 4, c + note);
+    if (ziel == 4) {
+        // The fourth row's last two bytes are the flags': the row takes the code as a typed one
+        // is taken (its first letter, the flags kept), and the code stands whole in the course
+        // field, which the window's save stores.
+        teil.replace(12, 3, WpflViertesSchreiben(teil.mid(12, 3), code));
+        teil.replace(15, 1, note);
+        g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, code.trimmed());
+    } else {
+        teil.replace(4 * ziel - 4, 4, c + note);
+    }
     g.ZeugnisTeile[4] = teil;
 }
 

@@ -190,6 +190,15 @@ TEST_F(FaecherListeTest, SubjectsMissingFromTheTable)
     teil(4, QStringLiteral("   1   2   3   4"));
     liste();
     EXPECT_EQ(g.ZeugnisTeile[4], "   1E  2Ku 3   4");
+    // Language 4 goes into the fourth row, whose last two bytes are the flags: the row takes its
+    // first letter, the flags keep "1" and "0", the course field holds the code whole.
+    schueler("M", 7, "J", "V07");
+    setze(SchuelerSatz::FREMDSPRACHE4, "Ita");
+    setze(SchuelerSatz::WAHLPFLICHTF4, "WTG");
+    teil(4, QStringLiteral("   1   2   3W104"));
+    liste();
+    EXPECT_EQ(g.ZeugnisTeile[4], "   1   2   3I104");
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLPFLICHTF4), "Ita");
 }
 
 TEST_F(FaecherListeTest, MissingTableChosenFromKeyList)
