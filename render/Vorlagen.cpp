@@ -75,6 +75,8 @@ struct Dateistand {
     }
 };
 
+constexpr qint64 UngenauesteStempelSek = 2;
+
 // The tick of the clock the file system stamps changes with, read before a look.
 struct timespec blickBeginn()
 {
@@ -99,7 +101,10 @@ Dateistand dateistand(const QString& pfad, const struct timespec& blick)
     d.inhaltNs = qint64(st.st_mtim.tv_nsec);
     d.zustandSek = qint64(st.st_ctim.tv_sec);
     d.zustandNs = qint64(st.st_ctim.tv_nsec);
-    d.sicher = d.zustandSek < qint64(blick.tv_sec) || (d.zustandSek == qint64(blick.tv_sec) && d.zustandNs < qint64(blick.tv_nsec));
+    // Settled only once its last change lies further back than the coarsest stamp a program
+    // folder's file system gives (two seconds on a FAT stick): a change made after this look
+    // could otherwise carry the very stamps seen here, and never be read.
+    d.sicher = d.zustandSek < qint64(blick.tv_sec) - UngenauesteStempelSek;
     return d;
 }
 

@@ -213,9 +213,10 @@ TEST_F(ProgrammdateienLauf, DieAntwortGiltBisSichEineDerDateienAendert)
         *gelesen = render::ProgrammdateienGelesen() - vorher;
         return antwort;
     };
-    // The answer as it is kept once the clock the file system stamps changes with has gone past
-    // the files' last change (a file changed in the tick of an ask may change again in it
-    // unseen, and is read again): asked again, it is given without a read.
+    // The answer as it is kept once the clock the file system stamps changes with has gone
+    // more than two seconds past the files' last change (a file changed that recently may
+    // change again unseen where the file system stamps coarsely, and is read again): asked
+    // again, it is given without a read.
     const auto gehalten = [&] {
         for (;;) {
             struct timespec jetzt {};
@@ -223,14 +224,12 @@ TEST_F(ProgrammdateienLauf, DieAntwortGiltBisSichEineDerDateienAendert)
             bool vorbei = true;
             for (const QString& pfad : {einstellungen, tabelle}) {
                 struct stat st {};
-                if (::stat(QFile::encodeName(pfad).constData(), &st) == 0
-                    && (st.st_ctim.tv_sec > jetzt.tv_sec
-                        || (st.st_ctim.tv_sec == jetzt.tv_sec && st.st_ctim.tv_nsec >= jetzt.tv_nsec)))
+                if (::stat(QFile::encodeName(pfad).constData(), &st) == 0 && st.st_ctim.tv_sec >= jetzt.tv_sec - 2)
                     vorbei = false;
             }
             if (vorbei)
                 break;
-            QThread::usleep(200);
+            QThread::msleep(50);
         }
         quint64 gelesen = 0;
         const QString antwort = fragen(&gelesen);
@@ -268,10 +267,22 @@ TEST_F(ProgrammdateienLauf, DieAntwortGiltBisSichEineDerDateienAendert)
     EXPECT_EQ(gelesen, 1u);
     EXPECT_EQ(gehalten(), antwort);
 
-    // Put back, in place and at its time.
+    // Put back, in place and at its time; asked again twice a moment later, past the tick of
+    // the change, it is still read each time: a file system that stamps in whole seconds or two would give a
+    // change made now the stamps seen at the first ask.
     ASSERT_TRUE(schreiben(einstellungen, ganz));
     EXPECT_EQ(fragen(&gelesen), QString());
     EXPECT_EQ(gelesen, 1u);
+    for (int mal = 0; mal < 2; ++mal) {
+        QThread::msleep(100);
+        EXPECT_EQ(fragen(&gelesen), QString());
+    }
+    struct stat gerade {};
+    ASSERT_EQ(::stat(QFile::encodeName(einstellungen).constData(), &gerade), 0);
+    struct timespec nun {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &nun);
+    if (gerade.st_ctim.tv_sec >= nun.tv_sec - 2) // not when the machine held the test that long
+        EXPECT_EQ(gelesen, 1u);
     EXPECT_EQ(gehalten(), QString());
 
     // Another file of the same content and time put at its name.
