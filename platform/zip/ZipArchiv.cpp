@@ -195,16 +195,17 @@ private:
     QByteArray m_block;
 };
 
-// The central directory of the archive at `pfad`, read as the format lays it out: libzip reads
-// an entry's data from where its central record points and never asks whether two records
+// The central directory of the archive open at `fd`, read as the format lays it out: libzip
+// reads an entry's data from where its central record points and never asks whether two records
 // point at the same bytes. The records are not read when the end record counts more than
 // maxEintraege, nor when they cannot be read so; anzahl is 0 when there is no end record.
-Zentralverzeichnis zentralVerzeichnis(const QString& pfad, qint64 maxEintraege)
+Zentralverzeichnis zentralVerzeichnis(int fd, qint64 maxEintraege)
 {
     Zentralverzeichnis z;
-    // Read at the file's descriptor: a few bytes here and there, each read as asked.
+    // Read at the file's descriptor, which stays open for libzip: a few bytes here and there,
+    // each read as asked.
     QFile f;
-    if (!GewoehnlicheDateiZumLesen(f, pfad, nullptr, LinkHinaus::Folgen, QIODevice::Unbuffered))
+    if (!f.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return z;
     const quint64 groesse = quint64(f.size());
     // The end record: the last one whose comment ends within the file.
@@ -681,35 +682,43 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
     m_percentDone = 0;
     m_ablehnung = {};
     const QFileInfo fi(archivPfad);
+    // The archive is opened once: what is checked below and what libzip reads are one file,
+    // whatever another account puts at its name meanwhile (and a pipe put there is never
+    // waited on).
+    struct stat st {};
+    const int fd = archivPfad.isEmpty() ? -1 : GewoehnlicheDateiOeffnen(archivPfad, O_RDONLY, nullptr, nullptr, &st);
+    if (fd < 0)
+        return ZipFehlerOeffnen;
+    const auto abgelehnt = [fd](int r) {
+        ::close(fd);
+        return r;
+    };
     // An empty file is no archive (libzip would read it as one without entries, and the
     // unpack would report success having written nothing).
-    struct stat st {};
-    if (archivPfad.isEmpty() || ArtVon(archivPfad, &st) != PlatzArt::Datei || st.st_size == 0)
-        return ZipFehlerOeffnen;
+    if (st.st_size == 0)
+        return abgelehnt(ZipFehlerOeffnen);
     // The central directory is read first, as its bytes lay it out: its count, and records that
     // share the bytes of one local entry (each would read another's data; a packer never writes
     // that), refuse the archive before libzip reads an entry. The directory must read as libzip
     // reads it: otherwise what libzip takes for an entry was not looked at here.
-    const Zentralverzeichnis zentral = zentralVerzeichnis(archivPfad, maxEintraege);
+    const Zentralverzeichnis zentral = zentralVerzeichnis(fd, maxEintraege);
     if (zentral.anzahl > quint64(maxEintraege)) {
         m_ablehnung = ablehnung(ZipAblehnung::ZuVieleEintraege, {}, qint64(std::min<quint64>(zentral.anzahl, quint64(LLONG_MAX))));
-        return ZipFehlerZuGross;
+        return abgelehnt(ZipFehlerZuGross);
     }
     if (!zentral.eintraege)
-        return ZipFehlerOeffnen;
+        return abgelehnt(ZipFehlerOeffnen);
     const std::vector<ZentralEintrag>& eintraege = *zentral.eintraege;
     if (const auto paar = ueberlappend(eintraege)) {
         const auto name = [&eintraege](size_t i) { return gezeigt(nameAusBytes(eintraege[i].name, eintraege[i].utf8)); };
         m_ablehnung = ablehnung(ZipAblehnung::Ueberlappend, {name(paar->first), name(paar->second)});
-        return ZipFehlerUnsicher;
+        return abgelehnt(ZipFehlerUnsicher);
     }
     int err = 0;
     libzipLesungen.fetch_add(1, std::memory_order_relaxed);
-    // By the descriptor of the plain file the directory was read from a moment ago: libzip's own
-    // open by the path would wait on a pipe put at the name meanwhile.
-    const int fd = GewoehnlicheDateiOeffnen(archivPfad, O_RDONLY);
-    d->za = fd < 0 ? nullptr : zip_fdopen(fd, ZIP_RDONLY, &err);
-    if (!d->za && fd >= 0)
+    // libzip takes the descriptor the directory was read from (and closes it with the archive).
+    d->za = zip_fdopen(fd, ZIP_RDONLY, &err);
+    if (!d->za)
         ::close(fd);
     if (!d->za) {
         // libzip does not open an archive with an entry marked as UTF-8 whose name holds a
