@@ -146,8 +146,12 @@ void hinausGrund(const Ordnerplatz& p, const QString& ziel, bool schreibend, int
         return;
     }
     struct stat st {};
-    if (::stat(QFile::encodeName(ziel).constData(), &st) != 0 && errno == ENOENT) {
-        nichtGeoeffnet(p, ENOENT, err, grund);
+    if (::stat(QFile::encodeName(ziel).constData(), &st) != 0) {
+        // Nothing there, or what it leads to cannot be looked at: named as the link out it is.
+        if (errno == ENOENT)
+            nichtGeoeffnet(p, ENOENT, err, grund);
+        else
+            setzen(err, grund, EXDEV, linkHinaus(p.pfad(), ziel));
         return;
     }
     if (!S_ISREG(st.st_mode)) {

@@ -142,13 +142,21 @@ bool ganzUndSicher(int fd, const QByteArray& inhalt)
 }
 
 // Puts the complete file named `von` in the folder `ordnerFd` at `nach` only where nothing
-// stands there (a file system that renames only by replacing looks first): 0, or -1 with errno
-// (EEXIST: something stands at the name).
+// stands there: 0, or -1 with errno (EEXIST: something stands at the name). A file system that
+// cannot rename without replacing (a network share) gives the file its second name, which
+// fails as one step where another program made the name meanwhile, and takes the first away;
+// only one without second names (FAT) looks first.
 int hinstellen(int ordnerFd, const char* von, const char* nach)
 {
     if (::renameat2(ordnerFd, von, ordnerFd, nach, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+    if (::linkat(ordnerFd, von, ordnerFd, nach, 0) == 0) {
+        ::unlinkat(ordnerFd, von, 0);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOTSUP)
         return -1;
     struct stat da {};
     if (::fstatat(ordnerFd, nach, &da, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {

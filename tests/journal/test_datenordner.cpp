@@ -169,6 +169,20 @@ TEST(Datenordner, EinLinkAnDerStelleEinerDateiNachDemWohin)
 
 // Outside a data folder (a program folder) a reader follows a link out of the file's folder, a
 // writer never writes through it.
+// A link out of the folder to what cannot be looked at (a loop of links there) is named as the
+// link out it is, which the user can replace, not as something that is no file.
+TEST(Datenordner, EinLinkHinausAufNichtAnsehbaresWirdAlsLinkHinausGenannt)
+{
+    Ordner o;
+    const QString schleife = o.woanders + u("/schleife");
+    ASSERT_TRUE(QFile::link(schleife, schleife));
+    ASSERT_TRUE(QFile::link(schleife, o.d("DZSN.DAT")));
+    const GeleseneDatei d = GewoehnlicheDateiLesen(o.d("DZSN.DAT"), 100);
+    EXPECT_FALSE(d.gelesen());
+    EXPECT_TRUE(d.grund.contains(u("eine Verknüpfung auf ")) && d.grund.contains(u("außerhalb ihres Ordners")))
+        << qPrintable(d.grund);
+}
+
 TEST(Datenordner, AusserhalbEinesDatenordnersLiestEinLinkHinausWirdAberNieBeschrieben)
 {
     QTemporaryDir tmp;
