@@ -660,7 +660,15 @@ Listung datenordnerLesen(int datenFd, const QString& datOrdner, const StandOrdne
             ::close(lesen);
         return l;
     }
-    while (const struct dirent* e = ::readdir(d)) {
+    for (;;) {
+        // The end of the listing and a failure to read on (a share gone away) both end it: the
+        // failure must not make a backup of what was read so far.
+        errno = 0;
+        const struct dirent* e = ::readdir(d);
+        if (!e) {
+            l.fehler = errno;
+            break;
+        }
         const char* roh = e->d_name;
         if (std::strcmp(roh, ".") == 0 || std::strcmp(roh, "..") == 0)
             continue;

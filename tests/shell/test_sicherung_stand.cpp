@@ -29,6 +29,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -466,6 +468,48 @@ TEST_F(SicherungsStand, ABackupWhoseLockTheUserGivesUpWaitingForIsNone)
     ASSERT_TRUE(test::LeereDateiAnlegen(signal + "1"));
     ASSERT_TRUE(anderer.warten({"gespeichert "}, 1));
     beenden(anderer);
+}
+
+namespace {
+
+// The data folder's listing fails after its fifth entry (as on a share that went away), where
+// armed: the folder by its device and node.
+std::atomic<bool> g_listungBricht{false};
+dev_t g_brichtGeraet = 0;
+ino_t g_brichtKnoten = 0;
+std::atomic<int> g_gelesen{0};
+
+} // namespace
+
+extern "C" struct dirent* readdir(DIR* d)
+{
+    static const auto echt = reinterpret_cast<struct dirent* (*)(DIR*)>(::dlsym(RTLD_NEXT, "readdir"));
+    struct stat st {};
+    if (g_listungBricht.load() && ::fstat(::dirfd(d), &st) == 0 && st.st_dev == g_brichtGeraet
+        && st.st_ino == g_brichtKnoten && ++g_gelesen > 5) {
+        errno = EIO;
+        return nullptr;
+    }
+    return echt(d);
+}
+
+// A listing of the data folder that fails part way makes no backup: what was read so far is
+// not the data set.
+TEST_F(SicherungsStand, AListingThatFailsPartWayMakesNoBackup)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(daten).constData(), &st), 0);
+    g_brichtGeraet = st.st_dev;
+    g_brichtKnoten = st.st_ino;
+    g_gelesen = 0;
+    g_listungBricht = true;
+    QString meldung;
+    const QString archiv = sichern(Art::Ende, 0, &meldung);
+    g_listungBricht = false;
+    EXPECT_TRUE(archiv.isEmpty()) << meldung.toStdString();
+    EXPECT_GT(g_gelesen.load(), 5);
+    EXPECT_TRUE(meldung.startsWith("Daten konnten nicht gesichert werden!")) << meldung.toStdString();
+    EXPECT_TRUE(NeuesteSicherung(daten).isEmpty());
 }
 
 namespace {
