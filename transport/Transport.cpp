@@ -180,16 +180,19 @@ QString StandardDatenOrdner(const QString& archivName, const QDate& heute)
 
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei,
-                          const std::function<QString(const QString& datei)>& pruefen)
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
 {
     const QFileInfo ziel(archivPfad);
-    return ArchivSicherSchreiben(ziel.absolutePath(), ziel.fileName(), ordner, dateien, u, fehlerDatei, pruefen);
+    return ArchivSicherSchreiben(ziel.absolutePath(), ziel.fileName(), ordner, dateien, u, fehlerDatei, pruefen,
+                                 schreibFehlerNr);
 }
 
 int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei,
-                          const std::function<QString(const QString& datei)>& pruefen)
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
 {
+    if (schreibFehlerNr)
+        *schreibFehlerNr = 0;
     const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
     const QString name = unten.mid(schnitt + 1);
     // The archive's folder, opened once without following a link on the way down from the
@@ -237,6 +240,8 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
     }
     const int r = z.ArchivSchreiben();
     z.ArchivSchliessen();
+    if (schreibFehlerNr)
+        *schreibFehlerNr = z.SchreibFehlerNr();
     if (r != ZipOk) {
         // A file that could not be read while it was packed: named as the archive names it.
         if (r == ZipFehlerDatei && fehlerDatei)
@@ -391,8 +396,6 @@ QString SchreibFehlerGrund(const QString& ordner, quint64 benoetigt)
 
 bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
-    DatensatzSchliessen(g);
-    NeuLaden neu{g};
     if (archivPfad.size() <= 2 || QFileInfo(archivPfad).fileName().isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
         return false;
@@ -402,6 +405,8 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     // A missing data folder is never replaced by the medium's root or any other folder.
     if (!DatensatzGemeldet(g))
         return false;
+    DatensatzSchliessen(g);
+    NeuLaden neu{g};
     // An archive already there is replaced only when the user says so, asked before the data
     // set's state is taken: no question stands open while the data set is held.
     DatenInhalt inhalt = OrdnerInhaltLesen(g.DatPfad);
@@ -435,16 +440,21 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
         for (const QString& kopie : stand->dateien())
             groesse += quint64(qMax<qint64>(0, QFileInfo(kopie).size()));
         fehlerDatei.clear();
-        r = ArchivSicherSchreiben(archivPfad, stand->ordner(), stand->dateien(), u, &fehlerDatei, [&](const QString& datei) {
-            // Packed: data files packed where they stand are free again.
-            stand->freigeben();
-            nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
-            return nichtRueckholbar;
-        });
+        int schreibFehler = 0;
+        r = ArchivSicherSchreiben(
+            archivPfad, stand->ordner(), stand->dateien(), u, &fehlerDatei,
+            [&](const QString& datei) {
+                // Packed: data files packed where they stand are free again.
+                stand->freigeben();
+                nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
+                return nichtRueckholbar;
+            },
+            &schreibFehler);
         stand->freigeben();
         // A target that had no room for the archive beside the state's copies may have room for
-        // it alone: packed once more from the data files themselves, under the lock.
-        if (r != ZipFehlerSchreiben || !nichtRueckholbar.isEmpty() || unterSperre)
+        // it alone: packed once more from the data files themselves, under the lock. Any other
+        // failure would only fail again, with the colleagues' saves held meanwhile.
+        if (r != ZipFehlerSchreiben || !KeinPlatz(schreibFehler) || !nichtRueckholbar.isEmpty() || unterSperre)
             break;
     }
     if (r != ZipOk && !nichtRueckholbar.isEmpty()) {

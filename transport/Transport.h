@@ -82,14 +82,15 @@ inline constexpr qint64 DatensatzHoechstEintraege = (DatensatzHoechstDateien + 2
 // written where it leads.
 // pruefen, when given, is asked about the finished archive at its side name once it was read
 // back: an answer that is not empty refuses it (ZipFehlerSchreiben, the side file gone), and
-// what stood at the archive's name stays as it was.
+// what stood at the archive's name stays as it was. *schreibFehlerNr, when given, receives the
+// system's error number of a write that failed (0 for none).
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr,
-                          const std::function<QString(const QString& datei)>& pruefen = {});
+                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr);
 // The archive `unten` below `basis`, its missing folders made.
 int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr,
-                          const std::function<QString(const QString& datei)>& pruefen = {});
+                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr);
 
 // What a data set holds, read from the data set itself (an archive's entries or a folder's
 // files), not from any name: the class of its class directory's first entry, how many
