@@ -467,19 +467,6 @@ const QStringList& LeereDateienNamen()
     return namen;
 }
 
-QStringList NichtSicherbareDateien(const QString& ordner)
-{
-    // Every kind of entry: QDir lists a pipe, a socket, a device and a link to one only as a
-    // system entry, never among the files a backup takes. Each is checked as the restore will
-    // check it (DatensatzDateienPruefen): a backup it would refuse is none.
-    QStringList namen;
-    const QDir d(ordner);
-    for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
-        if (IstDatensatzDatei(fi.fileName()) && !IstVerwaltungsdatei(fi.fileName()))
-            namen << fi.fileName();
-    return DatensatzDateienPruefen(ordner, namen);
-}
-
 QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateien)
 {
     return QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
@@ -529,9 +516,8 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
 enum class KopieFehlt { Nein, Quelle, Ziel };
 
 // Copies the plain file `quelle`, within what a file of its kind can hold, as the new file
-// `kopie`, with its rights and the time it was last written (which the archive's entry keeps):
-// cloned where the file system can, else byte by byte. Not synced: the copy lives only until it
-// is packed. *fehler says why it failed.
+// `kopie`, with its rights and the time it was last written (which the archive's entry keeps),
+// byte by byte. Not synced: the copy lives only until it is packed. *fehler says why it failed.
 KopieFehlt standKopieren(const QString& quelle, const QString& kopie, QString* fehler)
 {
     StueckweiseDatei q(quelle, DatensatzDateiHoechstens(QFileInfo(quelle).fileName()));

@@ -29,7 +29,7 @@ struct VlGlobal;
 // descriptor, no link followed) in a folder of this program's own in the data folder's
 // "sicherungen": it keeps the file's bytes whatever is saved since, and costs neither room nor
 // time. Only the files written where they stand (the record files, the class records) are
-// copied, cloned where the file system can. The lock is given back at once and the archive is
+// copied. The lock is given back at once and the archive is
 // packed from the state's files. So a restored backup holds each pupil as one save left him,
 // and the check and the packing see the same bytes however the data set changes meanwhile; a
 // colleague's save waits no longer than the listing and the second names take.
@@ -150,13 +150,8 @@ bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QStri
 // Installs those ways out (backup, setting aside) for the data-set load (records/dienste/LadeDaten.h).
 void SicherungsAuswegEinrichten();
 
-// What stands at a data file's name in the data folder `ordner` and is no plain file (a pipe, a
-// device, a socket, a folder, a link to one): one line per name with what it is
-// ("ALDATZ.DAT: keine gewöhnliche Datei, sondern eine benannte Pipe"), for the refusal of an
-// archive of the data set that would lack it. Only looked at, never opened. Empty when every
-// data file there is a plain file.
-QStringList NichtSicherbareDateien(const QString& ordner);
-// The refusal of an archive of the data set for the files NichtSicherbareDateien named.
+// The refusal of an archive of the data set for the files that stand in the data folder
+// `ordner` so that no restore would bring them back (DatensatzDateienPruefen), one line each.
 QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateien);
 
 // The message for a file that could not be added to an archive; what stands at its name when

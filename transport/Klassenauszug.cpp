@@ -562,14 +562,15 @@ QFileInfoList datenDateien(const QString& ordner)
     return out;
 }
 
-// The names of the files an export writes into its working folder, upper-cased.
+// The names of the files an export writes into its working folder, as it writes them: a name
+// of another case beside one of them is another account's file.
 QSet<QString> auszugNamen(const KlassenAuszug& a)
 {
     QSet<QString> namen;
     for (const auto& d : a.dateien)
-        namen << d.first.toUpper();
+        namen << d.first;
     for (const QString& n : a.kopien)
-        namen << n.toUpper();
+        namen << n;
     return namen;
 }
 
@@ -619,7 +620,7 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
     // the class's data and stays out of the archive.
     const QSet<QString> geschrieben = auszugNamen(a);
     for (const QFileInfo& fi : datenDateien(arbeit)) {
-        if (!geschrieben.contains(fi.fileName().toUpper()))
+        if (!geschrieben.contains(fi.fileName()))
             continue;
         dateien << fi.absoluteFilePath();
         groesse += quint64(fi.size());

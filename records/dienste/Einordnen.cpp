@@ -232,11 +232,12 @@ bool satzPlatzSchaffen(const QString& dzsn, int n, int vorherMax, Dateizugriff& 
         *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dzsn), LinkAusserhalbGrund(dzsn, ziel));
         return false;
     }
-    int nr = 0;
+    QString grund;
     struct stat st {};
-    const int fd = GewoehnlicheDateiOeffnen(dzsn, O_RDONLY, &nr, nullptr, &st);
+    const int fd = GewoehnlicheDateiOeffnen(dzsn, O_RDONLY, nullptr, &grund, &st);
     if (fd < 0) {
-        *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dzsn), SystemFehlerGrund(nr ? nr : EISDIR));
+        // What stands there, in the reader's words: a folder, a pipe, a device named as such.
+        *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dzsn), grund);
         return false;
     }
     const qint64 ab = qint64(n - 1) * L;

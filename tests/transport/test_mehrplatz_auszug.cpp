@@ -128,7 +128,7 @@ TEST_F(MehrplatzAuszug, WhatAnotherAccountPutsIntoTheExportsFolderStaysOutOfTheA
         QDirIterator it(daten, {QStringLiteral("lauf-*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString ordner = it.next() + QLatin1Char('/');
-            for (const char* n : {".tausch", "FREMD.DAT", "J_3a_1_Fremd_1.RTF"}) {
+            for (const char* n : {".tausch", "FREMD.DAT", "J_3a_1_Fremd_1.RTF", "dzsn.dat"}) {
                 QFile f(ordner + QLatin1String(n));
                 if (f.open(QIODevice::WriteOnly) && f.write("fremd") == 5)
                     ++gepflanzt;
@@ -137,7 +137,7 @@ TEST_F(MehrplatzAuszug, WhatAnotherAccountPutsIntoTheExportsFolderStaysOutOfTheA
         return jetzt;
     };
     ASSERT_TRUE(KlasseAusgeben(g, 1, archiv, u)) << dialoge->lastMessage().text.toStdString();
-    EXPECT_EQ(gepflanzt, 3);
+    EXPECT_EQ(gepflanzt, 4);
     EXPECT_EQ(namen(), sonst);
     AnwesenheitAbmelden(g);
 }
