@@ -702,8 +702,9 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
 
     const bool bgj = eigeneFelder && (klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ"));
     auto felder = [&](SchuelerSatz& satz) {
-        // The rows last, over the flags the join wrote at 48 and 49: they hold what the
-        // record held there unless a code was written beside an unset flag.
+        // The rows last, over the flags the join wrote at 48 and 49: the fourth row's writer
+        // left the flags' bytes as the record held them (a letter an older version put there
+        // read as "0").
         satz.setZeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL, t[4]);
         berichtsfelderSetzen(satz, vorher, wahlfach, t);
         // 9-11: the vocational fields.

@@ -172,8 +172,8 @@ public:
     // Whether `code`, typed again unchanged in row `zeile`, is written into the course field
     // too: that field takes it and names another.
     bool wpflKursfeldWeicht(int zeile, const QString& code) const;
-    // A person typed or chose the code of row `zeile`: only then may the fourth row's code take
-    // the bytes of the unset flags.
+    // A person typed or chose the code of row `zeile`: the fourth row is then written at the
+    // save even where its reading did not change (its flags' bytes never take a code's letter).
     void wpflKuerzelGetippt(int zeile)
     {
         if (zeile == WpflZeilenHoechstens - 1)
