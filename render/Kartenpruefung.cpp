@@ -968,17 +968,11 @@ QStringList WahlzeilenAbweichungen(VlGlobal& g)
     k.teile = g.ZeugnisTeile;
     ZFormName(g, k.AktFormular, k.FormularFlags);
     k.Schulart = trim(g.AktSchule.text(SchulSatz::S_SCHULART));
-    const QString prg = MitSchraegstrich(g.PrgPfad);
-    const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(prg);
-    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k), tabelle);
-    if (!wahl)
+    if (!VorlageWaehlen(k))
         return {};
-    k.wahl = *wahl;
-    if (tabelle && tabelle->schularten.contains(k.Schulart))
-        k.Schulart = tabelle->schularten.value(k.Schulart);
     Fachnamen namen(k);
     return unbekannteWahlfaecher(k) + wahlzeilenAbweichungen(k, namen)
-           + doppelteZeilen(k, namen, ProgrammVorlage(prg, k.wahl.vorlagenname));
+           + doppelteZeilen(k, namen, ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname));
 }
 
 // ---------------------------------------------------------------- the finished card

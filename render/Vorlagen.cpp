@@ -15,6 +15,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <time.h>
@@ -52,14 +54,17 @@ const VorlagenZeile* VorlagenTabelle::zeileFuer(const QString& schulart, const Q
 
 namespace {
 
+// The program's own text files (the template table, the settings): a few hundred kilobytes at
+// most; a file beyond this is not the program's.
+constexpr qint64 ProgrammTextHoechstens = qint64(16) << 20;
+
 // What tells the file at a name from the one that stood there when it was last read: the file
 // the name leads to (device and node, a link followed as the readers follow it), its kind and
 // rights, its size, and the times of its last change of content and of state (a change of its
 // rights moves the latter). Looked at without opening it; `da` false where nothing can be
-// looked at there. `sicher`: its last change of state was stamped before the tick of the clock
-// the look began in, so that any later change is stamped otherwise; a file changed within that
-// tick may change again within it unseen, and what was read of it is read again at the next
-// ask.
+// looked at there. `sicher`: its last change of state lies further back than the coarsest stamp
+// a file system gives, so that any later change is stamped otherwise; a file changed more
+// recently may change again unseen, and what was read of it is read again at the next ask.
 struct Dateistand {
     bool da = false;
     dev_t geraet = 0;
@@ -115,30 +120,55 @@ const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad, QString* 
     struct Stand {
         QString pfad;
         Dateistand datei;
-        std::optional<VorlagenTabelle> tabelle;
+        std::optional<QByteArray> inhalt; // the bytes the table was read from, where they were read
+        std::unique_ptr<const VorlagenTabelle> tabelle;
         QString grund;
     };
     static QMutex sperre;
     static Stand stand;
+    // Every table handed out stays while the program runs: a card holds its template row from
+    // its start to its end, however often the file is looked at meanwhile. A new table is made
+    // only when the file's bytes changed, which is rare.
+    static std::vector<std::unique_ptr<const VorlagenTabelle>> frueher;
     const QMutexLocker halten(&sperre);
+    const auto ablegen = [] {
+        if (stand.tabelle)
+            frueher.push_back(std::move(stand.tabelle));
+    };
     const QString pfad = ProgrammVorlagenTabellenPfad(prgPfad);
     const Dateistand datei = dateistand(pfad, blickBeginn());
     if (!datei.da || !S_ISREG(datei.art)) {
         // Nothing is kept of what is no plain file: the reader says what stands there.
+        ablegen();
         stand = Stand();
         if (grund)
             *grund = LeseGrund(GewoehnlicheDateiLesen(pfad, 0));
         return nullptr;
     }
     if (stand.pfad != pfad || !stand.datei.sicher || !stand.datei.gleich(datei)) {
+        const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, ProgrammTextHoechstens);
+        const bool unveraendert = stand.pfad == pfad && d.gelesen() && stand.inhalt && *stand.inhalt == d.inhalt;
         stand.pfad = pfad;
         stand.datei = datei;
-        stand.grund.clear();
-        stand.tabelle = ladeVorlagenTabelle(pfad, nullptr, &stand.grund);
+        if (!unveraendert) {
+            ablegen();
+            stand.grund.clear();
+            stand.inhalt.reset();
+            if (d.gelesen()) {
+                stand.inhalt = d.inhalt;
+                QString was;
+                if (auto t = leseVorlagenTabelle(QString::fromUtf8(d.inhalt), &was))
+                    stand.tabelle = std::make_unique<const VorlagenTabelle>(std::move(*t));
+                else
+                    stand.grund = was;
+            } else {
+                stand.grund = LeseGrund(d);
+            }
+        }
     }
     if (grund)
         *grund = stand.grund;
-    return stand.tabelle ? &*stand.tabelle : nullptr;
+    return stand.tabelle.get();
 }
 
 QString ProgrammVorlagenTabellenPfad(const QString& prgPfad)
@@ -468,13 +498,6 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
     return t;
 }
 
-namespace {
-
-// The program's own text files (the template table, the settings): a few hundred kilobytes at
-// most; a file beyond this is not the program's.
-constexpr qint64 ProgrammTextHoechstens = qint64(16) << 20;
-
-} // namespace
 
 std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString* fehler, QString* grund)
 {

@@ -502,6 +502,20 @@ QString VorlageFehltGrund(const QString& datei)
     return (art ? QStringLiteral(" ist ") : QStringLiteral(": ")) + grund + QStringLiteral("! Abbruch!");
 }
 
+bool VorlageWaehlen(ZeugnisKontext& k)
+{
+    const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(MitSchraegstrich(k.g.PrgPfad));
+    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k), tabelle);
+    if (!wahl)
+        return false;
+    k.wahl = *wahl;
+    // A school type the template table adds is filled from here on like the program's own
+    // type its cards are built like.
+    if (tabelle && tabelle->schularten.contains(k.Schulart))
+        k.Schulart = tabelle->schularten.value(k.Schulart);
+    return true;
+}
+
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
 {
     VlGlobal& g = k.g;
@@ -511,19 +525,12 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
     else
         DruckEinstLaden(g);
     k.wahl = VorlagenWahlErgebnis();
-    const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad));
-    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k), tabelle);
-    if (!wahl) {
+    if (!VorlageWaehlen(k)) {
         msgBox(QStringLiteral("Es konnte keine Zeugnisvorlage zugeordnet werden! Abbruch!"), QStringLiteral("Zeugnisdruck"),
                MsgIcon::Critical);
         abbruch = -1;
         return false;
     }
-    k.wahl = *wahl;
-    // A school type the template table adds is filled from here on like the program's own
-    // type its cards are built like.
-    if (tabelle && tabelle->schularten.contains(k.Schulart))
-        k.Schulart = tabelle->schularten.value(k.Schulart);
     const QString pfad = g.PrgPfad + QStringLiteral("Zeugnisse/") + k.wahl.vorlagenname;
     const QString datei = DateiPfad(pfad);
     const QFileInfo info(datei);

@@ -224,6 +224,11 @@ int ObereBausteinPlaetze(VlGlobal& g);
 bool StartDaten(ZeugnisKontext& k, qint16& abbruch);           // false: stop (see status)
 // Choice, file check, load, margins, grade places: a template whose grade places cannot be
 // paired with their subjects is told with the places and not used (abbruch -1).
+// The template row the card of `k` (its form, school type and report parts set) is made from,
+// into k.wahl, and k.Schulart made the program's own type a school type the template table
+// adds is built like: the one choice of the card and of the entry window's warnings. False
+// when no row fits.
+bool VorlageWaehlen(ZeugnisKontext& k);
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch);
 // The end of the message for a template that is not there as a plain file at `datei`:
 // " nicht vorhanden! Abbruch!", or what stands there instead (" ist keine gewöhnliche Datei,
