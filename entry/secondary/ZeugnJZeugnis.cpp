@@ -460,6 +460,32 @@ QString ZeugnJZeugnis::wahlzeilenHinweis() const
         .arg(schuelerName(), saetze.join(QStringLiteral(".\r\n")));
 }
 
+bool ZeugnJZeugnis::kursUebernehmen(int feld, const QString& code, bool mitNote, QString* fehler)
+{
+    const bool wpfl = feld < zj::ErstesWf;
+    const int zeile = (feld - (wpfl ? zj::ErsteWpfl : zj::ErstesWf)) / 2;
+    if (wpfl) {
+        if (const QString grund = wpflKuerzelFehler(zeile, code); !grund.isEmpty()) {
+            *fehler = grund;
+            return false;
+        }
+    }
+    QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
+    bestaetigt = code.leftJustified(3, QLatin1Char(' '), true);
+    if (code.trimmed().isEmpty() && mitNote)
+        m_g.MaskenWerte[size_t(feld + 1)] = QStringLiteral(" ");
+    if (!wpfl)
+        return true;
+    wpflKuerzelGetippt(zeile);
+    // A VS pupil's compulsory elective is also his course code; it is kept in memory and
+    // stored by the window's save, never written before it.
+    static const SchuelerSatz::Feld felder[WpflZeilenHoechstens] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
+                                                                    SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
+    if (wpflKursfeldSchreiben(zeile))
+        m_g.AktSchueler.setText(felder[zeile], bestaetigt);
+    return true;
+}
+
 bool ZeugnJZeugnis::wpflKursfeldWeicht(int zeile, const QString& code) const
 {
     static const SchuelerSatz::Feld felder[WpflZeilenHoechstens] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,

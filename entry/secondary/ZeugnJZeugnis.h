@@ -179,6 +179,13 @@ public:
         if (zeile == WpflZeilenHoechstens - 1)
             m_viertesKuerzelGetippt = true;
     }
+    // Takes `code`, typed or chosen, as the code of the course row at mask field `feld` (a
+    // compulsory-elective or an elective row): false with *fehler the reason where that row
+    // cannot take it (nothing changed). Otherwise the mask value holds it, an emptied code
+    // empties the row's grade where the window shows one (`mitNote`), and a compulsory-elective
+    // row is marked typed and, where the course field names the row, the course field holds
+    // the code whole until the save stores it. The window only shows the result.
+    bool kursUebernehmen(int feld, const QString& code, bool mitNote, QString* fehler);
 
     // The text of the upper block when it turns into own text: the module texts joined, and
     // " -/-" after them except at a Realschule.

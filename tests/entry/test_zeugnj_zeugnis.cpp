@@ -450,14 +450,17 @@ TEST_F(ZeugnJFixture, ElectiveRowsShownAndOnlyTheEditedOneSaved)
                 const bool istVierte = r == WpflZeilenHoechstens - 1;
                 const bool kursfeld = istVierte && zj.wpflViertesMitKursfeld();
                 const QString code = !istVierte || kursfeld ? QStringLiteral("Ch") : QStringLiteral("C");
-                if (istVierte && !kursfeld)
-                    EXPECT_FALSE(zj.wpflKuerzelFehler(r, QStringLiteral("Ch")).isEmpty());
-                EXPECT_EQ(zj.wpflKuerzelFehler(r, code), QString());
-                g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r)] = code.leftJustified(3);
-                g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r + 1)] = QStringLiteral("4");
+                if (istVierte && !kursfeld) {
+                    QString abgelehnt;
+                    EXPECT_FALSE(zj.kursUebernehmen(zj::ErsteWpfl + 2 * r, QStringLiteral("Ch"), true, &abgelehnt));
+                    EXPECT_FALSE(abgelehnt.isEmpty());
+                }
+                QString abgelehnt;
+                ASSERT_TRUE(zj.kursUebernehmen(zj::ErsteWpfl + 2 * r, code, true, &abgelehnt)) << abgelehnt.toStdString();
+                EXPECT_EQ(g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r)], code.leftJustified(3));
                 if (kursfeld)
-                    g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, code);
-                zj.wpflKuerzelGetippt(r);
+                    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLPFLICHTF4).trimmed(), code);
+                g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r + 1)] = QStringLiteral("4");
                 ZeugnJZeugnis::Eingaben e;
                 e.editBemrkg2 = false;
                 QString fehler;
@@ -465,9 +468,14 @@ TEST_F(ZeugnJFixture, ElectiveRowsShownAndOnlyTheEditedOneSaved)
 
                 const QByteArray nachher = satzVon(1);
                 ASSERT_EQ(nachher.size(), vorher.size());
-                const int kurs = SchuelerSatz::feldTabelle().at(SchuelerSatz::WAHLPFLICHTF4).offset;
+                // Besides the row, only the row's course field, where the window writes the code
+                // there too (every row of a VS pupil, the fourth wherever its field names it).
+                static const SchuelerSatz::Feld kursfelder[4] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
+                                                                 SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
+                const bool mitKurs = zj.wpflKursfeldSchreiben(r);
+                const int kurs = SchuelerSatz::feldTabelle().at(kursfelder[r]).offset;
                 for (int i = 0; i < vorher.size(); ++i)
-                    if ((i < anfang + 4 * r || i >= anfang + 4 * r + 4) && !(kursfeld && i >= kurs && i < kurs + 3))
+                    if ((i < anfang + 4 * r || i >= anfang + 4 * r + 4) && !(mitKurs && i >= kurs && i < kurs + 3))
                         EXPECT_EQ(vorher.at(i), nachher.at(i)) << "byte " << i - anfang + 35 << " of the report data";
                 const QString neu = QString::fromLatin1(nachher.mid(anfang, 16));
                 EXPECT_EQ(WpflZeileGelesen(neu, r, kursfeld ? code : QString()), (WpflZeile{code, "4"}));

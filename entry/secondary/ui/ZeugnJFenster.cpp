@@ -900,32 +900,16 @@ void ZeugnJFenster::kursVerlassen(QLineEdit* name, QLineEdit* note, int feld)
 
 bool ZeugnJFenster::kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const QString& code)
 {
-    const bool wpfl = feld < zj::ErstesWf;
-    if (wpfl) {
-        const QString fehler = logik().wpflKuerzelFehler((feld - zj::ErsteWpfl) / 2, code);
-        if (!fehler.isEmpty()) {
-            msgBox(fehler, QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
-            name->setText(m_g.MaskenWerte[size_t(feld)].trimmed());
-            return false;
-        }
+    QString fehler;
+    if (!logik().kursUebernehmen(feld, code, note != nullptr, &fehler)) {
+        msgBox(fehler, QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+        name->setText(m_g.MaskenWerte[size_t(feld)].trimmed());
+        return false;
     }
-    QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
-    bestaetigt = code.leftJustified(3, QLatin1Char(' '), true);
-    if (wpfl)
-        logik().wpflKuerzelGetippt((feld - zj::ErsteWpfl) / 2);
     name->setText(code.trimmed());
-    if (code.trimmed().isEmpty() && note) {
+    if (code.trimmed().isEmpty() && note)
         note->clear();
-        m_g.MaskenWerte[size_t(feld + 1)] = QStringLiteral(" ");
-    }
-    // A VS pupil's compulsory elective is also his course code; it is kept in memory and
-    // stored by the window's save, never written before it.
-    const int zeile = (feld - (wpfl ? zj::ErsteWpfl : zj::ErstesWf)) / 2;
-    static const SchuelerSatz::Feld wpflFelder[4] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
-                                                     SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
-    if (wpfl && logik().wpflKursfeldSchreiben(zeile))
-        m_g.AktSchueler.setText(wpflFelder[zeile], bestaetigt);
-    if (!wpfl)
+    if (feld >= zj::ErstesWf)
         wahlunterrichtBelegen();
     return true;
 }
