@@ -501,9 +501,16 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
         return false;
     for (const QFileInfo& fi : dateien) {
         bool ok = false;
-        const QByteArray inhalt = lesen(fi.absoluteFilePath(), &ok);
+        QString grund;
+        const QByteArray inhalt = lesen(fi.absoluteFilePath(), &ok, &grund, LinkHinaus::Ablehnen);
         const QString kopie = sicherung + QLatin1Char('/') + fi.fileName();
         bool gelesen = false;
+        // A file of the folder that cannot be taken (a link out of it, no plain file) is named
+        // with what stands there and the way out, not the copy it was to become.
+        if (!ok && !grund.isEmpty())
+            *fehler = NichtGenommenZeile(QDir::toNativeSeparators(fi.absoluteFilePath()), grund) + QLatin1Char('.') + Crlf
+                + QStringLiteral("Bitte ersetzen Sie, was an ihrer Stelle steht, durch die Datei selbst oder entfernen "
+                                 "Sie es.");
         if (!ok || !fs.schreiben(kopie, inhalt, fehler) || lesen(kopie, &gelesen) != inhalt || !gelesen) {
             if (fehler->isEmpty())
                 *fehler = kopie;

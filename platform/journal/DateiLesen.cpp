@@ -3,6 +3,7 @@
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -116,6 +117,16 @@ void nichtGeoeffnet(const Ordnerplatz& p, int e, int* err, QString* grund)
     }
     struct stat st {};
     const PlatzArt art = ArtAmPlatz(p, &st);
+    // A link in the folder that leads on to another link is named as the one in its folder it
+    // is; one whose links end where they began, as a circle.
+    if (art == PlatzArt::Verknuepfung && e == ELOOP) {
+        struct stat weiter {};
+        const bool kreis = ::fstatat(p.ordner(), p.name(), &weiter, 0) != 0 && errno == ELOOP;
+        if (const QString innen = LinkInnenZiel(p); !kreis && !innen.isEmpty()) {
+            setzen(err, grund, EXDEV, LinkWeiterGrund(innen));
+            return;
+        }
+    }
     if (art == PlatzArt::Verknuepfung && (e == ENOENT || e == ELOOP)) {
         const QString wohin = LinkText(p);
         setzen(err, grund, e,
@@ -255,6 +266,13 @@ int oeffnen(const QString& pfad, int flags, LinkHinaus link, bool einName, int* 
 
 } // namespace
 
+QString LinkWeiterGrund(const QString& ziel)
+{
+    return QStringLiteral("eine Verknüpfung auf %1 in ihrem Ordner, die weiter auf eine Verknüpfung führt, der das "
+                          "Programm nicht folgt (bitte ersetzen Sie die Verknüpfungen durch die Datei selbst)")
+        .arg(QDir::toNativeSeparators(ziel));
+}
+
 bool GrundStattFehler(int err) { return err == 0 || err == EISDIR || err == EXDEV || err == EMLINK; }
 
 QString ZweiterNameGrund()
@@ -306,9 +324,21 @@ QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat*
         return QString();
     if (!S_ISREG(st.st_mode))
         return keineDatei(st.st_mode);
-    if (!hinaus)
+    if (!hinaus) {
         if (const QString ziel = LinkHinausZiel(p); !ziel.isEmpty())
             return linkHinaus(p.pfad(), ziel);
+        // A link in the folder that leads on to another link, which a reader does not follow.
+        if (ArtAmPlatz(p) == PlatzArt::Verknuepfung) {
+            const int gefolgt = AmPlatzOeffnen(p, O_PATH, 0, false);
+            if (gefolgt < 0) {
+                int e = errno;
+                QString grund;
+                nichtGeoeffnet(p, e, &e, &grund);
+                return grund;
+            }
+            ::close(gefolgt);
+        }
+    }
     if (stand)
         *stand = st;
     return QString();

@@ -45,6 +45,10 @@ int VorOrtOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* g
 // to follow the file's name) rather than by the system's error: err 0 or EISDIR (no plain file),
 // EXDEV (a link out of the folder, or a link on the way), EMLINK (a second name).
 bool GrundStattFehler(int err);
+// Why a link in a file's folder that leads to `ziel` (in the folder), where another link
+// stands, is not followed, in words to follow the file's name: a chain of links is refused by
+// every reader and writer alike.
+QString LinkWeiterGrund(const QString& ziel);
 // Why a file with a second name is not written in place: in words to follow its name, and as a
 // sentence of its own.
 QString ZweiterNameGrund();

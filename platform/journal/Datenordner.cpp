@@ -111,22 +111,40 @@ QString echterPfad(int fd)
 }
 
 // The target of the link text `ziel` relative to the folder `fd` when it lies in it or below
-// it as its text says (an absolute one through the real paths of both): empty when it does not.
+// it: empty when it does not. Decided on the real paths of both: the target's folder as the
+// system resolves it now (a link or ".." on its way taken as the system takes them), so that a
+// link "../<folder>/unter/X" that comes back in is in; a folder not there (yet) as its text
+// says, where that text has no "..". The file's name itself is not resolved: a link at it is
+// another link, which the open refuses.
 QByteArray relativImOrdner(int fd, const QString& ziel)
 {
     if (ziel.isEmpty())
         return QByteArray();
-    if (!ziel.startsWith(QLatin1Char('/')))
-        return QFile::encodeName(ziel);
     const QString ordner = echterPfad(fd);
-    // The target's folder as the system resolves it; only compared, never opened by it.
-    const qsizetype schnitt = ziel.lastIndexOf(QLatin1Char('/'));
-    char* echt = ::realpath(QFile::encodeName(schnitt == 0 ? QStringLiteral("/") : ziel.left(schnitt)).constData(), nullptr);
-    if (!echt || ordner.isEmpty())
+    if (ordner.isEmpty())
         return QByteArray();
-    const QString zielOrdner = QFile::decodeName(echt);
-    std::free(echt);
-    const QString name = ziel.mid(schnitt + 1);
+    const QString ganz = ziel.startsWith(QLatin1Char('/')) ? ziel : ordner + QLatin1Char('/') + ziel;
+    qsizetype schnitt = ganz.lastIndexOf(QLatin1Char('/'));
+    QString name = ganz.mid(schnitt + 1);
+    QString zielOrdner;
+    char* echt = ::realpath(QFile::encodeName(schnitt == 0 ? QStringLiteral("/") : ganz.left(schnitt)).constData(), nullptr);
+    if (echt) {
+        zielOrdner = QFile::decodeName(echt);
+        std::free(echt);
+    } else if (errno == ENOENT && !ziel.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
+        zielOrdner = QDir::cleanPath(schnitt == 0 ? QStringLiteral("/") : ganz.left(schnitt));
+    } else {
+        return QByteArray();
+    }
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        // A folder named by a path that ends in it.
+        const QString voll = QDir::cleanPath(zielOrdner + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral(".") : name));
+        schnitt = voll.lastIndexOf(QLatin1Char('/'));
+        name = voll.mid(schnitt + 1);
+        zielOrdner = schnitt == 0 ? QStringLiteral("/") : voll.left(schnitt);
+        if (name.isEmpty())
+            return QByteArray();
+    }
     if (zielOrdner == ordner)
         return QFile::encodeName(name);
     if (zielOrdner.startsWith(ordner + QLatin1Char('/')))
@@ -134,25 +152,109 @@ QByteArray relativImOrdner(int fd, const QString& ziel)
     return QByteArray();
 }
 
-// openat2 with RESOLVE_BENEATH: the path `rel` resolved beneath the folder `fd`, every link on
-// the way followed only where it stays beneath it (EXDEV otherwise). ENOSYS where the system
-// has no such open.
+// Whether a failed openat2 answered about the path (nothing there, a link on it, no rights, no
+// room, ...), as an open name by name answers alike. Any other failure is a refusal of the call
+// itself, which says nothing of the file: no such call (ENOSYS), a security profile's refusal
+// (EPERM), flags an older system does not know (EINVAL, E2BIG).
+bool antwortDesPfads(int e)
+{
+    switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case EEXIST:
+    case EISDIR:
+    case EACCES:
+    case ENXIO:
+    case ENODEV:
+    case EAGAIN:
+    case ETXTBSY:
+    case EBUSY:
+    case EROFS:
+    case ENOSPC:
+    case EDQUOT:
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+    case ENAMETOOLONG:
+    case EFBIG:
+    case EOVERFLOW:
+    case EIO:
+    case ESTALE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// `rel` (parts without "." or "..", as relativImOrdner gives them) opened beneath the folder
+// `fd` name by name, each from the descriptor of the folder before it and none through a link:
+// a link anywhere on it is ELOOP, as openat2 with RESOLVE_NO_SYMLINKS says.
+int nameFuerNameOeffnen(int fd, const char* rel, int flags, mode_t modus)
+{
+    const QList<QByteArray> teile = QByteArray(rel).split('/');
+    int ordner = fd;
+    const auto ende = [&](int r, int e) {
+        if (ordner != fd)
+            ::close(ordner);
+        errno = e;
+        return r;
+    };
+    const auto link = [&](const QByteArray& name) {
+        struct stat st {};
+        return ::fstatat(ordner, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    };
+    for (qsizetype i = 0; i < teile.size(); ++i) {
+        const QByteArray& teil = teile.at(i);
+        if (teil.isEmpty() || teil == "." || teil == "..")
+            return ende(-1, EXDEV);
+        const bool letzter = i + 1 == teile.size();
+        const int f = letzter ? flags | O_NOFOLLOW | O_CLOEXEC : O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int n;
+        do {
+            n = ::openat(ordner, teil.constData(), f, letzter ? modus : 0);
+        } while (n < 0 && errno == EINTR);
+        int e = errno;
+        if (n >= 0 && letzter && (flags & O_PATH)) {
+            // A path descriptor of a name not followed is the link itself.
+            struct stat st {};
+            if (::fstat(n, &st) == 0 && S_ISLNK(st.st_mode)) {
+                ::close(n);
+                n = -1;
+                e = ELOOP;
+            }
+        }
+        if (n < 0)
+            return ende(-1, (e == ENOTDIR && link(teil)) ? ELOOP : e);
+        if (letzter)
+            return ende(n, 0);
+        if (ordner != fd)
+            ::close(ordner);
+        ordner = n;
+    }
+    return ende(-1, ENOENT);
+}
+
+// The path `rel` (as relativImOrdner gives it) opened beneath the folder `fd` without following
+// a link on it: a link there, at its end too, is ELOOP (a link that leads on to another link is
+// not followed, nor a folder passed through one). By openat2 (RESOLVE_BENEATH,
+// RESOLVE_NO_SYMLINKS) where the system answers it; where it refuses the call itself, name by
+// name, which decides alike.
 int darunterOeffnen(int fd, const char* rel, int flags, mode_t modus)
 {
 #ifdef SYS_openat2
     struct open_how wie {};
     wie.flags = quint64(flags | O_CLOEXEC);
     wie.mode = (flags & (O_CREAT | O_TMPFILE)) ? modus : 0;
-    wie.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    wie.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     long r;
     do {
         r = ::syscall(SYS_openat2, fd, rel, &wie, sizeof wie);
     } while (r < 0 && errno == EINTR);
-    return int(r);
-#else
-    errno = ENOSYS;
-    return -1;
+    if (r >= 0 || antwortDesPfads(errno))
+        return int(r);
 #endif
+    return nameFuerNameOeffnen(fd, rel, flags, modus);
 }
 
 } // namespace
@@ -402,21 +504,8 @@ QString LinkHinausZiel(const Ordnerplatz& p)
     if (!p)
         return QString();
     const QString text = linkTextIn(p.ordner(), p.name());
-    if (text.isEmpty())
+    if (text.isEmpty() || !relativImOrdner(p.ordner(), text).isEmpty())
         return QString();
-    const QByteArray rel = relativImOrdner(p.ordner(), text);
-    if (!rel.isEmpty()) {
-        // Beneath the folder as far as the system resolves it now (a link on the way that
-        // leads out, or a circle, is out).
-        const int fd = darunterOeffnen(p.ordner(), rel.constData(), O_PATH, 0);
-        const int nr = errno;
-        if (fd >= 0) {
-            ::close(fd);
-            return QString();
-        }
-        if (nr == ENOENT)
-            return QString(); // leads nowhere yet, but into the folder
-    }
     // Named as the system resolves it where it can, else as written.
     const QString absolut = text.startsWith(QLatin1Char('/')) ? text : p.ordnerPfad() + QLatin1Char('/') + text;
     char* echt = ::realpath(QFile::encodeName(absolut).constData(), nullptr);
@@ -425,6 +514,14 @@ QString LinkHinausZiel(const Ordnerplatz& p)
     const QString ziel = QFile::decodeName(echt);
     std::free(echt);
     return ziel;
+}
+
+QString LinkInnenZiel(const Ordnerplatz& p)
+{
+    if (!p)
+        return QString();
+    const QByteArray rel = relativImOrdner(p.ordner(), linkTextIn(p.ordner(), p.name()));
+    return rel.isEmpty() ? QString() : p.ordnerPfad() + QLatin1Char('/') + QFile::decodeName(rel);
 }
 
 int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, QString* ziel)
@@ -462,9 +559,10 @@ int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, Q
         }
         const QByteArray rel = relativImOrdner(p.ordner(), text);
         if (!rel.isEmpty()) {
-            // A path descriptor takes no other flag there.
+            // A path descriptor takes no other flag there. A link that leads on to another link
+            // (ELOOP) is not followed, but by a reader that may follow any link.
             fd = darunterOeffnen(p.ordner(), rel.constData(), (flags & O_PATH) ? O_PATH : flags | O_NONBLOCK, modus);
-            if (fd >= 0 || (errno != EXDEV && errno != ENOSYS))
+            if (fd >= 0 || errno != ELOOP || !hinaus)
                 return fd;
         }
         if (hinaus) {

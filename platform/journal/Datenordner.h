@@ -110,9 +110,15 @@ QString LinkText(const Ordnerplatz& p);
 // folder or below it. Decided as the readers and writers decide it.
 QString LinkHinausZiel(const Ordnerplatz& p);
 
+// Where a link at the place that stays in its folder (or below it) leads, as a path; empty when
+// the name is no link, or a link out of the folder.
+QString LinkInnenZiel(const Ordnerplatz& p);
+
 // Opens the file at the place with the flags of open(2) (close-on-exec and no waiting added):
 // a link at the name is followed only where it stays in the folder (or below it), resolved
-// beneath the folder's descriptor; a link out of the folder is followed only when `hinaus` is
+// beneath the folder's descriptor and no further link on its way or at its end followed (a
+// chain of links is refused with ELOOP, but by a reader that may follow a link out); whether
+// the system has openat2 or refuses it, the decision is the same; a link out of the folder is followed only when `hinaus` is
 // true (a read of a folder that is no data folder's), else refused with errno EXDEV and
 // *ziel (when given) where it leads. -1 with errno otherwise (ENOENT: nothing stands there,
 // nor a link).
@@ -121,7 +127,7 @@ int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, Q
 // The file a link at the place leads to inside the folder (or below it), as a place of its
 // own: for a writer that replaces it (the link stays, the file it leads to is replaced). False
 // when the name is no link; *raus (when given) true with *ziel where it leads when it leads out
-// of the folder, or on to another link.
+// of the folder, or on to another link (LinkInnenZiel tells the two apart).
 bool LinkInnenPlatz(const Ordnerplatz& p, int& ordnerFd, QByteArray& name, bool* raus = nullptr,
                     QString* ziel = nullptr);
 

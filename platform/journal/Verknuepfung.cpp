@@ -1,5 +1,6 @@
 #include "platform/journal/Verknuepfung.h"
 
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
 
 #include <QFileInfo>
@@ -14,6 +15,9 @@ QString LinkZielAusserhalb(const QString& pfad)
 
 QString LinkAusserhalbGrund(const QString& pfad, const QString& ziel)
 {
+    if (const Ordnerplatz p(pfad); ArtAmPlatz(p) == PlatzArt::Verknuepfung)
+        if (const QString innen = LinkInnenZiel(p); !innen.isEmpty() && ArtVon(innen) == PlatzArt::Verknuepfung)
+            return QStringLiteral("Die Datei ist %1 und wird nicht beschrieben.").arg(LinkWeiterGrund(innen));
     return QStringLiteral("Die Datei ist eine Verknüpfung auf %1 außerhalb ihres Ordners %2 und wird nicht "
                           "beschrieben. Bitte ersetzen Sie die Verknüpfung durch die Datei selbst.")
         .arg(ziel, QFileInfo(pfad).absolutePath());

@@ -11,7 +11,8 @@ namespace velto {
 // begins with the folder's own ("Daten" and "Daten_2026") is outside. Decided as the readers and
 // writers decide it (LinkHinausZiel), from the folder's descriptor.
 QString LinkZielAusserhalb(const QString& pfad);
-// Why a write through such a link is refused, and what to do.
+// Why a write through such a link is refused, and what to do (a link in the folder that leads
+// on to another link named as such).
 QString LinkAusserhalbGrund(const QString& pfad, const QString& ziel);
 
 } // namespace velto

@@ -339,8 +339,10 @@ bool SchuelerEinordnen(VlGlobal& g, Dateizugriff* zugriff)
     const qint64 ab = qint64(n - 1) * SchuelerSatz::Laenge;
     QString fehler;
     AenderungsKlammer klammer(QFileInfo(dzsn).absolutePath(),
-                              QStringLiteral("Neuer Schüler %1 %2 in Klasse %3")
-                                  .arg(neu.text(SchuelerSatz::FAMILIENNAME).trimmed(), neu.text(SchuelerSatz::RUFNAME).trimmed(),
+                              QStringLiteral("%1 %2 %3 in Klasse %4")
+                                  .arg(neu.text(SchuelerSatz::GESCHLECHT) == QLatin1String("W") ? QStringLiteral("Neue Schülerin")
+                                                                                               : QStringLiteral("Neuer Schüler"),
+                                       neu.text(SchuelerSatz::FAMILIENNAME).trimmed(), neu.text(SchuelerSatz::RUFNAME).trimmed(),
                                        klasse.trimmed()),
                               &fs);
     const bool ok = satzPlatzSchaffen(dzsn, n, vorherMax, fs, &fehler)

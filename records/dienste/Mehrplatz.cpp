@@ -1068,6 +1068,19 @@ QString haengtMeldung(const QString& ordner, const Teilnehmer& t, qint64 stillMs
     }
     const QString wo = t.rechner.isEmpty() ? QString()
                                            : QStringLiteral(" (auf dem Rechner %1, Prozess %2)").arg(t.rechner).arg(t.pid);
+    // A backup changes nothing: ended, it leaves the data as they were and no backup.
+    if (t.sichert)
+        return QStringLiteral("Der Datenbestand wird gerade von %1 gesichert: eine Datensicherung läuft, doch %2, und "
+                              "Warten hilft nicht.")
+                   .arg(t.beschreibung(),
+                        angehalten ? QStringLiteral("dieses Programm ist angehalten: es tut nichts, bis es fortgesetzt "
+                                                    "oder beendet wird")
+                                   : QStringLiteral("sie ist seit %1 Sekunden nicht vorangekommen").arg(stillMs / 1000))
+            + kCrLf
+            + QStringLiteral("Beenden Sie dieses Programm%1 oder bitten Sie den Koordinator darum; seine "
+                             "Datensicherung wird dann nicht fertig, an den Daten ändert das nichts. Wählen Sie dann "
+                             "Wiederholen. Bis dahin wird hier nichts geändert.")
+                  .arg(wo);
     const QString warum = angehalten
         ? QStringLiteral("Der Datenbestand ist von %1 gesperrt%2, doch dieses Programm ist angehalten: es tut nichts, "
                          "bis es fortgesetzt oder beendet wird, und Warten hilft nicht.")

@@ -1,6 +1,7 @@
 #include "records/dienste/Zeiger.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
 #include "records/DateiOeffnen.h"
@@ -11,6 +12,7 @@
 #include "records/Texte.h"
 #include "records/dienste/intern/ZeigerIntern.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Verknuepfung.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <functional>
 
 namespace velto {
@@ -316,12 +319,11 @@ QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L)
     }
 
     // Without its data file an index cannot be compared with it; the searches create the
-    // file empty, and the next load compares.
+    // file empty, and the next load compares. One that cannot be read (datenDateiGrund) is
+    // not compared either.
     const QString datPfad = ZeigerDatenPfad(g, art);
-    // What stands at the data file's name and is no plain file (a pipe, a device, a folder)
-    // can be neither compared nor read: the index is of no use with it.
-    if (const QString was = KeineDateiGrund(DateiPfad(datPfad)); !was.isEmpty())
-        return QStringLiteral("die Datei %1 ist %2").arg(QFileInfo(DateiPfad(datPfad)).fileName(), was);
+    if (!KeineDateiGrund(DateiPfad(datPfad)).isEmpty())
+        return QString();
     const qint64 groesse = DateiGroesse(datPfad);
     if (groesse < 0)
         return QString();
@@ -373,7 +375,8 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
 
     QByteArray bytes;
     for (;;) {
-        GeleseneDatei gelesen = GewoehnlicheDateiLesen(DateiPfad(path), GeteilteDateiHoechstens);
+        // Never through a link out of its folder, the program folder's index too.
+        GeleseneDatei gelesen = GewoehnlicheDateiLesen(DateiPfad(path), GeteilteDateiHoechstens, LinkHinaus::Ablehnen);
         if (gelesen.gelesen()) {
             bytes = std::move(gelesen.inhalt);
             break;
@@ -424,6 +427,20 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
                 break;
             }
         }
+    }
+    // What stands at the data file's name and is no plain file (a pipe, a device, a folder, a
+    // link out of its folder) is named as what it is, at its own name: the index is not at
+    // fault, and is kept; every read and write of the data file refuses it, naming it again.
+    const QString datPfad = DateiPfad(ZeigerDatenPfad(g, art));
+    QString was = KeineDateiGrund(datPfad);
+    if (was.isEmpty() && !LinkZielAusserhalb(datPfad).isEmpty()) // of the program folder
+        was = DatenDateiGrund(datPfad, std::numeric_limits<qint64>::max(), LinkHinaus::Ablehnen);
+    if (!was.isEmpty()) {
+        msgBox(QStringLiteral("Die Datei %1 wird nicht gelesen:\r\n").arg(QFileInfo(datPfad).fileName())
+                   + NichtGenommenZeile(QDir::toNativeSeparators(datPfad), was)
+                   + QStringLiteral(".\r\nBitte ersetzen Sie, was an ihrer Stelle steht, durch die Datei selbst."),
+               QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
+        return false;
     }
     if (!L.Gesperrt) {
         const QString grund = zeigerWiderspruch(g, art, L);

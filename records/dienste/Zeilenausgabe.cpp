@@ -1,6 +1,7 @@
 #include "records/dienste/Zeilenausgabe.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Ausgabe.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
@@ -43,12 +44,16 @@ Seitenanzeige* seitenanzeige(VlGlobal& g)
 // writes the line again. False when the user gave up.
 bool dateiZeile(VlGlobal& g, const QString& zeile)
 {
-    const qint16 nr = AusgabeZustand(g).AusgabeGeraet[3];
+    Ausgabestand& a = AusgabeZustand(g);
+    const qint16 nr = a.AusgabeGeraet[3];
     for (;;) {
         if (g.Dateien.schreibeZeile(nr, zeile))
             return true;
-        if (DateiFehler(g, g.Dateien.pfad(nr)) != 0)
+        // Named as the file the user chose, not the working file.
+        if (DateiFehler(g, a.Datei ? a.Datei->ziel() : g.Dateien.pfad(nr)) != 0) {
+            a.Datei.reset(); // the chosen file stays as it was
             return false;
+        }
     }
 }
 
@@ -324,11 +329,24 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
         r.filter = QStringLiteral("Text-Dateien (*.txt);;Alle Dateien (*)");
         r.confirmOverwrite = true;
         const QString name = dialogs().saveFile(r).trimmed();
+        Ausgabestand& a = AusgabeZustand(g);
+        a.AusgabeGeraet[3] = 0;
+        a.Datei.reset();
         // A cancelled save dialog ends the choice quietly.
-        const qint16 nr = name.isEmpty() ? 0 : DateiOeffnen(g, name, ModusAusgabe, 0);
-        AusgabeZustand(g).AusgabeGeraet[3] = nr > 0 ? nr : 0;
+        if (name.isEmpty())
+            return 1;
+        // Written beside and put at the chosen name at the end, so that a job that fails
+        // midway leaves the file there as it was; a link or folder at the name is refused now.
+        auto datei = std::make_shared<AusgabeArbeitsdatei>(name);
+        if (datei->arbeitsPfad().isEmpty()) {
+            msgBox(datei->fehler(), r.title, MsgIcon::Critical);
+            return 1;
+        }
+        const qint16 nr = DateiOeffnen(g, datei->arbeitsPfad(), ModusAusgabe, 0);
         if (nr < 1)
             return 1;
+        a.AusgabeGeraet[3] = nr;
+        a.Datei = std::move(datei);
         break;
     }
     default:
@@ -436,13 +454,20 @@ bool AusgabeAbschliessen(VlGlobal& g)
     case EinheitDatei: {
         const qint16 nr = a.AusgabeGeraet[3];
         a.AusgabeGeraet[3] = 0;
+        const std::shared_ptr<AusgabeArbeitsdatei> datei = std::exchange(a.Datei, nullptr);
         if (nr <= 0)
             return true;
-        const QString pfad = g.Dateien.pfad(nr);
         g.Dateien.schliessen(nr);
-        if (QFileInfo(pfad).size() > 0)
-            msgBox(QStringLiteral("Die Ausgabe steht in der Datei\r\n") + QDir::toNativeSeparators(pfad),
-                   QStringLiteral("Ausgabe in Datei"), MsgIcon::Information);
+        // Nothing written, or a write that failed: the chosen file stays as it was.
+        if (!datei || !datei->geschrieben())
+            return true;
+        if (!datei->einsetzen()) {
+            msgBox(datei->fehler() + QStringLiteral("\r\nDie Datei bleibt, wie sie war."),
+                   QStringLiteral("Ausgabe in Datei"), MsgIcon::Critical);
+            return false;
+        }
+        msgBox(QStringLiteral("Die Ausgabe steht in der Datei\r\n") + QDir::toNativeSeparators(datei->ziel()),
+               QStringLiteral("Ausgabe in Datei"), MsgIcon::Information);
         return true;
     }
     default:

@@ -19,6 +19,7 @@
 
 namespace velto {
 
+class AusgabeArbeitsdatei;
 class LinePrinter;
 
 enum Ausgabeeinheit : qint16 { EinheitDrucker = 0, EinheitBildschirm = 1, EinheitDatei = 2 };
@@ -48,6 +49,10 @@ struct Ausgabestand {
     // file), 3 the number of the open output file (0: none), 4 text-module list: -1 first
     // male form only, 5 labels: -1 with the lower remark lines. All zero after a data-set load.
     std::array<qint16, 7> AusgabeGeraet{};
+    // The text file the user chose, while the job writes it: the lines go into a working file,
+    // which the end of the job puts at the chosen name whole (AusgabeAbschliessen); a job whose
+    // write failed leaves the chosen file as it was.
+    std::shared_ptr<AusgabeArbeitsdatei> Datei;
     qint16 DruckSchriftGroesse = 0; // points of positioned lines; above 12 for one line only
     double DruckX = 0;              // twips from the left margin of the next positioned line
     double DruckY = 0;              // twips from the top margin of the next positioned line

@@ -3,6 +3,7 @@
 // the pupil insert with its class check and roll-back.
 #include "IndexTest.h"
 
+#include "platform/journal/Journal.h"
 #include "records/DateiOeffnen.h"
 #include "records/dienste/Einordnen.h"
 #include "records/dienste/Klassen.h"
@@ -339,6 +340,43 @@ TEST_F(Einordnen, PupilIsListedInHisClassAndIndexed)
     EXPECT_EQ(g.AktKlasse.wert(KlassenSatz::K_NAME), "5a");
     EXPECT_EQ(readRecord<SchuelerSatz>(dat("DZSN.DAT"), 3).wert(SchuelerSatz::FAMILIENNAME), QString::fromUtf8("Müller"));
     EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+// What the change of a new pupil is called while it runs, which is what a colleague or the next
+// start is told of it when it is put back after a kill: a girl is a "Schülerin".
+TEST_F(Einordnen, TheChangeOfANewPupilNamesHerAsSheIs)
+{
+    // Looks at the change's journal as the record is written in place, halfway through.
+    struct Hinsehen : Dateizugriff {
+        QString ordner;
+        QStringList namen;
+        bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler) override
+        {
+            for (const QString& j : AlleJournale(ordner))
+                namen << JournalBeschreibung(ordner, j);
+            return Dateizugriff::schreibenAn(pfad, ab, inhalt, fehler);
+        }
+    };
+    const struct {
+        const char* geschlecht;
+        const char* genannt;
+    } faelle[] = {
+        {"W", "Neue Schülerin Neu Nina in Klasse 5a"},
+        {"M", "Neuer Schüler Neu Nina in Klasse 5a"},
+    };
+    pupilDataSet();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.geschlecht);
+        Hinsehen hinsehen;
+        hinsehen.ordner = QDir(g.DatPfad).absolutePath();
+        ASSERT_TRUE(SchuelerNeuerSatz(g));
+        g.AktSchueler = pupil("Neu", "Nina", "5a");
+        g.AktSchueler.setText(SchuelerSatz::GESCHLECHT, QString::fromLatin1(f.geschlecht));
+        ASSERT_TRUE(SchuelerEinordnen(g, &hinsehen));
+        ASSERT_FALSE(hinsehen.namen.isEmpty());
+        for (const QString& n : std::as_const(hinsehen.namen))
+            EXPECT_EQ(n, QString::fromUtf8(f.genannt));
+    }
 }
 
 TEST_F(Einordnen, RefusedPupilLeavesNoTrace)

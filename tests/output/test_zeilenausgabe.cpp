@@ -246,6 +246,62 @@ TEST_F(Ausgabe, FileWriteFailureAsksAndStopsOnCancel)
     EXPECT_EQ(dialoge->lastMessage().title, "Disk Error");
 }
 
+// A text file the user chose is written beside and put in its place whole at the end of the
+// job: while the lines are written, and after a job whose write failed, it holds what it held;
+// a link put at its name meanwhile is refused at the end and nothing is written through it.
+TEST_F(Ausgabe, TheChosenTextFileIsReplacedWholeAtTheEndOrNotAtAll)
+{
+    const struct {
+        const char* was;
+        bool schreibfehler; // a line cannot be written, and the user gives up
+        bool link;          // a link out is put at the chosen name while the job runs
+        bool ersetzt;
+    } faelle[] = {
+        {"the job ends", false, false, true},
+        {"a write fails", true, false, false},
+        {"a link at the name", false, true, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QTemporaryDir dir;
+        const QString ziel = dir.filePath("liste.txt");
+        const QString draussen = dir.filePath("draussen.txt");
+        {
+            QFile alt(ziel);
+            ASSERT_TRUE(alt.open(QIODevice::WriteOnly) && alt.write("ALT\r\n") == 5);
+            QFile d(draussen);
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly) && d.write("FREMD") == 5);
+        }
+        dialoge->clear();
+        dialoge->answerFile(ziel);
+        ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
+        QString z = zeile("eins");
+        ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+        EXPECT_EQ(dateiInhalt(ziel), "ALT\r\n"); // midway
+        if (f.schreibfehler) {
+            g.Dateien.schliessen(AusgabeZustand(g).AusgabeGeraet[3]);
+            dialoge->answerMessage(MsgAnswer::Cancel);
+            z = zeile("zwei");
+            EXPECT_EQ(ListenZeileAusgeben(g, z), -1);
+            EXPECT_FALSE(dialoge->lastMessage().text.contains(QStringLiteral("ausgabe.pdf")))
+                << dialoge->lastMessage().text.toStdString(); // the working file is no one's business
+        }
+        if (f.link) {
+            ASSERT_TRUE(QFile::remove(ziel));
+            ASSERT_TRUE(QFile::link(draussen, ziel));
+        }
+        EXPECT_EQ(AusgabeAbschliessen(g), !f.link);
+        EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
+        if (f.ersetzt)
+            EXPECT_EQ(dateiInhalt(ziel), (zeile("eins") + "\r\n").toLatin1());
+        else if (!f.link)
+            EXPECT_EQ(dateiInhalt(ziel), "ALT\r\n");
+        EXPECT_EQ(dateiInhalt(draussen), "FREMD");
+        if (f.link)
+            EXPECT_TRUE(dialoge->lastMessage().text.contains(QString::fromUtf8("Verknüpfung"))) << dialoge->lastMessage().text.toStdString();
+    }
+}
+
 // A whole list job to a text file: Windows-1252, CR LF, no form feeds, lines kept whole.
 TEST_F(Ausgabe, TextFileMatchesTheGoldenFile)
 {

@@ -1,10 +1,11 @@
 // What stands at a data file's name and is no plain file: a named pipe (whose open waits for a
-// writer for ever), a link to /dev/zero (which a read never finishes) and a folder, at the
-// files the load of a data set reads (the school record and BEMPERS.DAT it keeps open, the
-// class directory, an index), at the print settings of the data folder and at a pupil's
-// remark file. Each case is loaded in a process of its own, which the test ends where it
+// writer for ever), a link to /dev/zero (which a read never finishes), a folder and a link out
+// of the data folder, at the files the load of a data set reads (the school record and
+// BEMPERS.DAT it keeps open, the class directory, an index and its record file), at the print
+// settings of the data folder and at a pupil's remark file. Each case is loaded in a process of its own, which the test ends where it
 // hangs: the load returns (the time it takes, a few milliseconds, is printed and bounded only
-// by a backstop), a message names the file and what stands there,
+// by a backstop), a message names the file and what stands there, and no message names
+// another file of the data set (an index is not blamed for its record file),
 // and the load goes on (or ends) as for a file it cannot open; the remark file, which the
 // load leaves alone, is refused by name by the entry window's reader and the rich-text loader.
 #include "AbgelehnteAenderung.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace velto;
@@ -50,15 +52,27 @@ const Stelle stellen[] = {
     {"BEMPERS.DAT", Folge::Beenden},  // the personal remark lines
     {"KLAVERN.PNT", Folge::Beenden},  // the class directory
     {"DZSN.PNT", Folge::Fehler},      // the pupils' index
+    {"DZSN.DAT", Folge::Fehler},      // the pupils' records, which the index is checked against
     {"PCLASS", Folge::Geladen},       // the print settings, read after the load
     {"J_4a_01_Abel_1.rtf", Folge::Geladen}, // a remark file, read by the entry window and the card
 };
-constexpr Art arten[] = {Art::Pipe, Art::NullGeraet, Art::Ordner};
-constexpr int FaelleJeStelle = 3;
+// What stands there: one of the kinds that are no file, or (none) a link out of the data folder
+// to the file "draussen" beside it.
+constexpr std::optional<Art> arten[] = {Art::Pipe, Art::NullGeraet, Art::Ordner, std::nullopt};
+constexpr int FaelleJeStelle = 4;
 
-const char* artName(Art a) { return test::KeineDateiName(a); }
-QString artWort(Art a) { return test::KeineDateiWort(a); }
-bool legen(const QString& pfad, Art a) { return test::KeineDateiLegen(pfad, a); }
+const char* artName(std::optional<Art> a) { return a ? test::KeineDateiName(*a) : "a link out"; }
+QString artWort(std::optional<Art> a, const QString& draussen)
+{
+    return a ? test::KeineDateiWort(*a) : u("eine Verknüpfung auf ") + draussen + u(" außerhalb ihres Ordners");
+}
+bool legen(const QString& pfad, std::optional<Art> a, const QString& draussen)
+{
+    if (a)
+        return test::KeineDateiLegen(pfad, *a);
+    QFile::remove(pfad);
+    return QFile::link(draussen, pfad);
+}
 
 constexpr char FallVariable[] = "VELTO_KEINE_DATEI_FALL";
 
@@ -69,7 +83,7 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
     const int fall = qEnvironmentVariableIntValue(FallVariable, &ok);
     ASSERT_TRUE(ok && fall >= 0 && fall < int(std::size(stellen)) * FaelleJeStelle);
     const Stelle& s = stellen[fall / FaelleJeStelle];
-    const Art art = arten[fall % FaelleJeStelle];
+    const std::optional<Art> art = arten[fall % FaelleJeStelle];
     const QString datei = u(s.datei);
     const bool bemerkung = datei.endsWith(u(".rtf"));
 
@@ -78,7 +92,12 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
     const QString dat = tmp.path() + u("/Daten/");
     const QString prg = tmp.path() + u("/prg/");
     ASSERT_TRUE(test::datensatzMitAbel(dat, prg));
-    ASSERT_TRUE(legen(dat + datei, art));
+    const QString draussen = QFileInfo(tmp.path()).canonicalFilePath() + u("/draussen");
+    {
+        QFile f(draussen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("GEHEIM") == 6);
+    }
+    ASSERT_TRUE(legen(dat + datei, art, draussen));
     VlGlobal g;
     g.DatPfad = dat;
     g.PrgPfad = prg;
@@ -121,8 +140,14 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
     ASSERT_FALSE(nennen.isEmpty());
     for (const QString& grund : nennen) {
         EXPECT_TRUE(grund.contains(datei, Qt::CaseInsensitive)) << grund.toStdString();
-        EXPECT_TRUE(grund.contains(artWort(art))) << grund.toStdString();
+        EXPECT_TRUE(grund.contains(artWort(art, draussen))) << grund.toStdString();
         EXPECT_FALSE(grund.contains(u("Nur zum Lesen"))) << grund.toStdString();
+    }
+    for (const QString& grund : std::as_const(gruende)) {
+        EXPECT_FALSE(grund.contains(u("GEHEIM"))) << grund.toStdString();
+        for (const Stelle& andere : stellen)
+            if (andere.datei != s.datei)
+                EXPECT_FALSE(grund.contains(u(andere.datei), Qt::CaseInsensitive)) << grund.toStdString();
     }
     if (bemerkung) {
         // The load does not read a pupil's remark file: nothing to say.

@@ -1140,3 +1140,60 @@ TEST_F(Laden, ThePutBackCopiesAreNamedByThePupilsParts)
             EXPECT_FALSE(meldung.contains(QString::fromUtf8(datei))) << qPrintable(meldung);
     }
 }
+
+// A colleague waiting for the write lock is told what its holder does: a backup as a backup,
+// whether it runs or is stopped, a change as a change. Stopped, the box says so and that ending
+// a backup changes no data, where a change's is taken back.
+TEST_F(Laden, AColleagueIsToldABackupRunsWhetherItsProgramIsStoppedOrNot)
+{
+    const struct {
+        bool sichert, angehalten;
+        const char* sagt;
+    } faelle[] = {
+        {true, false, "gesichert: eine Datensicherung läuft, und solange"},
+        {true, true, "gesichert: eine Datensicherung läuft, doch dieses Programm ist angehalten"},
+        {false, false, "geändert."},
+        {false, true, "dieses Programm ist angehalten"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(QStringLiteral("backup %1, stopped %2").arg(f.sichert).arg(f.angehalten).toStdString());
+        const QString sperre = dat + mehrplatz::SperrDatei;
+        ASSERT_TRUE(schreiben(sperre, QByteArray()));
+        QProcess halter;
+        halter.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), "SICHER5", sperre});
+        ASSERT_TRUE(halter.waitForStarted());
+        ASSERT_TRUE(test::AusgabeBis(halter, "gehalten").contains("gehalten"));
+        ASSERT_TRUE(schreiben(sperre, QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%3\ntoken=SICHER5\n"
+                                                     "systemsperre=1\n%4")
+                                          .arg(hier())
+                                          .arg(halter.processId())
+                                          .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+                                               f.sichert ? "zweck=sichern\n" : "")
+                                          .toUtf8()));
+        if (f.angehalten) {
+            ::kill(pid_t(halter.processId()), SIGSTOP);
+            while (!test::Angehalten(halter.processId()))
+                QThread::usleep(200);
+        }
+        dialoge.clear();
+        dialoge.answerMessage(MsgAnswer::Cancel);
+        {
+            VlGlobal h;
+            h.DatPfad = dat;
+            h.PrgPfad = prg;
+            MehrplatzEinstellungen(h).wartezeitMs = 50;
+            const Schreibsperre s(h);
+            EXPECT_FALSE(s.gehalten());
+            AnwesenheitAbmelden(h);
+        }
+        halter.kill();
+        halter.waitForFinished();
+        ASSERT_EQ(dialoge.messages().size(), 1);
+        const QString text = dialoge.lastMessage().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(f.sagt))) << qPrintable(text);
+        EXPECT_EQ(text.contains(QStringLiteral("Datensicherung")), f.sichert) << qPrintable(text);
+        EXPECT_EQ(text.contains(QStringLiteral("Änderung wird danach zurückgenommen")), !f.sichert && f.angehalten)
+            << qPrintable(text);
+        QFile::remove(sperre);
+    }
+}

@@ -325,6 +325,33 @@ TEST_F(Transport, GleicheKlasseWirdGesichertUndErsetzt)
     EXPECT_EQ(g.DatPfad, ziel);
 }
 
+// A link out of the data folder among the data that a restore keeps aside first: nothing is
+// read in, nothing of the file it leads to is copied or shown, and the box names the link, where
+// it leads and the way out, not the copy it was to become.
+TEST_F(Transport, EinLinkHinausImDatenordnerWirdBeimEinlesenMitAuswegGenannt)
+{
+    const QString archiv = aufDemStick();
+    const QString ziel = datensatz("Daten_J26_1234_5a", "5a", false);
+    const QString draussen = QFileInfo(tmp.path()).canonicalFilePath() + "/hostname";
+    datei(draussen, "GEHEIM");
+    ASSERT_TRUE(QFile::link(draussen, ziel + "notiz.lnk"));
+    const QMap<QString, QByteArray> alt = stand(ziel);
+
+    dlg->answerMessage(MsgAnswer::Ok);
+    QString ordner = ziel;
+    EXPECT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Fehler);
+    const QString text = dlg->lastMessage().text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(ziel + "notiz.lnk") + ": eine Verknüpfung auf " + draussen
+                              + " außerhalb ihres Ordners"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Bitte ersetzen Sie, was an ihrer Stelle steht, durch die Datei selbst oder entfernen Sie es."))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Es wurde nichts eingelesen.")) << text.toStdString();
+    EXPECT_FALSE(text.contains("GEHEIM"));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("Daten_J26_1234_5a_030925_1405")));
+    EXPECT_EQ(stand(ziel), alt);
+}
+
 TEST_F(Transport, AndereKlasseKommtInIhrenEigenenOrdner)
 {
     const QString archiv = aufDemStick();
