@@ -1,7 +1,8 @@
 // An index of the data folder (or its class directory) that is a link to a file outside the
 // folder, another account's file only the program's account may read: the load refuses it with
 // a box that names the index and where the link leads, and shows no byte of that file (read as
-// an index, its bytes would be named as the values they make, "Eintrag 1 = 25971").
+// an index, its bytes would be named as the values they make, "Eintrag 1 = 25971"). So is the
+// key file of the program folder and its index.
 #include "AbgelehnteAenderung.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -26,8 +27,16 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 TEST(IndexVerknuepfung, EachIndexThatIsALinkOutOfTheFolderIsRefusedNamingTheLinkAndShowsNothing)
 {
-    for (const char* name : {"DZSN.PNT", "Faecher.PNT", "FspSt.PNT", "FTexte.PNT", "Trenn.PNT", "ZForm.PNT", "Bemerk.PNT",
-                             "BemerkSl.PNT", "KLAVERN.PNT"}) {
+    // The key file of the program folder and its records are taken as a data folder's files are.
+    const struct {
+        const char* name;
+        bool programmordner;
+    } faelle[] = {{"DZSN.PNT", false},  {"Faecher.PNT", false}, {"FspSt.PNT", false},
+                  {"FTexte.PNT", false}, {"Trenn.PNT", false},   {"ZForm.PNT", false},
+                  {"Bemerk.PNT", false}, {"BemerkSl.PNT", false}, {"KLAVERN.PNT", false},
+                  {"SCHL.PNT", true},   {"SCHL.DAT", true}};
+    for (const auto& f : faelle) {
+        const char* name = f.name;
         SCOPED_TRACE(name);
         QTemporaryDir tmp;
         ASSERT_TRUE(tmp.isValid());
@@ -39,8 +48,9 @@ TEST(IndexVerknuepfung, EachIndexThatIsALinkOutOfTheFolderIsRefusedNamingTheLink
         ASSERT_TRUE(QDir().mkpath(QFileInfo(fremd).path()));
         ASSERT_TRUE(test::DateiSchreiben(fremd, "seGEHEIMNIS-GEHEIMNIS"));
         ::chmod(QFile::encodeName(fremd).constData(), 0600);
-        QFile::remove(dat + u(name));
-        ASSERT_TRUE(QFile::link(fremd, dat + u(name)));
+        const QString ordner = f.programmordner ? prg : dat;
+        QFile::remove(ordner + u(name));
+        ASSERT_TRUE(QFile::link(fremd, ordner + u(name)));
 
         VlGlobal g;
         g.DatPfad = dat;
@@ -61,6 +71,6 @@ TEST(IndexVerknuepfung, EachIndexThatIsALinkOutOfTheFolderIsRefusedNamingTheLink
         EXPECT_TRUE(texte.first().contains(u("Verknüpfung auf ") + fremd)) << texte.first().toStdString();
         EXPECT_FALSE(alle.contains(u("25971")) || alle.contains(u("GEHEIM")) || alle.contains(u("ungültigen Wert")))
             << alle.toStdString();
-        EXPECT_TRUE(QFileInfo(dat + u(name)).isSymLink());
+        EXPECT_TRUE(QFileInfo(ordner + u(name)).isSymLink());
     }
 }
