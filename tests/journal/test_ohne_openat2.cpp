@@ -123,7 +123,9 @@ TEST(OhneOpenat2, EineVerknuepfungImOrdnerWirdUeberallGleichEntschieden)
             openat2Aufrufe = 0;
             QStringList texte;
             const GeleseneDatei ganz = GewoehnlicheDateiLesen(link, 100);
-            texte << ganz.grund << DatenDateiGrund(link, 100) << NichtLesbarGrund(link) << KeineDateiGrund(link);
+            const QString listung = DatenDateiGrund(link, 100);
+            const QString lesbar = NichtLesbarGrund(link);
+            texte << ganz.grund << listung << lesbar << KeineDateiGrund(link);
             SatzDatei satz;
             QByteArray r;
             const bool satzGelesen = satz.oeffnen(link, 4, true) && satz.lesen(2, r);
@@ -165,7 +167,7 @@ TEST(OhneOpenat2, EineVerknuepfungImOrdnerWirdUeberallGleichEntschieden)
                 break;
             case Art::Kette:
                 // Every refusal names the link as one in its folder, and where it leads.
-                for (const QString& t : {ganz.grund, DatenDateiGrund(link, 100), NichtLesbarGrund(link), fehlerAn})
+                for (const QString& t : {ganz.grund, listung, lesbar, fehlerAn})
                     EXPECT_TRUE(t.contains(u("Verknüpfung auf ") + innen + u(" in ihrem Ordner"))) << qPrintable(t);
                 EXPECT_TRUE(fehlerErsetzt.contains(innen + u(" in ihrem Ordner"))) << qPrintable(fehlerErsetzt);
                 EXPECT_EQ(lesen(daten + u("/echt.DAT")), "ABCDEFGH");
