@@ -290,7 +290,13 @@ QStringList DatensatzDateienPruefen(const QStringList& namen, const std::functio
                 zeile += QStringLiteral("; sie hält Sätze, die ihr Index nicht zählt: %1 ordnet sie wieder ein").arg(ausweg);
             out << NichtGenommenZeile(n, zeile);
         } else {
-            out << NichtGenommenZeile(n, grund);
+            // What stands there in place of the file (a link, a folder, a pipe) is named with the
+            // way out; a file that cannot be read is named with why.
+            const PlatzArt art = ArtVon(pfad(n));
+            const bool anStelle = art == PlatzArt::Verknuepfung || art == PlatzArt::Ordner || art == PlatzArt::Anderes;
+            out << NichtGenommenZeile(n, anStelle ? grund + QStringLiteral(" (bitte ersetzen Sie es durch die Datei selbst "
+                                                                             "oder entfernen Sie es)")
+                                                  : grund);
         }
     }
     if (out.isEmpty() && gesamt > hoechstens)

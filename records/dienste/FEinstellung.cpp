@@ -62,7 +62,8 @@ bool einstellungenLesen(VlGlobal& g, const QString& name, F_Einst_Block& block, 
     const QString pfad = DateiPfad(g.PrgPfad + QStringLiteral("F_Einstellung.txt"));
     GeleseneDatei d;
     for (;;) {
-        d = GewoehnlicheDateiLesen(pfad, EingabeHoechstens);
+        // Read as a data folder's file is: never through a link out of the program folder.
+        d = GewoehnlicheDateiLesen(pfad, EingabeHoechstens, LinkHinaus::Ablehnen);
         if (d.gelesen())
             break;
         if (d.zustand == GeleseneDatei::Fehlt) {

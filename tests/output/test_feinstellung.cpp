@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <sys/stat.h>
@@ -145,11 +146,13 @@ TEST_F(Einstellungen, AMissingSectionRefusesWithAMessage)
 }
 
 // A settings file that stands but cannot be read (a folder, a named pipe, a link that leads
-// nowhere, a file this account may not read) is named in one box with why, never taken for
+// nowhere, a link out of the program folder, a file this account may not read) is named in one box with why, never taken for
 // missing nor for a write-protected one; without telling anyone the reason is the same text.
 TEST_F(Einstellungen, AFileThatCannotBeReadIsNamedWithWhy)
 {
     const QString pfad = g.PrgPfad + "F_Einstellung.txt";
+    const QTemporaryDir draussen;
+    const QString fremd = QFileInfo(draussen.path()).canonicalFilePath() + "/F_Einstellung.txt";
     using Art = velto::test::KeineDatei;
     const struct {
         const char* was;
@@ -160,6 +163,13 @@ TEST_F(Einstellungen, AFileThatCannotBeReadIsNamedWithWhy)
         {"a named pipe", [&] { return velto::test::KeineDateiLegen(pfad, Art::Pipe); }, velto::test::KeineDateiWort(Art::Pipe)},
         {"a link that leads nowhere", [&] { return QFile::link(g.PrgPfad + "weg", pfad); },
          QString::fromUtf8("eine Verknüpfung auf ") + g.PrgPfad + QString::fromUtf8("weg, die ins Leere führt")},
+        {"a link out of the program folder",
+         [&] {
+             QFile f(fremd);
+             return f.open(QIODevice::WriteOnly) && f.write(Datei.toUtf8()) > 0 && QFile::link(fremd, pfad);
+         },
+         QString::fromUtf8("eine Verknüpfung auf ") + fremd + QString::fromUtf8(" außerhalb ihres Ordners ")
+             + QFileInfo(pfad).absolutePath()},
         {"a file this account may not read",
          [&] {
              datei(Datei);

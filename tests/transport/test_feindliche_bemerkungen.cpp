@@ -217,6 +217,9 @@ TEST(FeindlicheBemerkungen, EinLinkHinausWirdAufJedemWegGleichAbgelehnt)
     d.dialoge->clear();
     EXPECT_FALSE(DatensatzPacken(g, stick + u("Daten.zip")));
     EXPECT_TRUE(genannt()) << d.dialoge->lastMessage().text.toStdString();
+    // With the way out.
+    EXPECT_TRUE(d.dialoge->lastMessage().text.contains(u("(bitte ersetzen Sie es durch die Datei selbst oder entfernen Sie es)")))
+        << d.dialoge->lastMessage().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(stick + u("Daten.zip")));
     d.dialoge->clear();
     g.AutoSicherung = 1;
