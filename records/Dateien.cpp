@@ -53,21 +53,19 @@ bool badName(const QString& path)
 // file read-only). A file opened to be written is opened to be written in place (VorOrtOeffnen):
 // never through a link out of its folder, and in a data folder only with one name; where that
 // refuses it, a file that may be read is opened to be read only, and *schreibVerbot (when given)
-// says why each write is refused. A record file is read as its folder holds it wherever it lies
-// (the key file of the program folder too): never through a link out of its folder, so that no
-// record of a file elsewhere is shown.
+// says why each write is refused.
 int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehler, struct stat* stand = nullptr,
              DateiFehlerInfo* schreibVerbot = nullptr)
 {
     int err = 0;
     QString grund;
     const bool schreibend = (flags & O_ACCMODE) != O_RDONLY;
-    int fd = VorOrtOeffnen(path, flags, &err, &grund, stand);
+    int fd = schreibend ? VorOrtOeffnen(path, flags, &err, &grund, stand) : GewoehnlicheDateiOeffnen(path, flags, &err, &grund, stand);
     if (fd < 0 && schreibVerbot && (err == EXDEV || err == EMLINK)) {
         // Said in a box that names the file: a sentence of its own.
         *schreibVerbot = layerError(FehlerUnbekannt,
                                     err == EMLINK ? ZweiterNameText() : QStringLiteral("Die Datei ist %1.").arg(grund));
-        fd = VorOrtOeffnen(path, O_RDONLY, &err, &grund, stand);
+        fd = GewoehnlicheDateiOeffnen(path, O_RDONLY, &err, &grund, stand);
         // Where it cannot be read either: why not, unless it leads nowhere (then the link is what
         // stands there).
         if (fd < 0 && !GrundStattFehler(err)) {

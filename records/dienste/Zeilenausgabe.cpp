@@ -338,9 +338,12 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
         // Written beside and put at the chosen name at the end, so that a job that fails
         // midway leaves the file there as it was; a link or folder at the name is refused now.
         auto datei = std::make_shared<AusgabeArbeitsdatei>(name);
-        if (datei->arbeitsPfad().isEmpty()) {
-            msgBox(datei->fehler(), r.title, MsgIcon::Critical);
-            return 1;
+        // A place that cannot be written gets the file-error box: Retry looks again.
+        while (datei->arbeitsPfad().isEmpty()) {
+            if (msgBox(datei->fehler(), QStringLiteral("Disk Error"), MsgIcon::None, MsgButtons::RetryCancel, 2)
+                != MsgAnswer::Retry)
+                return 1;
+            datei = std::make_shared<AusgabeArbeitsdatei>(name);
         }
         const qint16 nr = DateiOeffnen(g, datei->arbeitsPfad(), ModusAusgabe, 0);
         if (nr < 1)

@@ -55,6 +55,8 @@ const std::vector<Frage> kFragen = {
     {"records/dienste/FEinstellung.cpp", "kann nicht gelesen werden", "RetryCancel", "2", {}},
     // A stale entry of a program that is gone, not anything typed.
     {"records/dienste/Mehrplatz.cpp", "nicht mehr läuft", "YesNo", "sicher ? 1 : 2", {}},
+    // The text file a list goes to cannot be written there: "Wiederholen" looks again.
+    {"records/dienste/Zeilenausgabe.cpp", "datei->fehler()", "RetryCancel", "2", {}},
     {"records/dienste/Mehrplatz.cpp", "WarteText", "RetryCancel", "1", {}},
     {"records/dienste/Mehrplatz.cpp", "für sich allein", "RetryCancel", "2", {}},
     {"reporttext/Bausteine.cpp", "kann nicht geschrieben werden", "RetryCancel", "1", {}},

@@ -203,8 +203,8 @@ TEST(Datenordner, EinLinkAnDerStelleEinerDateiNachDemWohin)
     }
 }
 
-// Outside a data folder (a program folder) a reader of a whole file follows a link out of the
-// file's folder, a record file is not opened through it, a writer never writes through it.
+// Outside a data folder (a program folder) a reader follows a link out of the file's folder, a
+// writer never writes through it.
 // A link out of the folder to what cannot be looked at (a loop of links there) is named as the
 // link out it is, which the user can replace, not as something that is no file.
 TEST(Datenordner, EinLinkHinausAufNichtAnsehbaresWirdAlsLinkHinausGenannt)
@@ -232,13 +232,9 @@ TEST(Datenordner, AusserhalbEinesDatenordnersLiestEinLinkHinausWirdAberNieBeschr
     QString fehler;
     EXPECT_FALSE(DateiErsetzen(prg + u("/MASKE"), "neu", &fehler));
     EXPECT_TRUE(fehler.contains(u("Verknüpfung auf"))) << qPrintable(fehler);
-    // A record file (the key file of the program folder) is read as its folder holds it: not
-    // through the link either.
     SatzDatei d;
-    EXPECT_FALSE(d.oeffnen(prg + u("/MASKE"), 3));
-    EXPECT_TRUE(d.fehler().text.contains(u("Verknüpfung auf"))) << qPrintable(d.fehler().text);
-    EXPECT_FALSE(d.fehler().text.contains(u("MASKE1234")));
-    EXPECT_FALSE(SatzDatei().oeffnen(prg + u("/MASKE"), 3, true));
+    ASSERT_TRUE(d.oeffnen(prg + u("/MASKE"), 3));
+    EXPECT_FALSE(d.schreiben(1, QByteArray("xyz")));
     EXPECT_EQ(lesen(woanders + u("/MASKE")), "MASKE1234");
 }
 
