@@ -13,6 +13,7 @@
 #include "render/BemerkListe.h"
 #include "render/ui/ZeugnisFenster.h"
 #include "records/ui/Schlbox.h"
+#include "shell/Datensatzdateien.h"
 #include "shell/Register.h"
 #include "transport/ui/TransportAnmelden.h"
 
@@ -64,6 +65,8 @@ bool QtUebersetzungLaden(QCoreApplication& app)
 
 void ProgrammDiensteEinrichten(VlGlobal& g)
 {
+    // Before the first file of a data set is opened.
+    DatensatzDateiGrenzenEinrichten();
     SchlboxInstallieren(g);
     // The class lists' windows: the class selection of every "Drucken" item, the print
     // settings, and the gifted-pupil list (reached by its name "Begabtf").

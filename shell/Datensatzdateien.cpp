@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMutex>
 #include <QSet>
 #include <QStringList>
 #include <QStringView>
@@ -150,7 +151,11 @@ qint64 AuszugStandHoechstGroesse(int schueler)
     return AuszugKopfHoechstZeile + 2 + qint64(std::max(schueler, 0)) * (AuszugStandHoechstZeile + 2);
 }
 
-ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, quint64>& indexGroessen, int schueler)
+namespace {
+
+// DatensatzDateiGrenze; `hoechstens`: the indexes are those of the most records an index can
+// count, and a record file's bound says so.
+ZipGrenze grenzeVon(const QString& dateiName, const QHash<QString, quint64>& indexGroessen, int schueler, bool hoechstens)
 {
     const QString name = dateiName.toCaseFolded();
     const auto ist = [&name](const QString& n) { return name == n.toCaseFolded(); };
@@ -173,7 +178,9 @@ ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, qu
         if (it == indexGroessen.constEnd())
             return {0, QStringLiteral("ihr Index %1 fehlt im Archiv; wie viele Sätze sie hat, ist nicht zu lesen").arg(index)};
         ZipGrenze g = saetze(std::min<quint64>(*it / 2, Zeigerliste::Grenze), ZeigerSatzLaenge(art), QStringLiteral("Sätze"));
-        g.wie += QStringLiteral(", so viele zählt ihr Index ") + index;
+        g.wie += (hoechstens ? QStringLiteral(", so viele kann ihr Index %1 höchstens zählen")
+                             : QStringLiteral(", so viele zählt ihr Index %1"))
+                     .arg(index);
         return g;
     }
     if (ist(QStringLiteral("KLAVERN.PNT")))
@@ -199,6 +206,13 @@ ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, qu
     return {0, QStringLiteral("keine Datei von Zeugnisdaten")};
 }
 
+} // namespace
+
+ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, quint64>& indexGroessen, int schueler)
+{
+    return grenzeVon(dateiName, indexGroessen, schueler, false);
+}
+
 QHash<QString, quint64> IndexGroessen(const QList<ZipEintrag>& eintraege)
 {
     QHash<QString, quint64> groessen;
@@ -218,7 +232,10 @@ int schuelerNachIndex(const QHash<QString, quint64>& indexe)
 
 } // namespace
 
-qint64 DatensatzDateiHoechstens(const QString& dateiName)
+namespace {
+
+// The bound of `dateiName` in any data set: its indexes as full as the format lets them be.
+ZipGrenze hoechstGrenze(const QString& dateiName)
 {
     static const QHash<QString, quint64> volle = [] {
         QHash<QString, quint64> h;
@@ -227,8 +244,39 @@ qint64 DatensatzDateiHoechstens(const QString& dateiName)
             h.insert(ZeigerDateiName(art).toCaseFolded(), quint64(Zeigerliste::Grenze) * 2);
         return h;
     }();
-    const quint64 grenze = DatensatzDateiGrenze(dateiName, volle, Zeigerliste::Grenze).bytes;
+    return grenzeVon(dateiName, volle, Zeigerliste::Grenze, true);
+}
+
+} // namespace
+
+qint64 DatensatzDateiHoechstens(const QString& dateiName)
+{
+    const quint64 grenze = hoechstGrenze(dateiName).bytes;
     return qint64(grenze > 0 ? grenze : ZipArchiv().maxGesamtGroesse);
+}
+
+void DatensatzDateiGrenzenEinrichten()
+{
+    // Asked at every open of a data folder's file: each name's bound worked out once.
+    struct Gemerkt {
+        QMutex schutz;
+        QHash<QString, qint64> bytes;
+    };
+    static Gemerkt gemerkt;
+    DatenDateiGrenze g;
+    g.bytes = [](const QString& name) -> qint64 {
+        const QMutexLocker schutz(&gemerkt.schutz);
+        if (const auto it = gemerkt.bytes.constFind(name); it != gemerkt.bytes.constEnd())
+            return *it;
+        // A folder of many pupils holds tens of thousands of remark files' names.
+        if (gemerkt.bytes.size() > 4096)
+            gemerkt.bytes.clear();
+        const qint64 b = IstDatensatzDatei(name) ? qint64(hoechstGrenze(name).bytes) : -1;
+        gemerkt.bytes.insert(name, b);
+        return b;
+    };
+    g.wie = [](const QString& name) { return hoechstGrenze(name).wie; };
+    setDatenDateiGrenze(std::move(g));
 }
 
 QStringList DatensatzDateienPruefen(const QString& ordner, const QStringList& namen)

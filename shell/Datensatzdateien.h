@@ -89,6 +89,11 @@ ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, qu
 // holds beyond its index is read all the same. A name no data set holds: what a whole data set
 // can hold (ZipArchiv::maxGesamtGroesse). The bound of a reader of a data folder's files.
 qint64 DatensatzDateiHoechstens(const QString& dateiName);
+// Bounds every open of a data folder's file by DatensatzDateiHoechstens from now on
+// (setDatenDateiGrenze, DateiLesen.h): a file larger than its kind can hold in any data set is
+// refused where it is opened, named with its bound, at the load or at its first use, and never
+// read, copied into a change or checksummed whole. Called once as the program starts.
+void DatensatzDateiGrenzenEinrichten();
 // The files of a data set among `namen` (bare names of `ordner`) that a restore, an unpack or a
 // read-back of an archive of them would refuse, each as NichtGenommenZeile names it (DateiLesen.h):
 // what stands at its name when that is no plain file or a link out of the folder, a file larger

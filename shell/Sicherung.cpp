@@ -996,8 +996,9 @@ void LeereDateienLoeschen(VlGlobal& g)
 
 QString NichtGepacktText(const QString& datei)
 {
-    // What stands there is named; a retry helps only where nothing odd stands at the name.
-    const QString grund = DatenDateiGrund(DateiPfad(datei), LLONG_MAX);
+    // What stands there is named, and a file larger than its kind can hold with its bound; a
+    // retry helps only where nothing odd stands at the name.
+    const QString grund = DatenDateiGrund(DateiPfad(datei), DatensatzDateiHoechstens(QFileInfo(datei).fileName()));
     return QStringLiteral("Datei ") + datei + QStringLiteral(" konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
            + (grund.isEmpty() ? QStringLiteral("Nochmal versuchen!") : NichtGenommenZeile(QFileInfo(datei).fileName(), grund));
 }

@@ -143,15 +143,25 @@ JournalPlan mitBesitzer(JournalPlan plan)
 // Writes the journal under a side name and renames it into place, so that a journal is
 // either absent or complete. `mit`: side files the journal names, written and synced together
 // with it, before it takes its name.
+// `auchSichern`: files written in place without waiting before, made durable with them: then all
+// of them are written first and waited for together, once.
 bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& name, const JournalPlan& plan,
                       QString* fehler, QList<std::pair<QString, QByteArray>> mit = {}, bool sichern = true,
-                      const std::function<bool(QString*)>& davor = {})
+                      const std::function<bool(QString*)>& davor = {}, const std::optional<QStringList>& auchSichern = {})
 {
     const QString tmp = nebenName(ordner, name, ".tmp");
     // The journal's text first: side files beside one that never took its name show that the
     // change had not begun. `davor` runs once they stand, before the journal takes its name.
     mit.prepend({tmp, JournalText(mitBesitzer(plan))});
-    if (!fs.schreibenAlle(mit, fehler) || (davor && !davor(fehler))
+    const auto alleSchreiben = [&] {
+        if (!auchSichern)
+            return fs.schreibenAlle(mit, fehler);
+        QStringList dateien = *auchSichern;
+        for (const auto& [pfad, inhalt] : std::as_const(mit))
+            dateien << pfad;
+        return fs.schreibenAlleOhneWarten(mit, fehler) && fs.sichernAlle(dateien, fehler);
+    };
+    if (!alleSchreiben() || (davor && !davor(fehler))
         || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
         fs.entfernen(tmp);
         return false;
@@ -502,6 +512,10 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     m_bereit.clear();
     QStringList kopien;
     QList<std::pair<QString, QByteArray>> inhalte;
+    // Files whose parts' new bytes are known now (written in place without waiting, each made
+    // durable with the others).
+    QStringList geplant;
+    m_ohneWarten.clear();
     // Old files kept under a second name once the journal's text is written (kept copy, file).
     QList<std::pair<QString, QString>> zweitnamen;
     const auto weg = [&] {
@@ -559,9 +573,15 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             if (teil.ab >= 0)
                 j.ab = teil.ab;
             j.altSumme = JournalPruefsummeVon(*inhalt);
-            // Until the change writes it through itself or records its end, its own code may
-            // write it.
-            j.offen = true;
+            if (teil.ab >= 0 && teil.inhalt && teil.inhalt->size() == teil.laenge) {
+                // What the change writes there is known from the journal's first text on.
+                j.neuSumme = JournalPruefsummeVon(*teil.inhalt);
+                geplant << ziel;
+            } else {
+                // Until the change writes it through itself or records its end, its own code may
+                // write it.
+                j.offen = true;
+            }
             kopien << alt;
             inhalte.append({alt, *inhalt});
         } else {
@@ -602,7 +622,13 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         }
         return true;
     };
-    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, inhalte, true, zweitnamenGeben)) {
+    // A change whose parts' new bytes are all known waits for the disk once for its copies,
+    // the new files and the journal, and once for what it writes in place (abschliessen); what
+    // its caller wrote into those files just before (a file extended for a record) is made
+    // durable with them.
+    m_geplant = !geplant.isEmpty();
+    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, inhalte, true, zweitnamenGeben,
+                          m_geplant ? std::optional<QStringList>(geplant) : std::nullopt)) {
         weg();
         return false;
     }
@@ -627,17 +653,29 @@ bool AenderungsKlammer::schreiben(const QString& pfad, const QByteArray& inhalt,
 
 bool AenderungsKlammer::schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
 {
-    if (!vermerken({{pfad, ab, inhalt}}, false, fehler) || !m_fs.schreibenAn(pfad, ab, inhalt, fehler))
+    bool bekannt = false;
+    if (!vermerken({{pfad, ab, inhalt}}, false, fehler, &bekannt))
         return false;
+    // Bytes the journal knew from its first text on wait for the disk with the change's others.
+    if (bekannt && m_geplant) {
+        if (!m_fs.schreibenAnOhneWarten(pfad, ab, inhalt, fehler))
+            return false;
+        m_ohneWarten << pfad;
+    } else if (!m_fs.schreibenAn(pfad, ab, inhalt, fehler)) {
+        return false;
+    }
     m_gesichert.insert(name(pfad));
     return true;
 }
 
-bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler)
+bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler, bool* bekannt)
 {
+    if (bekannt)
+        *bekannt = false;
     if (!m_offen)
         return true;
     bool neu = false;
+    bool gefunden = false;
     for (JournalEintrag& e : m_plan.eintraege) {
         const QString ziel = QDir(m_ordner).filePath(e.ziel);
         const qint64 laenge = e.ab >= 0 ? e.altSumme.groesse : -1;
@@ -645,7 +683,16 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
         for (const KlammerSchrift& s : schriften) {
             if (name(s.pfad) != e.ziel.toCaseFolded())
                 continue;
+            // Another part of the file than the one written.
+            if (s.ab >= 0 && e.ab >= 0 && (s.ab >= e.ab + laenge || e.ab >= s.ab + s.inhalt.size()))
+                continue;
             if (s.ab < 0 && e.ab < 0) {
+                summe = JournalPruefsummeVon(s.inhalt);
+                continue;
+            }
+            gefunden = true;
+            // The whole part written: its bytes are those written.
+            if (s.ab >= 0 && s.ab == e.ab && s.inhalt.size() == laenge) {
                 summe = JournalPruefsummeVon(s.inhalt);
                 continue;
             }
@@ -685,6 +732,8 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
             neu = true;
         }
     }
+    if (bekannt)
+        *bekannt = gefunden && !neu;
     // The journal's text is synced before the write it announces; its new name is made durable
     // with the change's other renames before the journal goes.
     return !neu || journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, {}, false);
@@ -768,7 +817,12 @@ bool AenderungsKlammer::abschliessen()
     if (!m_offen)
         return true;
     // The files changed in place must be on the disk before the way back goes; those written
-    // through the change are already.
+    // through the change are already, or are now, together.
+    if (!m_ohneWarten.isEmpty()) {
+        if (!m_fs.sichernAlle(m_ohneWarten, nullptr))
+            return false;
+        m_ohneWarten.clear();
+    }
     for (const JournalEintrag& e : m_plan.eintraege) {
         if (m_gesichert.contains(e.ziel.toCaseFolded()))
             continue;

@@ -115,7 +115,8 @@ private:
 
 // A file, or a part of one, that an AenderungsKlammer keeps: ab < 0 the whole file (one that
 // does not exist yet is removed again by the taking back), otherwise `laenge` bytes from `ab`
-// on of an existing file that keeps its length (a record written in place).
+// on of an existing file that keeps its length (a record written in place); only those bytes are
+// copied and checksummed, never the rest of the file.
 struct KlammerTeil {
     QString pfad;
     qint64 ab = -1;
@@ -124,7 +125,10 @@ struct KlammerTeil {
     // at beginnen: that content. The new file is then written and synced beside its place with
     // the journal, which knows it from its first text on, and the old file is kept under a
     // second name rather than copied (where the file system has such names): writing it is then
-    // only its rename.
+    // only its rename. For a part: the `laenge` bytes the change writes there (schreibenAn), so
+    // that the journal knows them from its first text and the change waits for the disk once for
+    // its copies and journal and once for what it writes (a file the caller extended for the part
+    // just before, without waiting, is made durable with the copies).
     std::optional<QByteArray> inhalt;
 };
 
@@ -174,7 +178,8 @@ private:
     };
     // The journal learns what the change is about to write before it is written; zuletzt (the
     // change's end): what its own code wrote into its files itself, and that it writes no more.
-    bool vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler);
+    // *bekannt: every write of `schriften` is one the journal knew already (nothing new to record).
+    bool vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler, bool* bekannt = nullptr);
 
     Dateizugriff& m_fs;
     QString m_ordner;
@@ -186,6 +191,10 @@ private:
     // Files whose new content waits, written at beginnen, beside their place (by file name as
     // name() gives it): the side file.
     QHash<QString, QString> m_bereit;
+    // Parts whose new bytes were known at beginnen: written without waiting for the disk
+    // (m_ohneWarten, made durable together before the journal goes).
+    bool m_geplant = false;
+    QStringList m_ohneWarten;
 };
 
 } // namespace velto

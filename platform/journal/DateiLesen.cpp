@@ -42,6 +42,21 @@ QString zuGross(qint64 hoechstens)
     return QStringLiteral("größer als %1 Bytes").arg(hoechstens);
 }
 
+DatenDateiGrenze& grenzeHier()
+{
+    static DatenDateiGrenze g;
+    return g;
+}
+
+// The bound of the file at `p` when it lies in a data folder and is a data set's file; -1 otherwise.
+qint64 grenzeAmPlatz(const Ordnerplatz& p)
+{
+    const DatenDateiGrenze& g = grenzeHier();
+    if (!g.bytes || !p.imDatenordner())
+        return -1;
+    return g.bytes(QFile::decodeName(p.name()));
+}
+
 QString linkHinaus(const QString& pfad, const QString& ziel)
 {
     return QStringLiteral("eine Verknüpfung auf %1 außerhalb ihres Ordners %2").arg(ziel, QFileInfo(pfad).absolutePath());
@@ -56,6 +71,13 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 }
 
 } // namespace
+
+void setDatenDateiGrenze(DatenDateiGrenze grenze) { grenzeHier() = std::move(grenze); }
+
+QString ZuGrossGrund(qint64 bytes, const QString& wie)
+{
+    return wie.isEmpty() ? zuGross(bytes) : QStringLiteral("%1 (%2)").arg(zuGross(bytes), wie);
+}
 
 QString SystemFehlerGrund(int e)
 {
@@ -234,6 +256,16 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
         setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
         return -1;
     }
+    // A data set's file larger than its kind can hold is no file of the program's: refused before
+    // a byte of it is read, copied or checksummed. One opened to be emptied is written anew.
+    if (!leeren && !angelegt) {
+        if (const qint64 grenze = grenzeAmPlatz(p); grenze >= 0 && qint64(st.st_size) > grenze) {
+            ::close(fd);
+            const DatenDateiGrenze& g = grenzeHier();
+            setzen(err, grund, EFBIG, ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()));
+            return -1;
+        }
+    }
     // A file written in place with a second name would change under that name too: a copy the
     // data folder was restored from, a file of another folder.
     if (einName && schreibend && !angelegt && st.st_nlink > 1 && p.imDatenordner()) {
@@ -273,7 +305,7 @@ QString LinkWeiterGrund(const QString& ziel)
         .arg(QDir::toNativeSeparators(ziel));
 }
 
-bool GrundStattFehler(int err) { return err == 0 || err == EISDIR || err == EXDEV || err == EMLINK; }
+bool GrundStattFehler(int err) { return err == 0 || err == EISDIR || err == EXDEV || err == EMLINK || err == EFBIG; }
 
 QString ZweiterNameGrund()
 {
@@ -417,7 +449,7 @@ StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkH
             return; // nothing there, not even a link
         // A link that leads nowhere stands there all the same: it cannot be read.
         const bool art = GrundStattFehler(err);
-        m_zustand = art ? GeleseneDatei::KeineDatei : GeleseneDatei::Fehler;
+        m_zustand = err == EFBIG ? GeleseneDatei::ZuGross : art ? GeleseneDatei::KeineDatei : GeleseneDatei::Fehler;
         m_systemFehler = art ? 0 : err;
         return;
     }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <functional>
 
 struct stat;
 
@@ -34,6 +35,21 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err = nullptr,
 int VorOrtOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
                   struct ::stat* stand = nullptr);
 
+// The most bytes a file of a data set can hold by its kind, for its bare name: `bytes` < 0 for a
+// name no data set holds, which is not bounded here; `wie` says what the bound is made of, in
+// words to follow it in brackets, and is asked only for a refusal. Given once by the layer that
+// knows a data set's files (DatensatzDateiGrenzenEinrichten, shell/Datensatzdateien.h). From then
+// on every open of a file of a data folder through the functions below refuses one larger than
+// that, judged on the descriptor it opened, before a byte of it is read, copied or checksummed
+// (*err EFBIG, *grund "größer als N Bytes (...)"); a file opened to be emptied is not refused.
+struct DatenDateiGrenze {
+    std::function<qint64(const QString& name)> bytes;
+    std::function<QString(const QString& name)> wie;
+};
+void setDatenDateiGrenze(DatenDateiGrenze grenze);
+// The refusal's words for a file of `bytes` with a bound made of `wie` (empty: none said).
+QString ZuGrossGrund(qint64 bytes, const QString& wie = QString());
+
 // Files of a folder are opened from the folder's descriptor (Datenordner.h): a link at the name
 // is followed only where it stays in the folder, out of it only by a read of a folder that is
 // no data folder (a program folder's file); a write through a link out of the folder is
@@ -43,7 +59,8 @@ int VorOrtOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* g
 
 // Whether a failed open is told by its *grund (what stands at the name or on the way, in words
 // to follow the file's name) rather than by the system's error: err 0 or EISDIR (no plain file),
-// EXDEV (a link out of the folder, or a link on the way), EMLINK (a second name).
+// EXDEV (a link out of the folder, or a link on the way), EMLINK (a second name), EFBIG (larger
+// than its kind's bound).
 bool GrundStattFehler(int err);
 // Why a link in a file's folder that leads to `ziel` (in the folder), where another link
 // stands, is not followed, in words to follow the file's name: a chain of links is refused by

@@ -516,13 +516,14 @@ int ganzOeffnen(const QString& pfad, QString* fehler)
 }
 
 // Writes `inhalt` into `pfad` (opened whole by ganzOeffnen when ab < 0, otherwise the existing
-// file from byte `ab` on) and syncs it to the disk; a failure is told by the folder.
-bool syncSchreiben(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
+// file from byte `ab` on) and syncs it to the disk unless told not to wait; a failure is told by
+// the folder.
+bool syncSchreiben(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler, bool warten = true)
 {
     const int fd = ab < 0 ? ganzOeffnen(pfad, fehler) : zumSchreibenOeffnen(pfad, O_WRONLY, fehler);
     if (fd < 0)
         return false;
-    if ((ab >= 0 && ::lseek(fd, off_t(ab), SEEK_SET) < 0) || !allesSchreiben(fd, inhalt) || ::fsync(fd) != 0) {
+    if ((ab >= 0 && ::lseek(fd, off_t(ab), SEEK_SET) < 0) || !allesSchreiben(fd, inhalt) || (warten && ::fsync(fd) != 0)) {
         const int nr = errno;
         ::close(fd);
         return schreibFehler(pfad, nr, fehler);
@@ -662,6 +663,18 @@ namespace {
 // other.
 class Dateisystem : public Dateizugriff {
 public:
+    bool schreibenAlleOhneWarten(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler) override
+    {
+        for (const auto& [pfad, inhalt] : dateien)
+            if (!syncSchreiben(pfad, -1, inhalt, fehler, false))
+                return false;
+        return true;
+    }
+    bool schreibenAnOhneWarten(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler) override
+    {
+        return syncSchreiben(pfad, std::max<qint64>(ab, 0), inhalt, fehler, false);
+    }
+
     bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler) override
     {
         if (dateien.size() < 2)
@@ -840,6 +853,28 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
         namen.insert(n);
         return true;
     };
+    // A file once, or parts of it that do not overlap (records of one file), each with the
+    // length of its copy: a whole file and a part of it, or two parts on one byte, would undo
+    // each other.
+    QHash<QString, QList<std::pair<qint64, qint64>>> teileVon;
+    const auto zielEinmal = [&](const JournalEintrag& e) {
+        const QString n = e.ziel.toCaseFolded();
+        const auto it = teileVon.find(n);
+        if (it == teileVon.end()) {
+            if (!einmal(e.ziel))
+                return false;
+            if (e.ab >= 0)
+                teileVon.insert(n, {{e.ab, e.altSumme.groesse}});
+            return true;
+        }
+        if (e.ab < 0 || !e.altSumme.da())
+            return false;
+        for (const auto& [ab, laenge] : std::as_const(*it))
+            if (laenge < 0 || (e.ab < ab + laenge && ab < e.ab + e.altSumme.groesse))
+                return false;
+        it->append({e.ab, e.altSumme.groesse});
+        return true;
+    };
     const auto zeileLesen = [&](const QByteArray& z) -> bool {
         const QList<QByteArray> teile = z.split('\t');
         if (teile.first() == "b" && teile.size() == 2) {
@@ -920,7 +955,7 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
             if (!e.sicherung.isEmpty()
                 && (!innerhalb(e.sicherung) || !e.sicherung.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive)))
                 return false;
-            if (!einmal(e.ziel) || !einmal(e.alt) || !einmal(e.neu) || !einmal(e.sicherung))
+            if (!zielEinmal(e) || !einmal(e.alt) || !einmal(e.neu) || !einmal(e.sicherung))
                 return false;
             plan.eintraege << e;
         } else {

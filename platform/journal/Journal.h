@@ -186,6 +186,17 @@ public:
     // of them (one sync of their file system) rather than once per file. False (*fehler) when
     // the disk reports a failed write.
     virtual bool sichernAlle(const QStringList& dateien, QString* fehler);
+    // Write as schreibenAlle and schreibenAn do, without waiting for the disk: the caller makes
+    // the files durable together (sichernAlle) before anything relies on them. An access of a
+    // test that does not say otherwise writes and waits as schreibenAlle and schreibenAn do.
+    virtual bool schreibenAlleOhneWarten(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
+    {
+        return schreibenAlle(dateien, fehler);
+    }
+    virtual bool schreibenAnOhneWarten(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
+    {
+        return schreibenAn(pfad, ab, inhalt, fehler);
+    }
     // Renames `von` to `nach` in the same file system, replacing a file of that name.
     virtual bool umbenennen(const QString& von, const QString& nach, QString* fehler);
     // Writes `inhalt` into the existing file `pfad` from byte `ab` on and flushes it to the

@@ -220,7 +220,8 @@ namespace {
 // The new pupil's record goes where the allocation's number n points in the pupils' file: over
 // a deleted record (a freed number, or one a change killed before left at the file's end), or,
 // beyond the file's end, over a deleted record written there first (DeletedRecords beyond the
-// index are nobody's data: UeberhangKuerzen). Record n beyond the records the index counts that
+// index are nobody's data: UeberhangKuerzen), written without waiting for the disk: the change's
+// first wait makes it durable with its copies. Record n beyond the records the index counts that
 // holds data is refused (*fehler, naming the way out): it is a pupil a program of an earlier
 // version left unindexed, and the new pupil would take his place. fs: the operations of the
 // change.
@@ -264,7 +265,8 @@ bool satzPlatzSchaffen(const QString& dzsn, int n, int vorherMax, Dateizugriff& 
     QByteArray bytes;
     for (qint64 i = von; i < n; ++i)
         bytes += geloescht.roh();
-    return fs.schreibenAn(dzsn, von * L, bytes, fehler);
+    // Made durable with the change's copies, which keep these bytes as the record's old ones.
+    return fs.schreibenAnOhneWarten(dzsn, von * L, bytes, fehler);
 }
 
 } // namespace
@@ -346,8 +348,8 @@ bool SchuelerEinordnen(VlGlobal& g, Dateizugriff* zugriff)
                                        klasse.trimmed()),
                               &fs);
     const bool ok = satzPlatzSchaffen(dzsn, n, vorherMax, fs, &fehler)
-        && klammer.beginnen(QList<KlammerTeil>{{klalistn, qint64(r - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge, {}},
-                                               {dzsn, ab, SchuelerSatz::Laenge, {}},
+        && klammer.beginnen(QList<KlammerTeil>{{klalistn, qint64(r - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge, klassenSatz},
+                                               {dzsn, ab, SchuelerSatz::Laenge, neu.roh()},
                                                {pnt, -1, 0, index}},
                             &fehler)
         && klammer.schreibenAn(dzsn, ab, neu.roh(), &fehler)

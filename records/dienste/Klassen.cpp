@@ -246,6 +246,10 @@ bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, K
         return false;
     for (int i = 1; i <= n; ++i) {
         const int r = k.satzNr(i);
+        // The message is worded only for a number out of range: a class of many pupils is read
+        // for every new pupil and every list.
+        if (r >= 1 && r <= Zeigerliste::Grenze)
+            continue;
         if (!WertPruefen(r, 1, Zeigerliste::Grenze, kKlalistn,
                          QStringLiteral("Schüler %1 der Klasse %2").arg(i).arg(k.wert(KlassenSatz::K_NAME))))
             return false;

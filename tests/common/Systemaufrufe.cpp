@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,8 @@ std::atomic<long> syncs{0};
 std::atomic<long> datenSyncs{0};
 std::atomic<long> ordnerSyncs{0};
 std::atomic<bool> unterscheiden{false};
+std::atomic<long long> gelesen{0};
+std::atomic<long long> geschrieben{0};
 std::mutex ordnerSchutz;
 QByteArray gezaehlt; // cleaned path of the folder counted
 dev_t gezaehltGeraet = 0;
@@ -105,7 +108,10 @@ void ordnerZaehlen(const QString& ordner)
 
 void syncsUnterscheiden() { unterscheiden = true; }
 
-Aufrufe aufrufe() { return {listungen.load(), syncs.load(), datenSyncs.load(), ordnerSyncs.load()}; }
+Aufrufe aufrufe()
+{
+    return {listungen.load(), syncs.load(), datenSyncs.load(), ordnerSyncs.load(), gelesen.load(), geschrieben.load()};
+}
 
 } // namespace velto::testing
 
@@ -233,4 +239,99 @@ extern "C" int gezaehltOpenat64(int ordner, const char* pfad, int flags, ...)
     const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
     return f(ordner, pfad, flags, modus);
+}
+
+// The bytes read and written, by whichever entry the caller links to (the headers may rename
+// pread to pread64): each counts what the call moved and passes its answer on.
+namespace {
+
+ssize_t zaehlen(std::atomic<long long>& wie, ssize_t n)
+{
+    if (n > 0)
+        wie += n;
+    return n;
+}
+
+} // namespace
+
+extern "C" ssize_t read(int fd, void* puffer, size_t n)
+{
+    static const auto f = echt<ssize_t (*)(int, void*, size_t)>("read");
+    return zaehlen(gelesen, f(fd, puffer, n));
+}
+
+// pread and pwrite under both their names (the headers may rename one to the other), with the
+// 64-bit offset both take on the systems the tests run on.
+extern "C" ssize_t gezaehltPread(int fd, void* puffer, size_t n, off64_t ab) __asm__("pread");
+extern "C" ssize_t gezaehltPread64(int fd, void* puffer, size_t n, off64_t ab) __asm__("pread64");
+extern "C" ssize_t gezaehltPwrite(int fd, const void* puffer, size_t n, off64_t ab) __asm__("pwrite");
+extern "C" ssize_t gezaehltPwrite64(int fd, const void* puffer, size_t n, off64_t ab) __asm__("pwrite64");
+extern "C" ssize_t gezaehltSendfile(int nach, int von, off64_t* ab, size_t n) __asm__("sendfile");
+extern "C" ssize_t gezaehltSendfile64(int nach, int von, off64_t* ab, size_t n) __asm__("sendfile64");
+
+extern "C" ssize_t gezaehltPread(int fd, void* puffer, size_t n, off64_t ab)
+{
+    static const auto f = echt<ssize_t (*)(int, void*, size_t, off64_t)>("pread");
+    return zaehlen(gelesen, f(fd, puffer, n, ab));
+}
+
+extern "C" ssize_t gezaehltPread64(int fd, void* puffer, size_t n, off64_t ab)
+{
+    static const auto f = echt<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    return zaehlen(gelesen, f(fd, puffer, n, ab));
+}
+
+extern "C" ssize_t readv(int fd, const struct iovec* v, int n)
+{
+    static const auto f = echt<ssize_t (*)(int, const struct iovec*, int)>("readv");
+    return zaehlen(gelesen, f(fd, v, n));
+}
+
+extern "C" ssize_t write(int fd, const void* puffer, size_t n)
+{
+    static const auto f = echt<ssize_t (*)(int, const void*, size_t)>("write");
+    return zaehlen(geschrieben, f(fd, puffer, n));
+}
+
+extern "C" ssize_t gezaehltPwrite(int fd, const void* puffer, size_t n, off64_t ab)
+{
+    static const auto f = echt<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite");
+    return zaehlen(geschrieben, f(fd, puffer, n, ab));
+}
+
+extern "C" ssize_t gezaehltPwrite64(int fd, const void* puffer, size_t n, off64_t ab)
+{
+    static const auto f = echt<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    return zaehlen(geschrieben, f(fd, puffer, n, ab));
+}
+
+extern "C" ssize_t writev(int fd, const struct iovec* v, int n)
+{
+    static const auto f = echt<ssize_t (*)(int, const struct iovec*, int)>("writev");
+    return zaehlen(geschrieben, f(fd, v, n));
+}
+
+// A copy the kernel makes reads and writes as much as it moves.
+extern "C" ssize_t copy_file_range(int von, off64_t* vonAb, int nach, off64_t* nachAb, size_t n, unsigned int flags)
+{
+    static const auto f = echt<ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned int)>("copy_file_range");
+    const ssize_t r = f(von, vonAb, nach, nachAb, n, flags);
+    zaehlen(gelesen, r);
+    return zaehlen(geschrieben, r);
+}
+
+extern "C" ssize_t gezaehltSendfile(int nach, int von, off64_t* ab, size_t n)
+{
+    static const auto f = echt<ssize_t (*)(int, int, off64_t*, size_t)>("sendfile");
+    const ssize_t r = f(nach, von, ab, n);
+    zaehlen(gelesen, r);
+    return zaehlen(geschrieben, r);
+}
+
+extern "C" ssize_t gezaehltSendfile64(int nach, int von, off64_t* ab, size_t n)
+{
+    static const auto f = echt<ssize_t (*)(int, int, off64_t*, size_t)>("sendfile64");
+    const ssize_t r = f(nach, von, ab, n);
+    zaehlen(gelesen, r);
+    return zaehlen(geschrieben, r);
 }

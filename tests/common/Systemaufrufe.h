@@ -1,7 +1,8 @@
 #pragma once
 // What an operation asks of the system, counted as it happens: listings of one folder (opened
 // as a stream, or read straight from the start), syncs (every wait for the disk: fsync,
-// fdatasync, syncfs) and opens of files of given names, whoever asks, our code or Qt's.
+// fdatasync, syncfs), the bytes read and written, and opens of files of given names, whoever
+// asks, our code or Qt's.
 // Every such call of the process passes through the definitions of Systemaufrufe.cpp on its
 // way to the C library (the executable's definitions come first), so an executable that
 // compiles that file counts them all: tests and benchmarks count work this way, not time.
@@ -15,16 +16,20 @@ struct Aufrufe {
     long syncs = 0;       // every sync
     long datenSyncs = 0;  // of those: fdatasync of a file
     long ordnerSyncs = 0; // of those: a folder's (counted only after syncsUnterscheiden)
+    long long gelesen = 0;     // bytes read from files (read, pread, readv, and what a copy in
+                               // the kernel takes: copy_file_range, sendfile, splice)
+    long long geschrieben = 0; // bytes written into files (write, pwrite, writev, and copies
+                               // in the kernel)
 
     Aufrufe operator-(const Aufrufe& vorher) const
     {
-        return {listungen - vorher.listungen, syncs - vorher.syncs, datenSyncs - vorher.datenSyncs,
-                ordnerSyncs - vorher.ordnerSyncs};
+        return {listungen - vorher.listungen, syncs - vorher.syncs,        datenSyncs - vorher.datenSyncs,
+                ordnerSyncs - vorher.ordnerSyncs, gelesen - vorher.gelesen, geschrieben - vorher.geschrieben};
     }
     Aufrufe operator+(const Aufrufe& mehr) const
     {
-        return {listungen + mehr.listungen, syncs + mehr.syncs, datenSyncs + mehr.datenSyncs,
-                ordnerSyncs + mehr.ordnerSyncs};
+        return {listungen + mehr.listungen, syncs + mehr.syncs,        datenSyncs + mehr.datenSyncs,
+                ordnerSyncs + mehr.ordnerSyncs, gelesen + mehr.gelesen, geschrieben + mehr.geschrieben};
     }
 };
 

@@ -11,6 +11,8 @@
 #include "platform/journal/Journal.h"
 #include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Zeiger.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -152,6 +154,40 @@ TEST_F(SpeichernMehrplatz, AOneFieldSaveReadsTheDataFolderOnceAndSyncsFiveTimes)
         EXPECT_LE(gezaehlt.listungen, 1);
         EXPECT_EQ(gezaehlt.syncs, 5);
         EXPECT_EQ(stand(*g, 5).bem0, rtf(QStringLiteral("neu%1").arg(runde), 0));
+    }
+    EXPECT_TRUE(AlleJournale(daten).isEmpty());
+}
+
+// A new pupil is one change of his record, his class's list and the index, each record's new
+// bytes known as it begins: it waits for the disk no more often than the save of one field, and
+// with a record file that must grow for him, too.
+TEST_F(SpeichernMehrplatz, ANewPupilSyncsNoMoreThanTheOneFieldSave)
+{
+    auto g = laden();
+    for (int runde = 0; runde < 3; ++runde) {
+        SCOPED_TRACE(runde);
+        ASSERT_TRUE(SchuelerNeuerSatz(*g));
+        SchuelerSatz s;
+        s.setText(SchuelerSatz::SATZSTATUS, QStringLiteral(" "));
+        s.setText(SchuelerSatz::FAMILIENNAME, QStringLiteral("Neu%1").arg(runde));
+        s.setText(SchuelerSatz::RUFNAME, QStringLiteral("Nina"));
+        s.setText(SchuelerSatz::KLASSE, QStringLiteral("3a"));
+        s.setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
+        g->AktSchueler = s;
+        const qint64 laenge = QFileInfo(daten + QStringLiteral("DZSN.DAT")).size();
+        const Aufrufe vorher = aufrufe();
+        ASSERT_TRUE(SchuelerEinordnen(*g));
+        const Aufrufe gezaehlt = aufrufe() - vorher;
+        EXPECT_GT(QFileInfo(daten + QStringLiteral("DZSN.DAT")).size(), laenge);
+        EXPECT_LE(gezaehlt.syncs, 5);
+    }
+    auto anderer = laden();
+    StilleListe l;
+    ASSERT_TRUE(SchuelerInListe(*anderer, 1, l));
+    EXPECT_EQ(anderer->KlSchuelerAnz, kSchueler + 3);
+    for (int runde = 0; runde < 3; ++runde) {
+        QString such = QStringLiteral("Neu%1").arg(runde);
+        EXPECT_GE(SucheDZSN(*anderer, such), 1) << runde;
     }
     EXPECT_TRUE(AlleJournale(daten).isEmpty());
 }

@@ -1,0 +1,209 @@
+// A change in place that keeps parts of a file keeps and checksums those bytes only, whatever the
+// size of the file; parts whose new bytes are known when the change begins (two records of one
+// file, a record beyond the end the caller made room for just before) come back wholly old or
+// wholly new after a kill at any step; a file beyond the bound of its kind is refused where the
+// change opens it, before a byte of it is copied. Work is counted in bytes read and written.
+#include "journal/Absturz.h"
+#include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
+#include "tests/common/Systemaufrufe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velto;
+using namespace velto::test;
+using namespace velto::testing;
+
+namespace {
+
+using Abbild = QMap<QString, QByteArray>;
+
+constexpr qint64 kGiB = qint64(1) << 30;
+
+class KlammerTeile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ordner = QDir::cleanPath(tmp.path());
+    }
+    void TearDown() override { setDatenDateiGrenze({}); }
+    QString pfad(const QString& name) const { return ordner + QLatin1Char('/') + name; }
+    void schreiben(const QString& name, const QByteArray& inhalt)
+    {
+        QFile f(pfad(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+    }
+    Abbild abbild() const
+    {
+        Abbild m;
+        for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile f(fi.filePath());
+            m.insert(fi.fileName(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+        }
+        return m;
+    }
+    void zuruecksetzen(const Abbild& m)
+    {
+        QDir(ordner).removeRecursively();
+        QDir().mkpath(ordner);
+        for (auto it = m.begin(); it != m.end(); ++it)
+            schreiben(it.key(), it.value());
+    }
+    QTemporaryDir tmp;
+    QString ordner;
+};
+
+} // namespace
+
+// Two records of one file and a third beyond its end (room made for it by the caller just
+// before, as a new record is), with a whole file beside them.
+TEST_F(KlammerTeile, PartsKnownAtTheBeginningComeBackWhollyOldOrNewAfterAKillAtAnyStep)
+{
+    schreiben("Satz.DAT", "AAAABBBBCCCC");
+    schreiben("Satz.PNT", "alt");
+    const Abbild vorher = abbild();
+    const auto aendern = [this](Dateizugriff& fs) {
+        if (!fs.schreibenAnOhneWarten(pfad("Satz.DAT"), 12, "****", nullptr))
+            return;
+        AenderungsKlammer k(ordner, QStringLiteral("Teile"), &fs);
+        if (!k.beginnen(QList<KlammerTeil>{{pfad("Satz.DAT"), 0, 4, QByteArray("1111")},
+                                           {pfad("Satz.DAT"), 8, 4, QByteArray("3333")},
+                                           {pfad("Satz.DAT"), 12, 4, QByteArray("4444")},
+                                           {pfad("Satz.PNT"), -1, 0, QByteArray("neu")}}))
+            return;
+        if (k.schreibenAn(pfad("Satz.DAT"), 0, "1111") && k.schreibenAn(pfad("Satz.DAT"), 8, "3333")
+            && k.schreibenAn(pfad("Satz.DAT"), 12, "4444") && k.schreiben(pfad("Satz.PNT"), "neu"))
+            k.abschliessen();
+    };
+    Absturz zaehlen;
+    aendern(zaehlen);
+    const Abbild nachher = abbild();
+    ASSERT_EQ(nachher.value("Satz.DAT"), "1111BBBB33334444");
+    ASSERT_EQ(nachher.value("Satz.PNT"), "neu");
+    // The room made before the change is no part of it: it stays, its record deleted.
+    Abbild geraeumt = vorher;
+    geraeumt.insert("Satz.DAT", "AAAABBBBCCCC****");
+    ASSERT_GT(zaehlen.operationen, 6);
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        Absturz tod(k);
+        aendern(tod);
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << qPrintable(b.fehler);
+        EXPECT_NE(b.ergebnis, JournalBericht::Abgelehnt) << qPrintable(JournalMeldung(b, ordner));
+        const Abbild jetzt = abbild();
+        EXPECT_TRUE(jetzt == vorher || jetzt == geraeumt || jetzt == nachher)
+            << qPrintable(QString::fromLatin1(jetzt.value("Satz.DAT"))) << ' ' << qPrintable(QStringList(jetzt.keys()).join(", "));
+    }
+    // Written by the file system, the copies, the new file and the journal wait for the disk
+    // together, and so do the new bytes: no write of one part rewrites what the journal knows of
+    // another.
+    zuruecksetzen(vorher);
+    const Aufrufe davor = aufrufe();
+    aendern(StandardDateizugriff());
+    EXPECT_LE((aufrufe() - davor).syncs, 5);
+    EXPECT_EQ(abbild(), nachher);
+}
+
+// Parts of one file in a journal: each copy stands for its own bytes, so that two parts on one
+// byte (or a part of a file the journal also keeps whole) would undo each other: such a journal
+// is refused as it is read.
+TEST_F(KlammerTeile, AJournalReadsPartsOfOneFileOnlyWhereTheyDoNotOverlap)
+{
+    const auto teil = [](const char* ziel, qint64 ab, qint64 laenge, const char* alt) {
+        JournalEintrag e;
+        e.hatteAlt = true;
+        e.ziel = QString::fromLatin1(ziel);
+        e.alt = AustauschNebenPraefix + QString::fromLatin1(alt);
+        e.ab = ab;
+        e.altSumme = JournalPruefsummeVon(QByteArray(laenge, 'x'));
+        e.neuSumme = JournalPruefsummeVon(QByteArray(laenge, 'y'));
+        return e;
+    };
+    const struct {
+        const char* was;
+        QList<JournalEintrag> eintraege;
+        bool lesbar;
+    } faelle[] = {
+        {"side by side", {teil("A.DAT", 0, 4, "a0"), teil("A.DAT", 4, 4, "a4")}, true},
+        {"apart, in any order", {teil("A.DAT", 8, 4, "a8"), teil("A.DAT", 0, 4, "a0")}, true},
+        {"one byte shared", {teil("A.DAT", 0, 4, "a0"), teil("A.DAT", 3, 4, "a3")}, false},
+        {"the same part twice", {teil("A.DAT", 4, 4, "a4"), teil("a.dat", 4, 4, "b4")}, false},
+        {"whole and part", {teil("A.DAT", -1, 4, "ganz"), teil("A.DAT", 0, 4, "a0")}, false},
+        {"part and whole", {teil("A.DAT", 0, 4, "a0"), teil("A.DAT", -1, 4, "ganz")}, false},
+        {"parts of two files", {teil("A.DAT", 0, 4, "a0"), teil("B.DAT", 0, 4, "b0")}, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        JournalPlan plan;
+        plan.beschreibung = QStringLiteral("Teile");
+        plan.eintraege = f.eintraege;
+        JournalPlan gelesen;
+        EXPECT_EQ(JournalLesen(JournalText(plan), gelesen), f.lesbar);
+    }
+}
+
+// A record of a sparse file of a gibibyte: the change reads and writes its record and its
+// journal, never the file.
+TEST_F(KlammerTeile, APartOfAHugeFileIsCopiedAndChecksummedAlone)
+{
+    {
+        QFile f(pfad("GROSS.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kGiB));
+    }
+    const qint64 ab = kGiB / 2;
+    for (const bool bekannt : {false, true}) {
+        SCOPED_TRACE(bekannt);
+        const Aufrufe vorher = aufrufe();
+        {
+            AenderungsKlammer k(ordner, QStringLiteral("Ein Satz"));
+            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{
+                {pfad("GROSS.DAT"), ab, 4, bekannt ? std::optional<QByteArray>("NEU!") : std::nullopt}}));
+            ASSERT_TRUE(k.schreibenAn(pfad("GROSS.DAT"), ab, "NEU!"));
+            ASSERT_TRUE(k.abschliessen());
+        }
+        const Aufrufe a = aufrufe() - vorher;
+        EXPECT_LT(a.gelesen, 64 * 1024);
+        EXPECT_LT(a.geschrieben, 64 * 1024);
+    }
+}
+
+// With the bounds of a data set's files given, a whole file of the change beyond its kind's
+// bound is refused when the change begins, naming the file and the bound, before a byte of it
+// is copied or checksummed; nothing of the change is left.
+TEST_F(KlammerTeile, AWholeFileBeyondItsBoundIsRefusedWhenTheChangeBegins)
+{
+    DatenordnerEintragen(ordner);
+    setDatenDateiGrenze({[](const QString& name) { return name == QStringLiteral("BEMPERS.DAT") ? qint64(2621360) : -1; },
+                         [](const QString&) { return QStringLiteral("32.767 Bemerkungszeilen zu 80 Bytes"); }});
+    {
+        QFile f(pfad("BEMPERS.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kGiB));
+    }
+    const auto namen = [this] { return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const QStringList vorher = namen();
+    QString fehler;
+    const Aufrufe davor = aufrufe();
+    {
+        AenderungsKlammer k(ordner, QStringLiteral("Ganz"));
+        EXPECT_FALSE(k.beginnen(QStringList{pfad("BEMPERS.DAT")}, &fehler));
+    }
+    const Aufrufe a = aufrufe() - davor;
+    EXPECT_LT(a.gelesen, 64 * 1024);
+    EXPECT_LT(a.geschrieben, 64 * 1024);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("BEMPERS.DAT"))) << qPrintable(fehler);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("größer als 2621360 Bytes (32.767 Bemerkungszeilen zu 80 Bytes)")))
+        << qPrintable(fehler);
+    EXPECT_EQ(namen(), vorher);
+    EXPECT_EQ(QFileInfo(pfad("BEMPERS.DAT")).size(), kGiB);
+}
