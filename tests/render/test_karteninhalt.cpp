@@ -663,7 +663,7 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
 // file's code ("KU", as the demo writes it, or "Ku") takes the first line and stays out of the
 // average, whatever the case of its code; and "Mu" cut by the flags to "M", pushed past the
 // lines, is refused naming the fourth row, what it holds and what settles it; the window warns
-// of it alike.
+// of it alike. A branch code the subject file lacks counts in no average.
 TEST(Karteninhalt, ZweigzeilenKunstMusikUndDieVierteZeile)
 {
     ScriptedDialogsGuard dialoge;
@@ -694,6 +694,21 @@ TEST(Karteninhalt, ZweigzeilenKunstMusikUndDieVierteZeile)
                 << r.text.toStdString();
             ++geprueft;
         }
+        // A branch code the subject file lacks, graded 8 (dashes on its line, no refusal), counts
+        // in no average: Wirtschaft 2 alone makes it "gut".
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        for (QString& c : o.codes)
+            if (c.compare(u("KU"), Qt::CaseInsensitive) == 0)
+                c = u("GEO");
+        o.namen.insert(u("GEO"), u("Erdkunde"));
+        o.namen.insert(u("Ku"), u("Kunst"));
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.ZeugnisTeile[4] = u("Ku 2Wi 2TXY8    ");
+        const Ergebnis r = rendern(fall.g, 1, true);
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+        EXPECT_TRUE(r.text.simplified().contains(QRegularExpression(u("Berufsorientierender Zweig\\W*\\s*gut"))))
+            << r.text.toStdString();
         // "Mu" stored as "M00" beside a blank course field: Mathematik, past the three lines.
         const QString meldung = abgelehnteVierteZeile(e, wahlpflichtOrdnung(e, w), u("Wi 2Tec3Inf4M005"));
         EXPECT_TRUE(meldung.contains(u("(M) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz 4 der "
