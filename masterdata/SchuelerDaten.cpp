@@ -10,11 +10,13 @@
 #include "records/dienste/Feldpruefung.h"
 #include "records/dienste/Klassen.h"
 #include "records/Maske.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Zeiger.h"
 
 #include <QFileInfo>
 #include <cerrno>
+#include <tuple>
 
 namespace velto {
 
@@ -72,19 +74,28 @@ SchuelerMaske SchuelerInMaske(const SchuelerSatz& s)
     return m;
 }
 
-void MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute, const SchuelerMaske* gezeigt)
+QString MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute, const SchuelerMaske* gezeigt,
+                        bool mitKursfeld)
 {
+    const SchuelerSatz vorher = s;
     boxenInSatz(m, s, heute, gezeigt);
     BoxenInFelder(m.cFieldData, kSchuelerZeugnisdatum, s, heute, gezeigt ? &gezeigt->cFieldData : nullptr);
     // A flag position holds "1", "0", a blank or a NUL; an untouched check box leaves it so.
-    const auto flagge = [&](ZTeil teil, bool an, bool vorher) {
-        if (!gezeigt || an != vorher)
-            s.setZeugnisdaten(teil, merkmal(an));
-    };
-    flagge(S::Z_LEGASTHENIE, m.Check1, gezeigt && gezeigt->Check1);
-    flagge(S::Z_LRS, m.Check2, gezeigt && gezeigt->Check2);
+    // The two flags share their bytes with the fourth compulsory-elective row's code: they are
+    // written by the row's one writer, after the course field of the boxes.
+    for (const auto& [teil, an, gezeigtAn] : {std::tuple{S::Z_LEGASTHENIE, m.Check1, gezeigt && gezeigt->Check1},
+                                              std::tuple{S::Z_LRS, m.Check2, gezeigt && gezeigt->Check2}}) {
+        if (gezeigt && an == gezeigtAn)
+            continue;
+        if (const QString fehler = WpflKennzeichenSetzen(s, teil, an, mitKursfeld); !fehler.isEmpty()) {
+            s = vorher;
+            return fehler;
+        }
+    }
     for (int k = 0; k < 4; ++k)
-        flagge(kFsp[k], m.FspA[size_t(k)], gezeigt && gezeigt->FspA[size_t(k)]);
+        if (!gezeigt || m.FspA[size_t(k)] != gezeigt->FspA[size_t(k)])
+            s.setZeugnisdaten(kFsp[k], merkmal(m.FspA[size_t(k)]));
+    return QString();
 }
 
 SchuelerSatz NeuerSchuelerSatz(const SchuelerSatz& vorher, const SchuelerMaske& m, const QString& schulart,
@@ -183,7 +194,12 @@ bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box
         return false;
     const QString keyVorher = SKeyDZSN(s);
     const QString rufVorher = s.wert(S::RUFNAME);
-    MaskeInSchueler(m, s, HeutigesDatum(g), gezeigt);
+    if (const QString fehler = MaskeInSchueler(m, s, HeutigesDatum(g), gezeigt,
+                                               WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)));
+        !fehler.isEmpty()) {
+        msgBox(fehler, AnwendungsTitel, MsgIcon::Warning);
+        return false;
+    }
 
     // The pupil index is sorted by family and call name: when they change, the entry moves
     // along, reordered on the index as it is on disk (by the record as written), under the

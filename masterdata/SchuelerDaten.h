@@ -41,9 +41,13 @@ SchuelerMaske SchuelerInMaske(const SchuelerSatz& s);
 // padded), the birth date and the report date (DatumNorm), the grade level (the number in
 // box 10, 0 when it holds none), AUSTRITT and the flag positions 48, 49 and 212-215 ("1" or
 // "0"). Every other field keeps its bytes. With `gezeigt` (the boxes as shown) only the
-// fields of boxes and check boxes that differ from it are put in.
-void MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute,
-                     const SchuelerMaske* gezeigt = nullptr);
+// fields of boxes and check boxes that differ from it are put in. The flags at 48 and 49 go
+// through the fourth compulsory-elective row's writer (WpflKennzeichenSetzen,
+// records/Wahlpflichtzeilen.h; `mitKursfeld`: the school's course field WAHLPFLICHTF4 names
+// that row): a flag that cannot be set beside the row's code gives its refusal, and `s` is
+// left as it came, byte for byte; empty otherwise.
+QString MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute,
+                        const SchuelerMaske* gezeigt = nullptr, bool mitKursfeld = false);
 
 // The record of a new pupil entered in the boxes, starting from the pupil shown before
 // (`vorher`): the personal fields from the boxes; SCHUELERNR and FREI2 0, status " ";
@@ -79,7 +83,8 @@ bool SchuelerAnzeigen(VlGlobal& g, SchuelerMaske& m);
 // pupil's line in the selection box follows (box may be null). False after a file error (its
 // message shown, nothing changed) or when the index's lock was refused. With `gezeigt` (the
 // boxes as shown) nothing is written when nothing differs from it, and otherwise only the
-// changed fields are put in. fs: the file operations (tests stop them as a kill would).
+// changed fields are put in. A flag that MaskeInSchueler refuses is told (its message) and
+// nothing is written. fs: the file operations (tests stop them as a kill would).
 bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box,
                        const SchuelerMaske* gezeigt = nullptr, Dateizugriff* fs = nullptr);
 

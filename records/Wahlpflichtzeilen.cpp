@@ -100,10 +100,15 @@ WpflViertes WpflViertesGelesen(const QString& sechzehn, const WpflKurs& kurs)
     return v;
 }
 
+bool WpflKursfeldNenntViertes(const QString& schulart)
+{
+    const QString a = schulart.trimmed();
+    return a == QLatin1String("VS") || a == QLatin1String("SVS");
+}
+
 QString WpflKursfeld(const VlGlobal& g)
 {
-    const QString schulart = g.AktSchule.text(SchulSatz::S_SCHULART).trimmed();
-    if (schulart != QLatin1String("VS") && schulart != QLatin1String("SVS"))
+    if (!WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)))
         return QString();
     return g.AktSchueler.text(S::WAHLPFLICHTF4);
 }
@@ -134,6 +139,63 @@ QString WpflViertesSchreiben(const QString& gespeichert, const QString& code)
         if (!IstKennzeichenbyte(aus.at(i)))
             aus[i] = QLatin1Char('0');
     return aus;
+}
+
+QString WpflKennzeichenName(ZTeil flagge)
+{
+    return flagge.pos == S::Z_LEGASTHENIE.pos ? QStringLiteral("Legasthenie") : QStringLiteral("LRS");
+}
+
+QString WpflKennzeichenSetzen(SchuelerSatz& s, ZTeil flagge, bool an, bool mitKursfeld)
+{
+    if (flagge.pos != S::Z_LEGASTHENIE.pos && flagge.pos != S::Z_LRS.pos)
+        return QString();
+    const QString wert = an ? QStringLiteral("1") : QStringLiteral("0");
+    const QString sechzehn = s.zeugnisdaten(S::Z_NOTEN_WPFL);
+    // The place of the flag within the row's three code characters (1 or 2).
+    const int stelle = flagge.pos - S::Z_NOTEN_WPFL.pos - Vierte;
+    // The row's own code as its bytes hold it (the course field aside): does it reach the flag?
+    const QString code = WpflViertesGelesen(sechzehn, WpflKurs()).zeilencode;
+    if (stelle >= code.size()) {
+        s.setZeugnisdaten(flagge, wert);
+        return QString();
+    }
+    // A character of the code holds the byte: the flag is not set there, and a cleared one
+    // stays so.
+    if (!an)
+        return QString();
+    const QString name = WpflKennzeichenName(flagge);
+    const QString kopf =
+        QString::fromUtf8("Das Kennzeichen „%1“ kann nicht gesetzt werden: die vierte Zeile der Wahlpflichtfächer hält "
+                          "das Kürzel „%2“ ganz, und dessen %3 Zeichen steht im Datensatz an der Stelle dieses "
+                          "Kennzeichens. ")
+            .arg(name, WpflCodeLesbar(code), stelle == 1 ? QString::fromUtf8("zweites") : QString::fromUtf8("drittes"));
+    if (!mitKursfeld)
+        return kopf
+               + QString::fromUtf8("Hier nimmt kein anderes Feld das Kürzel auf. Bitte im Zeugnis-Eingabefenster das Fach "
+                                   "in eine der ersten drei Zeilen der Wahlpflichtfächer eintragen (sie fassen drei "
+                                   "Zeichen) und die vierte Zeile leeren; danach lässt sich das Kennzeichen setzen.");
+    // The subject the row stands for beside the course field: where the field already
+    // continues the row's first character, it is the field's code.
+    const QString feld = WpflCodeLesbar(s.text(S::WAHLPFLICHTF4));
+    const WpflViertes gelesen = WpflViertesGelesen(sechzehn, WpflKurs(feld));
+    const QString ganz = gelesen.ausKursfeld ? gelesen.code : code;
+    if (!feld.isEmpty() && feld != ganz)
+        return kopf
+               + QString::fromUtf8("Das Wahlpflichtfach 4 der Unterrichtsdaten (WAHLPFLICHTF4), das das Kürzel ganz "
+                                   "aufnähme, nennt „%1“. Bitte dort oder im Zeugnis-Eingabefenster in der vierten Zeile "
+                                   "der Wahlpflichtfächer das gemeinte Fach eintragen; danach lässt sich das Kennzeichen "
+                                   "setzen.")
+                     .arg(feld);
+    // The code goes whole into the course field, its first character stays in the row, and
+    // the flag bytes hold flags only.
+    QString zeilen = sechzehn;
+    zeilen.replace(Vierte, 3, WpflViertesSchreiben(sechzehn.mid(Vierte, 3), ganz));
+    zeilen[Vierte + stelle] = QLatin1Char('1');
+    if (feld != ganz)
+        s.setText(S::WAHLPFLICHTF4, ganz);
+    s.setZeugnisdaten(S::Z_NOTEN_WPFL, zeilen);
+    return QString();
 }
 
 } // namespace velto

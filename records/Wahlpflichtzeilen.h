@@ -27,6 +27,8 @@
 namespace velto {
 
 struct VlGlobal;
+struct SchuelerSatz;
+struct ZTeil;
 
 // The compulsory-elective rows the report data hold.
 inline constexpr int WpflZeilenHoechstens = 4;
@@ -78,6 +80,9 @@ WpflViertes WpflViertesGelesen(const QString& sechzehn, const WpflKurs& kurs);
 // ("VS") or special school ("SVS"), whose rows are the pupil's branch subjects; empty
 // elsewhere.
 QString WpflKursfeld(const VlGlobal& g);
+// Whether the course field WAHLPFLICHTF4 names the fourth row at a school of type `schulart`
+// (compared trimmed): the Mittelschule and the special school.
+bool WpflKursfeldNenntViertes(const QString& schulart);
 
 // Row r (0-3) as a person reads it; the fourth row as WpflViertesGelesen reads it.
 WpflZeile WpflZeileGelesen(const QString& sechzehn, int r, const WpflKurs& kurs = {});
@@ -92,6 +97,19 @@ QString WpflZeilenGelesen(const QString& sechzehn, const WpflKurs& kurs = {});
 // and on the flag bytes what they held, but a character of an earlier code, which becomes
 // "0", the flag's value it reads as. A flag's byte never takes a code's character.
 QString WpflViertesSchreiben(const QString& gespeichert, const QString& code);
+
+// The one writer of a flag (`flagge`: SchuelerSatz::Z_LEGASTHENIE or Z_LRS) set (`an`) or
+// cleared in the pupil record `s`. A flag never takes a byte that a character of the fourth
+// row's code holds (an imported record may hold a code whole on positions 47-49): a flag
+// cleared there already reads as not set and the byte stays; a flag set there moves the code
+// whole into the course field where one names the row (`mitKursfeld`, WpflKursfeldNenntViertes:
+// the row then holds its first character beside the flags), unless that field names another
+// subject. Empty after the write; otherwise the refusal in German, which names the code and
+// where to mend it, and `s` is unchanged byte for byte.
+QString WpflKennzeichenSetzen(SchuelerSatz& s, ZTeil flagge, bool an, bool mitKursfeld);
+
+// The flags' names as messages give them: "Legasthenie" (position 48), "LRS" (49).
+QString WpflKennzeichenName(ZTeil flagge);
 
 // A code as a message names it: control characters out, trimmed.
 QString WpflCodeLesbar(const QString& code);

@@ -15,6 +15,8 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+#include <optional>
 
 namespace velto::render {
 
@@ -33,6 +35,30 @@ bool FachcodePasst(const QStringList& codes, const QString& code)
         if (trim(z).compare(c, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+bool GleicherFachcode(const VlGlobal& g, const QString& a, const QString& b)
+{
+    const QString x = trim(a), y = trim(b);
+    if (x == y)
+        return !x.isEmpty();
+    if (x.compare(y, Qt::CaseInsensitive) != 0)
+        return false;
+    return FachIndex(g, x) < 1 || FachIndex(g, y) < 1;
+}
+
+bool FesteZeileStehtFuer(ZeugnisKontext& k, const QStringList& codes, const QString& zeilenName, const QString& slotCode,
+                         const QString& code)
+{
+    if (codes.isEmpty())
+        return false;
+    if (GleicherFachcode(k.g, codes.first(), code) || GleicherFachcode(k.g, slotCode, code))
+        return true;
+    if (std::none_of(codes.begin() + 1, codes.end(), [&](const QString& c) { return GleicherFachcode(k.g, c, code); }))
+        return false;
+    const QString name = Berichtsname(k, code);
+    const auto gleich = [&](const QString& n) { return !name.isEmpty() && trim(n).compare(name, Qt::CaseInsensitive) == 0; };
+    return gleich(zeilenName) || gleich(Berichtsname(k, codes.first()));
 }
 
 const QStringList& NotenTabellenNamen()
@@ -150,6 +176,42 @@ QMap<int, int> WahlfaecherAufFestenZeilen(ZeugnisKontext& k)
             const QString zeichen = i <= anzahl && !trim(tabelle.value(i - 1)).isEmpty() ? Zeichen(k.teil(3), i) : QString();
             if (zeichen.isEmpty() || !IstBenotet(zeichen.at(0)))
                 aus.insert(i, w.nr);
+            break;
+        }
+    }
+    return aus;
+}
+
+QMap<int, int> WahlpflichtAufFestenZeilen(ZeugnisKontext& k)
+{
+    QMap<int, int> aus;
+    const bool gy = k.Schulart == QLatin1String("GY");
+    if (!gy && k.Schulart != QLatin1String("RS"))
+        return aus;
+    const Vorlage* v = ProgrammVorlage(MitSchraegstrich(k.g.PrgPfad), k.wahl.vorlagenname);
+    if (!v || v->faecher.isEmpty())
+        return aus;
+    // The named lines: those of the subject table, before the elective lines.
+    const int feste = std::min(gy ? k.FaecherzeilenGesamt - 2 : 27, int(std::min(v->faecher.size(), v->fachcodes.size())));
+    int anzahl = 0;
+    const QStringList tabelle = KartenFaecher(k, &anzahl);
+    std::optional<QMap<int, int>> wahlfaecher; // read only for a line a row stands for
+    const QString t4 = WpflZeilenGelesen(k.teile[4], ViertesKurs(k.g));
+    for (const int p : gy ? GymWahlPlaetze(k) : QList<int>{1}) {
+        const QString code = trim(t4.mid(4 * p - 4, 3));
+        const QChar note = t4.at(4 * p - 1);
+        if (code.isEmpty() || code == QLatin1String("G+S") || FachIndex(k.g, code) < 1
+            || !(IstBenotet(note) || (note >= QLatin1Char('7') && note <= QLatin1Char('9'))))
+            continue;
+        for (int i = 1; i <= feste; ++i) {
+            const QString slotCode = i <= anzahl ? trim(tabelle.value(i - 1)) : QString();
+            if (!FesteZeileStehtFuer(k, v->fachcodes.at(i - 1), v->faecher.at(i - 1), slotCode, code))
+                continue;
+            const QString zeichen = !slotCode.isEmpty() ? Zeichen(k.teil(3), i) : QString();
+            if (!wahlfaecher)
+                wahlfaecher = WahlfaecherAufFestenZeilen(k);
+            if (!aus.contains(i) && !wahlfaecher->contains(i) && (zeichen.isEmpty() || !IstBenotet(zeichen.at(0))))
+                aus.insert(i, p);
             break;
         }
     }

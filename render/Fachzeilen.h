@@ -31,6 +31,20 @@ const Vorlage* ProgrammVorlage(const QString& prgPfad, const QString& datei);
 // case-insensitive. Real codes are prefixes of each other (G and GEO, D and DZ, M and M2).
 bool FachcodePasst(const QStringList& codes, const QString& code);
 
+// Whether two codes name one subject as the school's subject file tells subjects apart: the
+// same code, trimmed, or the same but for case where the subject file does not hold both
+// spellings ("Mu" Musikpraxis beside "MU" Musik are two subjects).
+bool GleicherFachcode(const VlGlobal& g, const QString& a, const QString& b);
+
+// Whether a named line of the template stands for the subject `code`: `codes` the line's codes
+// from the template table, `zeilenName` the name it prints, `slotCode` the code of the pupil's
+// table on it (may be empty). The line's first code and the slot's code count whole (as
+// GleicherFachcode tells them); one of its other codes ("GEO,EK") only where the subject file
+// names that code as the line prints its subject or as it names the line's first code, for a
+// school may code another subject so ("EK" Englisch (Konversation)).
+bool FesteZeileStehtFuer(ZeugnisKontext& k, const QStringList& codes, const QString& zeilenName, const QString& slotCode,
+                         const QString& code);
+
 // The printed names of the grade table's lines 3 to 8 of the per-field cards; lines 1 and 2
 // name the pupil's religion or ethics and German subject.
 const QStringList& NotenTabellenNamen();
@@ -64,6 +78,15 @@ bool TraegtFussnote(const richtext::TextFlow& text, int sterne);
 // leaves the line without a grade. Line number (from 1) to the elective's number (1 to 4).
 // Such an elective prints once, its grade on that line and not again in the computed remark.
 QMap<int, int> WahlfaecherAufFestenZeilen(ZeugnisKontext& k);
+
+// The compulsory-elective rows the Gymnasium or Realschule card prints on its elective lines
+// (GymWahlPlaetze; the Realschule's row 1) whose graded subject a named line of the template
+// stands for (FesteZeileStehtFuer), while the pupil's subject table
+// leaves that line without a grade: line number (from 1) to the row (1 to 4). Such a subject
+// prints once, its grade on its own line of the form, and its elective line stays empty, as it
+// is for a pupil whose table gives the subject its grade; never beside a line that prints
+// dashes for it.
+QMap<int, int> WahlpflichtAufFestenZeilen(ZeugnisKontext& k);
 
 // A compulsory elective or branch subject of report part 4 as the card reads it: its place
 // (1 to 4), code and grade character.

@@ -585,12 +585,18 @@ struct Datenzeile {
     bool wahlpflicht = false;
 };
 
-// Two lines of one subject: the same code (as the subject file tells codes apart), a code the
-// template's line stands for, or the same whole printed name.
-bool dasselbeFach(const Datenzeile& a, const Datenzeile& b)
+// Whether a fixed line of the template (`zeile`, its codes from the template table) stands for
+// `code` (FesteZeileStehtFuer).
+bool zeileStehtFuer(ZeugnisKontext& k, const Datenzeile& zeile, const QString& code)
 {
-    return a.code == b.code || (!a.codes.isEmpty() && FachcodePasst(a.codes, b.code))
-           || (!b.codes.isEmpty() && FachcodePasst(b.codes, a.code))
+    return !zeile.codes.isEmpty() && FesteZeileStehtFuer(k, zeile.codes, zeile.name, zeile.code, code);
+}
+
+// Two lines of one subject: the same code (as the subject file tells codes apart), a code the
+// template's line stands for (zeileStehtFuer), or the same whole printed name.
+bool dasselbeFach(ZeugnisKontext& k, const Datenzeile& a, const Datenzeile& b)
+{
+    return GleicherFachcode(k.g, a.code, b.code) || zeileStehtFuer(k, a, b.code) || zeileStehtFuer(k, b, a.code)
            || (!ganzerName(a.name).isEmpty() && ganzerName(a.name) == ganzerName(b.name));
 }
 
@@ -611,13 +617,21 @@ QList<Datenzeile> gedruckteWahlzeilen(ZeugnisKontext& k, Fachnamen& n)
     }
     QList<Datenzeile> aus;
     const QString t4 = WpflZeilenGelesen(k.teile[4], ViertesKurs(k.g));
+    // A row printed on its own named line goes by that line's name and codes.
+    const QMap<int, int> aufFesten = WahlpflichtAufFestenZeilen(k);
+    const Vorlage* v = aufFesten.isEmpty() ? nullptr : ProgrammVorlage(MitSchraegstrich(k.g.PrgPfad), k.wahl.vorlagenname);
     for (const int p : std::as_const(gedruckt)) {
         const QString platz = t4.mid(4 * p - 4, 4);
         const QString code = trim(platz.left(3));
         if (code.isEmpty() || code == QLatin1String("G+S") || platz.size() < 4 || !zeileMitNote(platz.at(3))
             || FachIndex(k.g, code) < 1)
             continue;
-        aus << Datenzeile{code, n.zeilenname(code), {}, platz.at(3), p, true};
+        Datenzeile z{code, n.zeilenname(code), {}, platz.at(3), p, true};
+        if (const int zeile = aufFesten.key(p); zeile > 0 && v) {
+            z.name = ohneMarken(v->faecher.value(zeile - 1));
+            z.codes = v->fachcodes.value(zeile - 1);
+        }
+        aus << z;
     }
     return aus;
 }
@@ -678,7 +692,7 @@ QStringList doppelteZeilen(ZeugnisKontext& k, Fachnamen& n, const Vorlage* v)
         for (int b = std::max(a + 1, int(zeilen.size() - reihen.size())); b < zeilen.size(); ++b) {
             const Datenzeile& x = zeilen.at(a);
             const Datenzeile& y = zeilen.at(b);
-            if (!dasselbeFach(x, y))
+            if (!dasselbeFach(k, x, y))
                 continue;
             QList<int> reihenNr{y.platz};
             if (x.wahlpflicht)
@@ -1043,8 +1057,13 @@ public:
             const QString c = Zeichen(m_k.teil(3), i);
             fach(code, c.isEmpty() ? QChar(u' ') : c.at(0), "Platz %1 des Fächerspiegels", i, namen);
         }
-        for (const Wahlplatz& p : Wahlpflichtplaetze(m_k))
-            fach(p.code, p.note, "Platz %1 der Wahlpflichtfächer", p.platz, {});
+        // A row printed on its own named line (WahlpflichtAufFestenZeilen) goes by that line's names too.
+        const QMap<int, int> aufFesten = m_v ? WahlpflichtAufFestenZeilen(m_k) : QMap<int, int>();
+        for (const Wahlplatz& p : Wahlpflichtplaetze(m_k)) {
+            const int zeile = aufFesten.key(p.platz);
+            fach(p.code, p.note, "Platz %1 der Wahlpflichtfächer", p.platz,
+                 zeile > 0 ? gedruckteZeilenNamen(*m_v, zeile) : QStringList());
+        }
     }
 
     // The elective lessons with a grade, each with its sentence in the computed remark.

@@ -290,10 +290,14 @@ void notenzeilenGyRs(ZeugnisKontext& k, int n)
 {
     const QString noten = k.teil(3);
     const QMap<int, int> wahlfaecher = WahlfaecherAufFestenZeilen(k);
+    const QMap<int, int> wahlpflicht = WahlpflichtAufFestenZeilen(k);
+    const QString t4 = wahlpflicht.isEmpty() ? QString() : WpflZeilenGelesen(k.teile[4], ViertesKurs(k.g));
     for (int i = 1; i <= n; ++i) {
         QString note;
         if (wahlfaecher.contains(i)) {
             note = noteText(k, Zeichen(k.teil(5), wahlfaecher.value(i)), false);
+        } else if (wahlpflicht.contains(i)) {
+            note = noteText(k, t4.mid(4 * wahlpflicht.value(i) - 1, 1), false);
         } else if (slot(k, i) == QLatin1String("   ")) {
             note = leereNote(k);
         } else {
@@ -315,6 +319,17 @@ void wahlpflichtZeile(ZeugnisKontext& k, int zeilenNr, int start, int breite)
     zeile(k, zeilenNr, fach, note);
 }
 
+// An elective line of the Gymnasium or Realschule card for row `platz` (1-4): the row's subject,
+// or, where it prints on its own named line (WahlpflichtAufFestenZeilen), the filler of an
+// empty row.
+void gyRsWahlzeile(ZeugnisKontext& k, const QMap<int, int>& aufFesten, int zeilenNr, int platz)
+{
+    if (aufFesten.values().contains(platz))
+        zeile(k, zeilenNr, StrichFueller(k.ZeichenFaecher), leereNote(k));
+    else
+        wahlpflichtZeile(k, zeilenNr, 4 * platz - 3, k.ZeichenFaecher);
+}
+
 } // namespace
 
 QList<int> GymWahlPlaetze(const ZeugnisKontext& k)
@@ -333,9 +348,10 @@ void gymnasium(ZeugnisKontext& k)
     const int n = k.FaecherzeilenGesamt;
     notenzeilenGyRs(k, n - 2);
     const QList<int> wahl = GymWahlPlaetze(k);
-    wahlpflichtZeile(k, n - 1, 4 * wahl.first() - 3, k.ZeichenFaecher);
+    const QMap<int, int> aufFesten = WahlpflichtAufFestenZeilen(k);
+    gyRsWahlzeile(k, aufFesten, n - 1, wahl.first());
     if (wahl.size() > 1)
-        wahlpflichtZeile(k, n, 4 * wahl.at(1) - 3, k.ZeichenFaecher);
+        gyRsWahlzeile(k, aufFesten, n, wahl.at(1));
     else
         zeile(k, n, StrichFueller(k.ZeichenFaecher), leereNote(k));
     if (ist(k.teil(1), "J")) {
@@ -358,7 +374,7 @@ void gymnasium(ZeugnisKontext& k)
 void realschule(ZeugnisKontext& k)
 {
     notenzeilenGyRs(k, 27);
-    wahlpflichtZeile(k, 28, 1, k.ZeichenFaecher);
+    gyRsWahlzeile(k, WahlpflichtAufFestenZeilen(k), 28, 1);
     const bool eignung = ist(k.teil(1), "J") && stufe(k) == 5 && ist(feld(k, SchuelerSatz::EIGNUNG1), "1");
     k.TextMarkeSetzen(QStringLiteral("EG"), eignung ? u("Die Noten in den Fächern Deutsch, Englisch und Mathematik "
                                                         "berechtigen zum Übertritt an das Gymnasium.")
@@ -548,11 +564,12 @@ void zweigzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
                 k.hinweise << u("Das Wahlpflichtfach %1 findet auf dem Zeugnis keinen Platz und wird nicht gedruckt.")
                                   .arg(trim(neu.mid(p, 3)));
 
+        // A code the subject file lacks prints dashes on its line and counts in no average.
         int n = 0, summe = 0;
         for (int s = 0; s < 4; ++s) {
             const QString sl = t4.mid(4 * s, 4);
             const QChar z = sl.at(3);
-            if (!leer(sl) && !kuMu(sl) && z >= QLatin1Char('1') && z <= QLatin1Char('9')) {
+            if (!leer(sl) && !kuMu(sl) && z >= QLatin1Char('1') && z <= QLatin1Char('9') && FachIndex(k.g, sl.left(3)) >= 1) {
                 ++n;
                 summe += z.digitValue();
             }

@@ -13,6 +13,7 @@
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/Saetze.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
@@ -190,7 +191,7 @@ struct Uebernahme {
 // teacher's parts; the personal remark lines of the teacher's remark parts with them. abb
 // (when the module orders differ) maps the returned module references onto the central order.
 Uebernahme schuelerUebernehmen(const QList<Paar>& paare, const QList<Schuelerplan>& plaene, const QByteArray& zentSchueler,
-                               const PositionsAbbildung* abb, BemerkungszeilenUebernahme& zeilen)
+                               const PositionsAbbildung* abb, BemerkungszeilenUebernahme& zeilen, bool mitKursfeld)
 {
     Uebernahme u;
     u.neuSchueler = zentSchueler;
@@ -207,7 +208,7 @@ Uebernahme schuelerUebernehmen(const QList<Paar>& paare, const QList<Schuelerpla
                 u.ohneBaustein << name(p.r);
             SchuelerVerweiseUmstellen(p.r, *abb);
         }
-        SchuelerSatz neu = ganz ? p.r : SatzZusammenfuehren(p.z, p.r, vomLehrer);
+        SchuelerSatz neu = ganz ? p.r : SatzZusammenfuehren(p.z, p.r, vomLehrer, mitKursfeld);
         // The personal remark lines of the teacher's parts come along; the central parts keep
         // theirs.
         const auto zentral = [&](int slot) { return !ganz && !vomLehrer.contains(SatzTeilAn(slot)); };
@@ -474,7 +475,7 @@ bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klas
             }
             plan.z = ZusammenfuehrungPlanen(TeileVergleichen(plan.zent, plan.rueck, aus, zentBytes ? &*zentBytes : nullptr,
                                                              rueckBytes ? &*rueckBytes : nullptr),
-                                            p.z, p.r);
+                                            p.z, p.r, WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)));
             if (!plan.z.strittig.isEmpty())
                 strittig << i;
         }
@@ -1169,7 +1170,8 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         return false;
 
     BemerkungszeilenUebernahme zeilen(zentZeilen, zeilenZurueck ? std::optional<QByteArray>(rueckZeilen) : std::nullopt);
-    const Uebernahme p = schuelerUebernehmen(paare, wahl.plaene, zentSchueler, umstellen ? &abb : nullptr, zeilen);
+    const Uebernahme p = schuelerUebernehmen(paare, wahl.plaene, zentSchueler, umstellen ? &abb : nullptr, zeilen,
+                                             WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)));
     const QByteArray& neuSchueler = p.neuSchueler;
     if (p.zeilenVoll)
         return ablehnen(QStringLiteral("Datei der Persönlichen Bemerkungen ist voll!") + Crlf

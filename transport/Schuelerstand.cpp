@@ -172,12 +172,12 @@ struct WpflSicht {
     QString zeilen, zeilenText, vierteNote;
     bool legasthenie = false, lrs = false;
 };
-WpflSicht wpflSicht(const QString& sechzehn)
+WpflSicht wpflSicht(const QString& sechzehn, const WpflKurs& kurs = {})
 {
     WpflSicht w;
     QStringList gezeigt;
     for (int r = 0; r < WpflZeilenHoechstens; ++r) {
-        const WpflZeile z = WpflZeileGelesen(sechzehn, r);
+        const WpflZeile z = WpflZeileGelesen(sechzehn, r, kurs);
         const bool vierte = r == WpflZeilenHoechstens - 1;
         w.zeilen += z.code + QLatin1Char('\n') + (vierte ? QString() : z.note + QLatin1Char('\n'));
         const QString text = (z.code + QLatin1Char(' ') + (vierte ? QString() : z.note)).trimmed();
@@ -1155,7 +1155,8 @@ QMap<QString, Nachfuehrung> VorbelegungenNachfuehren(const SchuelerAnsicht& zent
     return out;
 }
 
-SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer)
+SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer,
+                                 bool mitKursfeld)
 {
     SchuelerSatz s = zentral;
     QByteArray zd = s.bytes(S::ZEUGNISDATEN);
@@ -1170,6 +1171,9 @@ SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz
             s.setBytes(feld, lehrer.bytes(feld));
             continue;
         }
+        // A flag the teacher set goes in below, by the fourth row's writer.
+        if ((k == Legasthenie || k == Lrs) && lehrerZd.at(t->bereiche.first().first - zdAnfang) == '1')
+            continue;
         for (const auto& [offset, laenge] : t->bereiche)
             zd.replace(offset - zdAnfang, laenge, lehrerZd.mid(offset - zdAnfang, laenge));
     }
@@ -1183,11 +1187,14 @@ SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz
         }
     }
     s.setBytes(S::ZEUGNISDATEN, zd);
+    for (const auto& [flagge, schluessel] : {std::pair{S::Z_LEGASTHENIE, Legasthenie}, std::pair{S::Z_LRS, Lrs}})
+        if (vomLehrer.contains(schluessel) && lehrer.zeugnisdaten(flagge) == QLatin1String("1"))
+            WpflKennzeichenSetzen(s, flagge, true, mitKursfeld);
     return s;
 }
 
 Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile, const SchuelerSatz& zentral,
-                                        const SchuelerSatz& lehrer)
+                                        const SchuelerSatz& lehrer, bool mitKursfeld)
 {
     Zusammenfuehrung z = ZusammenfuehrungPlanen(teile);
     // The fourth row's code and the two flags share positions 48 and 49: a code's character
@@ -1195,15 +1202,17 @@ Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teil
     // user decides what is his to decide, would not show each of them as the side it comes
     // from has it, they are his to decide too, with the rest he is asked about.
     const QStringList geteilt{WpflZeilen, Legasthenie, Lrs};
-    auto wert = [](const SchuelerSatz& s, const QString& k) {
-        const WpflSicht w = wpflSicht(s.zeugnisdaten(S::Z_NOTEN_WPFL));
+    auto wert = [mitKursfeld](const SchuelerSatz& s, const QString& k) {
+        // Read with the course field where it names the fourth row, as the card reads it.
+        const WpflSicht w = wpflSicht(s.zeugnisdaten(S::Z_NOTEN_WPFL),
+                                      mitKursfeld ? WpflKurs(s.text(S::WAHLPFLICHTF4)) : WpflKurs());
         return k == WpflZeilen ? w.zeilen : k == Legasthenie ? kennzeichenText(w.legasthenie) : kennzeichenText(w.lrs);
     };
     auto haelt = [&](std::optional<Seite> entscheidung) {
         Zusammenfuehrung versuch = z;
         if (entscheidung)
             versuch.entscheiden(*entscheidung);
-        const SchuelerSatz neu = SatzZusammenfuehren(zentral, lehrer, versuch.von(Seite::Lehrer));
+        const SchuelerSatz neu = SatzZusammenfuehren(zentral, lehrer, versuch.von(Seite::Lehrer), mitKursfeld);
         return std::all_of(geteilt.begin(), geteilt.end(), [&](const QString& k) {
             return wert(neu, k) == wert(versuch.seite.value(k, Seite::Zentrale) == Seite::Lehrer ? lehrer : zentral, k);
         });

@@ -273,14 +273,18 @@ Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teil
 // the record (the fourth compulsory-elective row's code and the two flags beside it) and
 // cannot all stand as the sides they come from have them are decided by the user as well.
 Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile, const SchuelerSatz& zentral,
-                                        const SchuelerSatz& lehrer);
+                                        const SchuelerSatz& lehrer, bool mitKursfeld);
 
 // The record of a pupil merged: the central record `zentral` with the parts `vomLehrer` (keys
 // of record parts) as the returned record `lehrer` holds them, each byte where the record
 // layout puts it (the teacher's compulsory-elective rows with their fourth code's characters
 // in the flags' positions, where no flag is set); spare bytes and every other part stay as the
-// central record has them.
-SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer);
+// central record has them. A flag of the teacher's goes in as the pupil editor puts it, by the
+// fourth row's writer (WpflKennzeichenSetzen; `mitKursfeld`: the school's course field names
+// that row): never over a character of the row's code, and where it cannot stand beside the
+// code it is not taken.
+SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer,
+                                 bool mitKursfeld);
 
 // A remark file the merged data set would keep that holds its side's pre-fill (nobody typed it;
 // the empty-field mark alone where that is the pre-fill) follows the merged record `zusammen`:

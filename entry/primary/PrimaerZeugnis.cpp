@@ -116,6 +116,8 @@ FensterBeschreibung gj3()
 {
     FensterBeschreibung b;
     b.name = QStringLiteral("ZeugnGJ3");
+    // "(" is a key character here, as in the transfer report that copies this window.
+    b.klammerImSchluessel = true;
     b.felder = vierzehnFelder(false);
     b.seitenGroesse = {13095, 7215};
     b.noten = grundschulNoten();

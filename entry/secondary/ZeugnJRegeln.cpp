@@ -256,7 +256,9 @@ QString WpflViertesKuerzelFehler(const QString& code)
         return QString();
     return QString::fromUtf8("Das Kürzel „%1“ kann nicht als viertes Wahlpflichtfach gespeichert werden: die zweite und "
                              "dritte Stelle dieses Kürzels lägen im Datensatz auf den Kennzeichen für Legasthenie und LRS, "
-                             "die dort stehen bleiben. Hier nimmt die vierte Zeile nur ein Kürzel aus einem Zeichen.")
+                             "die dort stehen bleiben. Hier nimmt die vierte Zeile nur ein Kürzel aus einem Zeichen; bitte das "
+                             "Fach in eine der ersten drei Zeilen der Wahlpflichtfächer eintragen, die Kürzel aus drei "
+                             "Zeichen ganz fassen.")
         .arg(c);
 }
 

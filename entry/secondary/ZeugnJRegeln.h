@@ -93,8 +93,9 @@ QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZei
                             bool viertesGetippt, const WpflKurs& kurs = {});
 
 // Why `code` cannot be the fourth row's subject where no course field takes it whole (the
-// Gymnasium, the Realschule): its second or third character would lie on the flags. Empty when
-// it can (one character at most).
+// Gymnasium, the Realschule): its second or third character would lie on the flags; the
+// refusal names the first three rows, which hold it whole. Empty when it can (one character at
+// most).
 QString WpflViertesKuerzelFehler(const QString& code);
 
 } // namespace velto

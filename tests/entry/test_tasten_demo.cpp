@@ -272,15 +272,16 @@ private slots:
         });
     }
 
-    // "(" typed into a text-module key: the grade-4 information and the learning-support
-    // window of grades 3 and 4 take it as a key character, every other window refuses it with
-    // the key-mode message and keeps key mode.
+    // "(" typed into a text-module key: the grade 3-4 window, the transfer report, the grade-4
+    // information and the learning-support window of grades 3 and 4 take it as a key character,
+    // every other window refuses it with the key-mode message and keeps key mode.
     void klammerImSchluessel_data() { velto::testing::DemoFensterZeilen(); }
     void klammerImSchluessel()
     {
         velto::testing::JedeFensterartPruefen([](Umgebung& u, EingabeFenster* f, const QString&, QStringList& fehler) {
             const QString fenster = f->objectName();
-            const bool erlaubt = fenster == QLatin1String("Info_4") || fenster == QLatin1String("ZeugnLB3");
+            const bool erlaubt = fenster == QLatin1String("Info_4") || fenster == QLatin1String("ZeugnLB3")
+                                 || fenster == QLatin1String("ZeugnGJ3") || fenster == QLatin1String("ZeugnGU4");
             TextControl* tc = nullptr;
             for (int i = 0; f->feld(i) && !tc; ++i) {
                 TextControl* c = f->feld(i)->control();

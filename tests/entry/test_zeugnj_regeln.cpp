@@ -297,7 +297,7 @@ TEST(ZeugnJRegeln, ElectiveRowFourBesideTheCourseField)
 
 // Where no course field takes the fourth row's code (the Gymnasium, the Realschule), a code
 // longer than the one character before the flags is refused with the reason; the flags keep
-// their bytes.
+// their bytes, and the refusal says where such a code can go.
 TEST(ZeugnJRegeln, FourthElectiveCodeBesideTheFlags)
 {
     for (const char* code : {"E", "", " N ", "1"})
@@ -306,7 +306,8 @@ TEST(ZeugnJRegeln, FourthElectiveCodeBesideTheFlags)
               QString::fromUtf8("Das Kürzel „NT“ kann nicht als viertes Wahlpflichtfach gespeichert werden: die zweite "
                                 "und dritte Stelle dieses Kürzels lägen im Datensatz auf den Kennzeichen für Legasthenie "
                                 "und LRS, die dort stehen bleiben. Hier nimmt die vierte Zeile nur ein Kürzel aus einem "
-                                "Zeichen."));
+                                "Zeichen; bitte das Fach in eine der ersten drei Zeilen der Wahlpflichtfächer eintragen, "
+                                "die Kürzel aus drei Zeichen ganz fassen."));
     EXPECT_FALSE(WpflViertesKuerzelFehler("Inf").isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "masterdata/ui/KlLstZ.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Maske.h"
+#include "records/Wahlpflichtzeilen.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,7 +27,8 @@ namespace {
 // as the selection box leaves it.
 struct Aufbau {
     StammDaten t;
-    explicit Aufbau(const char* schulart = "VS")
+    // `vierte`: the fourth compulsory-elective row's code bytes and grade of every pupil of 4a.
+    explicit Aufbau(const char* schulart = "VS", const char* vierte = nullptr)
     {
         t.b.schule().setText(SchulSatz::S_SCHULART, schulart);
         t.b.klasse("4a", 4);
@@ -37,6 +39,8 @@ struct Aufbau {
             s->setText(SchuelerSatz::GEBURTSORT, "Passau");
             s->setText(SchuelerSatz::AUSBILDUNGSR, "G");
             s->setText(SchuelerSatz::RELIGION_ETHIK, "K");
+            if (vierte)
+                s->setZeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3E  1") + QLatin1String(vierte));
         }
         t.b.schueler("4b", "Adam", "Ole", "M");
         ok = t.laden() && LadeMaske(t.g, "MASKEP");
@@ -325,6 +329,44 @@ private slots:
         QCOMPARE(s.zeugnisdaten(SchuelerSatz::Z_LRS), QStringLiteral("1"));
         QCOMPARE(s.zeugnisdaten(SchuelerSatz::Z_LEGASTHENIE), QStringLiteral("0"));
         f.close();
+    }
+
+    // A check box ticked in the window beside a code held whole on bytes 47-49 (WIK, TE): the
+    // move stores flag and code at a Mittelschule or special school (the code whole in the
+    // course field); at a Gymnasium or Realschule the box names the code and the record keeps
+    // every byte.
+    void kennzeichenNebenGanzemKuerzel()
+    {
+        for (const char* schulart : {"VS", "SVS", "GY", "RS"})
+            for (const char* vierte : {"WIK3", "TE04"})
+                for (const bool legasthenie : {true, false}) {
+                    const QString fall = QStringLiteral("%1 %2 %3").arg(QLatin1String(schulart), QLatin1String(vierte),
+                                                                         legasthenie ? "Legasthenie" : "LRS");
+                    ScriptedDialogsGuard d;
+                    Aufbau a(schulart, vierte);
+                    QVERIFY2(a.ok, qPrintable(fall));
+                    F_SchueP f(a.t.g);
+                    f.show();
+                    QVERIFY(QTest::qWaitForWindowActive(&f));
+                    const QByteArray vorher = a.t.bytes("DZSN.DAT");
+                    (legasthenie ? f.Check1 : f.Check2)->setChecked(true);
+                    QTest::mouseClick(f.NextButton, Qt::LeftButton);
+                    const QString code = QString::fromLatin1(vierte).left(3).remove(QLatin1Char('0'));
+                    const bool kursfeld = QLatin1String(schulart).endsWith(QLatin1String("VS"));
+                    const bool aufBuchstabe = legasthenie || code == QLatin1String("WIK");
+                    const SchuelerSatz s = a.t.satz<SchuelerSatz>("DZSN.DAT", 1);
+                    if (!kursfeld && aufBuchstabe) {
+                        QVERIFY2(a.t.bytes("DZSN.DAT") == vorher, qPrintable(fall));
+                        QVERIFY2(d->lastMessage().text.contains(QStringLiteral("„%1“").arg(code)), qPrintable(fall));
+                    } else {
+                        QVERIFY2(d->messages().isEmpty(), qPrintable(fall));
+                        QCOMPARE(s.zeugnisdaten(legasthenie ? SchuelerSatz::Z_LEGASTHENIE : SchuelerSatz::Z_LRS),
+                                 QStringLiteral("1"));
+                        const QString feld = kursfeld ? s.text(SchuelerSatz::WAHLPFLICHTF4) : QString();
+                        QCOMPARE(WpflViertesGelesen(s.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL), WpflKurs(feld)).code, code);
+                    }
+                    f.close();
+                }
     }
 };
 

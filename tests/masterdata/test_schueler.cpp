@@ -9,6 +9,7 @@
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Zeiger.h"
 #include "platform/journal/Journal.h"
+#include "records/Wahlpflichtzeilen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -528,4 +529,64 @@ TEST(SchuelerEditorVoll, FullClassRefusesANewPupil)
     EXPECT_EQ(t.bytes("DZSN.PNT"), pnt);
     EXPECT_EQ(t.g.DZSN.Anzahl, 172);
     EXPECT_EQ(t.g.DZSN.Max, 172);
+}
+
+// Legasthenie or LRS ticked in the pupil editor beside a code an import left whole on bytes
+// 47-49 (WIK and TE, whose cut letters WI and T are other subjects), at every school type with
+// compulsory-elective rows: at a Mittelschule or special school the save keeps the flag and
+// the code, which the course field WAHLPFLICHTF4 then holds whole; at a Gymnasium or
+// Realschule, where nothing else can hold it, the save is refused naming the code and where
+// to mend it, and the record keeps every byte. LRS beside TE takes the byte TE leaves free.
+TEST(SchuelerEditorKennzeichen, TickKeepsTheFourthRowsCode)
+{
+    int gespeichert = 0, abgelehnt = 0;
+    for (const char* schulart : {"VS", "SVS", "GY", "RS"})
+        for (const char* zeile : {"WIK", "TE0"})
+            for (const bool legasthenie : {true, false}) {
+                SCOPED_TRACE(std::string(schulart) + " " + zeile + (legasthenie ? " Legasthenie" : " LRS"));
+                ScriptedDialogsGuard d;
+                StammDaten t;
+                t.b.schule().setText(SchulSatz::S_SCHULART, schulart);
+                t.b.klasse("9a", 9);
+                SchuelerSatz* p = t.b.schueler("9a", "Berg", "Eva", "W");
+                p->setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3E  1") + QLatin1String(zeile) + QLatin1Char('3'));
+                ASSERT_TRUE(t.laden());
+                Schuelerauswahl a(t.g);
+                a.laden();
+                a.setSchuelerAuswahl(0);
+                t.g.KlSchuelerPos = 1;
+                SchuelerMaske m;
+                ASSERT_TRUE(SchuelerAnzeigen(t.g, m));
+                const SchuelerMaske gezeigt = m;
+                ASSERT_FALSE(m.Check1 || m.Check2);
+                (legasthenie ? m.Check1 : m.Check2) = true;
+                const QByteArray vorher = t.bytes("DZSN.DAT");
+                const bool kursfeld = WpflKursfeldNenntViertes(QLatin1String(schulart));
+                const QString code = QString::fromLatin1(zeile).remove(QLatin1Char('0'));
+                const bool aufBuchstabe = legasthenie || code == QLatin1String("WIK");
+                const bool ok = SchuelerSpeichern(t.g, m, &a, &gezeigt);
+                const SchuelerSatz s = t.satz<SchuelerSatz>("DZSN.DAT", 1);
+                if (!kursfeld && aufBuchstabe) {
+                    EXPECT_FALSE(ok);
+                    EXPECT_EQ(t.bytes("DZSN.DAT"), vorher);
+                    ASSERT_EQ(d->messages().size(), 1);
+                    EXPECT_TRUE(d->lastMessage().text.contains(QStringLiteral("„%1“").arg(code))
+                                && d->lastMessage().text.contains(QString::fromUtf8("Zeugnis-Eingabefenster")))
+                        << d->lastMessage().text.toStdString();
+                    ++abgelehnt;
+                    continue;
+                }
+                ASSERT_TRUE(ok);
+                EXPECT_TRUE(d->messages().isEmpty());
+                const SchuelerMaske nachher = SchuelerInMaske(s);
+                EXPECT_EQ(legasthenie ? nachher.Check1 : nachher.Check2, true);
+                EXPECT_EQ(WpflViertesGelesen(s.zeugnisdaten(S::Z_NOTEN_WPFL),
+                                             WpflKurs(kursfeld ? s.text(S::WAHLPFLICHTF4) : QString()))
+                              .code,
+                          code);
+                EXPECT_EQ(s.zeugnisdaten(S::Z_NOTEN_WPFL).left(12), QStringLiteral("Ku 2Tec3E  1"));
+                ++gespeichert;
+            }
+    EXPECT_EQ(gespeichert, 10);
+    EXPECT_EQ(abgelehnt, 6);
 }

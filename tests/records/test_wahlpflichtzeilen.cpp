@@ -1,5 +1,6 @@
 #include "tests/common/GtestQt.h"
 
+#include "records/Saetze.h"
 #include "records/Wahlpflichtzeilen.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +128,70 @@ TEST(Wahlpflichtzeilen, CodesOhneSteuerzeichen)
 {
     EXPECT_EQ(WpflCodeLesbar(QString::fromLatin1("T\0\0", 3)), u("T"));
     EXPECT_EQ(WpflZeileGelesen(QString::fromLatin1("T\0\0" "2", 4), 0), (WpflZeile{u("T"), u("2")}));
+}
+
+// A flag ticked or cleared in a pupil record by the one writer of the flag bytes: a code whole
+// on bytes 47-49 (an import's; its cut letters another subject: WIK and WI, TE and T) is never
+// cut. Where the course field names the fourth row (Mittelschule, special school) a set flag
+// moves the code whole into it, unless it names another subject; elsewhere the tick is refused
+// naming the code and where to mend it, and the record keeps every byte. A cleared flag on a
+// code's letter reads as cleared already and leaves the letter; a flag beside a one-letter code,
+// or beside no code, is written as it always was.
+TEST(Wahlpflichtzeilen, KennzeichenBehaeltDasKuerzel)
+{
+    using S = SchuelerSatz;
+    struct Fall {
+        const char* zeile;  // the fourth row's code bytes 47-49 and its grade
+        const char* feld;   // WAHLPFLICHTF4
+        bool kursfeld;      // the school's course field names the row
+        int flagge;         // 48 or 49
+        bool an;
+        const char* danach; // the row afterwards ("": refused, nothing changed)
+        const char* feldDanach;
+    };
+    const Fall faelle[] = {
+        {"WIK3", "   ", true, 48, true, "W103", "WIK"},  {"WIK3", "   ", true, 49, true, "W013", "WIK"},
+        {"TE04", "   ", true, 48, true, "T104", "TE "},  {"TE04", "   ", true, 49, true, "TE14", "   "},
+        {"WIK3", "WIK", true, 48, true, "W103", "WIK"},  {"WI03", "WIK", true, 48, true, "W103", "WIK"},
+        {"WIK3", "TE ", true, 48, true, "", "TE "},      {"WIK3", "   ", false, 48, true, "", "   "},
+        {"TE04", "   ", false, 48, true, "", "   "},     {"TE04", "   ", false, 49, true, "TE14", "   "},
+        {"WIK3", "   ", true, 48, false, "WIK3", "   "}, {"WIK3", "   ", false, 49, false, "WIK3", "   "},
+        {"T003", "   ", false, 48, true, "T103", "   "}, {"T113", "   ", false, 49, false, "T103", "   "},
+        {"    ", "   ", false, 48, true, " 1  ", "   "}, {"W  2", "   ", false, 49, true, "W 12", "   "},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.zeile) + " " + f.feld + " " + (f.kursfeld ? "Kursfeld " : "") + std::to_string(f.flagge)
+                     + (f.an ? " an" : " aus"));
+        S s;
+        s.setZeugnisdaten(S::Z_NOTEN_WPFL, u("Ku 2Tec3E  1") + u(f.zeile));
+        s.setText(S::WAHLPFLICHTF4, u(f.feld));
+        const QByteArray vorher = s.roh();
+        const QString fehler =
+            WpflKennzeichenSetzen(s, f.flagge == 48 ? S::Z_LEGASTHENIE : S::Z_LRS, f.an, f.kursfeld);
+        if (!*f.danach) {
+            EXPECT_EQ(s.roh(), vorher);
+            EXPECT_TRUE(fehler.contains(u("Das Kennzeichen „%1“ kann nicht gesetzt werden").arg(f.flagge == 48 ? u("Legasthenie") : u("LRS")))
+                        && fehler.contains(u("„%1“").arg(WpflViertesGelesen(u("            ") + u(f.zeile), {}).zeilencode))
+                        && fehler.contains(f.kursfeld ? u("Wahlpflichtfach 4 der Unterrichtsdaten (WAHLPFLICHTF4), das das Kürzel ganz aufnähme, nennt „TE“")
+                                                      : u("in eine der ersten drei Zeilen der Wahlpflichtfächer eintragen")))
+                << fehler.toStdString();
+            continue;
+        }
+        EXPECT_EQ(fehler, QString());
+        EXPECT_EQ(s.zeugnisdaten(S::Z_NOTEN_WPFL), u("Ku 2Tec3E  1") + u(f.danach));
+        EXPECT_EQ(s.text(S::WAHLPFLICHTF4), u(f.feldDanach));
+        // The row reads as the code it held, beside the course field, and the flag as ticked.
+        const WpflViertes v = WpflViertesGelesen(s.zeugnisdaten(S::Z_NOTEN_WPFL), WpflKurs(f.kursfeld ? s.text(S::WAHLPFLICHTF4) : QString()));
+        EXPECT_EQ(v.code, WpflViertesGelesen(u("Ku 2Tec3E  1") + u(f.zeile), WpflKurs(f.kursfeld ? u(f.feld) : QString())).code);
+        EXPECT_EQ(s.zeugnisdaten(f.flagge == 48 ? S::Z_LEGASTHENIE : S::Z_LRS) == u("1"),
+                  f.an && (QString::fromLatin1(f.danach).at(f.flagge - 47) == u'1'));
+        // Every byte but the row's and the course field's as before.
+        QByteArray nachher = s.roh();
+        const int zd = S::felder()[S::ZEUGNISDATEN].offset;
+        const FeldInfo& kf = S::felder()[S::WAHLPFLICHTF4];
+        for (const auto& [ab, n] : {std::pair{zd + 46, 3}, std::pair{kf.offset, kf.width}}) {
+            nachher.replace(ab, n, vorher.mid(ab, n));
+        }
+        EXPECT_EQ(nachher, vorher);
+    }
 }

@@ -541,7 +541,14 @@ TEST(Karteninhalt, EinFachNieAufZweiZeilen)
 // another subject than the table's "Englisch" or "Sport", and the card is made with both; the
 // same code, or another code printed "Englisch", is one subject twice and refused, naming both
 // lines and what settles it; so is a row graded 7 to 9, which prints no grade word ("*)keine
-// Note") but stands on the card. The entry window warns of each refusal on opening.
+// Note") but stands on the card. Codes are one subject as the school's subject file tells them
+// apart: on the Gymnasium and Realschule cards a row "Mu" (Musikpraxis), "Ku" (Kunstpraxis) or
+// "Sp" (Sporttheorie) beside the table's "MU", "KU", "SP", and a row "EK" the school names
+// "Englisch (Konversation)" beside the line the template codes GEO,EK while GEO is graded there,
+// are made; the table's own code in the row, another code printed as a table subject, and the
+// line's own template code in the row while the school's table holds its other code there (GEO
+// in the row, EK named "Erdkunde" in the slot) are refused. The entry window warns of each
+// refusal on opening.
 TEST(Karteninhalt, KlammerGehoertZumFachnamen)
 {
     ScriptedDialogsGuard dialoge;
@@ -552,6 +559,9 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
         const char* tisch; // the table's subject it stands beside
         QChar note;
         bool doppelt;
+        bool gyRs = false;               // the Gymnasium and Realschule cards only
+        const char* schulcode = nullptr; // the school's code in that slot instead, and its name
+        const char* schulname = nullptr;
     };
     const Fall faelle[] = {
         {"Klammer", "EKO", "Englisch (Konversation)", "E", u'2', false},
@@ -561,6 +571,13 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
         {"Note 7", "E", "", "E", u'7', true},
         {"Note 8", "E", "", "E", u'8', true},
         {"Note 9", "E", "", "E", u'9', true},
+        {"Mu neben MU", "Mu", "Musikpraxis", "MU", u'2', false, true},
+        {"Ku neben KU", "Ku", "Kunstpraxis", "KU", u'2', false, true},
+        {"Sp neben SP", "Sp", "Sporttheorie", "SP", u'2', false, true},
+        {"EK neben GEO,EK", "EK", "Englisch (Konversation)", "GEO", u'2', false, true},
+        {"MU neben MU", "MU", "", "MU", u'2', true, true},
+        {"MUS als Musik", "MUS", "Musik", "MU", u'2', true, true},
+        {"GEO neben EK", "GEO", "Geographie", "GEO", u'2', true, true, "EK", "Erdkunde"},
     };
     QMap<QString, int> gemacht, abgelehnt;
     for (const auto& [art, ew] : wahlpflichtKartenArten()) {
@@ -568,13 +585,18 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
         for (const Fall& f : faelle) {
             KartenOrdnung o = wahlpflichtOrdnung(e, w);
             const int platz = int(o.codes.indexOf(u(f.tisch))) + 1;
-            if (platz < 2)
+            if (platz < 2 || (f.gyRs && zweigkarte(art)))
                 continue;
             // The table's subject under its plain name, on the cards whose lines the table names.
             if (o.namen.value(u(f.tisch)).startsWith(u("Fach ")))
                 o.namen.insert(u(f.tisch), u(f.tisch) == u("E") ? u("Englisch") : u("Sport"));
             if (*f.name)
                 o.namen.insert(u(f.code), u(f.name));
+            const QString tisch = f.schulcode ? u(f.schulcode) : u(f.tisch);
+            if (f.schulcode) {
+                o.codes[platz - 1] = tisch;
+                o.namen.insert(tisch, u(f.schulname));
+            }
             SCOPED_TRACE((art + u(" / ") + u(f.was)).toStdString());
             auto& fall = geteilterFall(e, o.codes, o.namen);
             ASSERT_TRUE(fall.bereit);
@@ -594,8 +616,9 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
                 continue;
             }
             ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
-            EXPECT_TRUE(meldung.contains(u("steht auf zwei Zeilen des Zeugnisses")) && meldung.contains(u("Englisch"))
-                        && meldung.contains(u("%1 (Platz %2 des Fächerspiegels)").arg(u(f.tisch)).arg(platz))
+            EXPECT_TRUE(meldung.contains(u("steht auf zwei Zeilen des Zeugnisses"))
+                        && meldung.contains(o.namen.value(u(f.code)))
+                        && meldung.contains(u("%1 (Platz %2 des Fächerspiegels)").arg(tisch).arg(platz))
                         && meldung.contains(u("%1 (Platz 1 der Wahlpflichtfächer)").arg(u(f.code)))
                         && meldung.contains(u("bitte im Eingabefenster in der ersten Zeile der Wahlpflichtfächer das Kürzel")))
                 << meldung.toStdString();
@@ -640,7 +663,7 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
 // file's code ("KU", as the demo writes it, or "Ku") takes the first line and stays out of the
 // average, whatever the case of its code; and "Mu" cut by the flags to "M", pushed past the
 // lines, is refused naming the fourth row, what it holds and what settles it; the window warns
-// of it alike.
+// of it alike. A branch code the subject file lacks counts in no average.
 TEST(Karteninhalt, ZweigzeilenKunstMusikUndDieVierteZeile)
 {
     ScriptedDialogsGuard dialoge;
@@ -671,6 +694,21 @@ TEST(Karteninhalt, ZweigzeilenKunstMusikUndDieVierteZeile)
                 << r.text.toStdString();
             ++geprueft;
         }
+        // A branch code the subject file lacks, graded 8 (dashes on its line, no refusal), counts
+        // in no average: Wirtschaft 2 alone makes it "gut".
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        for (QString& c : o.codes)
+            if (c.compare(u("KU"), Qt::CaseInsensitive) == 0)
+                c = u("GEO");
+        o.namen.insert(u("GEO"), u("Erdkunde"));
+        o.namen.insert(u("Ku"), u("Kunst"));
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.ZeugnisTeile[4] = u("Ku 2Wi 2TXY8    ");
+        const Ergebnis r = rendern(fall.g, 1, true);
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+        EXPECT_TRUE(r.text.simplified().contains(QRegularExpression(u("Berufsorientierender Zweig\\W*\\s*gut"))))
+            << r.text.toStdString();
         // "Mu" stored as "M00" beside a blank course field: Mathematik, past the three lines.
         const QString meldung = abgelehnteVierteZeile(e, wahlpflichtOrdnung(e, w), u("Wi 2Tec3Inf4M005"));
         EXPECT_TRUE(meldung.contains(u("(M) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz 4 der "
@@ -1441,3 +1479,112 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
 }
 
 } // namespace
+
+// Legasthenie or LRS ticked beside a code held whole on bytes 47-49 (an import's: WIK, TE,
+// whose cut letters WI and T are other subjects), on every kind of card that prints compulsory
+// electives: where the course field names the row (Mittelschule, special school) the tick
+// keeps the flag and the code, and the card prints the code's subject with its grade and no
+// grade beside WI or T; elsewhere the tick is refused and the record keeps every byte.
+TEST(Karteninhalt, KennzeichenNebenGanzemKuerzel)
+{
+    ScriptedDialogsGuard dialoge;
+    const QMap<QString, QString> namen{{u("T"), u("Zeichentechnik")}, {u("TE"), u("Technik")},
+                                       {u("WI"), u("Wirtschaft")}, {u("WIK"), u("Wirtschaft und Kommunikation")}};
+    int karten = 0, verweigert = 0;
+    for (const auto& [art, ew] : wahlpflichtKartenArten()) {
+        const auto& [e, w] = ew;
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        for (auto it = namen.cbegin(); it != namen.cend(); ++it)
+            o.namen.insert(it.key(), it.value());
+        const bool kursfeld = WpflKursfeldNenntViertes(e.schulart);
+        if (zweigkarte(art) && w.zweigzeilen < 2)
+            continue; // the line kept for art or music leaves the fourth row no line
+        for (const char* zeile : {"WIK", "TE0"})
+            for (const ZTeil flagge : {SchuelerSatz::Z_LEGASTHENIE, SchuelerSatz::Z_LRS}) {
+                const QString code = u(zeile).remove(u'0');
+                SCOPED_TRACE((art + u(" ") + code + u(" ") + WpflKennzeichenName(flagge)).toStdString());
+                auto& fall = geteilterFall(e, o.codes, o.namen);
+                ASSERT_TRUE(fall.bereit);
+                SchuelerSatz& s = fall.g.AktSchueler;
+                s.setZeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL, u("            ") + u(zeile) + u("3"));
+                s.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
+                const QByteArray vorher = s.roh();
+                const QString fehler = WpflKennzeichenSetzen(s, flagge, true, kursfeld);
+                // TE leaves byte 49 free: LRS goes there as it always did.
+                const bool aufBuchstabe = code == u("WIK") || flagge.pos == SchuelerSatz::Z_LEGASTHENIE.pos;
+                if (!kursfeld && aufBuchstabe) {
+                    EXPECT_TRUE(fehler.contains(u("„%1“").arg(code))) << fehler.toStdString();
+                    EXPECT_EQ(s.roh(), vorher);
+                    ++verweigert;
+                    continue;
+                }
+                ASSERT_EQ(fehler, QString());
+                EXPECT_EQ(s.zeugnisdaten(flagge), u("1"));
+                fall.g.ZeugnisTeile[4] = s.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL);
+                EXPECT_EQ(WpflViertesGelesen(fall.g.ZeugnisTeile[4], render::ViertesKurs(fall.g)).code, code);
+                if (!zweigkarte(art))
+                    continue; // a Gymnasium or Realschule card prints no fourth row
+                const Ergebnis r = rendern(fall.g, 1, true);
+                ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << warntWieDieKarte(fall.g, r).toStdString();
+                EXPECT_EQ(aufDerKarte(r, namen.value(code), u'3'), QString()) << r.text.toStdString();
+                for (const auto& [fach, n] : r.paare)
+                    if (fach == namen.value(u("WI")) || fach == namen.value(u("T")))
+                        EXPECT_TRUE(render::NurStriche(n)) << fach.toStdString() << " " << n.toStdString();
+                ++karten;
+            }
+    }
+    EXPECT_GT(karten, 0);
+    EXPECT_GT(verweigert, 0);
+}
+
+// A graded compulsory elective whose subject the form has a named line for, which the pupil's
+// table leaves without a grade (Französisch "-", Informationstechnologie blank on the
+// Realschule card, Französisch on the Gymnasium's): its grade stands on that line and its
+// elective line is left empty, as for a pupil whose table gives the subject its grade, so the
+// card names the subject once and no window is left to settle a refusal; with a grade on the
+// table's line too, the subject is graded twice and refused naming both lines.
+TEST(Karteninhalt, WahlpflichtfachAufSeinerFestenZeile)
+{
+    ScriptedDialogsGuard dialoge;
+    int gemacht = 0, abgelehnt = 0;
+    for (const auto& [art, ew] : wahlpflichtKartenArten()) {
+        const auto& [e, w] = ew;
+        if (zweigkarte(art))
+            continue;
+        for (const char* code : {"F", "IT"})
+            for (const QChar tisch : {u'-', u' ', u'3'}) {
+                KartenOrdnung o = wahlpflichtOrdnung(e, w);
+                const int zeile = int(o.codes.indexOf(u(code))) + 1;
+                if (zeile < 2)
+                    continue; // no such line on this form
+                if (tisch == u' ')
+                    o.codes[zeile - 1] = QString();
+                const QString name = o.namen.value(u(code));
+                SCOPED_TRACE((art + u(" / ") + u(code) + u(" / Fächerspiegel „") + tisch + u("“")).toStdString());
+                auto& fall = geteilterFall(e, o.codes, o.namen);
+                ASSERT_TRUE(fall.bereit);
+                fall.g.ZeugnisTeile[3][zeile - 1] = tisch == u' ' ? u'-' : tisch;
+                fall.g.ZeugnisTeile[4] = u(code).leftJustified(3, u' ') + u("2            ");
+                const Ergebnis r = rendern(fall.g, 1, true, u("festezeile_%1_%2.pdf").arg(gemacht + abgelehnt).arg(u(code)));
+                const QString meldung = warntWieDieKarte(fall.g, r);
+                if (tisch == u'3') {
+                    ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+                    EXPECT_TRUE(meldung.contains(u("steht auf zwei Zeilen des Zeugnisses"))
+                                && meldung.contains(u("%1 (Platz %2 des Fächerspiegels)").arg(u(code)).arg(zeile))
+                                && meldung.contains(u("%1 (Platz 1 der Wahlpflichtfächer)").arg(u(code))))
+                        << meldung.toStdString();
+                    ++abgelehnt;
+                    continue;
+                }
+                ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << meldung.toStdString();
+                int zeilen = 0;
+                for (const auto& [fach, n] : r.paare)
+                    zeilen += fach == name ? 1 : 0;
+                EXPECT_EQ(zeilen, 1) << r.text.toStdString();
+                EXPECT_TRUE(r.paare.contains(qMakePair(name, notenWort(u'2')))) << r.text.toStdString();
+                ++gemacht;
+            }
+    }
+    EXPECT_GT(gemacht, 0);
+    EXPECT_GT(abgelehnt, 0);
+}

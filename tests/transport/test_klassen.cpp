@@ -15,6 +15,7 @@
 #include "records/dienste/Mehrplatz.h"
 #include "records/VlGlobal.h"
 #include "records/Texte.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/testing/DatensatzBauer.h"
 #include "transport/Bemerkungszeilen.h"
 #include "transport/Klassenauszug.h"
@@ -2797,4 +2798,46 @@ TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
     for (const QString& s : sicherungen)
         if (!s.startsWith("Einlesen_5a_010126_"))
             EXPECT_FALSE(QFile::exists(daten + s + "/EINLESEN.UNFERTIG")) << s.toStdString();
+}
+
+// The read-back brings a flag the teacher ticked onto a record whose fourth compulsory-elective
+// row holds a code whole on bytes 47-49 (WIK, TE, whose cut letters WI and T are other
+// subjects): the flag goes in by the row's one writer, as the pupil editor puts it. At a
+// Mittelschule the code then stands whole in the course field and the row reads as before;
+// where no course field takes it, the flag is not taken and the record keeps every byte (the
+// merge plan then asks the coordinator, as the merged record shows the flag otherwise than the
+// teacher's side). A flag beside a code's free byte goes in as it always did.
+TEST(Zusammenfuehrung, FlagDesLehrersBehaeltDasKuerzel)
+{
+    using S = SchuelerSatz;
+    struct Fall {
+        const char* zeile;     // central bytes 47-50
+        const char* lehrer;    // the teacher's bytes 47-50
+        const char* schluessel; // the flag's part
+        bool kursfeld;
+        const char* danach;    // merged bytes 47-50
+        const char* feld;      // merged WAHLPFLICHTF4
+    };
+    const Fall faelle[] = {
+        {"WIK3", "W1K3", "Z48", true, "W103", "WIK"},  {"WIK3", "WI13", "Z49", true, "W013", "WIK"},
+        {"TE04", "T104", "Z48", true, "T104", "TE "},  {"TE04", "TE14", "Z49", true, "TE14", "   "},
+        {"WIK3", "W1K3", "Z48", false, "WIK3", "   "}, {"TE04", "T104", "Z48", false, "TE04", "   "},
+        {"TE04", "TE14", "Z49", false, "TE14", "   "}, {"T103", "T003", "Z48", false, "T003", "   "},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.zeile) + " " + f.lehrer + " " + f.schluessel + (f.kursfeld ? " Kursfeld" : ""));
+        S zentral;
+        zentral.setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3E  1") + QLatin1String(f.zeile));
+        zentral.setText(S::WAHLPFLICHTF4, QStringLiteral("   "));
+        S lehrer = zentral;
+        lehrer.setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3E  1") + QLatin1String(f.lehrer));
+        const S s = SatzZusammenfuehren(zentral, lehrer, {QLatin1String(f.schluessel)}, f.kursfeld);
+        EXPECT_EQ(s.zeugnisdaten(S::Z_NOTEN_WPFL), QStringLiteral("Ku 2Tec3E  1") + QLatin1String(f.danach));
+        EXPECT_EQ(s.text(S::WAHLPFLICHTF4), QLatin1String(f.feld));
+        if (QByteArray(f.zeile) == f.danach)
+            EXPECT_EQ(s.roh(), zentral.roh());
+        const QString feld = f.kursfeld ? s.text(S::WAHLPFLICHTF4) : QString();
+        EXPECT_EQ(WpflViertesGelesen(s.zeugnisdaten(S::Z_NOTEN_WPFL), WpflKurs(feld)).code,
+                  WpflViertesGelesen(zentral.zeugnisdaten(S::Z_NOTEN_WPFL), WpflKurs()).code);
+    }
 }
