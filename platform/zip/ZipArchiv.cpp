@@ -330,6 +330,9 @@ struct ZipArchiv::Impl {
     zip_t* za = nullptr;
     QString archivPfad;
     std::vector<std::unique_ptr<Quelle>> quellen;
+    // Where each name stands in quellen, so that a name given again is found at once however
+    // many files the archive has.
+    QHash<QString, std::size_t> quelleNachName;
     quint64 gesamt = 0;   // bytes to read while writing
     quint64 erledigt = 0; // bytes read so far
     qint64 index = -1;    // file being worked on
@@ -472,6 +475,7 @@ void ZipArchiv::reset()
         d->za = nullptr;
     }
     d->quellen.clear();
+    d->quelleNachName.clear();
     d->eintraege.reset();
     d->modus = Impl::Modus::Keiner;
     d->archivPfad.clear();
@@ -590,15 +594,17 @@ int ZipArchiv::DateiHinzufuegen(const QString& pfad)
     // libzip deflates at its highest level by default, several times slower than the usual
     // level 6 for hardly smaller archives of blank-padded records.
     zip_set_file_compression(d->za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 6);
-    // A name given twice is stored once, with the file added last.
-    for (auto it = d->quellen.begin(); it != d->quellen.end(); ++it)
-        if ((*it)->name == q->name) {
-            d->gesamt -= (*it)->groesse;
-            d->quellen.erase(it);
-            break;
-        }
+    // A name given twice is stored once, with the file added last (names compared as they are
+    // spelt, case and all, as libzip's entries are).
     d->gesamt += q->groesse;
-    d->quellen.push_back(std::move(q));
+    const auto schon = d->quelleNachName.constFind(q->name);
+    if (schon != d->quelleNachName.constEnd()) {
+        d->gesamt -= d->quellen[*schon]->groesse;
+        d->quellen[*schon] = std::move(q);
+    } else {
+        d->quelleNachName.insert(q->name, d->quellen.size());
+        d->quellen.push_back(std::move(q));
+    }
     return ZipOk;
 }
 
@@ -657,6 +663,7 @@ int ZipArchiv::ArchivSchreiben()
         report(m_processingFile, 1, 1, 1, 1);
     }
     d->quellen.clear();
+    d->quelleNachName.clear();
     m_busy = false;
     if (result != ZipOk)
         reset();

@@ -4,6 +4,7 @@
 
 #include "records/dienste/Einordnen.h"
 
+#include <QFileInfo>
 #include <random>
 
 using namespace velto;
@@ -549,5 +550,62 @@ TEST_F(Zeiger, SearchPropertyOverRandomKeysWithDuplicates)
                 EXPECT_EQ(SKeyDZSN(g.AktSchueler), keys[size_t(got)]);
             }
         }
+    }
+}
+
+// --- Records beyond the index -----------------------------------------------------------
+
+// Deleted records a killed addition left beyond what the index counts are cut, up to as many as
+// an index can count, each of them checked; a rest longer than that, or one that holds a live
+// record, is no such rest and stays as it is.
+TEST(ZeigerUeberhang, OnlyCheckedDeletedRecordsAreCut)
+{
+    const int l = ZeigerSatzLaenge(ZeigerArt::Trenn);
+    const QByteArray lebend(l, 'a');
+    QByteArray geloescht(l, ' ');
+    geloescht[0] = '*';
+    struct Fall {
+        const char* was;
+        int geloeschte; // deleted records beyond the two the index counts
+        int lebendAn;   // a live one among them at this place (0: none)
+        int halber;     // bytes of a part of a record at the end
+        Ueberhang erwartet;
+        int bleibt; // records left
+    };
+    const int g = Zeigerliste::Grenze;
+    const Fall faelle[] = {
+        {"nothing beyond", 0, 0, 0, Ueberhang::Keiner, 2},
+        {"one deleted", 1, 0, 0, Ueberhang::Gekuerzt, 2},
+        {"as many as an index counts", g, 0, 0, Ueberhang::Gekuerzt, 2},
+        {"one more than an index counts", g + 1, 0, 0, Ueberhang::Lebend, 2 + g + 1},
+        {"a live record among them", 3, 2, 0, Ueberhang::Lebend, 5},
+        {"the last checked one live", g, g, 0, Ueberhang::Lebend, 2 + g},
+        {"a part of one at the end", 1, 0, l / 2, Ueberhang::Gekuerzt, 2},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        {
+            QFile pnt(dir.filePath("Trenn.PNT"));
+            ASSERT_TRUE(pnt.open(QIODevice::WriteOnly));
+            pnt.write(QByteArray("\x01\x00\x02\x00", 4));
+            QFile dat(dir.filePath("Trenn.DAT"));
+            ASSERT_TRUE(dat.open(QIODevice::WriteOnly));
+            QByteArray b = lebend + lebend;
+            b.reserve(qsizetype(l) * (f.geloeschte + 3));
+            for (int i = 1; i <= f.geloeschte; ++i)
+                b += i == f.lebendAn ? lebend : geloescht;
+            b += geloescht.left(f.halber);
+            dat.write(b);
+        }
+        const qint64 vorher = QFileInfo(dir.filePath("Trenn.DAT")).size();
+        EXPECT_EQ(UeberhangKuerzen(dir.path(), ZeigerArt::Trenn), f.erwartet);
+        const qint64 nachher = QFileInfo(dir.filePath("Trenn.DAT")).size();
+        if (f.erwartet == Ueberhang::Gekuerzt)
+            EXPECT_EQ(nachher, 2 * l);
+        else
+            EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(nachher / l, f.bleibt);
     }
 }

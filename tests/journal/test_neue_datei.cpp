@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
+#include <dlfcn.h>
 #include <functional>
 #include <vector>
 
@@ -763,6 +765,26 @@ TEST(NeueDatei, EinGanzErsetzterLaesstBeiFehlernDasAlteUndFolgtDerVerknuepfung)
     EXPECT_EQ(namenIn(ordner), (QStringList{"KLAVERN.PNT", "Ordner.PNT", "Verweis.PNT"}));
 }
 
+// A chain of links is never followed by a writer, even where every link stays in the folder:
+// the write is refused with its reason, and the links and the file at the chain's end stay.
+TEST(NeueDatei, EinGanzErsetzterFolgtKeinerKetteVonVerknuepfungen)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString ordner = tmp.path();
+    const QString ziel = ordner + "/KLAVERN.PNT";
+    datei(ziel, "alt");
+    ASSERT_TRUE(QFile::link("KLAVERN.PNT", ordner + "/Verweis.PNT"));
+    ASSERT_TRUE(QFile::link("Verweis.PNT", ordner + "/Kette.PNT"));
+    QString fehler;
+    EXPECT_FALSE(DateiGanzErsetzen(ordner + "/Kette.PNT", "neu", &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_EQ(summe(ziel), QCryptographicHash::hash("alt", QCryptographicHash::Sha256).toHex());
+    EXPECT_TRUE(QFileInfo(ordner + "/Verweis.PNT").isSymLink());
+    EXPECT_TRUE(QFileInfo(ordner + "/Kette.PNT").isSymLink());
+    EXPECT_EQ(namenIn(ordner), (QStringList{"KLAVERN.PNT", "Kette.PNT", "Verweis.PNT"}));
+}
+
 // A file the user set read-only is not replaced by an account that may not write it.
 TEST_F(Konten, AWholeFileTheAccountMayNotWriteStaysAsItIs)
 {
@@ -855,4 +877,61 @@ TEST(NeueDatei, EinWeggeraeumterNebennameWirdNeuGemacht)
     EXPECT_EQ(summe(tmp.filePath("DZSN.PNT")), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
     EXPECT_TRUE(QFileInfo(tmp.filePath("sicherungen")).isDir());
     EXPECT_EQ(namenIn(tmp.path()), (QStringList{"DZSN.PNT", "sicherungen"}));
+}
+
+namespace {
+
+// A file system without RENAME_NOREPLACE (a network share, an older kernel): renameat2 with
+// flags fails with EINVAL while armed. `dazwischen`, where set, is what another program puts
+// at the target's name just before (the race the fall-back must lose safely).
+std::atomic<bool> g_ohneNoreplace{false};
+std::function<void(int ordnerFd, const char* nach)> g_dazwischen;
+
+} // namespace
+
+extern "C" int renameat2(int vonOrdner, const char* von, int nachOrdner, const char* nach, unsigned int flags)
+{
+    static const auto echt
+        = reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned int)>(::dlsym(RTLD_NEXT, "renameat2"));
+    if (g_ohneNoreplace.load() && flags != 0) {
+        if (g_dazwischen)
+            g_dazwischen(nachOrdner, nach);
+        errno = EINVAL;
+        return -1;
+    }
+    return echt(vonOrdner, von, nachOrdner, nach, flags);
+}
+
+// Where the file system cannot rename without replacing, a file made under the name of a file
+// being made takes its name by a second name, which fails where anything stands there: a file
+// another program put at the name meanwhile stays as it is, and the first name goes either way,
+// so nothing half made is left.
+TEST(NeueDatei, OhneUmbenennenOhneErsetzenWirdNichtsErsetztUndNichtsBleibtLiegen)
+{
+    setOhneNamenAnlegen(false);
+    g_ohneNoreplace = true;
+    const struct Fall {
+        const char* was;
+        bool andererDazwischen;
+    } faelle[] = {{"nothing at the name", false}, {"another program's file put at the name meanwhile", true}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString ziel = tmp.filePath("neu.txt");
+        g_dazwischen = f.andererDazwischen ? [](int ordnerFd, const char* nach) {
+            const int fd = ::openat(ordnerFd, nach, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                EXPECT_EQ(::write(fd, "fremd", 5), 5);
+                ::close(fd);
+            }
+        } : std::function<void(int, const char*)>();
+        QString fehler;
+        EXPECT_EQ(NeueDateiSchreiben(ziel, "neu", &fehler), !f.andererDazwischen) << qPrintable(fehler);
+        g_dazwischen = nullptr;
+        EXPECT_EQ(summe(ziel), QCryptographicHash::hash(f.andererDazwischen ? "fremd" : "neu", QCryptographicHash::Sha256).toHex());
+        EXPECT_EQ(namenIn(tmp.path()), QStringList{"neu.txt"});
+    }
+    g_ohneNoreplace = false;
+    setOhneNamenAnlegen(true);
 }

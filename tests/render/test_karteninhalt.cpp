@@ -659,6 +659,41 @@ TEST(Karteninhalt, KlammerGehoertZumFachnamen)
     EXPECT_GT(tabelle, 0);
 }
 
+// A school that keeps English under a code of its own ("EN", named as the line prints it) and
+// puts the template's code of that line ("E") on a compulsory-elective row under another name:
+// the row is the line's subject, known by the code the template's line stands for, though
+// neither the codes nor the printed names are the same. One subject on two lines, refused
+// naming the row's code.
+TEST(Karteninhalt, DasKuerzelDerVorlagenzeileMachtDieReiheZumFachDerZeile)
+{
+    ScriptedDialogsGuard dialoge;
+    int geprueft = 0;
+    for (const auto& [art, ew] : wahlpflichtKartenArten()) {
+        const auto& [e, w] = ew;
+        const render::Vorlage& v = *tabelle().finde(w.vorlagenname);
+        KartenOrdnung o = wahlpflichtOrdnung(e, w);
+        const int platz = int(o.codes.indexOf(u("E"))) + 1;
+        if (platz < 2 || platz > int(v.fachcodes.size()) || !render::FachcodePasst(v.fachcodes.at(platz - 1), u("E")))
+            continue;
+        SCOPED_TRACE(art.toStdString());
+        if (o.namen.value(u("E")).startsWith(u("Fach ")))
+            o.namen.insert(u("E"), u("Englisch"));
+        o.codes[platz - 1] = u("EN");
+        o.namen.insert(u("EN"), o.namen.value(u("E")));
+        o.namen.insert(u("E"), u("Fremdsprache"));
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        ASSERT_TRUE(fall.g.ZeugnisTeile[3].at(platz - 1).isDigit());
+        fall.g.ZeugnisTeile[4] = u("E  2            ");
+        const Ergebnis r = rendern(fall.g, 1, true);
+        const QString meldung = warntWieDieKarte(fall.g, r);
+        EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(u("das Fach E steht auf zwei Zeilen des Zeugnisses"))) << meldung.toStdString();
+        ++geprueft;
+    }
+    EXPECT_GT(geprueft, 0);
+}
+
 // The branch lines of a card that averages them: a row holding Kunst or Musik under the subject
 // file's code ("KU", as the demo writes it, or "Ku") takes the first line and stays out of the
 // average, whatever the case of its code; and "Mu" cut by the flags to "M", pushed past the

@@ -11,10 +11,27 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <dlfcn.h>
 #include <optional>
 #include <unistd.h>
 
 using namespace velto;
+
+namespace {
+
+// The paths removed by unlink(2) while `g_merken` is set, whoever asks (our code or Qt's).
+bool g_merken = false;
+QList<QByteArray> g_entfernt;
+
+} // namespace
+
+extern "C" int unlink(const char* pfad)
+{
+    static const auto echt = reinterpret_cast<int (*)(const char*)>(::dlsym(RTLD_NEXT, "unlink"));
+    if (g_merken)
+        g_entfernt << QByteArray(pfad);
+    return echt(pfad);
+}
 
 class TestEinzelInstanz : public QObject {
     Q_OBJECT
@@ -73,7 +90,14 @@ private slots:
             qputenv("TMPDIR", QFile::encodeName(tief));
         }
         auto erste = std::make_unique<EinzelInstanz>(key, tief);
-        QVERIFY(erste->alleinig());
+        g_entfernt.clear();
+        g_merken = true;
+        const bool alleinig = erste->alleinig();
+        g_merken = false;
+        QVERIFY(alleinig);
+        // The dead instance's socket is removed where it lies, at the place under /tmp.
+        if (toterSocket)
+            QVERIFY2(g_entfernt.contains(ausweich), g_entfernt.join(", ").constData());
         QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);
         EinzelInstanz zweite(key, tief);
         QVERIFY(!zweite.alleinig());

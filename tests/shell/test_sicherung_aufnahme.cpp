@@ -22,11 +22,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velto;
 
@@ -253,4 +258,199 @@ TEST_F(SicherungNachAufnahme, APupilAnEarlierVersionLeftUnindexedNamesTheWayOutT
         AnwesenheitAbmelden(*z);
         AnwesenheitAbmelden(*h);
     }
+}
+
+namespace {
+
+// The file system, with the text of every journal a change puts in place.
+class JournalMitschnitt : public Dateizugriff {
+public:
+    QStringList journale;
+
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+    {
+        geschrieben.insert(pfad, inhalt);
+        return Dateizugriff::schreiben(pfad, inhalt, fehler);
+    }
+    bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler) override
+    {
+        for (const auto& [pfad, inhalt] : dateien)
+            geschrieben.insert(pfad, inhalt);
+        return Dateizugriff::schreibenAlle(dateien, fehler);
+    }
+    bool umbenennen(const QString& von, const QString& nach, QString* fehler) override
+    {
+        // A journal of either kind (".velto-journal", ".velto-journal-zurueck") taking its name.
+        if (QFileInfo(nach).fileName().startsWith(JournalDateiName))
+            journale << QString::fromUtf8(geschrieben.value(von));
+        return Dateizugriff::umbenennen(von, nach, fehler);
+    }
+
+private:
+    QHash<QString, QByteArray> geschrieben;
+};
+
+// Every file of the data folder, by name, with its bytes.
+QMap<QString, QByteArray> ordnerStand(const QString& ordner)
+{
+    QMap<QString, QByteArray> stand;
+    for (const QString& n : QDir(ordner).entryList(QDir::Files, QDir::Name))
+        stand.insert(n, GewoehnlicheDateiLesen(ordner + n, 1 << 24).inhalt);
+    return stand;
+}
+
+} // namespace
+
+// A new pupil's addition is one change: its journal names every data file the addition changes
+// (his record's file, the class list and the pupils' index), so that a kill at any of its
+// writes is taken back or finished whole.
+TEST_F(SicherungNachAufnahme, TheJournalOfANewPupilNamesEveryFileHeChanges)
+{
+    frisch();
+    const std::unique_ptr<VlGlobal> a = laden();
+    const QMap<QString, QByteArray> vorher = ordnerStand(daten);
+    JournalMitschnitt fs;
+    ASSERT_TRUE(aufnehmen(*a, &fs)) << dialoge->lastMessage().text.toStdString();
+    AnwesenheitAbmelden(*a);
+    const QMap<QString, QByteArray> nachher = ordnerStand(daten);
+    QStringList geaendert;
+    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it)
+        if (!IstVerwaltungsdatei(it.key()) && vorher.value(it.key()) != it.value())
+            geaendert << it.key();
+    for (const char* n : {"DZSN.DAT", "KLALISTN.PNT", "DZSN.PNT"})
+        EXPECT_TRUE(geaendert.contains(QString::fromLatin1(n), Qt::CaseInsensitive)) << n << ": " << geaendert.join(", ").toStdString();
+    ASSERT_FALSE(fs.journale.isEmpty());
+    const QString journal = fs.journale.join(QLatin1Char('\n'));
+    for (const QString& n : std::as_const(geaendert))
+        EXPECT_TRUE(journal.contains(n, Qt::CaseInsensitive))
+            << n.toStdString() << " is changed but not named by the journal:\n" << journal.toStdString();
+}
+
+namespace {
+
+// A process killed at its n-th change of a file, whoever makes it (the change's file access, a
+// write past it, Qt's or the C library's own): from `g_todNach` on (counted from 0), each
+// write, rename, removal, link or truncation ends the process before it is made.
+long g_todNach = -1;
+long g_aenderungen = 0;
+
+void vielleichtTot()
+{
+    if (g_todNach >= 0 && g_aenderungen++ >= g_todNach)
+        ::_exit(77);
+}
+
+template <class F>
+F echt(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+ssize_t write(int fd, const void* b, size_t n)
+{
+    static const auto f = echt<ssize_t (*)(int, const void*, size_t)>("write");
+    vielleichtTot();
+    return f(fd, b, n);
+}
+ssize_t pwrite(int fd, const void* b, size_t n, off_t ab)
+{
+    static const auto f = echt<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    vielleichtTot();
+    return f(fd, b, n, ab);
+}
+ssize_t pwrite64(int fd, const void* b, size_t n, off64_t ab)
+{
+    static const auto f = echt<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    vielleichtTot();
+    return f(fd, b, n, ab);
+}
+int rename(const char* a, const char* b)
+{
+    static const auto f = echt<int (*)(const char*, const char*)>("rename");
+    vielleichtTot();
+    return f(a, b);
+}
+int renameat(int da, const char* a, int db, const char* b)
+{
+    static const auto f = echt<int (*)(int, const char*, int, const char*)>("renameat");
+    vielleichtTot();
+    return f(da, a, db, b);
+}
+int renameat2(int da, const char* a, int db, const char* b, unsigned int flags)
+{
+    static const auto f = echt<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    vielleichtTot();
+    return f(da, a, db, b, flags);
+}
+int unlink(const char* a)
+{
+    static const auto f = echt<int (*)(const char*)>("unlink");
+    vielleichtTot();
+    return f(a);
+}
+int unlinkat(int d, const char* a, int flags)
+{
+    static const auto f = echt<int (*)(int, const char*, int)>("unlinkat");
+    vielleichtTot();
+    return f(d, a, flags);
+}
+int linkat(int da, const char* a, int db, const char* b, int flags)
+{
+    static const auto f = echt<int (*)(int, const char*, int, const char*, int)>("linkat");
+    vielleichtTot();
+    return f(da, a, db, b, flags);
+}
+int ftruncate(int fd, off_t n)
+{
+    static const auto f = echt<int (*)(int, off_t)>("ftruncate");
+    vielleichtTot();
+    return f(fd, n);
+}
+}
+
+// The addition killed for real at each change of a file it makes, through whatever it makes it
+// (not only through the file access it is given): the next program opens the data set with the
+// pupil listed in his class and found in the index, or not there at all.
+TEST_F(SicherungNachAufnahme, ANewPupilKilledAtEveryChangeOfAFileIsThereWholeOrNotAtAll)
+{
+    const QStringList ohne{"Kind1 Kim", "Kind2 Kim", "Kind3 Kim"};
+    const QStringList mit = ohne + QStringList{"Neu Nina"};
+    int ohneIhn = 0, mitIhm = 0;
+    bool fertig = false;
+    int k = 0;
+    for (; !fertig && k < 2000; ++k) {
+        SCOPED_TRACE(k);
+        frisch();
+        std::fflush(nullptr);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            ::alarm(60);
+            const std::unique_ptr<VlGlobal> a = laden();
+            g_aenderungen = 0;
+            g_todNach = k;
+            const bool ok = aufnehmen(*a, nullptr);
+            g_todNach = -1;
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        ASSERT_NE(WEXITSTATUS(status), 1) << "the addition failed";
+        fertig = WEXITSTATUS(status) == 0;
+        const std::unique_ptr<VlGlobal> h = laden();
+        const Klasse vorOrt = klasse(*h);
+        EXPECT_TRUE(vorOrt.namen == ohne || vorOrt.namen == mit) << vorOrt.namen.join(", ").toStdString();
+        EXPECT_TRUE(vorOrt.alleIndiziert) << vorOrt.namen.join(", ").toStdString();
+        (vorOrt.namen == mit ? mitIhm : ohneIhn) += 1;
+        AnwesenheitAbmelden(*h);
+    }
+    EXPECT_TRUE(fertig);
+    std::printf("a new pupil killed at each of %d changes of a file: %d left the data set without him, %d with him\n",
+                k - 1, ohneIhn, mitIhm);
+    EXPECT_GT(ohneIhn, 0);
+    EXPECT_GT(mitIhm, 1);
 }

@@ -648,3 +648,48 @@ TEST_F(SicherungsStand, AColleagueWaitingForTheLockIsToldABackupRuns)
         EXPECT_TRUE(gesagt.contains(QString::fromUtf8(f.gesagt))) << gesagt.toStdString();
     }
 }
+
+namespace {
+
+// The archive's folder as the lock was given back: the files there that hold bytes.
+QString g_archivOrdner;
+QStringList g_beiDerFreigabe;
+int g_freigaben = 0;
+
+QStringList dateienMitInhalt(const QString& ordner)
+{
+    QStringList n;
+    for (const QFileInfo& f : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (f.size() > 0)
+            n << f.fileName();
+    return n;
+}
+
+} // namespace
+
+// The data set's write lock is given back once the state is taken, before the first file is
+// packed: a colleague's save waits for the listing and the second names, never for the archive.
+// As it is given back, nothing of the archive has been written beside it.
+TEST_F(SicherungsStand, TheLockIsFreeBeforeTheFirstFileIsPacked)
+{
+    DatensatzstandSchritt = [](const QString& datei) {
+        if (!datei.isEmpty())
+            return;
+        ++g_freigaben;
+        g_beiDerFreigabe = dateienMitInhalt(g_archivOrdner);
+    };
+    for (const Art art : {Art::Ende, Art::DatenSichern}) {
+        SCOPED_TRACE(name(art));
+        g_archivOrdner = art == Art::Ende ? daten + "sicherungen" : stick;
+        const QStringList vorher = dateienMitInhalt(g_archivOrdner);
+        g_freigaben = 0;
+        g_beiDerFreigabe.clear();
+        QString meldung;
+        const QString archiv = sichern(art, 1, &meldung);
+        ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+        EXPECT_EQ(g_freigaben, 1);
+        EXPECT_EQ(g_beiDerFreigabe, vorher);
+        EXPECT_TRUE(dateienMitInhalt(g_archivOrdner).contains(QFileInfo(archiv).fileName()));
+    }
+    DatensatzstandSchritt = nullptr;
+}

@@ -206,6 +206,53 @@ TEST_F(ZipTest, CreateAndAddFailures)
     EXPECT_EQ(z.Eintraege().size(), 2);
 }
 
+// A name given again is packed once, with the file given last; names are compared as they are
+// spelt, so two that differ in case are two entries. The progress counts each name once.
+TEST_F(ZipTest, ANameGivenAgainIsPackedOnceWithTheFileGivenLast)
+{
+    writeFile(src + "/A.DAT", "erstes");
+    writeFile(src + "/B.DAT", "b");
+    writeFile(src + "/a.dat", "klein");
+    QDir().mkpath(src + "/neu");
+    writeFile(src + "/neu/A.DAT", "zweites");
+    const struct Fall {
+        const char* was;
+        QStringList pfade;
+        QMap<QString, QByteArray> erwartet;
+    } faelle[] = {
+        {"the same file twice", {"A.DAT", "A.DAT"}, {{"A.DAT", "erstes"}}},
+        {"the same name from another folder", {"A.DAT", "B.DAT", "neu/A.DAT"}, {{"A.DAT", "zweites"}, {"B.DAT", "b"}}},
+        {"and back again", {"neu/A.DAT", "B.DAT", "A.DAT", "B.DAT"}, {{"A.DAT", "erstes"}, {"B.DAT", "b"}}},
+        {"names differing in case", {"A.DAT", "a.dat"}, {{"A.DAT", "erstes"}, {"a.dat", "klein"}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        ZipArchiv z;
+        QList<int> percents;
+        z.Fortschritt = [&] { percents << z.PercentDone(); };
+        ASSERT_EQ(pack(z, archive, src, f.pfade), ZipOk);
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+        EXPECT_LE(percents.last(), 100);
+        // Read as stored, each name as it is spelt.
+        QMap<QString, QByteArray> gepackt;
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &err);
+        ASSERT_NE(za, nullptr);
+        for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+            zip_stat_t st;
+            ASSERT_EQ(zip_stat_index(za, zip_uint64_t(i), 0, &st), 0);
+            QByteArray inhalt(qsizetype(st.size), Qt::Uninitialized);
+            zip_file_t* e = zip_fopen_index(za, zip_uint64_t(i), 0);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(zip_fread(e, inhalt.data(), st.size), zip_int64_t(st.size));
+            zip_fclose(e);
+            gepackt.insert(QString::fromUtf8(st.name), inhalt);
+        }
+        zip_discard(za);
+        EXPECT_EQ(gepackt, f.erwartet);
+    }
+}
+
 TEST_F(ZipTest, FilesAreFoundAndReplacedWhateverTheCase)
 {
     // The backup asks for "bemerk.dat"; the data set spells it "Bemerk.DAT".

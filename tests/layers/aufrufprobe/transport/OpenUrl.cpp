@@ -1,0 +1,5 @@
+// benannt
+#include <QDesktopServices>
+#include <QUrl>
+
+bool pflanze(const QString& pfad) { return QDesktopServices::openUrl(QUrl::fromLocalFile(pfad)); }

@@ -1,0 +1,4 @@
+// benannt
+#include <cstdio>
+
+void pflanze() { std::perror("DZSN.DAT"); }

@@ -1,0 +1,4 @@
+// benannt
+#include <QDir>
+
+bool pflanze(const QString& pfad) { return QDir(pfad).exists(); }

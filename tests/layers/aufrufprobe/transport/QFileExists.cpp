@@ -1,0 +1,4 @@
+// benannt
+#include <QFile>
+
+bool pflanze(const QString& pfad) { return QFile::exists(pfad); }

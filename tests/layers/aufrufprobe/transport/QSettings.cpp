@@ -1,0 +1,8 @@
+// benannt
+#include <QSettings>
+
+QString pflanze(const QString& pfad)
+{
+    QSettings s(pfad, QSettings::IniFormat);
+    return s.value(QStringLiteral("drucker")).toString();
+}

@@ -1,0 +1,4 @@
+// benannt
+#include <cstdio>
+
+std::FILE* pflanze() { return std::tmpfile(); }
