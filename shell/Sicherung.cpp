@@ -976,6 +976,12 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         }
         break;
     }
+    if (geschrieben == ZipFehlerDatei && !zip.ProcessingFile().isEmpty()) {
+        // A file that could not be read while it was packed (what stood at its name then, a link
+        // out of the folder among it) is named with why.
+        msgBox(NichtGepacktText(stand->datendatei(zip.ProcessingFile())), TitelTransport, MsgIcon::Critical);
+        return aufgeben();
+    }
     if (geschrieben > 0) {
         // A disk without room for the archive is named: trying again does not help.
         msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + Crlf

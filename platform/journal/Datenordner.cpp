@@ -635,6 +635,16 @@ OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
 
 namespace {
 
+// Why nothing could be made or opened in `ordner` (errno `nr`): a folder this account may not
+// write named with its owner and rights, as a folder the program cannot make in is named.
+QString machFehler(const QString& ordner, int nr)
+{
+    if (nr == EACCES || nr == EPERM)
+        if (const QString text = OrdnerVerweigertText(ordner); !text.isEmpty())
+            return text;
+    return OrdnerFehlerText(ordner, nr);
+}
+
 // `name` in the open folder `oben` opened as a folder, never through a link; why not in *grund.
 int unterOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int& nr, QString& grund)
 {
@@ -674,7 +684,7 @@ OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QStrin
             o.m_fd = unterOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
         } else {
             o.m_nr = errno;
-            o.m_fehler = OrdnerFehlerText(oben.m_pfad, o.m_nr);
+            o.m_fehler = machFehler(oben.m_pfad, o.m_nr);
             return o;
         }
     }
@@ -716,7 +726,7 @@ OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& pra
         o.eintragen();
         return o;
     }
-    o.m_fehler = OrdnerFehlerText(oben.m_pfad, o.m_nr ? o.m_nr : EEXIST);
+    o.m_fehler = machFehler(oben.m_pfad, o.m_nr ? o.m_nr : EEXIST);
     return o;
 }
 
