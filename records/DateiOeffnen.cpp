@@ -1,6 +1,7 @@
 #include "records/DateiOeffnen.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 
 #include <cerrno>
@@ -99,6 +100,7 @@ void DatensatzSchliessen(VlGlobal& g)
     g.DateiNrBempers = 0;
     g.DateiNrBemerk = 0;
     g.DatensatzGeladen = false;
+    DatenordnerFreigeben(g.DatPfad);
 }
 
 bool StammDateienOeffnen(VlGlobal& g)

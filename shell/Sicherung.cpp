@@ -7,6 +7,7 @@
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/DateiOeffnen.h"
@@ -163,7 +164,7 @@ void SicherungVermerken(const QString& ordner, const QString& archiv)
     if (!sicherungen || !sicherungen.platzBesetzt(kVermerktName, QStringLiteral("geschrieben")).isEmpty())
         return;
     // UTF-8: a path may hold any character.
-    DateiGanzErsetzen(sicherungen.durchOrdner(kVermerktName), zeilen.join(QLatin1Char('\n')).toUtf8() + '\n');
+    DateiGanzErsetzen(sicherungen.pfad() + kVermerktName, zeilen.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 namespace {
@@ -505,9 +506,9 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
         const QString kennung = n.mid(StandPraefix.size()).section(QLatin1Char('-'), 0, 0);
         if (kennung.isEmpty() || kennung == JournalKennung())
             continue;
-        const JournalSperre uebernommen(sicherungen.durchOrdner(), kennung, JournalSperre::Versuchen);
+        const JournalSperre uebernommen(sicherungen.offen(), kennung, JournalSperre::Versuchen);
         if (uebernommen.gehalten())
-            (void)OrdnerSicherLeeren(sicherungen.durchOrdner(n), OrdnerLeerenArt::Entfernen);
+            (void)OrdnerSicherLeeren(sicherungen.pfad() + n, OrdnerLeerenArt::Entfernen);
     }
 }
 
@@ -557,8 +558,9 @@ KopieFehlt standKopieren(const QString& quelle, const QString& kopie, QString* f
 struct StandOrdner {
     AusgabeOrdner ort;
     std::unique_ptr<JournalSperre> sperre;
-    QString pfad; // the folder, through the open folder it lies in
-    int fd = -1;  // the folder opened
+    OffenerOrdner ordner; // the folder, made and opened in the one it lies in, held until it goes
+    QString pfad;         // its path (every path below it reached from the folder held)
+    int fd = -1;          // the folder opened
 
     StandOrdner() = default;
     StandOrdner(const StandOrdner&) = delete;
@@ -573,32 +575,31 @@ struct StandOrdner {
             *fehler = ort.fehler();
             return false;
         }
-        sperre = std::make_unique<JournalSperre>(ort.durchOrdner());
+        sperre = std::make_unique<JournalSperre>(ort.offen());
         if (!sperre->gehalten()) {
-            *fehler = ort.lesbar(sperre->fehler());
+            *fehler = sperre->fehler();
             return false;
         }
         verwaisteStaendeEntfernen(ort);
-        QString grund;
-        pfad = EigenenOrdnerAnlegen(ort.durchOrdner(), StandPraefix + JournalKennung() + QLatin1Char('-'), &grund);
-        if (!pfad.isEmpty())
-            fd = OrdnerLesendOeffnen(pfad);
-        if (fd < 0) {
-            *fehler = ort.lesbar(grund.isEmpty() ? OrdnerFehlerText(pfad, errno) : grund);
+        ordner = OffenerOrdner::neuIn(ort.offen(), StandPraefix + JournalKennung() + QLatin1Char('-'));
+        if (!ordner) {
+            *fehler = ordner.fehler();
             weg();
             return false;
         }
+        pfad = ordner.pfad();
+        fd = ordner.fd();
         return true;
     }
     explicit operator bool() const { return fd >= 0; }
     QString datei(const QString& name) const { return pfad + QLatin1Char('/') + name; }
     void weg()
     {
-        if (fd >= 0)
-            ::close(fd);
         fd = -1;
+        // Emptied and removed from the folder it lies in as that was opened.
         if (!pfad.isEmpty())
             (void)OrdnerSicherLeeren(pfad, OrdnerLeerenArt::Entfernen);
+        ordner = OffenerOrdner();
         pfad.clear();
         sperre.reset();
     }
@@ -721,6 +722,12 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
         ziel = &i.daten;
     else if (!ausweichen.isEmpty() && i.ausweich.anlegen(ausweichen, QString(), &fehler))
         ziel = &i.ausweich;
+    // The data folder the set holds: one whose name leads elsewhere now is named, and nothing
+    // of it taken.
+    if (const QString ersetzt = DatenordnerErsetztGrund(m_datOrdner); !ersetzt.isEmpty()) {
+        nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + ersetzt, TitelSicherung);
+        return;
+    }
     const int datenFd = OrdnerLesendOeffnen(m_datOrdner);
     if (datenFd < 0) {
         nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + OrdnerFehlerText(m_datOrdner, errno),
@@ -851,10 +858,38 @@ namespace {
 QString archivPlatzBesetzt(const AusgabeOrdner& ordner, const QString& name)
 {
     if (ordner.art(name) == AusgabeArt::Anderes)
-        if (const QString was = KeineDateiGrund(ordner.durchOrdner(name)); !was.isEmpty())
+        if (const QString was = KeineDateiGrund(ordner.pfad() + name); !was.isEmpty())
             return QStringLiteral("Die Datei %1 wird nicht geschrieben: an ihrer Stelle steht %2.")
                 .arg(QDir::toNativeSeparators(ordner.pfad() + name), was);
     return ordner.platzBesetzt(name, QStringLiteral("geschrieben"));
+}
+
+// What the archive at `archiv` holds otherwise than the files `dateien` it was packed from,
+// file by file: a file without its entry, an entry of no file of them (named as the archive
+// names it); the archive itself when it cannot be read. Empty when it holds exactly them.
+QStringList archivAbweichungen(const QString& archiv, const QStringList& dateien)
+{
+    ZipArchiv z;
+    if (z.ArchivOeffnen(archiv) != ZipOk)
+        return {QDir::toNativeSeparators(archiv)};
+    const QList<ZipEintrag> eintraege = z.Eintraege();
+    z.ArchivSchliessen();
+    QSet<QString> drin;
+    for (const ZipEintrag& e : eintraege)
+        if (!e.ordner)
+            drin.insert(NamensForm(e.name));
+    QSet<QString> soll;
+    QStringList ab;
+    for (const QString& d : dateien) {
+        const QString n = QFileInfo(d).fileName();
+        soll.insert(NamensForm(n));
+        if (!drin.contains(NamensForm(n)))
+            ab << n;
+    }
+    for (const ZipEintrag& e : eintraege)
+        if (!e.ordner && !soll.contains(NamensForm(e.name)))
+            ab << e.name;
+    return ab;
 }
 
 } // namespace
@@ -890,17 +925,17 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     // complete: a link planted in the backup folder is never written through. Everything goes
     // through the folder as it was opened.
     const QString teilName = NebenDateiName(name + QStringLiteral(".part"));
-    const QString teil = ordner.durchOrdner(teilName);
+    const QString teil = ordner.pfad() + teilName;
     // The part lies under this program's lock until it takes its name, so that no other
     // program's load takes it for left over; what killed backups left there goes first.
-    const JournalSperre schutz(ordner.durchOrdner());
+    const JournalSperre schutz(ordner.offen());
     if (schutz.gehalten())
-        JournalVerwaisteHilfsdateienEntfernen(ordner.durchOrdner());
+        JournalVerwaisteHilfsdateienEntfernen(ordner.offen().pfad());
 
     ZipArchiv zip;
     auto aufgeben = [&] {
         zip.ArchivSchliessen();
-        QFile::remove(teil);
+        ordner.entfernen(teilName, nullptr);
         return false;
     };
     std::optional<Datensatzstand> stand;
@@ -913,9 +948,9 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
             msgBox(stand->fehler(), stand->titel(), MsgIcon::Critical);
             return false;
         }
-        if (zip.ArchivAnlegen(teil) > 0) {
+        if (zip.ArchivAnlegen(ordner.offen(), teilName) > 0) {
             stand->freigeben();
-            msgBox(!zip.AnlegenFehler().isEmpty() ? ordner.lesbar(zip.AnlegenFehler())
+            msgBox(!zip.AnlegenFehler().isEmpty() ? zip.AnlegenFehler()
                                                   : QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf
                                                         + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
                    TitelTransport, MsgIcon::Critical);
@@ -941,10 +976,16 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         }
         break;
     }
+    if (geschrieben == ZipFehlerDatei && !zip.ProcessingFile().isEmpty()) {
+        // A file that could not be read while it was packed (what stood at its name then, a link
+        // out of the folder among it) is named with why.
+        msgBox(NichtGepacktText(stand->datendatei(zip.ProcessingFile())), TitelTransport, MsgIcon::Critical);
+        return aufgeben();
+    }
     if (geschrieben > 0) {
         // A disk without room for the archive is named: trying again does not help.
         msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + Crlf
-                   + (zip.SchreibFehlerNr() != 0 ? ordner.lesbar(OrdnerFehlerText(ordner.durchOrdner(), zip.SchreibFehlerNr()))
+                   + (zip.SchreibFehlerNr() != 0 ? OrdnerFehlerText(ordner.offen().pfad(), zip.SchreibFehlerNr())
                                                  : QStringLiteral("Nochmal versuchen!")),
                TitelTransport, MsgIcon::Critical);
         return aufgeben();
@@ -952,8 +993,17 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     int fehler = zip.ArchivSchliessen();
     // A backup its restore would refuse is none, and the earlier ones stay the newest.
     if (fehler <= 0) {
+        // Counted against the list the state made: every file of it, and nothing else.
+        if (const QStringList ab = archivAbweichungen(teil, stand->dateien()); !ab.isEmpty()) {
+            ordner.entfernen(teilName, nullptr);
+            msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
+                       + QStringLiteral("Das Archiv hält nicht genau die Dateien des Datenbestands:") + Crlf + ab.join(Crlf)
+                       + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
+                   TitelSicherung, MsgIcon::Critical);
+            return false;
+        }
         if (const QString nein = SicherungNichtRueckholbar(teil, archiv, datOrdner); !nein.isEmpty()) {
-            QFile::remove(teil);
+            ordner.entfernen(teilName, nullptr);
             msgBox(nein, TitelSicherung, MsgIcon::Critical);
             return false;
         }
@@ -966,7 +1016,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
                TitelSicherung, MsgIcon::Information);
         return true;
     }
-    QFile::remove(teil);
+    ordner.entfernen(teilName, nullptr);
     // What stands at the archive's name now (a link, a folder, a pipe put there meanwhile) is
     // named; it is neither followed nor replaced.
     if (const QString besetzt = archivPlatzBesetzt(ordner, name); !besetzt.isEmpty())
@@ -986,12 +1036,17 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 
 void LeereDateienLoeschen(VlGlobal& g)
 {
-    DatensatzSchliessen(g);
-    for (const QString& name : LeereDateienNamen()) {
-        const QFileInfo fi(DateiImOrdner(g.DatPfad, name));
-        if (fi.isFile() && !fi.isSymLink() && fi.size() == 0)
-            QFile::remove(fi.filePath());
+    // The empty files removed from the folder the set holds, and only then the set closed
+    // (which lets its folder go).
+    if (const AusgabeOrdner ordner = AusgabeOrdner::oeffnen(g.DatPfad, QString(), false)) {
+        for (const QString& name : LeereDateienNamen()) {
+            const std::optional<QString> da = NameImOrdner(g.DatPfad, name);
+            struct stat st {};
+            if (da && ordner.art(*da) == AusgabeArt::Datei && DateiStand(ordner.pfad() + *da, st) && st.st_size == 0)
+                ordner.entfernen(*da, nullptr);
+        }
     }
+    DatensatzSchliessen(g);
 }
 
 QString NichtGepacktText(const QString& datei)
@@ -1018,8 +1073,8 @@ void Herunterfahren(VlGlobal& g)
         AnwesenheitAbmelden(g);
         return;
     }
-    LeereDateienLoeschen(g);
     AnwesenheitAbmelden(g);
+    LeereDateienLoeschen(g);
 }
 
 } // namespace velto

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <sys/stat.h>
 #include <algorithm>
 
 namespace velto {
@@ -616,17 +617,40 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
         return false;
     QStringList dateien;
     quint64 groesse = 0;
-    // Only what the export wrote: what another account put into its folder meanwhile is none of
-    // the class's data and stays out of the archive.
-    const QSet<QString> geschrieben = auszugNamen(a);
-    for (const QFileInfo& fi : datenDateien(arbeit)) {
-        if (!geschrieben.contains(fi.fileName()))
+    // Exactly what the export wrote, each file taken from the run's folder as it was made and
+    // held: what another account put into it meanwhile is none of the class's data, and a file
+    // written that is not there any more (a folder swapped meanwhile) refuses the archive. The
+    // archive is read back against this list before it takes its name.
+    QStringList namen = auszugNamen(a).values();
+    namen.sort();
+    QStringList fehlt;
+    for (const QString& n : std::as_const(namen)) {
+        struct stat st {};
+        if (ArtVon(arbeit + n, &st) != PlatzArt::Datei) {
+            fehlt << n;
             continue;
-        dateien << fi.absoluteFilePath();
-        groesse += quint64(fi.size());
+        }
+        dateien << arbeit + n;
+        groesse += quint64(st.st_size);
     }
+    const auto nichtAusgegeben = [&](const QString& warum) {
+        msgBox(warum + Crlf + QStringLiteral("Die Klasse wurde nicht ausgegeben."), TitelSicherung, MsgIcon::Critical);
+        return false;
+    };
+    if (const QString ersetzt = lauf.ersetztGrund(); !ersetzt.isEmpty())
+        return nichtAusgegeben(ersetzt);
+    if (!fehlt.isEmpty())
+        return nichtAusgegeben(QStringLiteral("Im Arbeitsordner %1 fehlen Dateien, die für die Klasse geschrieben wurden:")
+                                   .arg(QDir::toNativeSeparators(arbeit))
+                               + Crlf + fehlt.join(Crlf));
     QString fehlerDatei;
-    const int r = ArchivSicherSchreiben(pfad, arbeit, dateien, u, &fehlerDatei);
+    QString ersetzt;
+    const int r = ArchivSicherSchreiben(pfad, arbeit, dateien, u, &fehlerDatei, [&](const QString&) {
+        ersetzt = lauf.ersetztGrund();
+        return ersetzt;
+    });
+    if (!ersetzt.isEmpty())
+        return nichtAusgegeben(ersetzt);
     const QString grund = Crlf + SchreibFehlerGrund(QFileInfo(pfad).absolutePath(), groesse);
     switch (r) {
     case ZipOk:

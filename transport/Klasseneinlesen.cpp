@@ -1,4 +1,5 @@
 #include "transport/Klasseneinlesen.h"
+#include "platform/journal/Ausgabe.h"
 #include "platform/journal/DateiLesen.h"
 
 #include "platform/dialogs/Dialogs.h"
@@ -816,7 +817,9 @@ void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileI
     // A work folder that is a link leads out of the data folder: nothing is deleted there.
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
     if (ArtVon(arbeit) != PlatzArt::Verknuepfung) {
-        for (const QFileInfo& fi : QDir(arbeit).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        // Listed from the work folder as the file layer reaches it (from the data folder held).
+        for (const QString& n : NamenImOrdner(arbeit)) {
+            const QFileInfo fi(arbeit + QLatin1Char('/') + n);
             if (!vorbei(fi))
                 continue;
             if (ArtVon(fi.absoluteFilePath()) != PlatzArt::Ordner)
@@ -826,9 +829,11 @@ void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileI
         }
         StandardDateizugriff().entfernen(arbeit);
     }
-    const QDir daten(g.DatPfad);
-    for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        sicherungEntfernenWennUngebraucht(g, o.filePath());
+    // The backup folders of read-backs, as the data folder held lists them (no link among them).
+    const QString daten = MitSchraegstrich(g.DatPfad);
+    for (const QString& n : OrdnerNamenMitPraefix(daten, QStringLiteral("Einlesen_"), true))
+        if (ArtVon(daten + n) == PlatzArt::Ordner)
+            sicherungEntfernenWennUngebraucht(g, daten + n);
 }
 
 // The same for a read-back, which has the data set in this program's hands alone, so none of it
@@ -1009,42 +1014,65 @@ Arbeitsordner::Arbeitsordner(const VlGlobal& g)
     }
     // What a killed run left half made in the work folder goes before a run makes its own.
     JournalHalbAngelegtesEntfernen(arbeit, g.DatPfad);
-    // A folder of its own, made new (never one that was there), with a name no one can guess.
+    // A folder of its own, made new (never one that was there), with a name no one can guess,
+    // in the work folder as it was opened from the data folder (never through a link): the run
+    // holds both, and nothing of it is ever reached by a path again.
     const QString praefix = LaufPraefix + JournalKennung() + QLatin1Char('-');
-    QString lauf;
-    if (OrdnerAnlegen(arbeit, &m_fehler))
-        lauf = EigenenOrdnerAnlegen(arbeit, praefix, &m_fehler);
-    if (lauf.isEmpty() && ArtVon(arbeit) == PlatzArt::Ordner) {
+    const auto machen = [&] {
+        AusgabeOrdner a = AusgabeOrdner::oeffnen(g.DatPfad, QStringLiteral("tempaq"), true);
+        if (!a) {
+            m_fehler = a.fehler();
+            return false;
+        }
+        m_arbeit = a.offen().kopie();
+        m_lauf = OffenerOrdner::neuIn(m_arbeit, praefix);
+        if (!m_lauf)
+            m_fehler = m_lauf.fehler();
+        return bool(m_lauf);
+    };
+    if (!machen() && ArtVon(arbeit) == PlatzArt::Ordner) {
         // A work folder this account cannot write (one an earlier version made for its account
         // alone) is made anew once the runs whose programs are gone have left it.
+        m_arbeit = OffenerOrdner();
         KlassenLaufresteEntfernen(g);
-        if (OrdnerAnlegen(arbeit, &m_fehler))
-            lauf = EigenenOrdnerAnlegen(arbeit, praefix, &m_fehler);
+        machen();
     }
-    if (lauf.isEmpty()) {
+    if (!m_lauf) {
         m_fehler += QStringLiteral(" Die Daten sind unverändert.");
+        m_arbeit = OffenerOrdner();
         m_sperre.reset();
         return;
     }
-    // Made where it should be: reached from the data folder (never through a link) at its name,
-    // not where a link put in the work folder's place meanwhile leads, nor in a work folder moved
-    // away meanwhile.
-    if (ArtVon(lauf) != PlatzArt::Ordner) {
-        StandardDateizugriff().entfernen(lauf);
+    // Made where it should be: the work folder it was made in still at its place (not moved
+    // away or replaced meanwhile), else the run has none and says so.
+    if (const QString grund = ersetztGrund(); !grund.isEmpty()) {
+        const QString lauf = m_lauf.pfad();
+        m_lauf = OffenerOrdner();
+        OrdnerSicherLeeren(lauf, OrdnerLeerenArt::Entfernen);
+        m_arbeit = OffenerOrdner();
         m_sperre.reset();
-        verknuepft();
+        m_fehler = grund + QStringLiteral(" Die Daten sind unverändert.");
         return;
     }
     m_fehler.clear();
-    m_ordner = MitSchraegstrich(lauf);
+    m_ordner = MitSchraegstrich(m_lauf.pfad());
+}
+
+QString Arbeitsordner::ersetztGrund() const
+{
+    if (const QString grund = m_arbeit.ersetztGrund(); !grund.isEmpty())
+        return grund;
+    return m_lauf.ersetztGrund();
 }
 
 Arbeitsordner::~Arbeitsordner()
 {
     if (m_ordner.isEmpty())
         return;
+    // Emptied and removed from the work folder held; the work folder itself goes when no other
+    // run has a folder in it.
+    m_lauf = OffenerOrdner();
     OrdnerSicherLeeren(m_ordner, OrdnerLeerenArt::Entfernen);
-    // The work folder itself goes when no other run has a folder in it.
     StandardDateizugriff().entfernen(QFileInfo(QDir::cleanPath(m_ordner)).absolutePath());
 }
 

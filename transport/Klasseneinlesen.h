@@ -13,6 +13,7 @@
 // sorted again when names changed. The replaced records and remark files are copied into a
 // dated folder of the data folder first, and the pupil file, its index and the remark files
 // change together through the folder's journal: either all of it stands or nothing.
+#include "platform/journal/Datenordner.h"
 #include "shell/Datensatzdateien.h"
 #include "transport/Transport.h"
 
@@ -48,10 +49,18 @@ public:
     Arbeitsordner& operator=(const Arbeitsordner&) = delete;
     // Its path ending in "/"; empty, with fehler(), when it could not be made.
     const QString& ordner() const { return m_ordner; }
+    // The folder as it was made and opened, held while the run lasts: every path below it is
+    // reached from it, whatever is put at its name or the work folder's meanwhile.
+    const OffenerOrdner& offen() const { return m_lauf; }
+    // Why the run's folder or the work folder is no longer at its name (moved or replaced
+    // meanwhile), naming it; empty while both are.
+    QString ersetztGrund() const;
     const QString& fehler() const { return m_fehler; }
 
 private:
     std::unique_ptr<JournalSperre> m_sperre;
+    OffenerOrdner m_arbeit; // the work folder, opened from the data folder
+    OffenerOrdner m_lauf;
     QString m_ordner;
     QString m_fehler;
 };

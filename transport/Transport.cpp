@@ -1,4 +1,5 @@
 #include "transport/Transport.h"
+#include <sys/stat.h>
 #include "records/DateiOeffnen.h"
 #include "records/dienste/Mehrplatz.h"
 
@@ -7,6 +8,7 @@
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateien.h"
@@ -207,26 +209,26 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
         return abgelehnt(ziel.fehler());
     if (const QString besetzt = ziel.platzBesetzt(name, QStringLiteral("geschrieben")); !besetzt.isEmpty())
         return abgelehnt(besetzt);
-    const QString zielOrdner = ziel.durchOrdner();
     // The archive lies beside its place under this program's lock until it takes its name, so
     // that no other program's load takes it for left over. What runs killed before left there
     // of their archives goes first.
-    const JournalSperre sperre(zielOrdner);
+    const JournalSperre sperre(ziel.offen());
     if (!sperre.gehalten())
-        return abgelehnt(ziel.lesbar(sperre.fehler()));
-    JournalVerwaisteHilfsdateienEntfernen(zielOrdner);
+        return abgelehnt(sperre.fehler());
+    JournalVerwaisteHilfsdateienEntfernen(ziel.offen().pfad());
     // A name no one can guess, with nothing there yet: a link planted beside the target is
-    // never written through.
-    const QString neben = ziel.durchOrdner(NebenDateiName(name));
+    // never written through. Every path below the folder is reached from it as it was opened.
+    const QString nebenName = NebenDateiName(name);
+    const QString neben = ziel.pfad() + nebenName;
     Dateizugriff& fs = zugriff(u);
-    auto weg = [&] { QFile::remove(neben); };
+    auto weg = [&] { ziel.entfernen(nebenName, nullptr); };
 
     ZipArchiv z;
     z.gepacktAm = jetzt(u);
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
-    if (z.ArchivAnlegen(neben) != ZipOk)
-        return abgelehnt(ziel.lesbar(z.AnlegenFehler()));
+    if (z.ArchivAnlegen(ziel.offen(), nebenName) != ZipOk)
+        return abgelehnt(z.AnlegenFehler());
     z.PackOption = 0;
     z.ArchivOrdner = ordner;
     for (const QString& d : dateien) {
@@ -259,8 +261,12 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
             groessen.insert(e.name.toLower(), e.groesse);
         ok = groessen.size() == dateien.size();
         for (const QString& d : dateien) {
-            const QFileInfo fi(DateiPfad(d));
-            if (!ok || groessen.value(fi.fileName().toLower(), quint64(-1)) != quint64(fi.size()))
+            // Each file's length as the folder it was packed from holds it (reached from that
+            // folder as it was opened, never by its path again).
+            const QString pfad = DateiPfad(d);
+            struct stat st {};
+            if (!ok || !DateiStand(pfad, st)
+                || groessen.value(QFileInfo(pfad).fileName().toLower(), quint64(-1)) != quint64(st.st_size))
                 ok = false;
         }
     }
@@ -268,11 +274,11 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
     if (ok && pruefen && !pruefen(neben).isEmpty())
         ok = false;
     // The rename replaces what stands at the name, a link put there meanwhile as the link.
-    if (!ok || !fs.umbenennen(neben, ziel.durchOrdner(name), nullptr)) {
+    if (!ok || !fs.umbenennen(neben, ziel.pfad() + name, nullptr)) {
         weg();
         return ZipFehlerSchreiben;
     }
-    fs.ordnerSichern(zielOrdner);
+    fs.ordnerSichern(ziel.offen().pfad());
     return ZipOk;
 }
 
@@ -745,10 +751,32 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     QSet<QString> neueNamen;
     for (const QString& n : std::as_const(genommen))
         neueNamen.insert(n.toLower());
+    // The folder unpacked into is opened once and held for the restore: every file of it is
+    // put in place in the folder opened, whatever is put at its name meanwhile.
+    const OffenerOrdner ziel = OffenerOrdner::oeffnen(ohneSchraegstrich(ordner));
+    if (!ziel)
+        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf + ziel.fehler());
     if (const int r = z.AllesEntpacken(); r != ZipOk)
         return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf
                               + EntpackFehlerGrund(z, r, archivPfad, ordner));
     z.ArchivSchliessen();
+    // Counted against what the archive was to bring: each file in place in the folder held, and
+    // the folder still at its name.
+    QStringList fehlt;
+    for (const QString& n : std::as_const(genommen)) {
+        const std::optional<QString> da = NameImOrdner(ziel.pfad(), n);
+        if (!da || ArtVon(ziel.datei(*da)) != PlatzArt::Datei)
+            fehlt << n;
+    }
+    fehlt.sort();
+    if (const QString ersetzt = ziel.ersetztGrund(); !ersetzt.isEmpty() || !fehlt.isEmpty()) {
+        msgBox(QStringLiteral("Die Zeugnisdaten wurden nicht vollständig entpackt!") + Crlf
+                   + (ersetzt.isEmpty() ? QStringLiteral("Im Ordner %1 fehlen:").arg(ohneSchraegstrich(ordner)) + Crlf
+                                              + fehlt.join(Crlf)
+                                        : ersetzt),
+               TitelEinlesen, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    }
 
     // The old files the archive did not replace would mix two data sets; their copies are in
     // the backup folder.

@@ -35,6 +35,7 @@
 #include <functional>
 #include <QMap>
 #include <time.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QDir>
@@ -425,7 +426,17 @@ struct Klasse35 {
 } // namespace
 
 // Outside the anonymous namespace, so that callgrind's toggle finds it by name: one read-back.
-bool einlesenDurchlauf(velto::VlGlobal& g, const QString& lehrer) { return velto::KlasseEinlesen(g, lehrer); }
+// Its system calls stand between two markers (an access(2) of a name no file has), which strace
+// shows:
+//   strace -f -o spur.txt build/bench/bench_transport --benchmark_filter=BM_FuenfunddreissigSchuelerEinlesen
+//   python3 bench/common/schritte.py spur.txt
+bool einlesenDurchlauf(velto::VlGlobal& g, const QString& lehrer)
+{
+    [[maybe_unused]] const int anfang = ::access("velto-schritt-anfang", F_OK);
+    const bool ok = velto::KlasseEinlesen(g, lehrer);
+    [[maybe_unused]] const int ende = ::access("velto-schritt-ende", F_OK);
+    return ok;
+}
 
 namespace {
 

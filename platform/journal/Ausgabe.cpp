@@ -44,23 +44,6 @@ AusgabeArt artBei(int fd, const QString& name)
     }
 }
 
-// Why a folder on the way cannot be passed: what stands at `name` in the folder open at fd.
-QString wegGrund(int fd, const QString& name, const QString& pfad, int nr)
-{
-    switch (artBei(fd, name)) {
-    case AusgabeArt::Verknuepfung:
-        return OrdnerImWegGrund(pfad, linkZiel(fd, name), true);
-    case AusgabeArt::Datei:
-    case AusgabeArt::Anderes:
-        return OrdnerImWegGrund(pfad, QString(), false);
-    case AusgabeArt::Fehlt:
-        return QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(zeigen(pfad));
-    case AusgabeArt::Ordner:
-        break;
-    }
-    return OrdnerFehlerText(pfad, nr);
-}
-
 // Makes a written file's content durable. An output is a new file that is renamed into place
 // once complete: its data, not the times the system keeps of it, is what must reach the disk
 // first, and the folder's rename is made durable once for the operation (OrdnerZumEndeSichern).
@@ -99,75 +82,34 @@ bool alles(int fd, const QByteArray& inhalt, int quelle)
 } // namespace
 
 AusgabeOrdner::AusgabeOrdner() = default;
-
-AusgabeOrdner::~AusgabeOrdner()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-AusgabeOrdner::AusgabeOrdner(AusgabeOrdner&& o) noexcept
-    : m_fd(std::exchange(o.m_fd, -1)), m_pfad(std::move(o.m_pfad)), m_fehler(std::move(o.m_fehler)), m_fehlt(o.m_fehlt)
-{
-}
-
-AusgabeOrdner& AusgabeOrdner::operator=(AusgabeOrdner&& o) noexcept
-{
-    if (this != &o) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(o.m_fd, -1);
-        m_pfad = std::move(o.m_pfad);
-        m_fehler = std::move(o.m_fehler);
-        m_fehlt = o.m_fehlt;
-    }
-    return *this;
-}
+AusgabeOrdner::~AusgabeOrdner() = default;
+AusgabeOrdner::AusgabeOrdner(AusgabeOrdner&&) noexcept = default;
+AusgabeOrdner& AusgabeOrdner::operator=(AusgabeOrdner&&) noexcept = default;
 
 AusgabeOrdner AusgabeOrdner::oeffnen(const QString& basis, const QString& unten, bool anlegen)
 {
     AusgabeOrdner o;
     QString pfad = QDir::cleanPath(basis);
-    // The basis is taken as it is: the data folder, or the folder the user chose.
-    int fd = ::open(roh(pfad).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        o.m_fehlt = errno == ENOENT;
-        o.m_fehler = o.m_fehlt ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(zeigen(pfad))
-                               : OrdnerFehlerText(pfad, errno);
+    // The basis is taken as it is (the data folder as its set holds it, or the folder the user
+    // chose); every folder below it opened from the one above, no link followed.
+    OffenerOrdner ordner = OffenerOrdner::oeffnen(pfad);
+    for (const QString& teil : unten.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (!ordner)
+            break;
+        if (teil == QLatin1String(".") || teil == QLatin1String("..")) {
+            o.m_fehler = QStringLiteral("Der Ordner %1 liegt nicht in seinem Ordner %2.")
+                             .arg(zeigen(pfad + QLatin1Char('/') + teil), zeigen(pfad));
+            return o;
+        }
+        ordner = OffenerOrdner::unterordner(ordner, teil, anlegen);
+        pfad = ordner.pfad();
+    }
+    if (!ordner) {
+        o.m_fehlt = ordner.fehlerNr() == ENOENT;
+        o.m_fehler = ordner.fehler();
         return o;
     }
-    for (const QString& teil : unten.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QString weiter = pfad + QLatin1Char('/') + teil;
-        if (teil == QLatin1String(".") || teil == QLatin1String("..")) {
-            ::close(fd);
-            o.m_fehler = QStringLiteral("Der Ordner %1 liegt nicht in seinem Ordner %2.").arg(zeigen(weiter), zeigen(pfad));
-            return o;
-        }
-        const QByteArray n = roh(teil);
-        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        int unter = ::openat(fd, n.constData(), flags);
-        if (unter < 0 && errno == ENOENT && anlegen) {
-            if (NeuerOrdnerIn(fd, n) != 0 && errno != EEXIST) {
-                const int nr = errno;
-                ::close(fd);
-                o.m_fehler = OrdnerFehlerText(pfad, nr);
-                return o;
-            }
-            OrdnerNameDa(weiter);
-            unter = ::openat(fd, n.constData(), flags);
-        }
-        if (unter < 0) {
-            const int nr = errno;
-            o.m_fehlt = nr == ENOENT;
-            o.m_fehler = wegGrund(fd, teil, weiter, nr);
-            ::close(fd);
-            return o;
-        }
-        ::close(fd);
-        fd = unter;
-        pfad = weiter;
-    }
-    o.m_fd = fd;
+    o.m_offen = std::move(ordner);
     o.m_pfad = pfad + QLatin1Char('/');
     return o;
 }
@@ -181,7 +123,7 @@ QString AusgabeOrdner::verknuepfungGrund(const QString& pfad, const QString& zie
 
 AusgabeArt AusgabeOrdner::art(const QString& name) const
 {
-    return m_fd < 0 ? AusgabeArt::Fehlt : artBei(m_fd, name);
+    return m_offen.fd() < 0 ? AusgabeArt::Fehlt : artBei(m_offen.fd(), name);
 }
 
 QStringList AusgabeOrdner::namen() const
@@ -190,10 +132,10 @@ QStringList AusgabeOrdner::namen() const
 #ifdef __linux__
     // Straight from the open folder, from its start (nothing else reads it): no copy of the
     // descriptor and no stream around it, three system calls for a folder of cards.
-    if (m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0) {
+    if (m_offen.fd() >= 0 && ::lseek(m_offen.fd(), 0, SEEK_SET) == 0) {
         alignas(dirent64) char puffer[1 << 15];
         for (;;) {
-            const ssize_t n = ::getdents64(m_fd, puffer, sizeof puffer);
+            const ssize_t n = ::getdents64(m_offen.fd(), puffer, sizeof puffer);
             if (n <= 0)
                 return out;
             for (ssize_t ab = 0; ab < n;) {
@@ -206,7 +148,7 @@ QStringList AusgabeOrdner::namen() const
         }
     }
 #endif
-    const int kopie = m_fd < 0 ? -1 : ::dup(m_fd);
+    const int kopie = m_offen.fd() < 0 ? -1 : ::dup(m_offen.fd());
     DIR* d = kopie < 0 ? nullptr : ::fdopendir(kopie);
     if (!d) {
         if (kopie >= 0)
@@ -233,7 +175,7 @@ bool AusgabeOrdner::platzFrei(const QString& name, const QString& was, QString* 
     case AusgabeArt::Datei:
         return true;
     case AusgabeArt::Verknuepfung:
-        grund = verknuepfungGrund(pfad, linkZiel(m_fd, name), was);
+        grund = verknuepfungGrund(pfad, linkZiel(m_offen.fd(), name), was);
         break;
     case AusgabeArt::Ordner:
         grund = QStringLiteral("Die Datei %1 wird nicht %2: an ihrer Stelle steht ein Ordner.").arg(zeigen(pfad), was);
@@ -260,42 +202,27 @@ bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, QString
     const QByteArray n = roh(neben);
     // A link planted at the name since it was looked at is replaced by the rename, which never
     // follows it.
-    if (::renameat(m_fd, n.constData(), m_fd, roh(name).constData()) != 0) {
+    if (::renameat(m_offen.fd(), n.constData(), m_offen.fd(), roh(name).constData()) != 0) {
         const int nr = errno;
-        ::unlinkat(m_fd, n.constData(), 0);
+        ::unlinkat(m_offen.fd(), n.constData(), 0);
         if (fehler)
             *fehler = OrdnerFehlerText(m_pfad, nr);
         return false;
     }
     OrdnerNameDa(m_pfad + name);
-    OrdnerZumEndeSichern(m_fd, m_pfad);
+    OrdnerZumEndeSichern(m_offen.fd(), m_pfad);
     return true;
-}
-
-QString AusgabeOrdner::durchOrdner(const QString& name) const
-{
-    if (m_fd < 0)
-        return QString();
-    const QString ordner = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
-    return name.isEmpty() ? ordner : ordner + QLatin1Char('/') + name;
-}
-
-QString AusgabeOrdner::lesbar(QString text) const
-{
-    if (m_fd < 0)
-        return text;
-    return text.replace(zeigen(durchOrdner() + QLatin1Char('/')), zeigen(m_pfad)).replace(durchOrdner(), zeigen(QDir::cleanPath(m_pfad)));
 }
 
 bool AusgabeOrdner::einsetzenAls(const QString& neben, const QString& name, QString* fehler) const
 {
-    if (m_fd < 0) {
+    if (m_offen.fd() < 0) {
         if (fehler)
             *fehler = m_fehler;
         return false;
     }
     if (!platzFrei(name, QStringLiteral("geschrieben"), fehler)) {
-        ::unlinkat(m_fd, roh(neben).constData(), 0);
+        ::unlinkat(m_offen.fd(), roh(neben).constData(), 0);
         return false;
     }
     return einsetzen(neben, name, fehler);
@@ -326,20 +253,20 @@ QString nebenSchreiben(int fd, const QString& ordner, const QString& name, const
 
 bool AusgabeOrdner::schreiben(const QString& name, const QByteArray& inhalt, QString* fehler) const
 {
-    if (m_fd < 0) {
+    if (m_offen.fd() < 0) {
         if (fehler)
             *fehler = m_fehler;
         return false;
     }
     if (!platzFrei(name, QStringLiteral("geschrieben"), fehler))
         return false;
-    const QString neben = nebenSchreiben(m_fd, m_pfad, name, inhalt, -1, fehler);
+    const QString neben = nebenSchreiben(m_offen.fd(), m_pfad, name, inhalt, -1, fehler);
     return !neben.isEmpty() && einsetzen(neben, name, fehler);
 }
 
 bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString* fehler) const
 {
-    if (m_fd < 0) {
+    if (m_offen.fd() < 0) {
         if (fehler)
             *fehler = m_fehler;
         return false;
@@ -356,7 +283,7 @@ bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString
                           .arg(zeigen(quelle), GrundStattFehler(nr) ? art : DateiFehlerGrund(nr));
         return false;
     }
-    const QString neben = nebenSchreiben(m_fd, m_pfad, name, QByteArray(), ein, fehler);
+    const QString neben = nebenSchreiben(m_offen.fd(), m_pfad, name, QByteArray(), ein, fehler);
     ::close(ein);
     return !neben.isEmpty() && einsetzen(neben, name, fehler);
 }
@@ -369,13 +296,13 @@ bool AusgabeOrdner::lesen(const QString& name, QByteArray* inhalt, QString* fehl
 bool AusgabeOrdner::lesenEnde(const QString& name, qint64 hoechstens, QByteArray* inhalt, QString* fehler) const
 {
     inhalt->clear();
-    if (m_fd < 0) {
+    if (m_offen.fd() < 0) {
         if (fehler)
             *fehler = m_fehler;
         return m_fehlt;
     }
     // Without blocking: a pipe planted at the name is refused below, never waited on.
-    const int fd = ::openat(m_fd, roh(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(m_offen.fd(), roh(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return true;
@@ -409,7 +336,7 @@ bool AusgabeOrdner::lesenEnde(const QString& name, qint64 hoechstens, QByteArray
 
 bool AusgabeOrdner::entfernen(const QString& name, QString* fehler) const
 {
-    if (m_fd < 0)
+    if (m_offen.fd() < 0)
         return m_fehlt;
     const AusgabeArt a = art(name);
     if (a == AusgabeArt::Fehlt)
@@ -419,7 +346,7 @@ bool AusgabeOrdner::entfernen(const QString& name, QString* fehler) const
         return false;
     }
     // unlink removes the name; a link put there meanwhile goes as the link.
-    if (::unlinkat(m_fd, roh(name).constData(), 0) != 0 && errno != ENOENT) {
+    if (::unlinkat(m_offen.fd(), roh(name).constData(), 0) != 0 && errno != ENOENT) {
         if (fehler)
             *fehler = QStringLiteral("Die Datei %1 kann nicht entfernt werden: %2").arg(zeigen(m_pfad + name), DateiFehlerGrund(errno));
         return false;
@@ -430,9 +357,9 @@ bool AusgabeOrdner::entfernen(const QString& name, QString* fehler) const
 
 bool AusgabeOrdner::verschieben(const QString& name, const AusgabeOrdner& nach, QString* fehler) const
 {
-    if (m_fd < 0 || nach.m_fd < 0) {
+    if (m_offen.fd() < 0 || nach.m_offen.fd() < 0) {
         if (fehler)
-            *fehler = m_fd < 0 ? m_fehler : nach.m_fehler;
+            *fehler = m_offen.fd() < 0 ? m_fehler : nach.m_fehler;
         return false;
     }
     const AusgabeArt a = art(name);
@@ -455,13 +382,13 @@ bool AusgabeOrdner::verschieben(const QString& name, const AusgabeOrdner& nach, 
     if (nach.art(name) != AusgabeArt::Fehlt)
         return besetzt();
     // A rename moves the entry itself; it never replaces what stands at the new name.
-    int r = ::renameat2(m_fd, n.constData(), nach.m_fd, n.constData(), RENAME_NOREPLACE);
+    int r = ::renameat2(m_offen.fd(), n.constData(), nach.m_offen.fd(), n.constData(), RENAME_NOREPLACE);
     if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
         // A file system without the no-replace rename: a second link and the old name removed
         // does the same without replacing anything.
-        r = ::linkat(m_fd, n.constData(), nach.m_fd, n.constData(), 0);
+        r = ::linkat(m_offen.fd(), n.constData(), nach.m_offen.fd(), n.constData(), 0);
         if (r == 0)
-            ::unlinkat(m_fd, n.constData(), 0);
+            ::unlinkat(m_offen.fd(), n.constData(), 0);
     }
     if (r != 0) {
         if (errno == EEXIST)
@@ -479,20 +406,20 @@ AusgabeOrdner AusgabeOrdner::neuerUnterordner(const QString& name) const
 {
     AusgabeOrdner o;
     const QString pfad = m_pfad + name;
-    if (m_fd < 0) {
+    if (m_offen.fd() < 0) {
         o.m_fehler = m_fehler;
         return o;
     }
     const QByteArray n = roh(name);
-    if (NeuerOrdnerIn(m_fd, n) != 0) {
+    if (NeuerOrdnerIn(m_offen.fd(), n) != 0) {
         o.m_fehler = errno == EEXIST ? QStringLiteral("Der Ordner %1 ist schon vorhanden.").arg(zeigen(pfad))
                                      : OrdnerFehlerText(m_pfad, errno);
         return o;
     }
     OrdnerNameDa(pfad);
-    o.m_fd = ::openat(m_fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (o.m_fd < 0)
-        o.m_fehler = wegGrund(m_fd, name, pfad, errno);
+    o.m_offen = OffenerOrdner::unterordner(m_offen, name, false);
+    if (!o.m_offen)
+        o.m_fehler = o.m_offen.fehler();
     else
         o.m_pfad = pfad + QLatin1Char('/');
     return o;

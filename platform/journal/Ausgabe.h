@@ -12,6 +12,8 @@
 // folder the user chose in a save dialog) and the path below it (`unten`), every folder of
 // which is passed without following a link. A path the user chose is written where the user
 // chose: its folder is the basis.
+#include "platform/journal/Datenordner.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -38,7 +40,7 @@ public:
     // when a link or a file stands on the way, or a folder is missing and not to be made.
     static AusgabeOrdner oeffnen(const QString& basis, const QString& unten, bool anlegen);
 
-    explicit operator bool() const { return m_fd >= 0; }
+    explicit operator bool() const { return bool(m_offen); }
     // Why the folder is not open; empty when it is.
     const QString& fehler() const { return m_fehler; }
     // True when it is not open only because a folder on the way is missing.
@@ -77,14 +79,10 @@ public:
     // other thing that stands there; empty for a file or nothing.
     QString platzBesetzt(const QString& name, const QString& was) const;
 
-    // For a writer that opens what it writes by a path (the zip packer, a lock beside it): a
-    // path to `name` in this very folder that leads through the folder as it was opened (its
-    // descriptor, "/proc/self/fd/<n>/<name>"), so that nothing put on the way since, a link
-    // among it, is followed. An empty name gives the folder itself. Valid while this object
-    // lives; empty when it is not open.
-    QString durchOrdner(const QString& name = QString()) const;
-    // A message of such a writer with that path put back as the user knows the folder.
-    QString lesbar(QString text) const;
+    // The folder as it was opened, for what is made or opened in it (a lock, a packer's
+    // archive, a folder of the program's own): every path at or below it is reached from it
+    // while it is open.
+    const OffenerOrdner& offen() const { return m_offen; }
     // Puts the complete file `neben`, which a writer made in this folder, at `name` as schreiben
     // does: refused (and `neben` removed), *fehler naming it, when a link, a folder or anything
     // but a file stands at `name`.
@@ -95,7 +93,7 @@ public:
     static QString verknuepfungGrund(const QString& pfad, const QString& ziel, const QString& was);
 
 private:
-    int m_fd = -1;
+    OffenerOrdner m_offen;
     QString m_pfad;
     QString m_fehler;
     bool m_fehlt = false;

@@ -1,5 +1,7 @@
 #include "platform/journal/Datenordner.h"
 
+#include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
 
 #include <QDir>
@@ -12,10 +14,14 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace velto {
 
@@ -29,9 +35,19 @@ std::mutex& datenordnerSchutz()
     return m;
 }
 
-std::vector<QString>& datenordner()
+// A data folder: its path, and while its data set is open the folder itself, held from the load
+// on (its device and node kept), so that every file of the set is reached from what the load
+// opened, whatever is put at the folder's name or on its way meanwhile.
+struct Datenordner {
+    QString pfad;
+    int fd = -1;
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+};
+
+std::vector<Datenordner>& datenordner()
 {
-    static std::vector<QString> liste;
+    static std::vector<Datenordner> liste;
     return liste;
 }
 
@@ -70,13 +86,24 @@ QString datenordnerVon(QStringView ordner)
 {
     const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
     const QString* bester = nullptr;
-    for (const QString& d : datenordner()) {
+    for (const Datenordner& e : datenordner()) {
+        const QString& d = e.pfad;
         if (!ordner.startsWith(d) || (ordner.size() != d.size() && ordner.at(d.size()) != u'/' && d != u"/"))
             continue;
         if (!bester || d.size() > bester->size())
             bester = &d;
     }
     return bester ? *bester : QString();
+}
+
+// The held folder of the data folder `daten` (as datenordnerVon gives it), -1 when none is held.
+int gehaltenerOrdner(const QString& daten)
+{
+    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+    for (const Datenordner& e : datenordner())
+        if (e.pfad == daten)
+            return e.fd;
+    return -1;
 }
 
 int oeffnenOhneUnterbrechung(const char* pfad, int flags)
@@ -94,6 +121,77 @@ int ordnerOeffnen(const QString& pfad)
     return oeffnenOhneUnterbrechung(SystemPfad(pfad).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+// The folders opened for an action while they are open (OffenerOrdner), by their paths: a path
+// below one is reached from it. The last opened of one path first.
+struct Offen {
+    QString pfad;
+    int fd;
+    const void* halter;
+};
+
+std::vector<Offen>& offeneOrdner()
+{
+    static std::vector<Offen> liste;
+    return liste;
+}
+
+// Whether `ordner` is `oben` or lies below it.
+bool darunter(QStringView ordner, QStringView oben)
+{
+    return ordner.startsWith(oben) && (ordner.size() == oben.size() || ordner.at(oben.size()) == u'/' || oben == u"/");
+}
+
+// The nearest folder held at or above `ordner` (clean): an open folder of an action, or the data
+// folder `daten` while its set holds it; -1 when none, *pfad its path.
+int gehaltenUeber(const QString& ordner, const QString& daten, QString* pfad)
+{
+    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+    int fd = -1;
+    if (!daten.isEmpty())
+        for (Datenordner& e : datenordner()) {
+            if (e.pfad != daten || e.fd < 0)
+                continue;
+            // A folder removed while held (its set never closed) holds nothing any more: its
+            // name is reached again as it leads now, no link followed at it.
+            struct stat st {};
+            if (::fstat(e.fd, &st) == 0 && st.st_nlink == 0) {
+                ::close(e.fd);
+                e.fd = -1;
+                continue;
+            }
+            fd = e.fd;
+            *pfad = daten;
+        }
+    const auto& offen = offeneOrdner();
+    for (auto it = offen.rbegin(); it != offen.rend(); ++it)
+        if ((fd < 0 || it->pfad.size() > pfad->size()) && darunter(ordner, it->pfad)) {
+            fd = it->fd;
+            *pfad = it->pfad;
+        }
+    return fd;
+}
+
+// The data folder at `pfad` (clean) opened as a path descriptor: the folders on its way as the
+// path leads (a home folder may be a link), the data folder itself never through a link at its
+// name.
+int datenordnerOeffnen(const QString& pfad)
+{
+    const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
+    if (schnitt < 0 || pfad.size() == 1)
+        return ordnerOeffnen(pfad);
+    const int oben = ordnerOeffnen(schnitt == 0 ? QStringLiteral("/") : pfad.left(schnitt));
+    if (oben < 0)
+        return -1;
+    int fd;
+    do {
+        fd = ::openat(oben, DateinameBytes(pfad.mid(schnitt + 1)).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    const int nr = errno;
+    ::close(oben);
+    errno = nr;
+    return fd;
+}
+
 // The link `name` in the folder `fd`, as written; empty when none.
 QString linkTextIn(int fd, const char* name)
 {
@@ -102,54 +200,58 @@ QString linkTextIn(int fd, const char* name)
     return n > 0 ? QFile::decodeName(QByteArray(ziel, qsizetype(n))) : QString();
 }
 
-// The real path of the open folder `fd`, as the system knows it.
-QString echterPfad(int fd)
-{
-    char ueberProc[64];
-    std::snprintf(ueberProc, sizeof ueberProc, "/proc/self/fd/%d", fd);
-    return linkTextIn(AT_FDCWD, ueberProc);
-}
-
 // The target of the link text `ziel` relative to the folder `fd` when it lies in it or below
-// it: empty when it does not. Decided on the real paths of both: the target's folder as the
-// system resolves it now (a link or ".." on its way taken as the system takes them), so that a
-// link "../<folder>/unter/X" that comes back in is in; a folder not there (yet) as its text
-// says, where that text has no "..". The file's name itself is not resolved: a link at it is
-// another link, which the open refuses.
+// it: empty when it does not. Decided as the system resolves the target's folders now, each
+// told by its device and node, never by a path: its folders are walked from the folder (or from
+// the root for an absolute text), ".." and links on the way taken as the system takes them, and
+// the target lies in the folder where the walk last stands in it with only plain names after;
+// so a link "../<folder>/unter/X" that comes back in is in, and a folder not there (yet) counts
+// as its text says. Nothing is opened but to be looked at; the file's name itself is not
+// resolved: a link at it is another link, which the open refuses.
 QByteArray relativImOrdner(int fd, const QString& ziel)
 {
     if (ziel.isEmpty())
         return QByteArray();
-    const QString ordner = echterPfad(fd);
-    if (ordner.isEmpty())
+    struct stat o {};
+    if (::fstat(fd, &o) != 0)
         return QByteArray();
-    const QString ganz = ziel.startsWith(QLatin1Char('/')) ? ziel : ordner + QLatin1Char('/') + ziel;
-    qsizetype schnitt = ganz.lastIndexOf(QLatin1Char('/'));
-    QString name = ganz.mid(schnitt + 1);
-    QString zielOrdner;
-    char* echt = ::realpath(QFile::encodeName(schnitt == 0 ? QStringLiteral("/") : ganz.left(schnitt)).constData(), nullptr);
-    if (echt) {
-        zielOrdner = QFile::decodeName(echt);
-        std::free(echt);
-    } else if (errno == ENOENT && !ziel.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
-        zielOrdner = QDir::cleanPath(schnitt == 0 ? QStringLiteral("/") : ganz.left(schnitt));
-    } else {
+    const QList<QByteArray> teile = QFile::encodeName(ziel).split('/');
+    const bool absolut = ziel.startsWith(QLatin1Char('/'));
+    int da = absolut ? oeffnenOhneUnterbrechung("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (da < 0)
         return QByteArray();
+    // The part after the last place where the walk stood in the folder; -1 while it never did.
+    qsizetype ab = absolut ? -1 : 0;
+    // The name at the end is not walked, unless it names a folder by "." or "..".
+    const QByteArray& letzter = teile.last();
+    const qsizetype ordnerTeile = letzter.isEmpty() || letzter == "." || letzter == ".." ? teile.size() : teile.size() - 1;
+    for (qsizetype i = 0; i < ordnerTeile; ++i) {
+        const QByteArray& teil = teile.at(i);
+        if (teil.isEmpty() || teil == ".")
+            continue;
+        const int weiter = ::openat(da, teil.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (weiter < 0)
+            break; // not there (yet), or the name at the end: the rest counts as its text says
+        ::close(da);
+        da = weiter;
+        struct stat st {};
+        if (::fstat(da, &st) == 0 && st.st_dev == o.st_dev && st.st_ino == o.st_ino)
+            ab = i + 1;
     }
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
-        // A folder named by a path that ends in it.
-        const QString voll = QDir::cleanPath(zielOrdner + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral(".") : name));
-        schnitt = voll.lastIndexOf(QLatin1Char('/'));
-        name = voll.mid(schnitt + 1);
-        zielOrdner = schnitt == 0 ? QStringLiteral("/") : voll.left(schnitt);
-        if (name.isEmpty())
+    ::close(da);
+    if (ab < 0)
+        return QByteArray();
+    QByteArrayList rest;
+    for (qsizetype k = ab; k < teile.size(); ++k) {
+        const QByteArray& teil = teile.at(k);
+        if (teil.isEmpty() || teil == ".")
+            continue;
+        if (teil == "..")
             return QByteArray();
+        rest.append(teil);
     }
-    if (zielOrdner == ordner)
-        return QFile::encodeName(name);
-    if (zielOrdner.startsWith(ordner + QLatin1Char('/')))
-        return QFile::encodeName(zielOrdner.mid(ordner.size() + 1) + QLatin1Char('/') + name);
-    return QByteArray();
+    return rest.join('/');
+}
 }
 
 // Whether a failed openat2 answered about the path (nothing there, a link on it, no rights, no
@@ -259,16 +361,92 @@ int darunterOeffnen(int fd, const char* rel, int flags, mode_t modus)
 
 } // namespace
 
-void DatenordnerEintragen(const QString& ordner)
+QString DatenordnerEintragen(const QString& ordner)
+{
+    if (ordner.isEmpty())
+        return QString();
+    const QString d = sauber(ordner);
+    // Opened before the list is looked at: the list's guard is never held over a system call
+    // that may wait on a share.
+    const int fd = datenordnerOeffnen(d);
+    const int nr = errno;
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return OrdnerFehlerText(d, errno);
+    }
+    QString grund;
+    if (fd < 0 && (nr == ELOOP || nr == ENOTDIR)) {
+        // A link or a file at the folder's name: named, and nothing of it taken.
+        const qsizetype schnitt = d.lastIndexOf(QLatin1Char('/'));
+        struct stat am {};
+        const QByteArray oben = QFile::encodeName(schnitt <= 0 ? QStringLiteral("/") : d.left(schnitt));
+        const int o = oeffnenOhneUnterbrechung(oben.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const QByteArray name = DateinameBytes(d.mid(schnitt + 1));
+        const bool link = o >= 0 && ::fstatat(o, name.constData(), &am, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(am.st_mode);
+        grund = OrdnerImWegGrund(d, link ? linkTextIn(o, name.constData()) : QString(), link);
+        if (o >= 0)
+            ::close(o);
+    }
+    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+    Datenordner* eintrag = nullptr;
+    for (Datenordner& da : datenordner())
+        if (da.pfad == d)
+            eintrag = &da;
+    if (!eintrag) {
+        datenordner().push_back(Datenordner{d});
+        eintrag = &datenordner().back();
+    }
+    if (eintrag->fd >= 0)
+        ::close(eintrag->fd);
+    eintrag->fd = fd;
+    eintrag->geraet = fd >= 0 ? st.st_dev : 0;
+    eintrag->knoten = fd >= 0 ? st.st_ino : 0;
+    return grund;
+}
+
+void DatenordnerFreigeben(const QString& ordner)
 {
     if (ordner.isEmpty())
         return;
     const QString d = sauber(ordner);
     const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
-    for (const QString& da : datenordner())
-        if (da == d)
-            return;
-    datenordner().push_back(d);
+    for (Datenordner& da : datenordner())
+        if (da.pfad == d && da.fd >= 0) {
+            ::close(da.fd);
+            da.fd = -1;
+        }
+}
+
+bool DatenordnerGehalten(const QString& ordner)
+{
+    return !ordner.isEmpty() && gehaltenerOrdner(sauber(ordner)) >= 0;
+}
+
+QString DatenordnerErsetztGrund(const QString& ordner)
+{
+    const QString d = sauber(ordner);
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    {
+        const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+        for (const Datenordner& da : datenordner())
+            if (da.pfad == d && da.fd >= 0) {
+                geraet = da.geraet;
+                knoten = da.knoten;
+            }
+    }
+    if (geraet == 0 && knoten == 0)
+        return QString();
+    struct stat st {};
+    const bool gleich = ::lstat(SystemPfad(d).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == geraet
+        && st.st_ino == knoten;
+    if (gleich)
+        return QString();
+    return QStringLiteral("Der Datenordner %1 ist nicht mehr der Ordner, der beim Öffnen der Daten geöffnet wurde: "
+                          "er wurde verschoben oder ersetzt. Das Programm arbeitet nur im geöffneten Ordner weiter; "
+                          "bitte öffnen Sie die Daten erneut.")
+        .arg(QDir::toNativeSeparators(d));
 }
 
 bool ImDatenordner(const QString& pfad) { return !datenordnerVon(sauber(pfad)).isEmpty(); }
@@ -339,34 +517,47 @@ void Ordnerplatz::ordnerFinden(QStringView roh)
         return;
     const QString daten = datenordnerVon(ordner);
     m_daten = !daten.isEmpty();
-    if (!m_daten || daten == ordner) {
-        m_fd = ordnerOeffnen(ordner);
+    // The nearest folder held at or above it (one opened for an action, or the data folder its
+    // set holds) is never looked up by its path again.
+    QString gehaltenPfad;
+    const int gehalten = gehaltenUeber(ordner, daten, &gehaltenPfad);
+    if (gehalten >= 0 && gehaltenPfad.size() == ordner.size()) {
+        m_fd = gehalten;
+        return;
+    }
+    if (gehalten < 0 && (!m_daten || daten == ordner)) {
+        m_fd = m_daten ? datenordnerOeffnen(ordner) : ordnerOeffnen(ordner);
         m_fehler = m_fd < 0 ? errno : 0;
         m_eigen = m_fd >= 0 && !KlammerOrdnerBehalten(ordner, m_fd, m_daten);
         return;
     }
-    // Below a data folder: from the nearest folder opened for the operation (or the data folder)
-    // down, each folder on the way without following a link.
+    // Below it: from the nearest folder opened for the operation (or the folder held, or the
+    // data folder) down, each folder on the way without following a link.
+    const QString& oben = gehalten >= 0 ? gehaltenPfad : daten;
     QString da = ordner;
     int fd = -1;
-    while (da.size() > daten.size()) {
+    while (da.size() > oben.size()) {
         da.truncate(da.lastIndexOf(QLatin1Char('/')));
-        if ((fd = KlammerOrdner(da)) >= 0)
+        if (da.size() > oben.size() && (fd = KlammerOrdner(da)) >= 0)
             break;
     }
     bool eigen = false;
-    if (fd < 0) {
+    if (fd < 0 && gehalten >= 0) {
+        da = oben;
+        fd = gehalten;
+    } else if (fd < 0) {
         da = daten;
-        fd = ordnerOeffnen(daten);
+        fd = datenordnerOeffnen(daten);
         if (fd < 0) {
             m_fehler = errno;
             return;
         }
         eigen = !KlammerOrdnerBehalten(daten, fd, true);
     }
-    for (const QString& teil : QStringView(ordner).mid(da.size() + 1).toString().split(QLatin1Char('/'))) {
+    const bool wurzel = da.size() == 1;
+    for (const QString& teil : QStringView(ordner).mid(wurzel ? 1 : da.size() + 1).toString().split(QLatin1Char('/'))) {
         const QByteArray n = DateinameBytes(teil);
-        const QString weiter = da + QLatin1Char('/') + teil;
+        const QString weiter = wurzel && da.size() == 1 ? da + teil : da + QLatin1Char('/') + teil;
         int unter;
         do {
             unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -384,7 +575,7 @@ void Ordnerplatz::ordnerFinden(QStringView roh)
         if (eigen)
             ::close(fd);
         fd = unter;
-        eigen = !KlammerOrdnerBehalten(weiter, fd, true);
+        eigen = !KlammerOrdnerBehalten(weiter, fd, m_daten);
         da = weiter;
     }
     m_fd = fd;
@@ -405,6 +596,234 @@ Ordnerplatz::Ordnerplatz(int ordnerFd, const QString& ordner, const QByteArray& 
         m_lang = name;
         m_laenge = name.size();
     }
+}
+
+Ordnerplatz::Ordnerplatz(const OffenerOrdner& ordner, const QString& name)
+    : m_pfad(ordner.datei(name)),
+      m_fd(ordner.fd()),
+      m_daten(ImDatenordner(ordner.pfad()))
+{
+    nameSetzen(name);
+    if (m_fd < 0)
+        m_fehler = ordner.fehlerNr() ? ordner.fehlerNr() : ENOENT;
+}
+
+// --- OffenerOrdner --------------------------------------------------------------------------
+
+OffenerOrdner::~OffenerOrdner()
+{
+    austragen();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+OffenerOrdner::OffenerOrdner(OffenerOrdner&& o) noexcept
+{
+    *this = std::move(o);
+}
+
+OffenerOrdner& OffenerOrdner::operator=(OffenerOrdner&& o) noexcept
+{
+    if (this == &o)
+        return *this;
+    austragen();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    o.austragen();
+    m_fd = std::exchange(o.m_fd, -1);
+    m_pfad = std::move(o.m_pfad);
+    m_fehler = std::move(o.m_fehler);
+    m_nr = o.m_nr;
+    eintragen();
+    return *this;
+}
+
+void OffenerOrdner::eintragen()
+{
+    if (m_fd < 0)
+        return;
+    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+    offeneOrdner().push_back(Offen{m_pfad, m_fd, this});
+}
+
+void OffenerOrdner::austragen()
+{
+    if (m_fd < 0)
+        return;
+    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+    auto& liste = offeneOrdner();
+    for (auto it = liste.begin(); it != liste.end(); ++it)
+        if (it->halter == this) {
+            liste.erase(it);
+            return;
+        }
+}
+
+OffenerOrdner OffenerOrdner::kopie() const
+{
+    OffenerOrdner o;
+    o.m_pfad = m_pfad;
+    o.m_fehler = m_fehler;
+    o.m_nr = m_nr;
+    o.m_fd = m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (m_fd >= 0 && o.m_fd < 0) {
+        o.m_nr = errno;
+        o.m_fehler = OrdnerFehlerText(m_pfad, o.m_nr);
+    }
+    o.eintragen();
+    return o;
+}
+
+QString OffenerOrdner::ersetztGrund() const
+{
+    if (m_fd < 0)
+        return QString();
+    // Asked at its name in the folder above as that is reached (held, where it is).
+    const Ordnerplatz p(m_pfad);
+    struct stat am {}, offen {};
+    if (p && ::fstatat(p.ordner(), p.name(), &am, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(m_fd, &offen) == 0
+        && am.st_dev == offen.st_dev && am.st_ino == offen.st_ino)
+        return QString();
+    return QStringLiteral("Der Ordner %1 ist nicht mehr der Ordner, in dem das Programm arbeitet: er wurde verschoben "
+                          "oder durch etwas anderes ersetzt.")
+        .arg(QDir::toNativeSeparators(m_pfad));
+}
+
+QString OffenerOrdner::name() const { return m_pfad.mid(m_pfad.lastIndexOf(QLatin1Char('/')) + 1); }
+
+bool OffenerOrdner::ist(dev_t geraet, ino_t knoten) const
+{
+    struct stat st {};
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && st.st_dev == geraet && st.st_ino == knoten;
+}
+
+OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
+{
+    OffenerOrdner o;
+    if (pfad.isEmpty()) {
+        o.m_nr = ENOENT;
+        o.m_fehler = QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(pfad);
+        return o;
+    }
+    o.m_pfad = sauber(pfad);
+    // The folder itself as the place of an empty name in it: its own name never followed.
+    const Ordnerplatz p(o.m_pfad + QLatin1Char('/'));
+    if (p) {
+        do {
+            o.m_fd = ::openat(p.ordner(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        } while (o.m_fd < 0 && errno == EINTR);
+        // A folder this account may pass and write but not list is held all the same.
+        if (o.m_fd < 0 && errno == EACCES)
+            o.m_fd = ::fcntl(p.ordner(), F_DUPFD_CLOEXEC, 0);
+        o.m_nr = o.m_fd < 0 ? errno : 0;
+    } else {
+        o.m_nr = p.fehler() ? p.fehler() : ENOENT;
+    }
+    if (o.m_fd < 0) {
+        o.m_fehler = !p.grund().isEmpty() ? p.grund()
+            : o.m_nr == ENOENT            ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(o.m_pfad))
+                                          : OrdnerFehlerText(o.m_pfad, o.m_nr);
+        return o;
+    }
+    o.eintragen();
+    return o;
+}
+
+namespace {
+
+// Why nothing could be made or opened in `ordner` (errno `nr`): a folder this account may not
+// write named with its owner and rights, as a folder the program cannot make in is named.
+QString machFehler(const QString& ordner, int nr)
+{
+    if (nr == EACCES || nr == EPERM)
+        if (const QString text = OrdnerVerweigertText(ordner); !text.isEmpty())
+            return text;
+    return OrdnerFehlerText(ordner, nr);
+}
+
+// `name` in the open folder `oben` opened as a folder, never through a link; why not in *grund.
+int unterOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int& nr, QString& grund)
+{
+    int fd;
+    do {
+        fd = ::openat(oben, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    // A folder this account may pass and write but not list is held all the same.
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(oben, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    nr = fd < 0 ? errno : 0;
+    struct stat st {};
+    if (fd < 0 && (nr == ELOOP || nr == ENOTDIR) && ::fstatat(oben, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && !S_ISDIR(st.st_mode))
+        grund = OrdnerImWegGrund(obenPfad + QLatin1Char('/') + QFile::decodeName(name), linkTextIn(oben, name.constData()),
+                                 S_ISLNK(st.st_mode));
+    return fd;
+}
+
+} // namespace
+
+OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen)
+{
+    OffenerOrdner o;
+    o.m_pfad = oben.datei(name);
+    if (!oben) {
+        o.m_nr = oben.m_nr ? oben.m_nr : ENOENT;
+        o.m_fehler = oben.m_fehler;
+        return o;
+    }
+    const QByteArray n = DateinameBytes(name);
+    QString grund;
+    o.m_fd = unterOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+    if (o.m_fd < 0 && o.m_nr == ENOENT && anlegen) {
+        if (NeuerOrdnerIn(oben.m_fd, n) == 0 || errno == EEXIST) {
+            OrdnerNameDa(o.m_pfad);
+            o.m_fd = unterOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+        } else {
+            o.m_nr = errno;
+            o.m_fehler = machFehler(oben.m_pfad, o.m_nr);
+            return o;
+        }
+    }
+    if (o.m_fd < 0) {
+        o.m_fehler = !grund.isEmpty() ? grund
+            : o.m_nr == ENOENT        ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(o.m_pfad))
+                                      : OrdnerFehlerText(o.m_pfad, o.m_nr);
+        return o;
+    }
+    o.eintragen();
+    return o;
+}
+
+OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& praefix)
+{
+    OffenerOrdner o;
+    if (!oben) {
+        o.m_nr = oben.m_nr ? oben.m_nr : ENOENT;
+        o.m_fehler = oben.m_fehler;
+        return o;
+    }
+    for (int versuch = 0; versuch < 16; ++versuch) {
+        const QString name = praefix + UnerratbarerNamensTeil();
+        const QByteArray n = DateinameBytes(name);
+        if (NeuerOrdnerIn(oben.m_fd, n) != 0) {
+            if (errno == EEXIST)
+                continue;
+            o.m_nr = errno;
+            break;
+        }
+        o.m_pfad = oben.datei(name);
+        OrdnerNameDa(o.m_pfad);
+        QString grund;
+        o.m_fd = unterOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+        if (o.m_fd < 0) {
+            o.m_fehler = grund.isEmpty() ? OrdnerFehlerText(oben.m_pfad, o.m_nr) : grund;
+            return o;
+        }
+        o.eintragen();
+        return o;
+    }
+    o.m_fehler = machFehler(oben.m_pfad, o.m_nr ? o.m_nr : EEXIST);
+    return o;
 }
 
 Ordnerplatz::~Ordnerplatz()

@@ -11,8 +11,9 @@
 // through either; a link to a file of the same folder (or below it) is followed there, resolved
 // by the system beneath the folder's descriptor, so that what it opens lies in the folder
 // whatever is put on its way meanwhile. Below a data folder no folder on the way is passed
-// through a link; the data folder itself is taken as its path leads (it may lie in a home
-// folder that is a link).
+// through a link; the data folder itself is opened once by its load, no link followed at its
+// name (the folders above it as its path leads: it may lie in a home folder that is a link), and
+// held while its set is open.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -26,11 +27,78 @@ namespace velto {
 // The data folders of this process (the load of a data set names its folder). Below one, every
 // folder on the way to a file is passed without following a link, and no file that is a link
 // out of its folder is read (LinkHinaus is then Ablehnen for every reader).
-void DatenordnerEintragen(const QString& ordner);
+// The load opens the folder (no link followed at its name, its device and node kept) and the
+// process holds it until the set is closed (DatenordnerFreigeben): every file and folder of the
+// set is reached from the folder held, never from its path again, so that a folder moved or
+// swapped for a link at its name meanwhile is never written, read or packed. Empty, or why the
+// folder is not taken (a link or a file at its name, named); a folder that is missing is
+// registered unheld (the load names it).
+QString DatenordnerEintragen(const QString& ordner);
+// The set is closed: its folder is let go (its path stays a data folder's).
+void DatenordnerFreigeben(const QString& ordner);
+// Whether the folder of `ordner` is held (a data set of it is open).
+bool DatenordnerGehalten(const QString& ordner);
+// Why the name of the held data folder `ordner` no longer leads to the folder held (moved, or
+// another folder or a link put at its name), naming it; empty while it does or none is held.
+QString DatenordnerErsetztGrund(const QString& ordner);
 // Whether `pfad` lies in a data folder or below one (the folder itself included).
 bool ImDatenordner(const QString& pfad);
 // The data folder `pfad` lies in (or is), cleaned; empty when none.
 QString DatenordnerVon(const QString& pfad);
+
+// A folder the program makes or enters for an action (the backups' folder and a backup's folder
+// of copies, a staging or unpack folder, a work folder, a folder the user chose), opened once and
+// passed on opened. While it is open every path at or below it is reached from it (Ordnerplatz,
+// and so every open, make, rename and removal of the file layer), never by its path again: a
+// folder renamed away or swapped for a link at its name meanwhile is never followed, the files
+// land in the folder opened or nowhere.
+class OffenerOrdner {
+public:
+    OffenerOrdner() = default;
+    ~OffenerOrdner();
+    OffenerOrdner(OffenerOrdner&& o) noexcept;
+    OffenerOrdner& operator=(OffenerOrdner&& o) noexcept;
+    OffenerOrdner(const OffenerOrdner&) = delete;
+    OffenerOrdner& operator=(const OffenerOrdner&) = delete;
+
+    // The folder at `pfad`, reached as every file of it is (Ordnerplatz: in a data folder from
+    // the folder its set holds, no folder below one through a link; a link at its own name never
+    // followed).
+    static OffenerOrdner oeffnen(const QString& pfad);
+    // The folder `name` in `oben`, never through a link at its name; `anlegen`: made where
+    // missing (NeuerOrdnerIn).
+    static OffenerOrdner unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen);
+    // A new folder of the program's own in `oben`: `praefix` and a part no one can guess, made
+    // new (never one that was there) and opened without following a link.
+    static OffenerOrdner neuIn(const OffenerOrdner& oben, const QString& praefix);
+
+    explicit operator bool() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    // Its path, clean (no '/' at its end), and the path of `name` in it.
+    const QString& pfad() const { return m_pfad; }
+    QString datei(const QString& name) const { return m_pfad + QLatin1Char('/') + name; }
+    // The folder's name in the folder it lies in.
+    QString name() const;
+    // Why it is not open (naming the folder, or a link or file in the way), and the errno.
+    const QString& fehler() const { return m_fehler; }
+    int fehlerNr() const { return m_nr; }
+    // Why its name no longer leads to the folder opened (moved away, another folder or a link
+    // put at its name), naming it; empty while it does.
+    QString ersetztGrund() const;
+    // A second descriptor of the same folder, open as long as the copy lives.
+    OffenerOrdner kopie() const;
+    // Whether `stand` (a file's or folder's device and node) is this very folder.
+    bool ist(dev_t geraet, ino_t knoten) const;
+
+private:
+    void eintragen();
+    void austragen();
+
+    int m_fd = -1;
+    QString m_pfad;
+    QString m_fehler;
+    int m_nr = 0;
+};
 
 // The place of a file: its folder, opened, and the file's name in it.
 class Ordnerplatz {
@@ -40,6 +108,8 @@ public:
     // folder, or cannot be passed: fehler() says why (errno), grund() names a link or file in the
     // way.
     explicit Ordnerplatz(const QString& pfad);
+    // The place `name` in the open folder `ordner`.
+    Ordnerplatz(const OffenerOrdner& ordner, const QString& name);
     // The place `name` in the open folder `ordnerFd` (not taken over), whose path is `ordner`.
     Ordnerplatz(int ordnerFd, const QString& ordner, const QByteArray& name);
     ~Ordnerplatz();

@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <functional>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,13 +58,51 @@ void schritt(NeuSchritt s, const QString& pfad)
         schrittHaken()(s, pfad);
 }
 
+// The path of the open folder `fd`, found upwards through "..", each folder's name by its node
+// in the folder above; for a test's hook alone (no folder is reached by it).
+QString pfadVon(int fd)
+{
+    QStringList teile;
+    int jetzt = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    while (jetzt >= 0) {
+        struct stat hier {}, oben {};
+        const int darueber = ::openat(jetzt, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (darueber < 0 || ::fstat(jetzt, &hier) != 0 || ::fstat(darueber, &oben) != 0
+            || (hier.st_dev == oben.st_dev && hier.st_ino == oben.st_ino)) {
+            if (darueber >= 0)
+                ::close(darueber);
+            break;
+        }
+        QString name;
+        const int lesen = ::dup(darueber);
+        if (DIR* d = lesen >= 0 ? ::fdopendir(lesen) : nullptr) {
+            while (const dirent* e = ::readdir(d)) {
+                struct stat st {};
+                if (e->d_ino == hier.st_ino && std::strcmp(e->d_name, "..") != 0 && std::strcmp(e->d_name, ".") != 0
+                    && ::fstatat(darueber, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == hier.st_dev
+                    && st.st_ino == hier.st_ino) {
+                    name = QFile::decodeName(e->d_name);
+                    break;
+                }
+            }
+            ::closedir(d);
+        }
+        ::close(jetzt);
+        jetzt = darueber;
+        if (name.isEmpty())
+            break;
+        teile.prepend(name);
+    }
+    if (jetzt >= 0)
+        ::close(jetzt);
+    return QLatin1Char('/') + teile.join(QLatin1Char('/'));
+}
+
 void schritt(NeuSchritt s, int ordnerFd, const QByteArray& name)
 {
     if (!schrittHaken())
         return;
-    char ueberProc[64];
-    std::snprintf(ueberProc, sizeof ueberProc, "/proc/self/fd/%d", ordnerFd);
-    schrittHaken()(s, QFileInfo(QString::fromLocal8Bit(ueberProc)).symLinkTarget() + QLatin1Char('/') + QFile::decodeName(name));
+    schrittHaken()(s, pfadVon(ordnerFd) + QLatin1Char('/') + QFile::decodeName(name));
 }
 
 // Why nothing could be created at `pfad` (errno `nr`): what stands there, or the folder and
@@ -559,7 +599,14 @@ bool OrdnerAnlegen(const QString& pfad, QString* fehler)
             da = QFileInfo(da).absolutePath();
         }
     }
-    int fd = ::open(QFile::encodeName(da).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // The folder to start from as every folder is reached (a folder held from what was opened).
+    int fd = -1;
+    {
+        const Ordnerplatz start(QDir::cleanPath(da) + QLatin1Char('/'));
+        if (!start)
+            return scheitern(da, start.fehler() ? start.fehler() : ENOENT);
+        fd = ::fcntl(start.ordner(), F_DUPFD_CLOEXEC, 0);
+    }
     if (fd < 0)
         return scheitern(da, errno);
     for (const QString& teil : std::as_const(fehlend)) {

@@ -1,5 +1,6 @@
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
+#include "platform/journal/Datenordner.h"
 
 #include "platform/journal/Journal.h"
 
@@ -95,9 +96,21 @@ bool OrdnerSicherLeeren(const QString& ordner, OrdnerLeerenArt art, QString* feh
             *fehler = QStringLiteral("Kein Ordner angegeben.");
         return false;
     }
-    const QByteArray roh = QFile::encodeName(pfad);
+    // Asked at its name in the folder above as that is reached (a folder held, or the data
+    // folder its set holds, from what was opened; no folder below a data folder through a link).
+    const Ordnerplatz p(pfad);
+    if (!p) {
+        if (!p.grund().isEmpty()) {
+            if (fehler)
+                *fehler = p.grund();
+            return false;
+        }
+        if (p.fehler() == ENOENT)
+            return true;
+        return fehlgeschlagen(pfad, p.fehler(), fehler);
+    }
     struct stat st {};
-    if (::lstat(roh.constData(), &st) != 0) {
+    if (::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return true;
         return fehlgeschlagen(pfad, errno, fehler);
@@ -105,7 +118,7 @@ bool OrdnerSicherLeeren(const QString& ordner, OrdnerLeerenArt art, QString* feh
     if (!S_ISDIR(st.st_mode))
         return abgelehnt(pfad, S_ISLNK(st.st_mode), fehler);
     // Opened without following a link: one put there since the look above is refused too.
-    const int fd = ::open(roh.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(p.ordner(), p.name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ELOOP || errno == ENOTDIR ? abgelehnt(pfad, errno == ELOOP, fehler)
                                                   : fehlgeschlagen(pfad, errno, fehler);
@@ -114,8 +127,9 @@ bool OrdnerSicherLeeren(const QString& ordner, OrdnerLeerenArt art, QString* feh
     OrdnerIndexVergessen(pfad);
     if (!ok)
         return false;
-    // rmdir never follows a link: a folder swapped for one meanwhile stays.
-    if (art == OrdnerLeerenArt::Entfernen && ::rmdir(roh.constData()) != 0 && errno != ENOENT)
+    // Removed from the folder above as it was reached, never through a link: a folder swapped
+    // for one meanwhile stays.
+    if (art == OrdnerLeerenArt::Entfernen && ::unlinkat(p.ordner(), p.name(), AT_REMOVEDIR) != 0 && errno != ENOENT)
         return fehlgeschlagen(pfad, errno, fehler);
     if (art == OrdnerLeerenArt::Entfernen)
         OrdnerNameWeg(pfad);

@@ -1,4 +1,5 @@
 #include "platform/journal/OrdnerNamen.h"
+#include "platform/journal/Datenordner.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -252,7 +254,9 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
         return false;
 #ifdef __linux__
     // The entries straight from the system into blocks that stay as they are: no name is copied.
-    const int fd = ::open(SystemPfad(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Reached as every file of it is: a folder held (a data folder, a folder opened for an
+    // action) from what was opened, never by its path again.
+    const int fd = OrdnerLesendOeffnen(ordner);
     if (fd < 0)
         return false;
     constexpr size_t Block = size_t(1) << 16;
@@ -342,7 +346,7 @@ public:
         QStringList out;
         if (praefix.isEmpty())
             out.reserve(qsizetype(m_eintraege.size()));
-        const QByteArray vor = DateinameBytes(ordner) + '/';
+        std::optional<Ordnerplatz> platz;
         // Most names differ from the prefix in their first byte: told at once, without a call.
         const uchar erstes = praefix.isEmpty() ? 0 : kleinAscii(uchar(praefix.at(0)));
         const bool ascii = nurAscii(praefix);
@@ -357,7 +361,11 @@ public:
             if (ohneOrdner && e.art != DT_REG) {
                 // A link counts as what it leads to, as a listing of the folder's files takes it.
                 struct stat st {};
-                if (e.art == DT_DIR || (::stat((vor + roh).constData(), &st) == 0 && S_ISDIR(st.st_mode)))
+                if (e.art == DT_DIR)
+                    continue;
+                if (!platz)
+                    platz.emplace(ordner + QLatin1Char('/'));
+                if (*platz && ::fstatat(platz->ordner(), QByteArray(e.name, e.laenge).constData(), &st, 0) == 0 && S_ISDIR(st.st_mode))
                     continue;
             }
             out << QFile::decodeName(roh);

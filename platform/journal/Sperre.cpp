@@ -1,4 +1,5 @@
 #include "platform/journal/Sperre.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerNamen.h"
 
 #include <QDir>
@@ -27,7 +28,8 @@ constexpr int WarteGrenzeMs = 60000;
 struct Gehalten {
     int fd = -1;
     int anzahl = 0;
-    QString datei; // the path the file was taken by, which removes it
+    int ordner = -1;  // the folder the file lies in, as it was opened, which removes it
+    QByteArray name;  // the file's name in it
 };
 
 // The locks this program holds, by the folder their file lies in as the system resolves it
@@ -50,13 +52,26 @@ QString sperrPfad(const QString& ordner, const QString& kennung)
     return QDir::cleanPath(ordner) + QLatin1Char('/') + JournalSperrName(kennung);
 }
 
-QString registerSchluessel(const QString& ordner, const QString& kennung)
+// The folder of the locks of `ordner` opened: reached as every file of it is (a data folder from
+// the folder its set holds, a folder opened for an action from what was opened, no folder below
+// a data folder through a link); -1 with errno when it cannot be.
+int sperrOrdnerOeffnen(const QString& ordner)
+{
+    const Ordnerplatz p(QDir::cleanPath(ordner) + QLatin1Char('/'));
+    if (!p) {
+        errno = p.fehler() ? p.fehler() : ENOENT;
+        return -1;
+    }
+    return ::fcntl(p.ordner(), F_DUPFD_CLOEXEC, 0);
+}
+
+QString registerSchluessel(int ordnerFd, const QString& ordner, const QString& kennung)
 {
     // The folder as the system resolves it is its device and node, asked once however many links
     // lead there. Both go into the key as they are, after a unit no path holds, so that no key
     // of a folder that cannot be asked (its path) is one of them.
     struct stat st {};
-    if (::stat(SystemPfad(ordner).constData(), &st) != 0)
+    if (ordnerFd < 0 || ::fstat(ordnerFd, &st) != 0)
         return sperrPfad(ordner, kennung);
     const quint64 knoten[2] = {quint64(st.st_dev), quint64(st.st_ino)};
     const QStringView roh(reinterpret_cast<const char16_t*>(knoten), qsizetype(2 * sizeof(quint64) / sizeof(char16_t)));
@@ -64,6 +79,24 @@ QString registerSchluessel(const QString& ordner, const QString& kennung)
     schluessel.reserve(1 + roh.size() + JournalSperrPraefix.size() + kennung.size());
     schluessel.append(QChar(u'\0')).append(roh).append(JournalSperrPraefix).append(kennung);
     return schluessel;
+}
+
+QString registerSchluessel(const QString& ordner, const QString& kennung)
+{
+    const int fd = sperrOrdnerOeffnen(ordner);
+    const QString schluessel = registerSchluessel(fd, ordner, kennung);
+    if (fd >= 0)
+        ::close(fd);
+    return schluessel;
+}
+
+// Whether the open file `fd` is the one `name` in the folder `ordnerFd` leads to now (a link not
+// followed).
+bool nochImOrdner(int fd, int ordnerFd, const char* name)
+{
+    struct stat offen {}, benannt {};
+    return ::fstat(fd, &offen) == 0 && ::fstatat(ordnerFd, name, &benannt, AT_SYMLINK_NOFOLLOW) == 0
+        && offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
 }
 
 struct flock ganzeDatei(short art)
@@ -80,15 +113,18 @@ enum class Ergebnis { Gehalten, Besetzt, Fehler };
 
 // Why the lock file at `pfad` cannot be opened or tested (errno `nr`), naming it: a link, a
 // folder or other odd thing at its name, another user's file, a file system without locks.
-QString sperrDateiGrund(const QString& pfad, int nr)
+QString sperrDateiGrund(int ordnerFd, const char* datei, const QString& pfad, int nr)
 {
     const QString name = QDir::toNativeSeparators(pfad);
     struct stat st {};
-    const bool da = ::lstat(QFile::encodeName(pfad).constData(), &st) == 0;
-    if (da && S_ISLNK(st.st_mode))
+    const bool da = ordnerFd >= 0 && ::fstatat(ordnerFd, datei, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (da && S_ISLNK(st.st_mode)) {
+        char ziel[4096];
+        const ssize_t n = ::readlinkat(ordnerFd, datei, ziel, sizeof ziel - 1);
         return QStringLiteral("An der Stelle der Sperrdatei %1 steht eine Verknüpfung (auf %2), keine Sperrdatei des "
                               "Programms.")
-            .arg(name, QDir::toNativeSeparators(QFile::symLinkTarget(pfad)));
+            .arg(name, QDir::toNativeSeparators(n > 0 ? QFile::decodeName(QByteArray(ziel, qsizetype(n))) : QString()));
+    }
     if (da && S_ISDIR(st.st_mode))
         return QStringLiteral("An der Stelle der Sperrdatei %1 steht ein Ordner, keine Sperrdatei des Programms.").arg(name);
     if (da && !S_ISREG(st.st_mode))
@@ -104,21 +140,24 @@ QString sperrDateiGrund(const QString& pfad, int nr)
     return QStringLiteral("Die Sperrdatei %1 kann nicht geöffnet werden (Fehler %2).").arg(name).arg(nr);
 }
 
-// Makes the lock file `p` in `ordner` with its rights set before it has its name, so that a
-// program killed at any moment never leaves a lock file at the name with its creator's umask,
-// which another account could never open (and so never take the lock again). Where the file
-// system cannot make a file without a name, it is made under its name and given its rights at
-// once. -1 with errno EEXIST: a lock file is there.
-int sperrDateiAnlegen(const QString& ordner, const char* p)
+// Makes the lock file `p` in the folder `ordnerFd` with its rights set before it has its name, so
+// that a program killed at any moment never leaves a lock file at the name with its creator's
+// umask, which another account could never open (and so never take the lock again). Where the
+// file system cannot make a file without a name, it is made under its name and given its rights
+// at once. -1 with errno EEXIST: a lock file is there.
+int sperrDateiAnlegen(int ordnerFd, const char* p)
 {
-    const int ohneNamen = ::open(QFile::encodeName(QDir::cleanPath(ordner)).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const int ohneNamen = ::openat(ordnerFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (ohneNamen >= 0) {
         if (SperrDateiAngelegt)
             SperrDateiAngelegt();
-        SperrDateiRechteSetzen(ohneNamen, ordner);
+        SperrDateiRechteSetzenIn(ohneNamen, ordnerFd);
+        // The file without a name is linked to its name through its own descriptor's link, a
+        // link to the file itself (no folder is looked up by it): an account without the right
+        // to link any open file has no other way.
         char ueberProc[64];
         std::snprintf(ueberProc, sizeof ueberProc, "/proc/self/fd/%d", ohneNamen);
-        if (::linkat(AT_FDCWD, ueberProc, AT_FDCWD, p, AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(AT_FDCWD, ueberProc, ordnerFd, p, AT_SYMLINK_FOLLOW) == 0)
             return ohneNamen;
         const int nr = errno;
         ::close(ohneNamen);
@@ -128,29 +167,28 @@ int sperrDateiAnlegen(const QString& ordner, const char* p)
         }
         // No /proc, or a file system that links no unnamed file: made under its name below.
     }
-    const int fd = ::open(p, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::openat(ordnerFd, p, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         if (SperrDateiAngelegt)
             SperrDateiAngelegt();
-        SperrDateiRechteSetzen(fd, ordner);
+        SperrDateiRechteSetzenIn(fd, ordnerFd);
     }
     return fd;
 }
 
-// Opens (or makes) the lock file and locks it; `warten`: while another holds it. A file made
-// here is made exclusively with its rights (sperrDateiAnlegen); one that is there is opened
-// only when it is a plain file, never through a link. The file locked must still be the one
-// its name leads to: one its holder removed before this program got its lock
-// is no lock of anyone.
-Ergebnis nehmen(const QString& ordner, const QString& pfad, bool warten, int& fd, int& fehlerNr)
+// Opens (or makes) the lock file `p` in the folder `ordnerFd` and locks it; `warten`: while
+// another holds it. A file made here is made exclusively with its rights (sperrDateiAnlegen);
+// one that is there is opened only when it is a plain file, never through a link. The file
+// locked must still be the one its name leads to: one its holder removed before this program
+// got its lock is no lock of anyone.
+Ergebnis nehmen(int ordnerFd, const char* p, bool warten, int& fd, int& fehlerNr)
 {
-    const SystemPfad p(pfad);
     QElapsedTimer uhr;
     uhr.start();
     for (;;) {
-        fd = sperrDateiAnlegen(ordner, p.constData());
+        fd = sperrDateiAnlegen(ordnerFd, p);
         if (fd < 0 && errno == EEXIST) {
-            fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            fd = ::openat(ordnerFd, p, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0 && errno == ENOENT)
                 continue; // removed by its holder just now
             struct stat st {};
@@ -179,7 +217,7 @@ Ergebnis nehmen(const QString& ordner, const QString& pfad, bool warten, int& fd
             QThread::msleep(5);
             continue;
         }
-        if (NochUnterDemNamen(fd, pfad))
+        if (nochImOrdner(fd, ordnerFd, p))
             return Ergebnis::Gehalten;
         ::close(fd);
         fd = -1;
@@ -200,8 +238,29 @@ QString JournalSperrKennung(const QString& name)
 
 JournalSperre::JournalSperre(const QString& ordner, const QString& kennung, Art art)
 {
+    const int fd = sperrOrdnerOeffnen(ordner);
+    if (fd < 0) {
+        m_fehler = OrdnerFehlerText(QDir::cleanPath(ordner), errno);
+        return;
+    }
+    nehmenIn(fd, QDir::cleanPath(ordner), kennung, art);
+    ::close(fd);
+}
+
+JournalSperre::JournalSperre(const OffenerOrdner& ordner, const QString& kennung, Art art)
+{
+    if (!ordner) {
+        m_fehler = ordner.fehler();
+        return;
+    }
+    nehmenIn(ordner.fd(), ordner.pfad(), kennung, art);
+}
+
+void JournalSperre::nehmenIn(int ordnerFd, const QString& ordner, const QString& kennung, Art art)
+{
     const QString pfad = sperrPfad(ordner, kennung);
-    const QString schluessel = registerSchluessel(ordner, kennung);
+    const QByteArray name = DateinameBytes(JournalSperrName(kennung));
+    const QString schluessel = registerSchluessel(ordnerFd, ordner, kennung);
     std::lock_guard<std::mutex> schutz(registerMutex());
     auto it = gehaltene().find(schluessel);
     if (it != gehaltene().end()) {
@@ -214,24 +273,24 @@ JournalSperre::JournalSperre(const QString& ordner, const QString& kennung, Art 
     }
     int fd = -1;
     int nr = 0;
-    switch (nehmen(ordner, pfad, art == Warten, fd, nr)) {
+    switch (nehmen(ordnerFd, name.constData(), art == Warten, fd, nr)) {
     case Ergebnis::Gehalten:
-        gehaltene().insert(schluessel, Gehalten{fd, 1, pfad});
+        gehaltene().insert(schluessel, Gehalten{fd, 1, ::fcntl(ordnerFd, F_DUPFD_CLOEXEC, 0), name});
         m_pfad = schluessel;
         return;
     case Ergebnis::Besetzt:
         if (art == Warten)
             m_fehler = QStringLiteral("Im Ordner %1 nimmt ein anderes Programm gerade eine unterbrochene Änderung "
                                       "zurück; bitte versuchen Sie es gleich noch einmal.")
-                           .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)));
+                           .arg(QDir::toNativeSeparators(ordner));
         return;
     case Ergebnis::Fehler:
         if (nr == ENOLCK || nr == EINVAL || nr == EOPNOTSUPP)
             m_fehler = QStringLiteral("Im Ordner %1 kann keine Dateisperre gesetzt werden; ohne sie wird nichts "
                                       "geändert.")
-                           .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)));
-        else if (AustauschPfadDa(pfad))
-            m_fehler = sperrDateiGrund(pfad, nr) + QStringLiteral(" Ohne sie wird nichts geändert.");
+                           .arg(QDir::toNativeSeparators(ordner));
+        else if (struct stat st {}; ::fstatat(ordnerFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            m_fehler = sperrDateiGrund(ordnerFd, name.constData(), pfad, nr) + QStringLiteral(" Ohne sie wird nichts geändert.");
         else
             m_fehler = OrdnerFehlerText(ordner, nr);
         return;
@@ -247,9 +306,12 @@ JournalSperre::~JournalSperre()
     if (it == gehaltene().end() || --it->anzahl > 0)
         return;
     // Removed while still held, so that nobody takes a lock on a file about to go; one who
-    // opened it before finds, once it has the lock, that its name leads nowhere.
-    if (NochUnterDemNamen(it->fd, it->datei))
-        ::unlink(SystemPfad(it->datei).constData());
+    // opened it before finds, once it has the lock, that its name leads nowhere. Removed from
+    // the folder it was taken in, whatever stands at that folder's name now.
+    if (it->ordner >= 0 && nochImOrdner(it->fd, it->ordner, it->name.constData()))
+        ::unlinkat(it->ordner, it->name.constData(), 0);
+    if (it->ordner >= 0)
+        ::close(it->ordner);
     ::close(it->fd);
     gehaltene().erase(it);
 }
@@ -262,40 +324,52 @@ bool SystemsperreSetzen(int fd, bool schreiben)
 
 bool NochUnterDemNamen(int fd, const QString& pfad)
 {
-    struct stat offen {}, benannt {};
-    return ::fstat(fd, &offen) == 0 && ::lstat(SystemPfad(pfad).constData(), &benannt) == 0
-        && offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
+    const Ordnerplatz p(pfad);
+    return p && nochImOrdner(fd, p.ordner(), p.name());
 }
 
 JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& kennung)
 {
     const QString pfad = sperrPfad(ordner, kennung);
+    const int o = sperrOrdnerOeffnen(ordner);
+    const QByteArray name = DateinameBytes(JournalSperrName(kennung));
     {
         std::lock_guard<std::mutex> schutz(registerMutex());
-        if (gehaltene().contains(registerSchluessel(ordner, kennung)))
+        if (gehaltene().contains(registerSchluessel(o, ordner, kennung))) {
+            if (o >= 0)
+                ::close(o);
             return {JournalSperrZustand::Gehalten, QString(), false};
+        }
     }
-    const auto unpruefbar = [&pfad](int nr) {
-        return JournalSperrZustand{JournalSperrZustand::Unpruefbar, sperrDateiGrund(pfad, nr), nr == EACCES || nr == EPERM};
+    const auto unpruefbar = [&](int nr) {
+        return JournalSperrZustand{JournalSperrZustand::Unpruefbar, sperrDateiGrund(o, name.constData(), pfad, nr),
+                                   nr == EACCES || nr == EPERM};
     };
+    if (o < 0)
+        return errno == ENOENT ? JournalSperrZustand{} : unpruefbar(errno);
     // Never through a link, never waiting on anything but a plain file.
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(o, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return {}; // no lock file: no change of that program runs here
-        return unpruefbar(errno);
+        const int nr = errno;
+        const JournalSperrZustand z = nr == ENOENT ? JournalSperrZustand{} : unpruefbar(nr);
+        ::close(o);
+        return z; // no lock file: no change of that program runs here
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return unpruefbar(EISDIR);
+        const JournalSperrZustand z = unpruefbar(EISDIR);
+        ::close(o);
+        return z;
     }
+    ::close(o);
     struct flock l = ganzeDatei(F_WRLCK);
     const bool gefragt = ::fcntl(fd, F_OFD_GETLK, &l) == 0;
     const int nr = errno;
     ::close(fd);
     if (!gefragt)
-        return unpruefbar(nr);
+        return JournalSperrZustand{JournalSperrZustand::Unpruefbar, sperrDateiGrund(-1, name.constData(), pfad, nr),
+                                   nr == EACCES || nr == EPERM};
     if (l.l_type != F_UNLCK)
         return {JournalSperrZustand::Gehalten, QString(), false};
     return {};
@@ -314,11 +388,11 @@ void JournalSperreAbwarten(const QString& ordner, const QString& kennung)
     [[maybe_unused]] const JournalSperre warten(ordner, kennung, JournalSperre::Warten);
 }
 
-void SperrDateiRechteSetzen(int fd, const QString& ordner)
+void SperrDateiRechteSetzenIn(int fd, int ordnerFd)
 {
     struct stat o {};
     mode_t modus = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-    if (::stat(SystemPfad(QDir::cleanPath(ordner)).constData(), &o) == 0) {
+    if (::fstat(ordnerFd, &o) == 0) {
         if (o.st_mode & S_IWGRP) {
             modus |= S_IWGRP;
             // Refused where the creator is no member of the folder's group; the file keeps the
@@ -329,6 +403,15 @@ void SperrDateiRechteSetzen(int fd, const QString& ordner)
             modus |= S_IWOTH;
     }
     ::fchmod(fd, modus);
+}
+
+void SperrDateiRechteSetzen(int fd, const QString& ordner)
+{
+    const Ordnerplatz p(QDir::cleanPath(ordner) + QLatin1Char('/'));
+    if (p)
+        SperrDateiRechteSetzenIn(fd, p.ordner());
+    else
+        ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
 }
 
 } // namespace velto

@@ -21,6 +21,8 @@
 
 namespace velto {
 
+class OffenerOrdner;
+
 // The name of the lock file of the changes of the program with token `kennung`.
 inline const QString JournalSperrPraefix = QStringLiteral(".velto-journal-sperre.");
 QString JournalSperrName(const QString& kennung);
@@ -38,6 +40,9 @@ public:
     // program on one folder nest: the inner ones share the outer one's file. Versuchen never
     // takes a lock this program holds already (its running change).
     explicit JournalSperre(const QString& ordner, const QString& kennung = JournalKennung(), Art art = Warten);
+    // The same in the folder opened (the lock file made and removed from it, whatever is put at
+    // the folder's name meanwhile).
+    explicit JournalSperre(const OffenerOrdner& ordner, const QString& kennung = JournalKennung(), Art art = Warten);
     ~JournalSperre();
     JournalSperre(const JournalSperre&) = delete;
     JournalSperre& operator=(const JournalSperre&) = delete;
@@ -48,6 +53,8 @@ public:
     const QString& fehler() const { return m_fehler; }
 
 private:
+    void nehmenIn(int ordnerFd, const QString& ordner, const QString& kennung, Art art);
+
     QString m_pfad; // the lock held, by its folder as the system resolves it
     QString m_fehler;
 };
@@ -83,6 +90,8 @@ extern void (*SperrDateiAngelegt)();
 // the folder may open and test it, and everybody who may write the folder may take it (the
 // group of a group-writable folder becomes its group where the creator belongs to it).
 void SperrDateiRechteSetzen(int fd, const QString& ordner);
+// The same for the open folder `ordnerFd`.
+void SperrDateiRechteSetzenIn(int fd, int ordnerFd);
 
 // The system's lock as these locks take it, for other lock files of the program (the data
 // set's write lock): an open-file-description lock on the whole of the open file `fd`, for

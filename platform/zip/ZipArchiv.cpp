@@ -6,6 +6,8 @@
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Datenordner.h"
+#include "platform/journal/Journal.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include <QDir>
 #include <QFile>
@@ -355,7 +357,100 @@ struct ZipArchiv::Impl {
     const std::vector<Eintrag>& eintraegeLesen();
 
     static zip_int64_t quelleCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd);
+
+    // The archive being written: its folder as it was opened and its name in it. libzip writes
+    // it through this source (zielCallback): into a new file of the program made in that folder
+    // (NeueDateiIn: no link followed, the rights of a new file of the folder before it has a
+    // name), renamed to the archive's name when complete, removed when not.
+    struct Ziel {
+        OffenerOrdner ordner;
+        QByteArray name;
+        QByteArray teil; // the file being written, while it is
+        int fd = -1;
+        zip_error_t fehler{};
+    };
+    std::unique_ptr<Ziel> ziel;
+    static zip_int64_t zielCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd);
 };
+
+zip_int64_t ZipArchiv::Impl::zielCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
+{
+    auto* z = static_cast<Ziel*>(state);
+    const auto fehler = [z](int zipFehler, int nr) -> zip_int64_t {
+        zip_error_set(&z->fehler, zipFehler, nr);
+        return -1;
+    };
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                                              ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_STAT:
+        // A new archive: nothing of it is there to be read (told as libzip takes a file that
+        // is not there).
+        return fehler(ZIP_ER_READ, ENOENT);
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+        return fehler(ZIP_ER_OPNOTSUPP, 0);
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+    case ZIP_SOURCE_REMOVE:
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&z->fehler, data, len);
+    case ZIP_SOURCE_BEGIN_WRITE: {
+        z->teil = DateinameBytes(NebenDateiName(QFile::decodeName(z->name)));
+        z->fd = NeueDateiIn(z->ordner.fd(), z->ordner.pfad(), z->teil);
+        if (z->fd < 0)
+            return fehler(ZIP_ER_TMPOPEN, errno);
+        return 0;
+    }
+    case ZIP_SOURCE_WRITE:
+        if (!AllesSchreiben(z->fd, static_cast<const char*>(data), qint64(len)))
+            return fehler(ZIP_ER_WRITE, errno);
+        return zip_int64_t(len);
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* a = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, len, &z->fehler);
+        if (!a)
+            return -1;
+        if (::lseek(z->fd, off_t(a->offset), a->whence) < 0)
+            return fehler(ZIP_ER_SEEK, errno);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: {
+        const off_t da = ::lseek(z->fd, 0, SEEK_CUR);
+        return da < 0 ? fehler(ZIP_ER_TELL, errno) : zip_int64_t(da);
+    }
+    case ZIP_SOURCE_COMMIT_WRITE: {
+        const bool ok = ::fsync(z->fd) == 0;
+        const int nr = errno;
+        ::close(z->fd);
+        z->fd = -1;
+        // Put at the archive's name in the folder written to, whatever stands at that folder's
+        // name now; a link at the archive's own name is replaced, never followed.
+        if (!ok || ::renameat(z->ordner.fd(), z->teil.constData(), z->ordner.fd(), z->name.constData()) != 0) {
+            const int r = ok ? errno : nr;
+            ::unlinkat(z->ordner.fd(), z->teil.constData(), 0);
+            return fehler(ZIP_ER_WRITE, r);
+        }
+        OrdnerNameDa(z->ordner.datei(QFile::decodeName(z->name)));
+        return 0;
+    }
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        if (z->fd >= 0) {
+            ::close(z->fd);
+            z->fd = -1;
+            ::unlinkat(z->ordner.fd(), z->teil.constData(), 0);
+        }
+        return 0;
+    default:
+        return fehler(ZIP_ER_OPNOTSUPP, 0);
+    }
+}
 
 zip_int64_t ZipArchiv::Impl::quelleCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
 {
@@ -474,6 +569,14 @@ void ZipArchiv::reset()
         zip_discard(d->za);
         d->za = nullptr;
     }
+    if (d->ziel) {
+        if (d->ziel->fd >= 0) {
+            ::close(d->ziel->fd);
+            ::unlinkat(d->ziel->ordner.fd(), d->ziel->teil.constData(), 0);
+        }
+        zip_error_fini(&d->ziel->fehler);
+        d->ziel.reset();
+    }
     d->quellen.clear();
     d->quelleNachName.clear();
     d->eintraege.reset();
@@ -501,6 +604,20 @@ void ZipArchiv::report(const QString& file, quint64 done, quint64 total, qint64 
 
 int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
 {
+    if (archivPfad.isEmpty()) {
+        if (m_busy)
+            return ZipFehlerZustand;
+        reset();
+        m_anlegenFehler.clear();
+        return ZipFehlerAnlegen;
+    }
+    const QFileInfo fi(archivPfad);
+    const OffenerOrdner ordner = OffenerOrdner::oeffnen(fi.absolutePath());
+    return ArchivAnlegen(ordner, fi.fileName());
+}
+
+int ZipArchiv::ArchivAnlegen(const OffenerOrdner& ordner, const QString& name)
+{
     if (m_busy)
         return ZipFehlerZustand;
     reset();
@@ -508,14 +625,23 @@ int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
     m_processingFile.clear();
     m_percentDone = 0;
     m_anlegenFehler.clear();
-    if (archivPfad.isEmpty())
+    if (name.isEmpty())
         return ZipFehlerAnlegen;
+    if (!ordner) {
+        m_anlegenFehler = ordner.fehler();
+        return ZipFehlerAnlegen;
+    }
+    auto ziel = std::make_unique<Impl::Ziel>();
+    ziel->ordner = ordner.kopie();
+    ziel->name = DateinameBytes(name);
+    zip_error_init(&ziel->fehler);
+    const QString archivPfad = ordner.datei(name);
     // A link at the name (planted in a shared folder at a partial archive's name) is refused.
-    if (ArtVon(archivPfad) == PlatzArt::Verknuepfung) {
+    if (ArtIn(ziel->ordner.fd(), ziel->name.constData()) == PlatzArt::Verknuepfung) {
         m_anlegenFehler = NamenBesetztGrund(archivPfad);
         return ZipFehlerAnlegen;
     }
-    d->sperre = std::make_unique<JournalSperre>(QFileInfo(archivPfad).absolutePath());
+    d->sperre = std::make_unique<JournalSperre>(ziel->ordner);
     if (!d->sperre->gehalten()) {
         m_anlegenFehler = d->sperre->fehler();
         d->sperre.reset();
@@ -525,29 +651,33 @@ int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
         // A new file made and removed beside the archive tells a write-protected or missing
         // medium at once. The archive's own name is not opened: what stands there is replaced
         // by the rename that puts the finished archive in place, never written through.
-        const QString probe = NeueDateiAnlegen(QFileInfo(archivPfad).absolutePath(), QStringLiteral("probe"));
-        if (probe.isEmpty()) {
+        const QByteArray probe = DateinameBytes(NebenDateiName(QStringLiteral("probe")));
+        const int fd = NeueDateiIn(ziel->ordner.fd(), ziel->ordner.pfad(), probe);
+        if (fd < 0) {
             d->sperre.reset();
             return ZipFehlerAnlegen;
         }
-        StandardDateizugriff().entfernen(probe);
+        ::close(fd);
+        ::unlinkat(ziel->ordner.fd(), probe.constData(), 0);
     }
-    // libzip writes the archive into a temporary file of its own beside archivPfad and renames
-    // it to archivPfad when zip_close succeeds (zip_close(3): a temporary file that is created,
-    // then renamed to its final name; a failed or cancelled write leaves archivPfad as it was).
-    // It creates that file as a new one only (open with O_CREAT|O_EXCL under a random name,
-    // retried while the name is taken), and with ZIP_TRUNCATE it never opens archivPfad, only
-    // looks at it; the rename replaces whatever stands there, a link as the link. So nothing is
-    // written through a link at either name. The callers write to a name no one can guess
-    // (NebenDateiName), with nothing there yet, and rename the checked archive into place.
-    int err = 0;
-    d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    // libzip writes the archive through a source of this program (Impl::zielCallback): into a
+    // new file of the program in the folder opened, renamed to the archive's name when
+    // complete; a failed or cancelled write leaves the name as it was.
+    zip_error_t fehler;
+    zip_error_init(&fehler);
+    zip_source_t* quelle = zip_source_function_create(&Impl::zielCallback, ziel.get(), &fehler);
+    if (quelle)
+        d->za = zip_open_from_source(quelle, ZIP_CREATE | ZIP_TRUNCATE, &fehler);
+    zip_error_fini(&fehler);
     d->archivPfad = archivPfad;
     d->modus = Impl::Modus::Schreiben;
     if (!d->za) {
+        if (quelle)
+            zip_source_free(quelle);
         reset();
         return ZipFehlerAnlegen;
     }
+    d->ziel = std::move(ziel);
     return ZipOk;
 }
 
@@ -639,22 +769,23 @@ int ZipArchiv::ArchivSchreiben()
         zip_discard(d->za);
     }
     d->za = nullptr;
-    if (result == ZipOk && !leer) {
-        // libzip made the file with the umask's rights alone: it gets those a new file of the
-        // program has (of the archive it replaces, or its folder's group rights).
-        DateiRechteWie(d->archivPfad, QString());
-    }
-    if (result == ZipOk && leer) {
+    if (result == ZipOk && leer && d->ziel) {
         // libzip writes no file for an archive without entries; an empty folder still
         // gives a valid (empty) archive, written as a new file and renamed into place.
         static const char eocd[22] = {'P', 'K', 5, 6};
-        const QFileInfo ziel(d->archivPfad);
-        const QString neu = QDir(ziel.absolutePath()).filePath(NebenDateiName(ziel.fileName()));
-        bool ok = NeueDateiSchreiben(neu, QByteArray(eocd, sizeof eocd));
-        if (ok && !StandardDateizugriff().umbenennen(neu, d->archivPfad, nullptr)) {
-            StandardDateizugriff().entfernen(neu);
+        Impl::Ziel& z = *d->ziel;
+        const QByteArray neu = DateinameBytes(NebenDateiName(QFile::decodeName(z.name)));
+        const int fd = NeueDateiIn(z.ordner.fd(), z.ordner.pfad(), neu,
+                                   [](int f) { return AllesSchreiben(f, eocd, sizeof eocd) && ::fsync(f) == 0; });
+        bool ok = fd >= 0;
+        if (ok)
+            ::close(fd);
+        if (ok && ::renameat(z.ordner.fd(), neu.constData(), z.ordner.fd(), z.name.constData()) != 0) {
+            ::unlinkat(z.ordner.fd(), neu.constData(), 0);
             ok = false;
         }
+        if (ok)
+            OrdnerNameDa(d->archivPfad);
         if (!ok)
             result = ZipFehlerSchreiben;
     }

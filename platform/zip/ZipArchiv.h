@@ -46,6 +46,7 @@
 namespace velto {
 
 class DateiAustausch;
+class OffenerOrdner;
 class Dateizugriff;
 struct ZipZiel;
 
@@ -163,6 +164,9 @@ public:
     // path and renames it there, replacing a file of that name. A link at path refuses it
     // (AnlegenFehler tells why), as does a folder in which no file can be created.
     int ArchivAnlegen(const QString& archivPfad);
+    // The same for the archive `name` in the folder `ordner` as it was opened: made there and
+    // put at its name there, whatever is put at the folder's name meanwhile.
+    int ArchivAnlegen(const OffenerOrdner& ordner, const QString& name);
     // Why the last ArchivAnlegen refused the archive's name, in the user's words; empty when
     // it did not, or when only the medium refused it.
     QString AnlegenFehler() const { return m_anlegenFehler; }

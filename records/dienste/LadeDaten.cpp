@@ -710,7 +710,11 @@ LadeErgebnis datensatzLaden(VlGlobal& g)
 {
     // From here on every file of the folder is reached from the folder, never through a link
     // on the way or at its name that leads out of it (platform/journal/Datenordner.h).
-    DatenordnerEintragen(g.DatPfad);
+    // The folder is opened here once and held until the set is closed.
+    if (const QString grund = DatenordnerEintragen(g.DatPfad); !grund.isEmpty()) {
+        msgBox(grund, AnwendungsTitel, MsgIcon::Critical);
+        return LadeErgebnis::Beenden;
+    }
     // 0. What an interrupted change left. Only the changes whose lock is free are left over
     // (platform/journal/Journal.h); they are finished or taken back under the write lock. A
     // journal that stays (damaged, not fitting the folder, or meeting a file changed since) is

@@ -713,19 +713,22 @@ QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g)
 {
     const QString eigen = sitzung(g).einstellung.token;
     QList<Teilnehmer> out;
-    const QDir ordner(g.DatPfad);
-    const QStringList namen = ordner.entryList({mehrplatz::AnwesenheitPraefix + QLatin1Char('*') + mehrplatz::AnwesenheitEndung},
-                                               QDir::Files | QDir::Hidden, QDir::Name);
+    // Listed from the data folder as the set holds it.
+    const QString ordner = MitSchraegstrich(g.DatPfad);
+    QStringList namen;
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, mehrplatz::AnwesenheitPraefix, false))
+        if (n.endsWith(mehrplatz::AnwesenheitEndung, Qt::CaseInsensitive))
+            namen << n;
     for (const QString& n : namen) {
         Teilnehmer t;
-        const bool gelesen = eintragLesen(ordner.filePath(n), t);
+        const bool gelesen = eintragLesen(ordner + n, t);
         if (gelesen && t.token == eigen)
             continue;
         // An empty or unreadable presence file names nobody who could be asked or waited for;
         // one of a process of this computer that has ended names nobody who is still there.
         if (!gelesen || leer(t) || t.beendetHier()) {
-            if (!journalWartet(ordner.filePath(n)))
-                QFile::remove(ordner.filePath(n));
+            if (!journalWartet(ordner + n))
+                QFile::remove(ordner + n);
             continue;
         }
         out << t;

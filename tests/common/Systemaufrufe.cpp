@@ -33,6 +33,7 @@ std::atomic<bool> oeffnungenAn{false};
 std::mutex oeffnungenSchutz;
 QHash<QByteArray, long> oeffnungenJeName; // by the name in lower case
 QHash<QByteArray, long> wartendeJeName;   // of those, the opens that may wait
+QList<QByteArray> praefixe;               // names counted by their beginning, in lower case
 
 template <typename F>
 F echt(const char* name)
@@ -55,6 +56,9 @@ void oeffnungGezaehlt(const char* pfad, int flags)
     const char* name = std::strrchr(pfad, '/');
     const QByteArray klein = QByteArray(name ? name + 1 : pfad).toLower();
     const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+    for (const QByteArray& p : std::as_const(praefixe))
+        if (klein.startsWith(p))
+            ++oeffnungenJeName[p];
     const auto it = oeffnungenJeName.find(klein);
     if (it != oeffnungenJeName.end()) {
         ++it.value();
@@ -79,6 +83,16 @@ void oeffnungenZaehlen(const QStringList& namen)
             oeffnungenJeName.insert(QFile::encodeName(n).toLower(), 0);
             wartendeJeName.insert(QFile::encodeName(n).toLower(), 0);
         }
+    }
+    oeffnungenAn = true;
+}
+
+void oeffnungenMitPraefixZaehlen(const QString& praefix)
+{
+    {
+        const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+        praefixe << QFile::encodeName(praefix).toLower();
+        oeffnungenJeName.insert(praefixe.last(), 0);
     }
     oeffnungenAn = true;
 }

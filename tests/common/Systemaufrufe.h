@@ -36,7 +36,10 @@ struct Aufrufe {
 // From now on the opens of files of these names (the last part of the path, whatever its case,
 // in any folder) are counted, each name on its own.
 void oeffnungenZaehlen(const QStringList& namen);
-// How often a file of that name was opened since oeffnungenZaehlen named it.
+// The same for every name that begins with `praefix` (whatever its case), counted together
+// under the prefix: a folder whose name ends in a part no one can guess.
+void oeffnungenMitPraefixZaehlen(const QString& praefix);
+// How often a file of that name (or a name of that prefix) was opened since it was named.
 long oeffnungen(const QString& name);
 // Of those, the opens that wait on what stands there: without O_NONBLOCK (a named pipe's open
 // waits for its other end), other than of a folder, of a path alone or one that makes a new

@@ -20,10 +20,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -63,6 +68,10 @@ bool tauschen(const QByteArray& a, const QByteArray& b)
 // its own outside the data folder is put beside it, swapped in, swapped back and taken away
 // again, over and over. Where the program put a new file at the name while the link stood there
 // (replacing the link), the program's file goes back to its name and the file it replaced goes.
+// The same for the folders: the data folder itself, its work folder "tempaq", every run and
+// unpack folder in it, the backups' folders of copies and the read-backs' backup folders are
+// swapped with a link to a folder of its own outside, in the loop and (a second thread, told by
+// inotify) at the moment each is made or renamed into place.
 class Tauscher {
 public:
     Tauscher(const QString& daten, const QString& draussen) : m_daten(daten), m_draussen(draussen) {}
@@ -73,14 +82,19 @@ public:
             while (!m_halt.load())
                 runde();
         });
+        m_wache = std::thread([this] { wachen(); });
     }
     void anhalten()
     {
         m_halt = true;
         if (m_faden.joinable())
             m_faden.join();
+        if (m_wache.joinable())
+            m_wache.join();
     }
     long tausche() const { return m_tausche.load(); }
+    long ordnerTausche() const { return m_ordnerTausche.load(); }
+    long sofortTausche() const { return m_sofort.load(); }
     // The file outside the data folder each link leads to, by the name it stands for.
     QStringList ziele() const { return QDir(m_draussen).entryList(QDir::Files); }
 
@@ -100,11 +114,98 @@ private:
         return out;
     }
 
+    // The folders the program makes or works in, as they stand now, the data folder last.
+    QStringList ordner() const
+    {
+        QStringList out;
+        const QString daten = QDir::cleanPath(m_daten);
+        for (const char* unter : {"tempaq", "sicherungen"}) {
+            const QString o = daten + u("/") + u(unter);
+            QDirIterator it(o, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                out << it.next();
+            if (QString(u(unter)) == u("tempaq"))
+                out << o;
+        }
+        for (const QString& n : QDir(daten).entryList({u("Einlesen_*")}, QDir::Dirs | QDir::NoSymLinks))
+            out << daten + u("/") + n;
+        out << daten;
+        return out;
+    }
+
+    // Swaps the folder `o` with a link to the folder outside and back.
+    bool ordnerTauschen(const QString& o)
+    {
+        const std::lock_guard<std::mutex> schutz(m_schutz);
+        const QByteArray name = QFile::encodeName(o);
+        if (istLink(name))
+            return false;
+        const QByteArray link = QFile::encodeName(QFileInfo(o).path() + u("/.tausch-ordner"));
+        ::unlink(link.constData());
+        if (::symlink(QFile::encodeName(m_draussen + u("/ordner")).constData(), link.constData()) != 0)
+            return false;
+        const bool ok = tauschen(name, link);
+        if (ok) {
+            tauschen(name, link);
+            if (!istLink(link))
+                tauschen(name, link);
+        }
+        ::unlink(link.constData());
+        return ok;
+    }
+
+    // At the moment a folder is made or renamed into the data folder, its work folder or the
+    // backups' folder (or below them), it is swapped.
+    void wachen()
+    {
+        const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd < 0)
+            return;
+        QHash<int, QString> beobachtet;
+        const auto beobachten = [&](const QString& o) {
+            const int w = ::inotify_add_watch(fd, QFile::encodeName(o).constData(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW);
+            if (w >= 0)
+                beobachtet.insert(w, o);
+        };
+        const QString daten = QDir::cleanPath(m_daten);
+        while (!m_halt.load()) {
+            for (const QString& o : {daten, daten + u("/tempaq"), daten + u("/sicherungen")})
+                if (!beobachtet.values().contains(o))
+                    beobachten(o);
+            alignas(struct inotify_event) char puffer[8192];
+            struct pollfd p {fd, POLLIN, 0};
+            if (::poll(&p, 1, 5) <= 0)
+                continue;
+            const ssize_t n = ::read(fd, puffer, sizeof puffer);
+            for (ssize_t ab = 0; ab < n;) {
+                const auto* e = reinterpret_cast<const struct inotify_event*>(puffer + ab);
+                ab += ssize_t(sizeof(struct inotify_event) + e->len);
+                if (!(e->mask & IN_ISDIR) || e->len == 0 || !beobachtet.contains(e->wd))
+                    continue;
+                const QString name = QFile::decodeName(e->name);
+                if (name.startsWith(u(".tausch")))
+                    continue;
+                const QString o = beobachtet.value(e->wd) + u("/") + name;
+                if (ordnerTauschen(o))
+                    ++m_sofort;
+                beobachten(o);
+            }
+        }
+        ::close(fd);
+    }
+
     void runde()
     {
+        for (const QString& o : ordner()) {
+            if (m_halt.load())
+                return;
+            if (ordnerTauschen(o))
+                ++m_ordnerTausche;
+        }
         for (const QString& n : namen()) {
             if (m_halt.load())
                 return;
+            const std::lock_guard<std::mutex> schutz(m_schutz);
             // Its own file outside, one for every kind of name.
             QString art = QFileInfo(n).suffix().toUpper();
             if (!QStringList{u("DAT"), u("PNT"), u("RTF"), u("ZIP"), u("TXT")}.contains(art))
@@ -129,9 +230,25 @@ private:
     QString m_daten;
     QString m_draussen;
     std::thread m_faden;
+    std::thread m_wache;
+    std::mutex m_schutz; // one swap at a time: no swap meets a folder another has swapped out
     std::atomic<bool> m_halt{false};
     std::atomic<long> m_tausche{0};
+    std::atomic<long> m_ordnerTausche{0};
+    std::atomic<long> m_sofort{0};
 };
+
+// Every file and folder below `ordner`, by its path there, with the checksum of each file.
+QMap<QString, QByteArray> stand(const QString& ordner)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(QDir(ordner).relativeFilePath(p), it.fileInfo().isDir() ? QByteArray("<ordner>") : summe(p));
+    }
+    return out;
+}
 
 struct Zeile {
     bool ok = false;
@@ -185,9 +302,15 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("GEHEIM " + QByteArray(art) + QByteArray(600, 'x'));
     }
-    QMap<QString, QByteArray> vorher;
-    for (const QString& n : QDir(draussen).entryList(QDir::Files))
-        vorher.insert(n, summe(draussen + u("/") + n));
+    // The folder the folders' links lead to, with a file of its own (root may write there; the
+    // program never may).
+    ASSERT_TRUE(QDir().mkpath(draussen + u("/ordner")));
+    {
+        QFile f(draussen + u("/ordner/GEHEIM.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("GEHEIM " + QByteArray(600, 'y'));
+    }
+    const QMap<QString, QByteArray> vorher = stand(draussen);
 
     // 12 operations a round: 9 saves, a new pupil, an export with its read-back, a backup.
     constexpr int Runden = 12;
@@ -205,10 +328,7 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
     ASSERT_TRUE(ausgabe.contains(u("\nfertig"))) << ausgabe.toStdString();
 
     // Nothing outside the data folder changed, and nothing was made there.
-    QMap<QString, QByteArray> nachher;
-    for (const QString& n : QDir(draussen).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot))
-        nachher.insert(n, summe(draussen + u("/") + n));
-    EXPECT_EQ(nachher, vorher);
+    EXPECT_EQ(stand(draussen), vorher);
     for (const QString& n : tauscher.ziele())
         EXPECT_TRUE(inhalt(draussen + u("/") + n).startsWith("GEHEIM ")) << n.toStdString();
 
@@ -253,6 +373,7 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
         if (!alles.contains("Z" + QByteArray::number(it.value()) + "Z"))
             nichtGelandet << u("speichern %1 nirgends").arg(it.value());
     }
+    std::printf("folder swaps %ld in the loop, %ld as a folder appeared\n", tauscher.ordnerTausche(), tauscher.sofortTausche());
     std::printf("swaps %ld; done: %d saves, %d new pupils, %d exports and read-backs, %d backups; refused: %d saves, "
                 "%d new pupils, %d exports and read-backs, %d backups; before an operation %d loads, %d class lists\n",
                 tauscher.tausche(), ok.value(u("speichern")), ok.value(u("neu")), ok.value(u("ausgabe")),
@@ -262,4 +383,16 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
     EXPECT_TRUE(nichtGelandet.isEmpty()) << nichtGelandet.join(u(", ")).toStdString();
     EXPECT_TRUE(ohneGrund.isEmpty()) << ohneGrund.join(u("\n")).toStdString();
     EXPECT_GT(tauscher.tausche(), 0);
+    EXPECT_GT(tauscher.ordnerTausche(), 0);
+    // No archive holds a file of the other account's (its names stand plain in the archive's
+    // directory).
+    QStringList archive;
+    for (const QString& o : {daten + u("sicherungen"), stick})
+        for (const QString& n : QDir(o).entryList({u("*.zip"), u("*.ZIP")}, QDir::Files))
+            archive << o + u("/") + n;
+    EXPECT_FALSE(archive.isEmpty());
+    for (const QString& a : std::as_const(archive)) {
+        const QByteArray roh = inhalt(a);
+        EXPECT_FALSE(roh.contains("GEHEIM.TXT") || roh.contains("ziel.")) << a.toStdString();
+    }
 }

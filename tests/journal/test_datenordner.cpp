@@ -13,6 +13,7 @@
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "records/DateiOeffnen.h"
@@ -584,4 +585,126 @@ TEST(Datenordner, EineVerknuepfungImOrdnerWirdMitOderOhneOpenat2GleichEntschiede
             EXPECT_TRUE(QFileInfo(link).isSymLink());
         }
     }
+}
+
+// The data folder is opened once when its set is loaded and held until the set is closed: its
+// name moved away and a link out of it, another folder or a link swapped in at the name in one
+// step changes nothing. Every write and listing goes on in the folder held, nothing lands in
+// the folder the link leads to, and the folder's name is told as no longer leading to it.
+TEST(Datenordner, DerGehalteneDatenordnerBleibtWasAuchAnSeinenNamenKommt)
+{
+    struct Fall {
+        const char* was;
+        std::function<QString(const QString& daten, const QString& woanders)> tauschen; // where the folder held is now
+    };
+    const Fall faelle[] = {
+        {"verschoben, ein Link hinaus an seinem Namen",
+         [](const QString& daten, const QString& woanders) {
+             EXPECT_TRUE(QDir().rename(daten, daten + u(".weg")));
+             EXPECT_TRUE(QFile::link(woanders, daten));
+             return daten + u(".weg");
+         }},
+        {"gegen einen Link hinaus getauscht",
+         [](const QString& daten, const QString& woanders) {
+             const QString link = daten + u(".link");
+             EXPECT_TRUE(QFile::link(woanders, link));
+             EXPECT_TRUE(tauschen(daten, link));
+             return link;
+         }},
+        {"verschoben, ein anderer Ordner an seinem Namen",
+         [](const QString& daten, const QString&) {
+             EXPECT_TRUE(QDir().rename(daten, daten + u(".weg")));
+             EXPECT_TRUE(QDir().mkdir(daten));
+             return daten + u(".weg");
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Ordner o;
+        schreiben(o.d("DZSN.DAT"), "alt");
+        ASSERT_TRUE(DatenordnerGehalten(o.daten));
+        EXPECT_TRUE(DatenordnerErsetztGrund(o.daten).isEmpty());
+        const QString gehalten = f.tauschen(o.daten, o.woanders);
+
+        QString fehler;
+        EXPECT_TRUE(DateiErsetzen(o.d("DZSN.DAT"), "neu", &fehler)) << qPrintable(fehler);
+        EXPECT_TRUE(AusgabeSchreiben(o.daten, u("sicherungen/LISTE.TXT"), "liste", &fehler)) << qPrintable(fehler);
+        EXPECT_TRUE(NeueDateiSchreiben(o.d("NEU.PNT"), "neu", &fehler)) << qPrintable(fehler);
+        EXPECT_EQ(GewoehnlicheDateiLesen(o.d("DZSN.DAT"), 100).inhalt, "neu");
+        EXPECT_TRUE(NamenImOrdner(o.daten).contains(u("NEU.PNT")));
+        EXPECT_EQ(lesen(gehalten + u("/DZSN.DAT")), "neu");
+        EXPECT_EQ(lesen(gehalten + u("/sicherungen/LISTE.TXT")), "liste");
+        EXPECT_EQ(lesen(gehalten + u("/NEU.PNT")), "neu");
+        EXPECT_TRUE(o.aussenGleich());
+        EXPECT_EQ(QDir(o.woanders).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u("ziel.DAT")});
+        const QString grund = DatenordnerErsetztGrund(o.daten);
+        EXPECT_TRUE(grund.contains(QDir::toNativeSeparators(o.daten)) && grund.contains(u("verschoben"))) << qPrintable(grund);
+
+        // Let go with its set: its name is a data folder's again, reached as it leads now, a
+        // link at it never followed.
+        DatenordnerFreigeben(o.daten);
+        EXPECT_FALSE(DatenordnerGehalten(o.daten));
+        (void)DateiErsetzen(o.d("DZSN.DAT"), "danach");
+        EXPECT_TRUE(o.aussenGleich());
+        EXPECT_EQ(QDir(o.woanders).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u("ziel.DAT")});
+    }
+}
+
+// A link (or a file) at the data folder's own name is named when the set is loaded, and nothing
+// of it is held or reached.
+TEST(Datenordner, EinLinkAnDerStelleDesDatenordnersWirdBeimLadenGenannt)
+{
+    QTemporaryDir tmp;
+    const QString woanders = tmp.path() + u("/woanders");
+    QDir().mkpath(woanders);
+    const QString daten = tmp.path() + u("/daten");
+    ASSERT_TRUE(QFile::link(woanders, daten));
+    const QString grund = DatenordnerEintragen(daten);
+    EXPECT_TRUE(grund.contains(QDir::toNativeSeparators(daten)) && grund.contains(u("Verknüpfung"))) << qPrintable(grund);
+    EXPECT_FALSE(DatenordnerGehalten(daten));
+    EXPECT_FALSE(NeueDateiSchreiben(daten + u("/ALDATZ.DAT"), "x"));
+    EXPECT_TRUE(QDir(woanders).isEmpty());
+}
+
+// A folder the program makes below the data folder is made and opened from the folder above it
+// and held: swapped for a link out of the data folder (or moved away) after it was made, every
+// file, lock and archive of it still lands in it, its name is told as no longer leading to it,
+// and emptying it never follows the link.
+TEST(OffenerOrdner, EinGemachterOrdnerBleibtWasAuchAnSeinenNamenKommt)
+{
+    Ordner o;
+    const OffenerOrdner daten = OffenerOrdner::oeffnen(o.daten);
+    ASSERT_TRUE(daten) << qPrintable(daten.fehler());
+    const OffenerOrdner arbeit = OffenerOrdner::unterordner(daten, u("tempaq"), true);
+    ASSERT_TRUE(arbeit) << qPrintable(arbeit.fehler());
+    const OffenerOrdner lauf = OffenerOrdner::neuIn(arbeit, u("lauf-"));
+    ASSERT_TRUE(lauf) << qPrintable(lauf.fehler());
+    EXPECT_TRUE(lauf.name().startsWith(u("lauf-")));
+    EXPECT_TRUE(lauf.ersetztGrund().isEmpty());
+    schreiben(lauf.datei(u("A.PNT")), "a");
+
+    const QString link = o.daten + u("/tempaq/.link");
+    ASSERT_TRUE(QFile::link(o.woanders, link));
+    ASSERT_TRUE(tauschen(lauf.pfad(), link));
+    const QString gehalten = link; // the folder made, under the link's name now
+    QString fehler;
+    EXPECT_TRUE(DateiErsetzen(lauf.datei(u("B.PNT")), "b", &fehler)) << qPrintable(fehler);
+    EXPECT_TRUE(NeueDateiSchreiben(lauf.datei(u("C.PNT")), "c", &fehler)) << qPrintable(fehler);
+    {
+        const JournalSperre sperre(lauf);
+        EXPECT_TRUE(sperre.gehalten()) << qPrintable(sperre.fehler());
+        EXPECT_TRUE(QFileInfo::exists(gehalten + u("/") + JournalSperrName(JournalKennung())));
+    }
+    EXPECT_EQ(lesen(gehalten + u("/B.PNT")), "b");
+    EXPECT_EQ(lesen(gehalten + u("/C.PNT")), "c");
+    const QString grund = lauf.ersetztGrund();
+    EXPECT_TRUE(grund.contains(QDir::toNativeSeparators(lauf.pfad()))) << qPrintable(grund);
+    // A folder opened below it by its path is reached from the folder held as well.
+    const OffenerOrdner unten = OffenerOrdner::oeffnen(lauf.pfad());
+    ASSERT_TRUE(unten) << qPrintable(unten.fehler());
+    EXPECT_FALSE(unten.ersetztGrund().isEmpty());
+    EXPECT_FALSE(OrdnerSicherLeeren(lauf.pfad(), OrdnerLeerenArt::Entfernen));
+    EXPECT_TRUE(o.aussenGleich());
+    EXPECT_EQ(QDir(o.woanders).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u("ziel.DAT")});
+    DatenordnerFreigeben(o.daten);
 }

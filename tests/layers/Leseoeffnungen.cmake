@@ -31,13 +31,11 @@ set(erlaubt
   "platform/journal/NeueDatei.cpp#const int fd = p ? ::openat(p.ordner(), p.name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) : -1#gives a file the program made its rights, reads nothing"
   "platform/journal/NeueDatei.cpp#::openat(p.ordner(), \"...\", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)#a new file of the program, made without a name, written before it has one"
   "platform/journal/NeueDatei.cpp#fd = ::openat(p.ordner(), werdend.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)#a new file of the program made under the name of a file being made, written before it has its own"
-  "platform/journal/Sperre.cpp#const int ohneNamen = ::open(QFile::encodeName(QDir::cleanPath(ordner)).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)#the system lock's own file, made new without a name, never read"
-  "platform/journal/Sperre.cpp#const int fd = ::open(p, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)#the system lock's own file, made new"
-  "platform/journal/Sperre.cpp#fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the system lock's own file, locked, never read"
-  "platform/journal/Sperre.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#a lock file tested for its lock, never read"
-  "platform/journal/Ausgabe.cpp#const int fd = ::openat(m_fd, roh(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#an output folder's file, never through a link, checked a plain file by its descriptor"
-  "platform/journal/Ausgabe.cpp#int unter = ::openat(fd, n.constData(), flags)#a folder on the way down (flags: O_DIRECTORY), never a file"
-  "platform/journal/Ausgabe.cpp#unter = ::openat(fd, n.constData(), flags)#a folder on the way down (flags: O_DIRECTORY), never a file"
+  "platform/journal/Sperre.cpp#const int ohneNamen = ::openat(ordnerFd, \"...\", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)#the system lock's own file, made new without a name, never read"
+  "platform/journal/Sperre.cpp#const int fd = ::openat(ordnerFd, p, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)#the system lock's own file, made new"
+  "platform/journal/Sperre.cpp#fd = ::openat(ordnerFd, p, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the system lock's own file, locked, never read"
+  "platform/journal/Sperre.cpp#const int fd = ::openat(o, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#a lock file tested for its lock, never read"
+  "platform/journal/Ausgabe.cpp#const int fd = ::openat(m_offen.fd(), roh(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#an output folder's file, never through a link, checked a plain file by its descriptor"
   "records/dienste/Mehrplatz.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the write lock's file tested for its lock, never read"
   "records/dienste/Mehrplatz.cpp#if (pid <= 0 || !stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))#the kernel's own files in /proc"
   "records/dienste/Mehrplatz.cpp#return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString()#the kernel's own file in /proc"
@@ -48,7 +46,6 @@ set(erlaubt
   "platform/richtext/Images.cpp#QImageReader reader(&buffer)#bytes in memory"
   "platform/richtext/PdfDevice.cpp#image.copy(source)#a part of a picture in memory"
   "app/Programm.cpp#if (!t->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral(\"...\")#Qt's own translations, installed with Qt"
-  "platform/zip/ZipArchiv.cpp#d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err)#an archive made new, never read"
 )
 if(PROBE)
   set(erlaubt "")

@@ -39,15 +39,12 @@ set(erlaubt
   "records/dienste/Mehrplatz.cpp#lastModified()#when a lock or presence file was written, for the user's message and the wait"
   "records/dienste/Mehrplatz.cpp#QFile::exists(#whether this program's own presence file still stands"
   "records/dienste/Mehrplatz.cpp#ordner.isDir() && ordner.isWritable()#whether the data folder may still be written, to retry the lock a few times"
-  "shell/Sicherung.cpp#fi.size() == 0) QFile::remove(fi.filePath())#an empty archive the program made itself beside a backup that failed"
   "shell/Sicherung.cpp#isSymLink()#a backup archive or the list of them looked at to choose the newest: a link is never taken, each is read through the plain-file reader"
   "shell/Sicherung.cpp#fi.isDir() && fi.isReadable()#whether the data folder (on a medium) can be reached again"
   "shell/Sicherung.cpp#QFileInfo(archiv).lastModified()#the time of a backup archive for the user's message"
-  "shell/Sicherung.cpp#QFile::remove(teil)#the program's own part of an archive, made new beside the archive's place"
   "transport/Transport.cpp#QFileInfo(g.DatPfad).isDir()#whether the data folder itself is there, before it is offered"
   "transport/Transport.cpp#!QFileInfo(ort.ordner).isDir()#whether the folder the user chose for archives is there"
   "transport/Transport.cpp#fi.lastModified()#the time of an archive on the medium or in the folder the user chose"
-  "transport/Transport.cpp#QFile::remove(neben)#the program's own copy made new beside a file of the medium"
   "transport/Transport.cpp#QFileInfo::exists(archivPfad)#whether an archive the user chose is there"
   "transport/Transport.cpp#QFileInfo(o).isDir()#whether a folder the user chose is there"
   "transport/Transport.cpp#QFileInfo(kopie).size()#the sizes of a backup's own copies, to tell the room it needs"
@@ -64,6 +61,7 @@ set(erlaubt
   "transport/ui/Klassenfenster.cpp#QFileInfo(pfad).isFile()#whether the archive the user chose is a file"
   "transport/ui/OrdnerWahl.cpp#QFileInfo(pfad).isDir()#the nearest folder of the user's choice that is there"
   "transport/ui/OrdnerWahl.cpp#QFileInfo(wurzel).isReadable()#whether the medium the user chose can be read"
+  "platform/zip/ZipArchiv.cpp#ordner.fd()#the archive being written and its probe, renamed and removed in the folder the archive is written to, from that folder's descriptor as it was opened (the packer's write source)"
   "platform/volumes/Volumes.cpp#canonicalFilePath()#a device and its system folder, files of the system"
   "platform/volumes/Volumes.cpp#QFileInfo::exists(sysPath#the system's folder of a device"
   "platform/volumes/Volumes.cpp#isDir()#a medium's folder"
@@ -114,11 +112,55 @@ set(m_immer
   "(\\.|->) *(exists|isSymLink|isSymbolicLink|isFile|isDir|isReadable|isWritable|isExecutable|symLinkTarget|canonicalFilePath|canonicalPath|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|isJunction|isShortcut|isAlias|junctionTarget|readSymLink) *[(]"
   "QFileInfo *[({][^;]*[)}] *(\\.|->) *size *[(]"
   "filesystem::(exists|status|symlink_status|is_regular_file|is_directory|is_symlink|is_other|file_size|last_write_time|canonical|weakly_canonical|read_symlink|equivalent|hard_link_count)${nach}"
+  # the data set's folder opened or listed by its path (it is held from its load on, and every
+  # folder below it reached from it: Datenordner.h)
+  "(QDir|QDirIterator) *[({][^;]*(DatPfad|datOrdner|datPfad)[^;]*[)}] *(\\.|->) *(entryList|entryInfoList|count|isEmpty|exists|refresh) *[(]"
+  "(QDir|QDirIterator) +[A-Za-z_][A-Za-z0-9_]* *[({][^;]*(DatPfad|datOrdner|datPfad)"
+  "QDirIterator *[({][^;]*(DatPfad|datOrdner|datPfad)"
+  "${vor}(opendir|scandir|nftw|ftw) *[(][^;]*(DatPfad|datOrdner|datPfad)"
 )
-set(grob "open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
+set(grob "DatPfad|datOrdner|datPfad|open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
 
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
 velto_anweisungen_pruefen(NAME namen AUSSER "^tools/|/testing/|^platform/journal/" GROB "${grob}"
   OPTIONEN --texte-kuerzen IMMER ${m_immer}
   KOPF "files opened, renamed, removed or looked at by a path past the file layer (platform/journal/Datenordner.h)"
   ERFOLG "<gefunden> opens, renames, removals and looks by a path in the product code, each allowed with its reason")
+
+# A path built from a descriptor (the system's "/proc/self/fd/<n>/..."), anywhere in the product
+# code, the file layer included: a folder once opened is passed on opened (OffenerOrdner,
+# Datenordner.h), never reached again through such a path. The one use left links a file made
+# without a name to its name through the link to that very file (no folder is looked up by it):
+# an account that may not link any open file has no other way. String literals are read whole
+# here, in the sources that spell it at all.
+set(erlaubt
+  "platform/journal/NeueDatei.cpp#\"/proc/self/fd/%d\", fd)#a new file made without a name linked to its name through its own descriptor's link"
+  "platform/journal/NeueDatei.cpp#::access(\"/proc/self/fd\"#whether the system has /proc at all, where linking a file made without a name failed"
+  "platform/journal/Sperre.cpp#\"/proc/self/fd/%d\", ohneNamen)#a lock file made without a name linked to its name through its own descriptor's link"
+)
+if(PROBE)
+  set(erlaubt "")
+endif()
+velto_produktquellen(alle "^tools/|/testing/")
+set(quellen "")
+foreach(q IN LISTS alle)
+  file(STRINGS "${VELTO_SOURCE_DIR}/${q}" proc REGEX "proc/self/fd")
+  if(proc)
+    list(APPEND quellen "${q}")
+  endif()
+endforeach()
+set(fehler "")
+set(gebraucht "")
+set(genannt "")
+set(n 0)
+if(quellen)
+  velto_anweisungen("${ARBEIT}/deskriptorpfade.txt" "${quellen}")
+  file(STRINGS "${ARBEIT}/deskriptorpfade.txt" zeilen REGEX "proc/self/fd")
+  foreach(z IN LISTS zeilen)
+    velto_anweisung_teilen(s "${z}")
+    math(EXPR n "${n} + 1")
+    velto_befund("${s_datei}" "${s_zeile}" "${s_text}")
+  endforeach()
+endif()
+velto_befund_melden("paths built from a descriptor (/proc/self/fd) in the product code"
+  "${n} paths built from a descriptor in the product code, each allowed with its reason")

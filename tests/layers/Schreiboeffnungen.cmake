@@ -40,7 +40,7 @@ set(erlaubt
   "platform/journal/Journal.cpp#zumSchreibenOeffnen(pfad, O_WRONLY, fehler)#a data file written in place by a change: it keeps its rights"
   "platform/journal/Sperre.cpp#O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)#the change lock's file, given its rights before it has its name"
   "platform/journal/Sperre.cpp#O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)#the change lock's file, given its rights at once (SperrDateiRechteSetzen)"
-  "platform/journal/Sperre.cpp#fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the change lock's file that stands, locked, never written"
+  "platform/journal/Sperre.cpp#fd = ::openat(ordnerFd, p, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the change lock's file that stands, locked, never written"
   "records/Dateien.cpp#nurLesen ? O_RDONLY : (O_RDWR | O_CREAT)#a record file, through the plain-file open that gives a new one its rights"
   "records/Dateien.cpp#modus == ModusAusgabe ? (O_WRONLY | O_CREAT | O_TRUNC) : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND) : (O_RDWR | O_CREAT)#a text file (written whole or appended to) or a binary file of the program's files, through the plain-file open that gives a new one its rights"
   "records/dienste/Mehrplatz.cpp#f.open(QIODevice::WriteOnly | QIODevice::NewOnly)#a lock file where the file system has no links, made new and given the lock files' rights at once"

@@ -3,6 +3,7 @@
 // program has compiled its constant ones. Counted as the process asks the system and the
 // pattern compiler.
 #include "entry/DemoUmgebung.h"
+#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/testing/DemoDatensatz.h"
@@ -13,12 +14,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace velto;
@@ -87,5 +93,65 @@ TEST(AuszugOrdnerlesung, EinAuszugLiestDenDatenordnerEinmalUndUebersetztKeinMust
         EXPECT_GT(eintraege(archiv), 10);
         EXPECT_LT(eintraege(archiv), 1000);
         d.dialoge->clear();
+    }
+}
+
+// Another account swaps the export's run folder (or the work folder above it) after the class's
+// files were written, while they are packed: with a link out of the data folder, or with a
+// folder of its own. The export goes on in the folder it made and holds, so nothing lands where
+// the link leads; and since the folder's name no longer leads to it, the export is refused
+// naming the folder, never reported packed over an archive of what another account put there.
+TEST(AuszugOrdnerlesung, EinNachDemSchreibenVertauschterLaufordnerWirdGenanntNieGepackt)
+{
+    struct Fall {
+        const char* was;
+        bool arbeitsordner; // the work folder "tempaq" rather than the run's own
+        bool link;          // a link out, else a folder of the other account's
+    };
+    const Fall faelle[] = {
+        {"der Laufordner gegen einen Link hinaus", false, true},
+        {"der Laufordner gegen einen fremden Ordner", false, false},
+        {"der Arbeitsordner gegen einen Link hinaus", true, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        velto::testing::DemoUmgebung d{DemoDatensaetze().first().ordner};
+        ASSERT_TRUE(d.bereit) << d.dialoge->lastMessage().text.toStdString();
+        ScriptedVolumesGuard medien;
+        const QString stick = d.tmp.filePath("stick/");
+        const QString draussen = d.tmp.filePath("draussen");
+        QDir().mkpath(stick);
+        QDir().mkpath(draussen);
+        medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+        const QString tempaq = QDir::cleanPath(d.g.DatPfad) + QStringLiteral("/tempaq");
+        QString getauscht;
+        TransportUmgebung u;
+        u.fortschritt = [&](ZipArchiv&) {
+            if (!getauscht.isEmpty())
+                return;
+            const QStringList laeufe = QDir(tempaq).entryList({QStringLiteral("lauf-*")}, QDir::Dirs | QDir::Hidden);
+            if (laeufe.isEmpty())
+                return;
+            getauscht = f.arbeitsordner ? tempaq : tempaq + QLatin1Char('/') + laeufe.first();
+            const QString fremd = getauscht + QStringLiteral(".fremd");
+            if (f.link)
+                ASSERT_TRUE(QFile::link(draussen, fremd));
+            else
+                ASSERT_TRUE(QDir().mkdir(fremd));
+            ASSERT_EQ(::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(getauscht).constData(), AT_FDCWD,
+                                QFile::encodeName(fremd).constData(), RENAME_EXCHANGE),
+                      0);
+        };
+        const QString archiv = stick + QStringLiteral("Klasse.zip");
+        EXPECT_FALSE(KlasseAusgeben(d.g, 1, archiv, u));
+        ASSERT_FALSE(getauscht.isEmpty());
+        const QString text = d.dialoge->lastMessage().text;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(getauscht)) && text.contains(QStringLiteral("nicht ausgegeben")))
+            << text.toStdString();
+        for (const MessageRequest& m : d.dialoge->messages())
+            EXPECT_FALSE(m.text.contains(QStringLiteral("gepackt"))) << m.text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(archiv));
+        EXPECT_TRUE(QDir(stick).isEmpty());
+        EXPECT_TRUE(QDir(draussen).isEmpty());
     }
 }

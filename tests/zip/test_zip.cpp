@@ -1,6 +1,7 @@
 #include "journal/Absturz.h"
 #include "common/RohArchiv.h"
 #include "journal/FesteNamen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/Sperre.h"
@@ -15,7 +16,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -976,6 +981,62 @@ TEST_F(ZipTest, WhatPackAndUnpackMakeInAFolderLiesUnderTheProgramsLock)
     for (const QString& n : std::as_const(staging))
         EXPECT_TRUE(n.startsWith(AustauschNebenPraefix + JournalKennung() + "-")) << n.toStdString();
     EXPECT_FALSE(JournalSperreZustand(dst, JournalKennung()).art == JournalSperrZustand::Gehalten);
+}
+
+// The archive is written into the folder as it was opened: its file being written is a new file
+// of the program made there with the rights a new file of the folder has (a group-writable
+// folder's group rights, whatever the umask) before it has its name, and the folder swapped for
+// a link out while the archive is written changes nothing: the archive takes its name in the
+// folder opened, nothing is made where the link leads.
+TEST_F(ZipTest, TheArchiveIsWrittenInTheFolderOpenedWithItsRightsBeforeItsName)
+{
+    const QString aus = tmp.filePath("aus");
+    const QString woanders = tmp.filePath("woanders");
+    QDir().mkpath(aus);
+    QDir().mkpath(woanders);
+    ASSERT_EQ(::chmod(QFile::encodeName(aus).constData(), 02770), 0);
+    for (const char* n : {"A.DAT", "B.DAT"})
+        writeFile(src + "/" + n, QByteArray(70000, n[0]));
+    const mode_t maske = ::umask(077);
+    QList<mode_t> rechte;
+    setNeuSchrittHaken([&](NeuSchritt s, const QString& pfad) {
+        struct stat st {};
+        if (s == NeuSchritt::DateiBenannt && pfad.contains("J.ZIP") && ::lstat(QFile::encodeName(pfad).constData(), &st) == 0)
+            rechte << (st.st_mode & 07777);
+    });
+    const OffenerOrdner ordner = OffenerOrdner::oeffnen(aus);
+    ASSERT_TRUE(ordner) << ordner.fehler().toStdString();
+    const QString link = tmp.filePath("link");
+    ASSERT_TRUE(QFile::link(woanders, link));
+    ZipArchiv z;
+    bool getauscht = false;
+    z.Fortschritt = [&] {
+        // Once the part has its name (and its rights were looked at).
+        if (!getauscht && !rechte.isEmpty())
+            getauscht = ::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(aus).constData(), AT_FDCWD,
+                                  QFile::encodeName(link).constData(), RENAME_EXCHANGE)
+                == 0;
+    };
+    ASSERT_EQ(z.ArchivAnlegen(ordner, "J.ZIP"), ZipOk);
+    z.PackOption = 0;
+    z.ArchivOrdner = src;
+    for (const char* n : {"A.DAT", "B.DAT"})
+        ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
+    const int geschrieben = z.ArchivSchreiben();
+    z.ArchivSchliessen();
+    setNeuSchrittHaken({});
+    ::umask(maske);
+    ASSERT_EQ(geschrieben, ZipOk);
+    EXPECT_TRUE(getauscht);
+    ASSERT_FALSE(rechte.isEmpty());
+    for (const mode_t m : std::as_const(rechte))
+        EXPECT_EQ(m & 0660, 0660u) << std::oct << m;
+    // The folder opened lies at the link's old name now, and holds the archive alone.
+    EXPECT_EQ(QDir(link).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"J.ZIP"});
+    EXPECT_TRUE(QDir(woanders).isEmpty());
+    ZipArchiv pruef;
+    ASSERT_EQ(pruef.ArchivOeffnen(link + "/J.ZIP"), ZipOk);
+    EXPECT_EQ(pruef.Eintraege().size(), 2);
 }
 
 TEST_F(ZipTest, CancelStopsPackingAndUnpacking)
