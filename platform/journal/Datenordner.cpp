@@ -252,7 +252,6 @@ QByteArray relativImOrdner(int fd, const QString& ziel)
     }
     return rest.join('/');
 }
-}
 
 // Whether a failed openat2 answered about the path (nothing there, a link on it, no rights, no
 // room, ...), as an open name by name answers alike. Any other failure is a refusal of the call
