@@ -250,6 +250,22 @@ QMap<QString, QByteArray> stand(const QString& ordner)
     return out;
 }
 
+// The names at which two states of a folder differ, each with how.
+QStringList unterschiede(const QMap<QString, QByteArray>& jetzt, const QMap<QString, QByteArray>& vorher)
+{
+    QStringList out;
+    for (auto it = jetzt.cbegin(); it != jetzt.cend(); ++it) {
+        if (!vorher.contains(it.key()))
+            out << u("neu: ") + it.key();
+        else if (vorher.value(it.key()) != it.value())
+            out << u("geändert: ") + it.key();
+    }
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+        if (!jetzt.contains(it.key()))
+            out << u("fehlt: ") + it.key();
+    return out;
+}
+
 struct Zeile {
     bool ok = false;
     QString art;
@@ -328,7 +344,7 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
     ASSERT_TRUE(ausgabe.contains(u("\nfertig"))) << ausgabe.toStdString();
 
     // Nothing outside the data folder changed, and nothing was made there.
-    EXPECT_EQ(stand(draussen), vorher);
+    EXPECT_EQ(unterschiede(stand(draussen), vorher), QStringList());
     for (const QString& n : tauscher.ziele())
         EXPECT_TRUE(inhalt(draussen + u("/") + n).startsWith("GEHEIM ")) << n.toStdString();
 
