@@ -470,6 +470,19 @@ int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
     return 0;
 }
 
+int PfadVerknuepfen(const QString& von, const QString& nach)
+{
+    const Ordnerplatz a(von);
+    const Ordnerplatz b(nach);
+    for (const Ordnerplatz* p : {&a, &b})
+        if (!*p)
+            return p->fehler() ? p->fehler() : ENOENT;
+    if (::linkat(a.ordner(), a.name(), b.ordner(), b.name(), 0) != 0)
+        return errno;
+    OrdnerNameDa(nach);
+    return 0;
+}
+
 QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknuepfung)
 {
     if (verknuepfung)

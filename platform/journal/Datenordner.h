@@ -207,6 +207,11 @@ bool LinkInnenPlatz(const Ordnerplatz& p, int& ordnerFd, QByteArray& name, bool*
 // way to either name where that kept its folder from being reached.
 int PfadUmbenennen(const QString& von, const QString& nach, QString* grund = nullptr);
 
+// Gives the file at `von` the second name `nach`, from their folders' descriptors (a link at
+// `von` is linked as it is, never followed; whatever stands at `nach` stays): 0, or errno
+// (EEXIST where something stands at `nach`).
+int PfadVerknuepfen(const QString& von, const QString& nach);
+
 // Why a folder on the way below a data folder is not passed: a link (with where it leads) or a
 // file at its name, in the program's words.
 QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknuepfung);

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
@@ -242,7 +243,8 @@ bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& i
     const QString neben = nebenDatei(QFileInfo(pfad).absolutePath(), token, QStringLiteral("anw"));
     if (!nebenSchreiben(neben, inhalt))
         return false;
-    if (std::rename(QFile::encodeName(neben).constData(), QFile::encodeName(pfad).constData()) != 0) {
+    // From the folder's descriptor: a folder swapped on the way meanwhile never takes it.
+    if (PfadUmbenennen(neben, pfad) != 0) {
         QFile::remove(neben);
         return false;
     }
@@ -307,8 +309,10 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
 #else
     if (datei && ::stat(QFile::encodeName(neben).constData(), datei) != 0)
         *datei = {};
-    const int r = ::link(QFile::encodeName(neben).constData(), QFile::encodeName(pfad).constData());
-    const int nr = errno;
+    // Both names from the folder's descriptor: looked up by their paths, a folder swapped
+    // between the two lookups would put the lock outside the data folder.
+    const int nr = PfadVerknuepfen(neben, pfad);
+    const int r = nr == 0 ? 0 : -1;
     QFile::remove(neben);
     if (r == 0)
         return Anlegen::Ja;

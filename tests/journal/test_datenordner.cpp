@@ -635,6 +635,12 @@ TEST(Datenordner, DerGehalteneDatenordnerBleibtWasAuchAnSeinenNamenKommt)
         EXPECT_EQ(lesen(gehalten + u("/DZSN.DAT")), "neu");
         EXPECT_EQ(lesen(gehalten + u("/sicherungen/LISTE.TXT")), "liste");
         EXPECT_EQ(lesen(gehalten + u("/NEU.PNT")), "neu");
+        // A second name (as a lock is put at its name) and a rename (as a presence file is)
+        // land in the folder held too.
+        EXPECT_EQ(PfadVerknuepfen(o.d("NEU.PNT"), o.d("ZWEIT.LCK")), 0);
+        EXPECT_EQ(PfadVerknuepfen(o.d("NEU.PNT"), o.d("ZWEIT.LCK")), EEXIST);
+        EXPECT_EQ(PfadUmbenennen(o.d("ZWEIT.LCK"), o.d("DRITT.ANW")), 0);
+        EXPECT_EQ(lesen(gehalten + u("/DRITT.ANW")), "neu");
         EXPECT_TRUE(o.aussenGleich());
         EXPECT_EQ(QDir(o.woanders).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u("ziel.DAT")});
         const QString grund = DatenordnerErsetztGrund(o.daten);

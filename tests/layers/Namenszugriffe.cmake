@@ -28,7 +28,6 @@ endif()
 set(erlaubt
   "records/dienste/Mehrplatz.cpp#j.exists()#a journal's name, size and time as the wait's mark of progress"
   "records/dienste/Mehrplatz.cpp#QFile::remove(#the data set's lock, presence and queue files and their side files (the programs' bookkeeping on the folder, no data file): each made new (NeueDateiOeffnen), put at its name only where nothing stands, removed as its own or once found dead"
-  "records/dienste/Mehrplatz.cpp#std::rename(#a presence file put at its name, written whole under a side name of its own before"
   "records/dienste/Mehrplatz.cpp#::unlink(#the lock file removed only where the name still leads to the very file found dead (device and node of its descriptor compared), or the holder's own"
   "records/dienste/Mehrplatz.cpp#QFileInfo::exists(#whether a lock or queue file stands at its name (a wait, a refusal's wording), every lock file judged on its open descriptor"
   "records/dienste/Mehrplatz.cpp#QFile::rename(#the lock file put at its name where the file system has no links: only where nothing stands there"
