@@ -1049,4 +1049,37 @@ bool LinkInnenPlatz(const Ordnerplatz& p, int& ordnerFd, QByteArray& name, bool*
     return true;
 }
 
+int PfadEntfernen(const QString& pfad, const struct ::stat* nurDatei)
+{
+    const Ordnerplatz p(pfad);
+    if (!p)
+        return p.fehler() ? p.fehler() : ENOENT;
+    struct stat st {};
+    if (::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (nurDatei && (nurDatei->st_ino == 0 || st.st_dev != nurDatei->st_dev || st.st_ino != nurDatei->st_ino))
+        return EEXIST;
+    if (::unlinkat(p.ordner(), p.name(), 0) != 0)
+        return errno;
+    OrdnerNameWeg(pfad);
+    return 0;
+}
+
+int PfadZeitErneuern(const QString& pfad)
+{
+    const Ordnerplatz p(pfad);
+    if (!p)
+        return p.fehler() ? p.fehler() : ENOENT;
+    return ::utimensat(p.ordner(), p.name(), nullptr, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+bool OrdnerBeschreibbar(const QString& ordner)
+{
+    // The folder itself as the place of an empty name in it, reached as OrdnerVorhanden reaches it.
+    const Ordnerplatz p(QDir::cleanPath(ordner) + QLatin1Char('/'));
+    return p && ::faccessat(p.ordner(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 } // namespace velto

@@ -216,4 +216,18 @@ int PfadVerknuepfen(const QString& von, const QString& nach);
 // file at its name, in the program's words.
 QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknuepfung);
 
+// Removes what stands at `pfad` (a file or a link as it is, never a folder) from its folder's
+// descriptor: 0, or errno (ENOENT: nothing stands there). With `nurDatei`, only while the name
+// leads to that very file (its device and node), asked at the place as it is removed: EEXIST where
+// something else stands there now (another program's file, which stays).
+int PfadEntfernen(const QString& pfad, const struct ::stat* nurDatei = nullptr);
+
+// Sets the times of the file at `pfad` to now from its folder's descriptor: a link at the name is
+// not followed, and nothing is made where nothing stands. 0, or errno.
+int PfadZeitErneuern(const QString& pfad);
+
+// Whether this account may make and remove files in the folder `ordner`, asked of the folder as
+// every file of it is reached (a data folder: the one its set holds).
+bool OrdnerBeschreibbar(const QString& ordner);
+
 } // namespace velto

@@ -59,7 +59,7 @@ struct DatensatzSitzung {
         if (tiefe > 0 && !sperrPfad.isEmpty())
             sperreFreigeben();
         if (!anwesenheitsDatei.isEmpty())
-            QFile::remove(anwesenheitsDatei);
+            PfadEntfernen(anwesenheitsDatei);
     }
     // The write lock given back: its file removed (where the name still leads to it), then the
     // system's lock on it.
@@ -160,6 +160,15 @@ QByteArray eintragText(const QString& token, const QDateTime& start, const QStri
     return z.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
+// When the file `st` was last written.
+QDateTime zeitVon(const struct stat& st)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+// The folder of the bookkeeping file `pfad`.
+QString ordnerVon(const QString& pfad) { return QFileInfo(pfad).absolutePath(); }
+
 // The entry `inhalt` of the lock or presence file `pfad`, last written at `lebenszeichen`.
 void eintragAuslesen(const QString& pfad, const QByteArray& inhalt, const QDateTime& lebenszeichen, Teilnehmer& t)
 {
@@ -198,7 +207,10 @@ bool eintragLesen(const QString& pfad, Teilnehmer& t)
     QFile f;
     if (!GewoehnlicheDateiZumLesen(f, pfad))
         return false;
-    eintragAuslesen(pfad, f.read(4096), QFileInfo(pfad).lastModified(), t);
+    // Its time asked of the file read, not of whatever stands at its name by then.
+    struct stat st {};
+    const QDateTime geschrieben = ::fstat(f.handle(), &st) == 0 ? zeitVon(st) : QDateTime();
+    eintragAuslesen(pfad, f.read(4096), geschrieben, t);
     return true;
 }
 
@@ -210,25 +222,20 @@ QString nebenDatei(const QString& ordner, const QString& token, const QString& n
         + QLatin1Char('-') + name;
 }
 
-// Writes a file whole under a side name, created as a new file only (a link planted at the
-// name is not written through); false (and nothing left) when that failed.
-bool nebenSchreiben(const QString& neben, const QByteArray& inhalt)
+// Writes a file whole under a side name in the folder `ordner` opened for it, created as a new
+// file only (a link planted at the name is not written through); false (and nothing left) when
+// that failed.
+bool nebenSchreiben(const OffenerOrdner& ordner, const QString& neben, const QByteArray& inhalt)
 {
     const int fd = NeueDateiOeffnen(neben);
     if (fd < 0)
         return false;
     // Read by every program on the data set, whoever started it and whatever its umask.
-    SperrDateiRechteSetzen(fd, QFileInfo(neben).absolutePath());
-    QFile f(neben);
-    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        QFile::remove(neben);
-        return false;
-    }
-    const bool ok = f.write(inhalt) == inhalt.size() && f.flush();
-    f.close();
+    SperrDateiRechteSetzenIn(fd, ordner.fd());
+    const bool ok = AllesSchreiben(fd, inhalt.constData(), inhalt.size());
+    ::close(fd);
     if (!ok)
-        QFile::remove(neben);
+        PfadEntfernen(neben);
     return ok;
 }
 
@@ -239,13 +246,17 @@ QString sperrPfad(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + mehr
 // the lock of the program's changes, so that no load takes it for left over meanwhile.
 bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& inhalt)
 {
-    const JournalSperre schutz(QFileInfo(pfad).absolutePath(), token);
-    const QString neben = nebenDatei(QFileInfo(pfad).absolutePath(), token, QStringLiteral("anw"));
-    if (!nebenSchreiben(neben, inhalt))
+    // The folder opened once (the data folder as its set holds it): the lock, the side file and
+    // its rename all act on it, whatever is put at its name meanwhile.
+    const OffenerOrdner ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
+    if (!ordner)
         return false;
-    // From the folder's descriptor: a folder swapped on the way meanwhile never takes it.
+    const JournalSperre schutz(ordner, token);
+    const QString neben = nebenDatei(ordner.pfad(), token, QStringLiteral("anw"));
+    if (!nebenSchreiben(ordner, neben, inhalt))
+        return false;
     if (PfadUmbenennen(neben, pfad) != 0) {
-        QFile::remove(neben);
+        PfadEntfernen(neben);
         return false;
     }
     return true;
@@ -262,22 +273,21 @@ const QByteArray kSystemsperre = QByteArrayLiteral("systemsperre=1");
 
 // Writes a lock file under a side name and, for `fd`, takes the system's lock on it before it
 // gets its name, so that it is held from its first moment under that name.
-bool sperrDateiSchreiben(const QString& neben, const QByteArray& inhalt, int* fd)
+bool sperrDateiSchreiben(const OffenerOrdner& ordner, const QString& neben, const QByteArray& inhalt, int* fd)
 {
     if (!fd)
-        return nebenSchreiben(neben, inhalt);
-    const QByteArray p = QFile::encodeName(neben);
+        return nebenSchreiben(ordner, neben, inhalt);
     const QByteArray mit = inhalt + kSystemsperre + '\n';
     *fd = NeueDateiOeffnen(neben);
     if (*fd < 0)
         return false;
-    SperrDateiRechteSetzen(*fd, QFileInfo(neben).absolutePath());
+    SperrDateiRechteSetzenIn(*fd, ordner.fd());
     if (::write(*fd, mit.constData(), size_t(mit.size())) != mit.size() || !SystemsperreSetzen(*fd, true)) {
         // Without the system's lock it is written as before: its holder is told by its process.
         ::close(*fd);
         *fd = -1;
-        ::unlink(p.constData());
-        return nebenSchreiben(neben, inhalt);
+        PfadEntfernen(neben);
+        return nebenSchreiben(ordner, neben, inhalt);
     }
     return true;
 }
@@ -290,65 +300,64 @@ bool sperrDateiSchreiben(const QString& neben, const QByteArray& inhalt, int* fd
 Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArray& inhalt, int* fd = nullptr,
                       struct stat* datei = nullptr)
 {
-    const JournalSperre schutz(QFileInfo(pfad).absolutePath(), token);
-    const QString neben = nebenDatei(QFileInfo(pfad).absolutePath(), token, QStringLiteral("lck"));
+    // The folder opened once (the data folder as its set holds it): the lock of the program's
+    // changes, the side file, the second name and the create where no link can be made all act on
+    // it, whatever is put at its name meanwhile.
+    const OffenerOrdner ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
+    if (!ordner)
+        return Anlegen::Unmoeglich;
+    const JournalSperre schutz(ordner, token);
+    const QString neben = nebenDatei(ordner.pfad(), token, QStringLiteral("lck"));
     const auto ohneFd = [fd] {
         if (fd && *fd >= 0) {
             ::close(*fd);
             *fd = -1;
         }
     };
-    if (!sperrDateiSchreiben(neben, inhalt, fd))
-        return QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
-#ifdef Q_OS_WIN
-    // A rename on Windows never replaces an existing file.
-    const bool ok = QFile::rename(neben, pfad);
-    if (!ok)
-        QFile::remove(neben);
-    return ok ? Anlegen::Ja : QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
-#else
-    if (datei && ::stat(QFile::encodeName(neben).constData(), datei) != 0)
+    const auto besetztOder = [&pfad] { return AustauschPfadDa(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich; };
+    if (!sperrDateiSchreiben(ordner, neben, inhalt, fd))
+        return besetztOder();
+    // The file made, asked of its descriptor where it has one.
+    if (datei && !(fd && *fd >= 0 && ::fstat(*fd, datei) == 0) && ArtVon(neben, datei) != PlatzArt::Datei)
         *datei = {};
     // Both names from the folder's descriptor: looked up by their paths, a folder swapped
     // between the two lookups would put the lock outside the data folder.
     const int nr = PfadVerknuepfen(neben, pfad);
-    const int r = nr == 0 ? 0 : -1;
-    QFile::remove(neben);
-    if (r == 0)
+    PfadEntfernen(neben);
+    if (nr == 0)
         return Anlegen::Ja;
     ohneFd();
     if (nr == EEXIST)
         return Anlegen::Besetzt;
     if (nr != EPERM && nr != ENOTSUP && nr != EOPNOTSUPP && nr != ENOSYS && nr != EXDEV)
-        return QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
+        return besetztOder();
+    // No second names on this file system: the lock is made at its name exclusively (nothing
+    // standing there, no link followed) and the few bytes written at once.
+    const Ordnerplatz platz(ordner, QFileInfo(pfad).fileName());
+    const int neu = AmPlatzOeffnen(platz, O_WRONLY | O_CREAT | O_EXCL, 0666, false);
+    if (neu < 0)
+        return besetztOder();
     // Read and removed by every program on the data set, as a lock linked in is.
-    SperrDateiRechteSetzen(f.handle(), QFileInfo(pfad).absolutePath());
-    const bool ok = f.write(inhalt) == inhalt.size() && f.flush();
-    if (datei && ::fstat(f.handle(), datei) != 0)
-        *datei = {};
-    f.close();
+    SperrDateiRechteSetzenIn(neu, ordner.fd());
+    const bool ok = AllesSchreiben(neu, inhalt.constData(), inhalt.size());
+    struct stat gemacht {};
+    if (::fstat(neu, &gemacht) != 0)
+        gemacht = {};
+    ::close(neu);
+    if (datei)
+        *datei = gemacht;
     if (!ok) {
-        QFile::remove(pfad);
+        // Only the file made here: whatever another program put at the name meanwhile stays.
+        PfadEntfernen(pfad, &gemacht);
         return Anlegen::Unmoeglich;
     }
     return Anlegen::Ja;
-#endif
 }
 
 // Removes the lock this program made at `pfad`, the file `datei` (as sperreAnlegen gave it), only
 // where the name still leads to that very file: one the coordinator removed meanwhile is no longer
 // this program's, and whatever stands at the name now is another program's lock.
-void eigeneSperreEntfernen(const QString& pfad, const struct stat& datei)
-{
-    const QByteArray p = QFile::encodeName(pfad);
-    struct stat benannt {};
-    if (::lstat(p.constData(), &benannt) == 0 && benannt.st_dev == datei.st_dev && benannt.st_ino == datei.st_ino
-        && datei.st_ino != 0)
-        ::unlink(p.constData());
-}
+void eigeneSperreEntfernen(const QString& pfad, const struct stat& datei) { PfadEntfernen(pfad, &datei); }
 
 // Rewrites this program's presence file; one removed by another program (which took it for
 // left behind) comes back, since this program is still there.
@@ -357,6 +366,16 @@ void lebenszeichen(DatensatzSitzung& s)
     if (s.anwesenheitsDatei.isEmpty())
         return;
     ersetzeDatei(s.anwesenheitsDatei, s.einstellung.token, eintragText(s.einstellung.token, s.start, s.geaendert));
+}
+
+// The presence files in `ordner` (their names), read from the folder as the data set holds it.
+QStringList anwesenheitsNamen(const QString& ordner)
+{
+    QStringList namen;
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, mehrplatz::AnwesenheitPraefix, false))
+        if (n.endsWith(mehrplatz::AnwesenheitEndung, Qt::CaseInsensitive))
+            namen << n;
+    return namen;
 }
 
 // An empty or unreadable lock or presence file names nobody: a program writes them whole,
@@ -442,9 +461,7 @@ public:
         const ssize_t n = ::pread(m_fd, puffer, sizeof puffer, 0);
         if (n < 0)
             return false;
-        eintragAuslesen(m_pfad, QByteArray(puffer, qsizetype(n)),
-                        QDateTime::fromMSecsSinceEpoch(qint64(m_stand.st_mtim.tv_sec) * 1000 + m_stand.st_mtim.tv_nsec / 1000000),
-                        t);
+        eintragAuslesen(m_pfad, QByteArray(puffer, qsizetype(n)), zeitVon(m_stand), t);
         return true;
     }
 
@@ -475,14 +492,16 @@ public:
         if (!NochUnterDemNamen(m_fd, m_pfad))
             return Entfernen::Entfernt;
         if (!kennung.isEmpty())
-            JournalSperreAbwarten(QFileInfo(m_pfad).absolutePath(), kennung);
+            JournalSperreAbwarten(ordnerVon(m_pfad), kennung);
         if (SchreibsperreEntfernen)
             SchreibsperreEntfernen(m_pfad);
-        if (!NochUnterDemNamen(m_fd, m_pfad))
+        // Removed only while the name still leads to this very file, asked as it is removed:
+        // one gone from it meanwhile (EEXIST: another stands there now) is not this one's to remove.
+        struct stat offen {};
+        const int nr = ::fstat(m_fd, &offen) == 0 ? PfadEntfernen(m_pfad, &offen) : errno;
+        if (nr == 0 || nr == ENOENT || nr == EEXIST)
             return Entfernen::Entfernt;
-        if (::unlink(QFile::encodeName(m_pfad).constData()) == 0 || errno == ENOENT)
-            return Entfernen::Entfernt;
-        *fehlerNr = errno;
+        *fehlerNr = nr;
         return Entfernen::Unentfernbar;
     }
 
@@ -497,12 +516,15 @@ private:
 // Why the lock file at `pfad` cannot be removed (errno `nr`), in the user's words.
 QString entfernenGrund(const QString& pfad, int nr)
 {
-    const QString ordner = QDir::toNativeSeparators(QFileInfo(pfad).absolutePath());
+    const QString ordner = QDir::toNativeSeparators(ordnerVon(pfad));
+    // The folder and the file as the data set holds its folder, asked of what was opened.
     struct stat o {};
     struct stat d {};
-    const bool ordnerDa = ::stat(QFile::encodeName(QFileInfo(pfad).absolutePath()).constData(), &o) == 0;
-    const bool dateiDa = ::lstat(QFile::encodeName(pfad).constData(), &d) == 0;
-    if (dateiDa && S_ISDIR(d.st_mode))
+    const OffenerOrdner offen = OffenerOrdner::oeffnen(ordnerVon(pfad));
+    const bool ordnerDa = offen && ::fstat(offen.fd(), &o) == 0;
+    const PlatzArt art = ArtVon(pfad, &d);
+    const bool dateiDa = art != PlatzArt::Fehlt && art != PlatzArt::Unbekannt;
+    if (art == PlatzArt::Ordner)
         return QStringLiteral("an ihrer Stelle steht ein Ordner");
     switch (nr) {
     case EROFS:
@@ -526,20 +548,32 @@ QString entfernenGrund(const QString& pfad, int nr)
 QString sperrDateiFremd(const QString& pfad)
 {
     const QString name = QDir::toNativeSeparators(pfad);
+    // Asked at its place in the data folder as its set holds it, a link at the name not followed.
+    const Ordnerplatz platz(pfad);
     struct stat st {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+    switch (ArtAmPlatz(platz, &st)) {
+    case PlatzArt::Fehlt:
+    case PlatzArt::Unbekannt:
         return QString();
-    if (S_ISLNK(st.st_mode))
+    case PlatzArt::Verknuepfung: {
+        // Where it leads, as the system would resolve it from the folder.
+        const QString text = LinkText(platz);
+        const QString ziel = text.startsWith(QLatin1Char('/')) ? QDir::cleanPath(text)
+                                                                : QDir::cleanPath(platz.ordnerPfad() + QLatin1Char('/') + text);
         return QStringLiteral("An der Stelle der Sperre des Datenbestands %1 steht eine Verknüpfung (auf %2), keine "
                               "Sperre des Programms.")
-            .arg(name, QDir::toNativeSeparators(QFile::symLinkTarget(pfad)));
-    if (S_ISDIR(st.st_mode))
+            .arg(name, QDir::toNativeSeparators(ziel));
+    }
+    case PlatzArt::Ordner:
         return QStringLiteral("An der Stelle der Sperre des Datenbestands %1 steht ein Ordner, keine Sperre des "
                               "Programms.")
             .arg(name);
-    if (!S_ISREG(st.st_mode))
+    case PlatzArt::Anderes:
         return QStringLiteral("An der Stelle der Sperre des Datenbestands %1 steht keine gewöhnliche Datei.").arg(name);
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    case PlatzArt::Datei:
+        break;
+    }
+    const int fd = AmPlatzOeffnen(platz, O_RDONLY | O_NOFOLLOW, 0, false);
     if (fd >= 0) {
         ::close(fd);
         return QString();
@@ -659,9 +693,10 @@ bool IstMehrplatzDatei(const QString& dateiName)
 
 bool HaeltDaten(const QString& ordner)
 {
-    const QStringList namen = QDir(ordner).entryList(QDir::Files);
-    for (const QString& n : namen)
-        if (!IstVerwaltungsdatei(n))
+    // Its files as the file layer lists them (a data folder: the one its set holds); hidden ones
+    // are nobody's data.
+    for (const QString& n : NamenImOrdner(ordner, true))
+        if (!n.startsWith(QLatin1Char('.')) && !IstVerwaltungsdatei(n))
             return true;
     return false;
 }
@@ -719,11 +754,7 @@ QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g)
     QList<Teilnehmer> out;
     // Listed from the data folder as the set holds it.
     const QString ordner = MitSchraegstrich(g.DatPfad);
-    QStringList namen;
-    for (const QString& n : OrdnerNamenMitPraefix(ordner, mehrplatz::AnwesenheitPraefix, false))
-        if (n.endsWith(mehrplatz::AnwesenheitEndung, Qt::CaseInsensitive))
-            namen << n;
-    for (const QString& n : namen) {
+    for (const QString& n : anwesenheitsNamen(ordner)) {
         Teilnehmer t;
         const bool gelesen = eintragLesen(ordner + n, t);
         if (gelesen && t.token == eigen)
@@ -732,7 +763,7 @@ QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g)
         // one of a process of this computer that has ended names nobody who is still there.
         if (!gelesen || leer(t) || t.beendetHier()) {
             if (!journalWartet(ordner + n))
-                QFile::remove(ordner + n);
+                PfadEntfernen(ordner + n);
             continue;
         }
         out << t;
@@ -752,9 +783,9 @@ void AnwesenheitMelden(VlGlobal& g)
     if (!s.anwesenheitsDatei.isEmpty() && s.anwesenheitsDatei != pfad) {
         // Another data set: nothing begun on the one before goes on holding its lock.
         s.aenderungen.clear();
-        QFile::remove(s.anwesenheitsDatei);
+        PfadEntfernen(s.anwesenheitsDatei);
     }
-    if (s.anwesenheitsDatei == pfad && QFile::exists(pfad)) {
+    if (s.anwesenheitsDatei == pfad && AustauschPfadDa(pfad)) {
         lebenszeichen(s);
         return;
     }
@@ -774,7 +805,7 @@ void AnwesenheitAbmelden(VlGlobal& g)
     if (!g.Sitzung)
         return;
     if (!g.Sitzung->anwesenheitsDatei.isEmpty())
-        QFile::remove(g.Sitzung->anwesenheitsDatei);
+        PfadEntfernen(g.Sitzung->anwesenheitsDatei);
     g.Sitzung->anwesenheitsDatei.clear();
 }
 
@@ -843,7 +874,7 @@ public:
     void verlassen()
     {
         if (!m_platz.isEmpty())
-            QFile::remove(m_platz);
+            PfadEntfernen(m_platz);
         m_platz.clear();
     }
 
@@ -865,7 +896,7 @@ private:
                 continue;
             const QString pfad = m_ordner + n;
             if (pfad != m_platz && zurueckgelassen(pfad)) {
-                QFile::remove(pfad);
+                PfadEntfernen(pfad);
                 m_gesehen.remove(pfad);
                 continue;
             }
@@ -884,7 +915,8 @@ private:
         Teilnehmer t;
         if (eintragLesen(pfad, t) && (t.token == m_e.token || t.beendetHier()))
             return true;
-        const QDateTime geaendert = QFileInfo(pfad).lastModified();
+        struct stat st {};
+        const QDateTime geaendert = ArtVon(pfad, &st) == PlatzArt::Datei ? zeitVon(st) : QDateTime();
         const auto it = m_gesehen.constFind(pfad);
         if (it == m_gesehen.constEnd() || it->first != geaendert) {
             m_gesehen.insert(pfad, {geaendert, m_uhr.elapsed()});
@@ -923,7 +955,7 @@ private:
         m_erneuert = m_uhr.elapsed();
         // Only its time: a place another program has removed meanwhile is not made again (it
         // would take this account's umask), and a link at its name is not followed.
-        ::utimensat(AT_FDCWD, QFile::encodeName(m_platz).constData(), nullptr, AT_SYMLINK_NOFOLLOW);
+        PfadZeitErneuern(m_platz);
     }
 
     QString m_ordner;
@@ -1033,12 +1065,11 @@ QString holderJournalStand(const QString& ordner, const QString& token)
     if (token.isEmpty())
         return QString();
     for (const bool zurueck : {false, true}) {
-        const QFileInfo j(QDir(ordner).filePath(JournalName(zurueck, token)));
-        if (j.exists())
-            return QStringLiteral("%1 %2 %3")
-                .arg(j.fileName())
-                .arg(j.size())
-                .arg(j.lastModified().toMSecsSinceEpoch());
+        const QString name = JournalName(zurueck, token);
+        struct stat st {};
+        const PlatzArt art = ArtVon(MitSchraegstrich(ordner) + name, &st);
+        if (art != PlatzArt::Fehlt && art != PlatzArt::Unbekannt)
+            return QStringLiteral("%1 %2 %3").arg(name).arg(qint64(st.st_size)).arg(zeitVon(st).toMSecsSinceEpoch());
     }
     return QString();
 }
@@ -1070,7 +1101,7 @@ QString haengtMeldung(const QString& ordner, const Teilnehmer& t, qint64 stillMs
     QString was;
     for (const bool zurueck : {false, true}) {
         const QString name = JournalName(zurueck, t.token);
-        if (was.isEmpty() && QFileInfo::exists(QDir(ordner).filePath(name)))
+        if (was.isEmpty() && AustauschPfadDa(MitSchraegstrich(ordner) + name))
             was = JournalBeschreibung(ordner, name);
     }
     const QString wo = t.rechner.isEmpty() ? QString()
@@ -1171,9 +1202,9 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
         // A program that does not wait in line takes a free lock first and looks at the line
         // once it holds it, in the one look at the folder that also finds the journals left
         // there: the folder is read once per save. One waiting in line looks at it as before.
-        const bool vorweg = !schlange.hatPlatz() && !QFileInfo::exists(pfad);
+        const bool vorweg = !schlange.hatPlatz() && !AustauschPfadDa(pfad);
         const bool dran = vorweg || schlange.dran();
-        if (dran && !QFileInfo::exists(pfad)) {
+        if (dran && !AustauschPfadDa(pfad)) {
             int fd = -1;
             struct stat datei {};
             const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
@@ -1209,8 +1240,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
                 // No file can be made here (a read-only folder): after a few tries the change
                 // goes on and meets the same refusal itself, which reports it. A lock taken
                 // by another just now is waited for below.
-                const QFileInfo ordner(g.DatPfad);
-                if (ordner.isDir() && ordner.isWritable() && ++versuche < 10) {
+                if (OrdnerBeschreibbar(g.DatPfad) && ++versuche < 10) {
                     QThread::msleep(10);
                     continue;
                 }
@@ -1222,8 +1252,9 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
         // Waiting from here on: in turn with the others.
         schlange.anstellen();
         Teilnehmer t;
-        const QFileInfo sperrInfo(pfad);
-        const bool belegt = AustauschPfadDa(pfad);
+        struct stat sperrStand {};
+        const PlatzArt sperrArt = ArtVon(pfad, &sperrStand);
+        const bool belegt = sperrArt != PlatzArt::Fehlt && sperrArt != PlatzArt::Unbekannt;
         if (belegt) {
             QString text;
             bool behalten = false;
@@ -1245,7 +1276,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
         still.sehen(g.DatPfad, belegt ? t.token : QString());
         // The lock changing hands, or the first waiter changing, is progress: the wait
         // starts again, so that a save in a busy data set is never given up on.
-        const QString stand = (belegt ? t.token + QLatin1Char(' ') + QString::number(sperrInfo.lastModified().toMSecsSinceEpoch())
+        const QString stand = (belegt ? t.token + QLatin1Char(' ') + QString::number(zeitVon(sperrStand).toMSecsSinceEpoch())
                                       : QString()) + QLatin1Char('|') + schlange.erster();
         if (stand != zuletzt) {
             zuletzt = stand;
@@ -1257,7 +1288,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
             // The others watch the place before theirs, to be first in line at once.
             const QString beobachtet = dran ? (belegt ? pfad : QString()) : schlange.vorgaenger();
             if (!beobachtet.isEmpty()) {
-                for (int i = 0; i < WarteTaktMs && QFileInfo::exists(beobachtet); ++i)
+                for (int i = 0; i < WarteTaktMs && AustauschPfadDa(beobachtet); ++i)
                     QThread::usleep(1000);
             } else {
                 QThread::msleep(WarteTaktMs);
@@ -1324,7 +1355,7 @@ Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang, QList<JournalB
                 continue; // gone, and its journal is what the recovery now deals with
             if (t.verwaist(sitzung(g).einstellung.anwesenheitVerwaistStunden) &&
                 (leer(t) || verwaistFragen(t, QStringLiteral("Die Anmeldung")))) {
-                QFile::remove(t.datei);
+                PfadEntfernen(t.datei);
                 continue;
             }
             lebende << t;
@@ -1456,12 +1487,10 @@ void MehrplatzJournalAufnahmeEinrichten(VlGlobal& g)
     a.aenderer = [sitz](const QString& ordner, const QString& datei) {
         const std::shared_ptr<DatensatzSitzung> s = sitz.lock();
         const QString eigen = s ? s->einstellung.token : QString();
-        const QDir d(ordner);
         std::optional<std::pair<QDateTime, Teilnehmer>> beste;
-        for (const QString& n : d.entryList({mehrplatz::AnwesenheitPraefix + QLatin1Char('*') + mehrplatz::AnwesenheitEndung},
-                                            QDir::Files | QDir::Hidden)) {
+        for (const QString& n : anwesenheitsNamen(ordner)) {
             Teilnehmer t;
-            if (!eintragLesen(d.filePath(n), t) || leer(t) || t.token == eigen)
+            if (!eintragLesen(MitSchraegstrich(ordner) + n, t) || leer(t) || t.token == eigen)
                 continue;
             for (const QString& e : std::as_const(t.geaendert)) {
                 if (e.section(QLatin1Char(' '), 1).compare(datei, Qt::CaseInsensitive) != 0)

@@ -36,7 +36,6 @@ set(erlaubt
   "platform/journal/Sperre.cpp#fd = ::openat(ordnerFd, p, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the system lock's own file, locked, never read"
   "platform/journal/Sperre.cpp#const int fd = ::openat(o, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#a lock file tested for its lock, never read"
   "platform/journal/Ausgabe.cpp#const int fd = ::openat(m_offen.fd(), roh(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#an output folder's file, never through a link, checked a plain file by its descriptor"
-  "records/dienste/Mehrplatz.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the write lock's file tested for its lock, never read"
   "records/dienste/Mehrplatz.cpp#if (pid <= 0 || !stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))#the kernel's own files in /proc"
   "records/dienste/Mehrplatz.cpp#return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString()#the kernel's own file in /proc"
   "records/dienste/Mehrplatz.cpp#if (!stat.open(QIODevice::ReadOnly))#the kernel's own file in /proc"

@@ -26,18 +26,6 @@ endif()
 # file#piece of the statement (no semicolon)#why, the first entry that matches a statement
 # allowing it
 set(erlaubt
-  "records/dienste/Mehrplatz.cpp#j.exists()#a journal's name, size and time as the wait's mark of progress"
-  "records/dienste/Mehrplatz.cpp#QFile::remove(#the data set's lock, presence and queue files and their side files (the programs' bookkeeping on the folder, no data file): each made new (NeueDateiOeffnen), put at its name only where nothing stands, removed as its own or once found dead"
-  "records/dienste/Mehrplatz.cpp#::unlink(#the lock file removed only where the name still leads to the very file found dead (device and node of its descriptor compared), or the holder's own"
-  "records/dienste/Mehrplatz.cpp#QFileInfo::exists(#whether a lock or queue file stands at its name (a wait, a refusal's wording), every lock file judged on its open descriptor"
-  "records/dienste/Mehrplatz.cpp#QFile::rename(#the lock file put at its name where the file system has no links: only where nothing stands there"
-  "records/dienste/Mehrplatz.cpp#::stat(#the lock file just made, and the data folder's, for the lock's wording"
-  "records/dienste/Mehrplatz.cpp#::lstat(#the lock file's name compared with its open descriptor (device and node) before it is removed, and what stands at it for the refusal's wording"
-  "records/dienste/Mehrplatz.cpp#QFile::symLinkTarget(pfad)#where a link at the lock file's name leads, for the refusal's wording"
-  "records/dienste/Mehrplatz.cpp#::open(#the write lock's file tested for its lock, never read or written, no link followed"
-  "records/dienste/Mehrplatz.cpp#lastModified()#when a lock or presence file was written, for the user's message and the wait"
-  "records/dienste/Mehrplatz.cpp#QFile::exists(#whether this program's own presence file still stands"
-  "records/dienste/Mehrplatz.cpp#ordner.isDir() && ordner.isWritable()#whether the data folder may still be written, to retry the lock a few times"
   "shell/Sicherung.cpp#isSymLink()#a backup archive or the list of them looked at to choose the newest: a link is never taken, each is read through the plain-file reader"
   "shell/Sicherung.cpp#fi.isDir() && fi.isReadable()#whether the data folder (on a medium) can be reached again"
   "shell/Sicherung.cpp#QFileInfo(archiv).lastModified()#the time of a backup archive for the user's message"

@@ -9,6 +9,7 @@
 
 #include "editor/TrennWoerterbuch.h"
 #include "masterdata/Satznavigator.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/Sperre.h"
 #include "records/dienste/Klassen.h"
@@ -658,4 +659,166 @@ TEST_F(Mehrplatz, BookkeepingFilesAreNoData)
     EXPECT_FALSE(HaeltDaten(leer));
     writeBytes(leer + "/ALDATZ.DAT", "");
     EXPECT_TRUE(HaeltDaten(leer));
+}
+
+namespace {
+
+// What stands in a folder, name by name: kind, bytes and time to the nanosecond, so that a file
+// made, written, given a new time or removed there shows.
+QMap<QString, QString> ordnerStand(const QString& ordner)
+{
+    QMap<QString, QString> m;
+    for (const QString& n : QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString pfad = ordner + QLatin1Char('/') + n;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+            continue;
+        m.insert(n, QStringLiteral("%1 %2.%3 ").arg(st.st_mode).arg(qint64(st.st_mtim.tv_sec)).arg(qint64(st.st_mtim.tv_nsec))
+                        + QString::fromLatin1(velto::test::WartungTest::bytes(pfad).toHex()));
+    }
+    return m;
+}
+
+const struct timespec kAlt[2] = {{1000000000, 0}, {1000000000, 0}};
+
+// The next test's holder of the write lock and what it sees of the waiting program's place in
+// the folder held: once the place is there its time is set far back, and the holder gives the
+// lock up once the place was refreshed (or after many looks).
+struct Halter {
+    QString sperre; // in the folder held
+    QString platz;  // the waiting program's place there
+    int sperrFd = -1;
+    int blicke = 0;
+    bool zurueckgesetzt = false;
+    bool erneuert = false;
+    int entfernungen = 0;
+};
+Halter* halter = nullptr;
+
+void halterSieht(const QString&, bool offen)
+{
+    Halter& h = *halter;
+    if (offen || h.sperrFd < 0)
+        return;
+    ++h.blicke;
+    const QByteArray platz = QFile::encodeName(h.platz);
+    struct stat st {};
+    if (!h.zurueckgesetzt && ::lstat(platz.constData(), &st) == 0)
+        h.zurueckgesetzt = ::utimensat(AT_FDCWD, platz.constData(), kAlt, AT_SYMLINK_NOFOLLOW) == 0;
+    else if (h.zurueckgesetzt && ::lstat(platz.constData(), &st) == 0)
+        h.erneuert = h.erneuert || st.st_mtim.tv_sec != kAlt[0].tv_sec;
+    if (h.erneuert || h.blicke >= 300) {
+        ::unlink(QFile::encodeName(h.sperre).constData());
+        ::close(h.sperrFd);
+        h.sperrFd = -1;
+    }
+}
+
+// A lock left by a program that is gone, about to be removed: were it removed anywhere but in the
+// folder held it would be found again and again; after a few times the test takes it away itself
+// (the decoy then shows where the removals went).
+void halterEntfernt(const QString&)
+{
+    Halter& h = *halter;
+    if (++h.entfernungen > 20)
+        ::unlink(QFile::encodeName(h.sperre).constData());
+}
+
+} // namespace
+
+// The data folder's name moved away and a link to a decoy put at it while the set holds its
+// folder: the presence file is written again, refreshed and removed, a lock left by a program that
+// is gone is judged and removed, the write lock taken and given back, and a program waits in line
+// for it and keeps its place fresh, all in the folder held. The decoy holds every name that
+// bookkeeping touches, with bytes and times of its own, and nothing in it is made, changed or
+// removed.
+TEST_F(Mehrplatz, TheBookkeepingStaysInTheHeldDataFolderWhateverComesToItsName)
+{
+    laden();
+    ASSERT_TRUE(DatenordnerGehalten(g.DatPfad));
+    const qint64 tot = velto::test::BeendeterProzess();
+    ASSERT_GT(tot, 0);
+    const QString token = MehrplatzEinstellungen(g).token;
+    const QString anw = mehrplatz::AnwesenheitPraefix + token + mehrplatz::AnwesenheitEndung;
+    const QString fremd = mehrplatz::AnwesenheitPraefix + QStringLiteral("TOT") + mehrplatz::AnwesenheitEndung;
+    const QString platz = mehrplatz::WartePraefix + QStringLiteral("00000001") + mehrplatz::WarteEndung;
+    ASSERT_TRUE(QFile::exists(dat(anw)));
+
+    const QString daten = QDir::cleanPath(g.DatPfad);
+    const QString gehalten = daten + QStringLiteral(".weg");
+    const QString koeder = tmp.path() + QStringLiteral("/koeder");
+    ASSERT_TRUE(QDir().mkdir(koeder));
+    for (const QString& n : {anw, fremd, platz, mehrplatz::SperrDatei}) {
+        writeBytes(koeder + QLatin1Char('/') + n, "koeder\n");
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(koeder + QLatin1Char('/') + n).constData(), kAlt, 0), 0);
+    }
+    const QMap<QString, QString> vorher = ordnerStand(koeder);
+    ASSERT_TRUE(QDir().rename(daten, gehalten));
+    ASSERT_TRUE(QFile::link(koeder, daten));
+    ASSERT_FALSE(DatenordnerErsetztGrund(g.DatPfad).isEmpty());
+    const auto h = [&](const QString& n) { return gehalten + QLatin1Char('/') + n; };
+    const QByteArray eigen = "pid=" + QByteArray::number(QCoreApplication::applicationPid());
+
+    // The presence file written whole again.
+    AenderungVermerken(g, QStringLiteral("DZSN.DAT:1"));
+    EXPECT_TRUE(bytes(h(anw)).contains("DZSN.DAT:1"));
+
+    // A lock and a presence file left by a program of this computer that is gone: both removed,
+    // and the write lock taken and given back, in the folder held.
+    const QByteArray totEintrag = QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=%3\ntoken=TOT\n")
+                                      .arg(hier())
+                                      .arg(tot)
+                                      .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                                      .toUtf8();
+    writeBytes(h(mehrplatz::SperrDatei), totEintrag + "systemsperre=1\n");
+    writeBytes(h(fremd), totEintrag);
+    Halter halt;
+    halt.sperre = h(mehrplatz::SperrDatei);
+    halt.platz = h(platz);
+    halter = &halt;
+    SchreibsperreEntfernen = halterEntfernt;
+    {
+        const Schreibsperre s(g);
+        EXPECT_TRUE(s.gehalten());
+        EXPECT_TRUE(bytes(h(mehrplatz::SperrDatei)).contains(eigen));
+        EXPECT_TRUE(AndereTeilnehmer(g).isEmpty());
+        EXPECT_FALSE(QFile::exists(h(fremd)));
+    }
+    SchreibsperreEntfernen = nullptr;
+    EXPECT_LE(halt.entfernungen, 1);
+    EXPECT_FALSE(QFile::exists(h(mehrplatz::SperrDatei)));
+
+    // A holder that is there: this program takes the first place in line, keeps it fresh by its
+    // time, and takes the lock once the holder gives it up, leaving its place.
+    writeBytes(halt.sperre, QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=%3\ntoken=HALTER\nsystemsperre=1\n")
+                                .arg(hier())
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                                .toUtf8());
+    halt.sperrFd = ::open(QFile::encodeName(halt.sperre).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(halt.sperrFd, 0);
+    ASSERT_TRUE(SystemsperreSetzen(halt.sperrFd, true));
+    MehrplatzEinstellungen(g).wartezeitMs = 600000;
+    MehrplatzEinstellungen(g).platzStillMs = 40; // refreshed every 10 ms
+    SchreibsperreAnsehen = halterSieht;
+    {
+        const Schreibsperre s(g);
+        EXPECT_TRUE(s.gehalten());
+        EXPECT_TRUE(bytes(h(mehrplatz::SperrDatei)).contains(eigen));
+        EXPECT_FALSE(QFile::exists(h(platz)));
+    }
+    SchreibsperreAnsehen = nullptr;
+    halter = nullptr;
+    if (halt.sperrFd >= 0)
+        ::close(halt.sperrFd);
+    EXPECT_TRUE(halt.zurueckgesetzt) << "no place in line was seen in the folder held";
+    EXPECT_TRUE(halt.erneuert) << "the place was not refreshed in " << halt.blicke << " looks";
+    EXPECT_FALSE(QFile::exists(h(mehrplatz::SperrDatei)));
+
+    // The presence file removed.
+    AnwesenheitAbmelden(g);
+    EXPECT_FALSE(QFile::exists(h(anw)));
+
+    EXPECT_EQ(ordnerStand(koeder), vorher);
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
 }
