@@ -665,16 +665,16 @@ namespace {
 
 // What stands in a folder, name by name: kind, bytes and time to the nanosecond, so that a file
 // made, written, given a new time or removed there shows.
-QMap<QString, QString> ordnerStand(const QString& ordner)
+QStringList ordnerStand(const QString& ordner)
 {
-    QMap<QString, QString> m;
+    QStringList m;
     for (const QString& n : QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QString pfad = ordner + QLatin1Char('/') + n;
         struct stat st {};
         if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
             continue;
-        m.insert(n, QStringLiteral("%1 %2.%3 ").arg(st.st_mode).arg(qint64(st.st_mtim.tv_sec)).arg(qint64(st.st_mtim.tv_nsec))
-                        + QString::fromLatin1(velto::test::WartungTest::bytes(pfad).toHex()));
+        m << n + QStringLiteral(": %1 %2.%3 ").arg(st.st_mode).arg(qint64(st.st_mtim.tv_sec)).arg(qint64(st.st_mtim.tv_nsec))
+                + QString::fromLatin1(velto::test::WartungTest::bytes(pfad).toHex());
     }
     return m;
 }
@@ -752,7 +752,7 @@ TEST_F(Mehrplatz, TheBookkeepingStaysInTheHeldDataFolderWhateverComesToItsName)
         writeBytes(koeder + QLatin1Char('/') + n, "koeder\n");
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(koeder + QLatin1Char('/') + n).constData(), kAlt, 0), 0);
     }
-    const QMap<QString, QString> vorher = ordnerStand(koeder);
+    const QStringList vorher = ordnerStand(koeder);
     ASSERT_TRUE(QDir().rename(daten, gehalten));
     ASSERT_TRUE(QFile::link(koeder, daten));
     ASSERT_FALSE(DatenordnerErsetztGrund(g.DatPfad).isEmpty());
@@ -821,4 +821,44 @@ TEST_F(Mehrplatz, TheBookkeepingStaysInTheHeldDataFolderWhateverComesToItsName)
 
     EXPECT_EQ(ordnerStand(koeder), vorher);
     EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+}
+
+// Anything but a lock file at the write lock's name (a link, a folder, a pipe) can be neither
+// waited for nor lifted: the attempt ends with a box that says what stands there (a link with
+// where it leads), and the link is not followed.
+TEST_F(Mehrplatz, WhatStandsAtTheWriteLocksNameInsteadOfALockIsNamed)
+{
+    laden();
+    const QString sperre = dat(mehrplatz::SperrDatei);
+    const QString ziel = tmp.path() + QStringLiteral("/draussen/ziel");
+    const struct {
+        const char* fall;
+        std::function<bool()> hinstellen;
+        QString erwartet;
+    } faelle[] = {
+        {"link", [&] { return QFile::link(ziel, sperre); },
+         QStringLiteral("steht eine Verknüpfung (auf %1), keine Sperre des Programms").arg(QDir::toNativeSeparators(ziel))},
+        {"relative link", [&] { return ::symlink("../draussen/ziel", QFile::encodeName(sperre).constData()) == 0; },
+         QStringLiteral("steht eine Verknüpfung (auf %1), keine Sperre des Programms").arg(QDir::toNativeSeparators(ziel))},
+        {"folder", [&] { return QDir().mkdir(sperre); }, QStringLiteral("steht ein Ordner, keine Sperre des Programms")},
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(sperre).constData(), 0644) == 0; },
+         QStringLiteral("steht keine gewöhnliche Datei")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        ASSERT_TRUE(f.hinstellen());
+        dialogs->clear();
+        {
+            const Schreibsperre s(g);
+            EXPECT_FALSE(s.gehalten());
+            EXPECT_TRUE(s.gemeldet());
+        }
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        const QString text = dialogs->lastMessage().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("An der Stelle der Sperre des Datenbestands ") + QDir::toNativeSeparators(sperre)))
+            << qPrintable(text);
+        EXPECT_TRUE(text.contains(f.erwartet)) << qPrintable(text);
+        EXPECT_FALSE(QFileInfo::exists(ziel));
+        ASSERT_TRUE(QFile::remove(sperre) || QDir().rmdir(sperre));
+    }
 }
