@@ -641,6 +641,21 @@ TEST(Datenordner, DerGehalteneDatenordnerBleibtWasAuchAnSeinenNamenKommt)
         EXPECT_EQ(PfadVerknuepfen(o.d("NEU.PNT"), o.d("ZWEIT.LCK")), EEXIST);
         EXPECT_EQ(PfadUmbenennen(o.d("ZWEIT.LCK"), o.d("DRITT.ANW")), 0);
         EXPECT_EQ(lesen(gehalten + u("/DRITT.ANW")), "neu");
+        // A time set and a removal (as a place in line is refreshed and a lock removed) act there
+        // too; a removal bound to one file leaves another at the name.
+        const QByteArray dritt = QFile::encodeName(gehalten + u("/DRITT.ANW"));
+        const struct timespec alt[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dritt.constData(), alt, 0), 0);
+        EXPECT_EQ(PfadZeitErneuern(o.d("DRITT.ANW")), 0);
+        struct stat st {};
+        ASSERT_EQ(::lstat(dritt.constData(), &st), 0);
+        EXPECT_NE(st.st_mtim.tv_sec, 1000000000);
+        struct stat anders = st;
+        anders.st_ino += 1;
+        EXPECT_EQ(PfadEntfernen(o.d("DRITT.ANW"), &anders), EEXIST);
+        EXPECT_EQ(PfadEntfernen(o.d("DRITT.ANW"), &st), 0);
+        EXPECT_NE(::lstat(dritt.constData(), &st), 0);
+        EXPECT_EQ(PfadEntfernen(o.d("DRITT.ANW")), ENOENT);
         EXPECT_TRUE(o.aussenGleich());
         EXPECT_EQ(QDir(o.woanders).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u("ziel.DAT")});
         const QString grund = DatenordnerErsetztGrund(o.daten);
