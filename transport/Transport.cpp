@@ -506,18 +506,22 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
     if (!OrdnerAnlegen(sicherung, fehler))
         return false;
     for (const QFileInfo& fi : dateien) {
-        bool ok = false;
-        QString grund;
-        const QByteArray inhalt = lesen(fi.absoluteFilePath(), &ok, &grund, LinkHinaus::Ablehnen);
+        // Each within what a file of its kind can hold: one beyond it is named with that bound,
+        // never copied.
+        GeleseneDatei gelesen = GewoehnlicheDateiLesen(fi.absoluteFilePath(), DatensatzDateiHoechstens(fi.fileName()),
+                                                       LinkHinaus::Ablehnen);
+        const bool ok = gelesen.gelesen();
+        const QString grund = gelesen.grund;
+        const QByteArray inhalt = std::move(gelesen.inhalt);
         const QString kopie = sicherung + QLatin1Char('/') + fi.fileName();
-        bool gelesen = false;
+        bool kopiert = false;
         // A file of the folder that cannot be taken (a link out of it, no plain file) is named
         // with what stands there and the way out, not the copy it was to become.
         if (!ok && !grund.isEmpty())
             *fehler = NichtGenommenZeile(QDir::toNativeSeparators(fi.absoluteFilePath()), grund) + QLatin1Char('.') + Crlf
                 + QStringLiteral("Bitte ersetzen Sie, was an ihrer Stelle steht, durch die Datei selbst oder entfernen "
                                  "Sie es.");
-        if (!ok || !fs.schreiben(kopie, inhalt, fehler) || lesen(kopie, &gelesen) != inhalt || !gelesen) {
+        if (!ok || !fs.schreiben(kopie, inhalt, fehler) || lesen(kopie, &kopiert) != inhalt || !kopiert) {
             if (fehler->isEmpty())
                 *fehler = kopie;
             OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
