@@ -1028,9 +1028,8 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     QStringList ziele;
     for (const QString& n : a.dateinamen)
         ziele << DateiImOrdner(g.DatPfad, n);
-    QStringList geschuetzt = ziele;
-    if (bausteine)
-        geschuetzt << DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
+    // The pupils' records whose references move are taken into the change as they are rewritten.
+    const QStringList geschuetzt = ziele;
 
     DatensatzSchliessen(g);
     NeuLaden neu{g};
@@ -1059,7 +1058,7 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
             return zurueck(QStringLiteral("Die Verzeichnisse der zurückgeholten Bausteine sind beschädigt."));
         const PositionsAbbildung abb = PositionenNachSchluessel(vorher, BemerkFolge::aufnehmen(g, true));
         verloren = schuelerOhneBaustein(g, abb);
-        if (!IstIdentitaet(abb) && !BausteinVerweiseUmstellen(g, abb, u.fs, &fehler))
+        if (!IstIdentitaet(abb) && !BausteinVerweiseUmstellen(g, abb, klammer, &fehler))
             return zurueck(QStringLiteral("Die Verweise der Schüler auf die Bausteine konnten nicht geändert werden.")
                            + Crlf + fehler);
     } else if (!LadePntTrenn(g)) {

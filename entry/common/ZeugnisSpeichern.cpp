@@ -2,6 +2,7 @@
 
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Verknuepfung.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "records/Dateien.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace velto {
 
@@ -38,7 +40,11 @@ bool platzSchaffen(const QList<KlammerTeil>& teile, Dateizugriff& fs, QString* f
             *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(it.key()), LinkAusserhalbGrund(it.key(), ziel));
             return false;
         }
-        const qint64 jetzt = QFileInfo(it.key()).size();
+        // What stands there instead of a plain file is named by the change.
+        struct stat st {};
+        if (ArtVon(it.key(), &st) != PlatzArt::Datei)
+            continue;
+        const qint64 jetzt = qint64(st.st_size);
         if (jetzt < *it && !fs.schreibenAnOhneWarten(it.key(), jetzt, QByteArray(*it - jetzt, '\0'), fehler))
             return false;
     }
