@@ -155,7 +155,7 @@ bool SchuelerVerweiseUmstellen(SchuelerSatz& s, const PositionsAbbildung& abb)
     return true;
 }
 
-bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Dateizugriff* fs, QString* fehler)
+bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, AenderungsKlammer& klammer, QString* fehler)
 {
     const QString pfad = DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
     if (DateiVorhanden(pfad)) {
@@ -167,7 +167,7 @@ bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Datei
             return false;
         }
         QByteArray daten = std::move(gelesen.inhalt);
-        bool geaendert = false;
+        QList<KlammerTeil> teile;
         const qsizetype n = daten.size() / SchuelerSatz::Laenge;
         SchuelerSatz s;
         for (qsizetype i = 0; i < n; ++i) {
@@ -175,14 +175,21 @@ bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Datei
             s.setRoh(daten.mid(off, SchuelerSatz::Laenge));
             if (s.geloescht() || !SchuelerVerweiseUmstellen(s, abb))
                 continue;
-            daten.replace(off, SchuelerSatz::Laenge, s.roh());
-            geaendert = true;
+            if (!teile.isEmpty() && teile.last().ab + teile.last().laenge == off) {
+                teile.last().laenge += SchuelerSatz::Laenge;
+                *teile.last().inhalt += s.roh();
+            } else {
+                teile << KlammerTeil{pfad, off, SchuelerSatz::Laenge, s.roh()};
+            }
         }
-        // The whole file at once: record by record, an interruption would leave some pupils
-        // pointing at the modules of the new order and some at those of the old.
-        Dateizugriff& zugriff = fs ? *fs : StandardDateizugriff();
-        if (geaendert && !zugriff.schreiben(pfad, daten, fehler))
+        // Inside the change: an interruption never leaves some pupils pointing at the modules
+        // of the new order and some at those of the old. Only the records that change are kept
+        // and written.
+        if (!klammer.dazunehmen(teile, fehler))
             return false;
+        for (const KlammerTeil& t : std::as_const(teile))
+            if (!klammer.schreibenAn(t.pfad, t.ab, *t.inhalt, fehler))
+                return false;
     }
     SchuelerVerweiseUmstellen(g.AktSchueler, abb);
     return true;
@@ -191,11 +198,12 @@ bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Datei
 // --- One change of the module order -------------------------------------------------------
 
 BausteinOrdnungsAenderung::BausteinOrdnungsAenderung(VlGlobal& g, Dateizugriff* fs)
-    : m_g(g), m_fs(fs), m_klammer(g.DatPfad, QStringLiteral("Änderung der Textbausteine"), fs),
+    : m_g(g), m_klammer(g.DatPfad, QStringLiteral("Änderung der Textbausteine"), fs),
       m_aktSchueler(g.AktSchueler)
 {
+    // The pupils' records whose references move are taken in as the references are rewritten.
     QStringList dateien;
-    for (const char* name : {"Bemerk.DAT", "Bemerk.PNT", "BemerkSl.PNT", "DZSN.DAT"})
+    for (const char* name : {"Bemerk.DAT", "Bemerk.PNT", "BemerkSl.PNT"})
         dateien << DateiImOrdner(g.DatPfad, QString::fromLatin1(name));
     QString fehler;
     m_begonnen = m_klammer.beginnen(dateien, &fehler);
@@ -224,7 +232,7 @@ bool BausteinOrdnungsAenderung::abschliessen(const BemerkFolge& vorher, bool ok)
     if (!m_begonnen)
         return false;
     QString fehler;
-    if (ok && !BausteinVerweiseUmstellen(m_g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(m_g)), m_fs,
+    if (ok && !BausteinVerweiseUmstellen(m_g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(m_g)), m_klammer,
                                          &fehler)) {
         msgBox(QStringLiteral("Die Verweise der Schüler auf die Textbausteine konnten nicht geändert werden.")
                    + QStringLiteral("\r\n") + fehler + QStringLiteral("\r\n")

@@ -81,17 +81,19 @@ bool VerweiseUmstellen(QString& liste, const PositionsAbbildung& abb);
 // Rewrites the module references of one pupil record; true when it changed.
 bool SchuelerVerweiseUmstellen(SchuelerSatz& s, const PositionsAbbildung& abb);
 
-// Rewrites every live pupil record of DZSN.DAT and AktSchueler. DZSN.DAT is written whole
-// through `fs` (nullptr: the file system), and only when a record changes. False after a file
-// error (*fehler); AktSchueler is then unchanged. Inside a BausteinOrdnungsAenderung a failure
-// takes the whole change back.
-bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Dateizugriff* fs = nullptr,
+// Rewrites every live pupil record of DZSN.DAT and AktSchueler, inside the change `klammer`
+// that holds the module files: the runs of records whose references move are taken into it
+// (AenderungsKlammer::dazunehmen) and written there, never the whole file. False after a file
+// error (*fehler); AktSchueler is then unchanged, and taking the change back takes back every
+// record written.
+bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, AenderungsKlammer& klammer,
                                QString* fehler = nullptr);
 
 // A change of the module order (new module, deletion, changed key or group) with the rewrite
-// of the references it needs, as one change of the data set: Bemerk.DAT, both indexes and
-// DZSN.DAT are kept aside when it begins (platform/journal/Austausch.h), so that a failure or
-// a killed program leaves indexes and references either both old or both new.
+// of the references it needs, as one change of the data set: Bemerk.DAT and both indexes are
+// kept aside when it begins (platform/journal/Austausch.h), the pupils' records whose references
+// move when they are rewritten, so that a failure or a killed program leaves indexes and
+// references either both old or both new.
 //
 //   BausteinOrdnungsAenderung aenderung(g);
 //   if (!aenderung.begonnen()) return false;      // the user has been told why
@@ -115,7 +117,6 @@ private:
     void zurueck();
 
     VlGlobal& m_g;
-    Dateizugriff* m_fs;
     AenderungsKlammer m_klammer;
     SchuelerSatz m_aktSchueler;
     bool m_begonnen = false;

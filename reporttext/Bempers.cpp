@@ -3,12 +3,14 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
+#include "records/Dateien.h"
 #include "records/Dateinamen.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "records/Texte.h"
 #include "reporttext/Textwerk.h"
 #include "reporttext/Zeilen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <algorithm>
@@ -165,8 +167,73 @@ QString BempersDefektText(const VlGlobal& g)
         + QLatin1Char(' ') + s.wert(SchuelerSatz::RUFNAME) + QLatin1Char(' ') + s.wert(SchuelerSatz::KLASSE);
 }
 
+BempersAenderung::BempersAenderung(const VlGlobal& g) : m_pfad(DateiPfad(g.DatPfad + QString::fromLatin1(BempersDateiName)))
+{
+    if (!DateiVorhanden(m_pfad))
+        return;
+    auto d = std::make_shared<SatzDatei>();
+    if (d->oeffnen(m_pfad, BempersSatz::Laenge, true))
+        m_datei = std::move(d);
+    else
+        m_fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_pfad), d->fehler().text);
+}
+
+BempersSaetze BempersAenderung::saetze()
+{
+    return {[this] {
+                const qint64 n = m_datei ? m_datei->anzahl() : 0;
+                return m_neu.isEmpty() ? n : std::max<qint64>(n, m_neu.lastKey());
+            },
+            [this](int nr, BempersSatz& s) {
+                if (const auto it = m_neu.constFind(nr); it != m_neu.constEnd()) {
+                    s.setRoh(*it);
+                    return true;
+                }
+                return m_datei && m_datei->lesen(nr, s);
+            },
+            // A file that stands there and cannot be read is never written as a new one.
+            [this](int nr, const BempersSatz& s) {
+                if (nr < 1 || !m_fehler.isEmpty())
+                    return false;
+                m_neu.insert(nr, s.roh());
+                return true;
+            }};
+}
+
+QList<KlammerTeil> BempersAenderung::teile() const
+{
+    constexpr int L = BempersSatz::Laenge;
+    if (m_neu.isEmpty() || !m_fehler.isEmpty())
+        return {};
+    if (!m_datei) {
+        // A new file: its records from the header on, those no step wrote blank.
+        QByteArray alles;
+        for (int nr = 1; nr <= m_neu.lastKey(); ++nr)
+            alles += m_neu.value(nr, BempersSatz().roh());
+        return {KlammerTeil{m_pfad, -1, 0, alles}};
+    }
+    QList<KlammerTeil> teile;
+    for (auto it = m_neu.cbegin(); it != m_neu.cend(); ++it) {
+        const qint64 ab = qint64(it.key() - 1) * L;
+        if (!teile.isEmpty() && teile.last().ab + teile.last().laenge == ab) {
+            teile.last().laenge += L;
+            *teile.last().inhalt += it.value();
+        } else {
+            teile << KlammerTeil{m_pfad, ab, L, it.value()};
+        }
+    }
+    return teile;
+}
+
 bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste, bool erstesFeld, int breite,
                    bool* abgeschnitten)
+{
+    BempersDatei f(g);
+    return f.offen() && BemerkSpalten(g, f.saetzeZugriff(), text, anzahl, liste, erstesFeld, breite, abgeschnitten);
+}
+
+bool BemerkSpalten(VlGlobal& g, const BempersSaetze& z, const QString& text, int& anzahl, QString& liste,
+                   bool erstesFeld, int breite, bool* abgeschnitten)
 {
     const int platz = qMin(int(liste.size() / 3), 255);
     // A form may give its remark lines more characters than a line record holds; a wider
@@ -193,15 +260,11 @@ bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste
         *abgeschnitten = mehr;
 
     const int alteAnzahl = anzahl;
-    BempersDatei f(g);
-    if (!f.offen())
-        return false;
-    const BempersSaetze z = f.saetzeZugriff();
     // An empty file gets its header first: record 1 is never handed out.
-    if (f.saetze() == 0) {
+    if (z.anzahl() == 0) {
         BempersSatz k;
         k.setKopf(1, 0);
-        if (!f.schreiben(1, k))
+        if (!z.schreiben(1, k))
             return false;
     }
     BempersFreiliste frei;
@@ -226,7 +289,7 @@ bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste
         s.setZahl(BempersSatz::SCHUELERNR, schuelerNr);
         s.setZahl(BempersSatz::ZEILE, erstesFeld ? i : i + 50);
         s.setText(BempersSatz::ZEILENTEXT, textwerk::ltrim(zeilen.at(i - 1)));
-        if (!f.schreiben(nr, s)) {
+        if (!z.schreiben(nr, s)) {
             ok = false;
             break;
         }
@@ -243,9 +306,14 @@ bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste)
     if (anzahl < 1 || !DateiVorhanden(g.DatPfad + QString::fromLatin1(BempersDateiName)))
         return true;
     BempersDatei f(g);
-    if (!f.offen())
-        return false;
-    const BempersSaetze z = f.saetzeZugriff();
+    return f.offen() && BempersFreigeben(g, f.saetzeZugriff(), anzahl, liste);
+}
+
+bool BempersFreigeben(VlGlobal& g, const BempersSaetze& z, int anzahl, const QString& liste)
+{
+    // A file without records has nothing to free.
+    if (anzahl < 1 || z.anzahl() == 0)
+        return true;
     BempersFreiliste frei;
     return frei.laden(z) && freigeben(z, frei, g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR), anzahl, liste)
         && frei.kopfSchreiben(z);

@@ -15,17 +15,21 @@
 // When a remark is stored again, the pupil's old lines go back on the free list and the new
 // lines take freed records first, so the file does not grow with every save.
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "platform/journal/Austausch.h"
 #include "records/Saetze.h"
 #include "reporttext/Zeilen.h"
 
 namespace velto {
 
 struct VlGlobal;
+class SatzDatei;
 
 // The file name as the program spells it.
 inline constexpr const char* BempersDateiName = "BEMPERS.DAT";
@@ -76,6 +80,33 @@ private:
     QHash<int, int> m_naechster; // free record -> the next one on the list (0: the end)
 };
 
+// A change of BEMPERS.DAT worked out before it is made: the file's records read as they stand
+// (a missing file is an empty one), what the steps write (BemerkSpalten, BempersFreigeben with
+// saetze()) kept here. teile() gives the change's journal only the records written, each with
+// its new bytes, so that a save keeps and checksums those and never the file; the save writes
+// them itself. Made under the write lock that the change is made under, so that the records
+// it read are those the change finds.
+class BempersAenderung {
+public:
+    explicit BempersAenderung(const VlGlobal& g);
+    // The records as the steps see them: the file's, with what they wrote over them.
+    BempersSaetze saetze();
+    // Nothing written.
+    bool leer() const { return m_neu.isEmpty(); }
+    // The parts of the change: each run of records written (one after the other) with its new
+    // bytes; a file that does not exist yet whole, with all its records.
+    QList<KlammerTeil> teile() const;
+    // The file stands there and cannot be read (what stands there, or too large): named with
+    // why; nothing is then written. Empty otherwise.
+    const QString& fehler() const { return m_fehler; }
+
+private:
+    QString m_pfad;
+    std::shared_ptr<SatzDatei> m_datei; // nullptr: no file yet
+    QMap<int, QByteArray> m_neu;        // record number -> new bytes
+    QString m_fehler;
+};
+
 // Stores `text` as lines of `breite` characters, at most the BempersZeilenBreite a line
 // record holds (cut at blanks, no hyphenation), for the
 // current pupil (AktSchueler), one record per line, and writes their slots into `liste` from
@@ -89,11 +120,15 @@ private:
 // their slots and count.
 bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste, bool erstesFeld, int breite,
                    bool* abgeschnitten = nullptr);
+// The same, through the records `z` (a planned change, BempersAenderung).
+bool BemerkSpalten(VlGlobal& g, const BempersSaetze& z, const QString& text, int& anzahl, QString& liste,
+                   bool erstesFeld, int breite, bool* abgeschnitten = nullptr);
 
 // Puts the current pupil's lines among the first `anzahl` slots of `liste` back on the free
 // list (lines of other pupils stay). A missing file has nothing to free (true). False when
 // the file could not be read or written.
 bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste);
+bool BempersFreigeben(VlGlobal& g, const BempersSaetze& z, int anzahl, const QString& liste);
 
 // The remark on the English grade of the current pupil (ENGLBEMERKUNG: count character, then
 // four slots) as one text: each line trimmed and followed by one blank (none after a line

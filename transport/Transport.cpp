@@ -506,18 +506,22 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
     if (!OrdnerAnlegen(sicherung, fehler))
         return false;
     for (const QFileInfo& fi : dateien) {
-        bool ok = false;
-        QString grund;
-        const QByteArray inhalt = lesen(fi.absoluteFilePath(), &ok, &grund, LinkHinaus::Ablehnen);
+        // Each within what a file of its kind can hold: one beyond it is named with that bound,
+        // never copied.
+        GeleseneDatei gelesen = GewoehnlicheDateiLesen(fi.absoluteFilePath(), DatensatzDateiHoechstens(fi.fileName()),
+                                                       LinkHinaus::Ablehnen);
+        const bool ok = gelesen.gelesen();
+        const QString grund = gelesen.grund;
+        const QByteArray inhalt = std::move(gelesen.inhalt);
         const QString kopie = sicherung + QLatin1Char('/') + fi.fileName();
-        bool gelesen = false;
+        bool kopiert = false;
         // A file of the folder that cannot be taken (a link out of it, no plain file) is named
         // with what stands there and the way out, not the copy it was to become.
         if (!ok && !grund.isEmpty())
             *fehler = NichtGenommenZeile(QDir::toNativeSeparators(fi.absoluteFilePath()), grund) + QLatin1Char('.') + Crlf
                 + QStringLiteral("Bitte ersetzen Sie, was an ihrer Stelle steht, durch die Datei selbst oder entfernen "
                                  "Sie es.");
-        if (!ok || !fs.schreiben(kopie, inhalt, fehler) || lesen(kopie, &gelesen) != inhalt || !gelesen) {
+        if (!ok || !fs.schreiben(kopie, inhalt, fehler) || lesen(kopie, &kopiert) != inhalt || !kopiert) {
             if (fehler->isEmpty())
                 *fehler = kopie;
             OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
@@ -1024,9 +1028,8 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     QStringList ziele;
     for (const QString& n : a.dateinamen)
         ziele << DateiImOrdner(g.DatPfad, n);
-    QStringList geschuetzt = ziele;
-    if (bausteine)
-        geschuetzt << DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
+    // The pupils' records whose references move are taken into the change as they are rewritten.
+    const QStringList geschuetzt = ziele;
 
     DatensatzSchliessen(g);
     NeuLaden neu{g};
@@ -1055,7 +1058,7 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
             return zurueck(QStringLiteral("Die Verzeichnisse der zurückgeholten Bausteine sind beschädigt."));
         const PositionsAbbildung abb = PositionenNachSchluessel(vorher, BemerkFolge::aufnehmen(g, true));
         verloren = schuelerOhneBaustein(g, abb);
-        if (!IstIdentitaet(abb) && !BausteinVerweiseUmstellen(g, abb, u.fs, &fehler))
+        if (!IstIdentitaet(abb) && !BausteinVerweiseUmstellen(g, abb, klammer, &fehler))
             return zurueck(QStringLiteral("Die Verweise der Schüler auf die Bausteine konnten nicht geändert werden.")
                            + Crlf + fehler);
     } else if (!LadePntTrenn(g)) {

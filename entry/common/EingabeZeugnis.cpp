@@ -324,9 +324,8 @@ bool EingabeZeugnis::speichernMit(const QList<QByteArray>& rtf, const QList<bool
         s.geladenerSatz = m_standSatz;
         s.geladeneDateien = m_standDateien;
     }
-    s.weitereDateien = schritte.dateien;
-    s.vorDemSatz = schritte.vorDemSatz;
-    s.nachDemSatz = schritte.nachDemSatz;
+    if (schritte.planen && !schritte.planen(s.weitereTeile, fehler))
+        return false;
     SchuelerSatz neu;
     const QString vermerk = QStringLiteral("DZSN.DAT:%1").arg(s.satzNr);
     const SpeicherErgebnis e = ZeugnisSpeichern(s, neu, fehler, m_fs);

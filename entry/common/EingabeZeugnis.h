@@ -152,11 +152,12 @@ public:
     QString navigationsMeldung(int n) const;
 
 protected:
-    // What a window's save does beyond record and remark files, inside the same change.
+    // What a window's save writes beyond record and remark files, inside the same change:
+    // worked out under the save's write lock before the change begins, as the parts it writes
+    // with their new bytes (ZeugnisSpeicherung::weitereTeile). False (*fehler) ends the save
+    // before anything is written.
     struct SpeicherSchritte {
-        QStringList dateien;                     // files changed in place by the steps
-        std::function<bool(QString*)> vorDemSatz; // before the record is built
-        std::function<void()> nachDemSatz;        // after record and files are written
+        std::function<bool(QList<KlammerTeil>& teile, QString* fehler)> planen;
     };
     bool speichernMit(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
                       const std::function<void(SchuelerSatz&)>& weitere, const SpeicherSchritte& schritte,

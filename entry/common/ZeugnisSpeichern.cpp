@@ -2,6 +2,8 @@
 
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
+#include "platform/journal/Verknuepfung.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
@@ -9,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace velto {
 
@@ -18,6 +22,33 @@ namespace {
 QString dateiFehler(const SatzDatei& d, const QString& pfad)
 {
     return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pfad), d.fehler().text);
+}
+
+// Room for the parts beyond their file's end (the lines a remark adds to BEMPERS.DAT), made
+// just before the change as a new pupil's record is: zero bytes, made durable with the change's
+// copies, which keep them as those parts' old bytes. A kill before the change leaves records
+// beyond what the file's header hands out, which nothing reads. Never written through a link
+// out of the data folder.
+bool platzSchaffen(const QList<KlammerTeil>& teile, Dateizugriff& fs, QString* fehler)
+{
+    QHash<QString, qint64> ende;
+    for (const KlammerTeil& t : teile)
+        if (t.ab >= 0)
+            ende[t.pfad] = std::max(ende.value(t.pfad), t.ab + t.laenge);
+    for (auto it = ende.cbegin(); it != ende.cend(); ++it) {
+        if (const QString ziel = LinkZielAusserhalb(it.key()); !ziel.isEmpty()) {
+            *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(it.key()), LinkAusserhalbGrund(it.key(), ziel));
+            return false;
+        }
+        // What stands there instead of a plain file is named by the change.
+        struct stat st {};
+        if (ArtVon(it.key(), &st) != PlatzArt::Datei)
+            continue;
+        const qint64 jetzt = qint64(st.st_size);
+        if (jetzt < *it && !fs.schreibenAnOhneWarten(it.key(), jetzt, QByteArray(*it - jetzt, '\0'), fehler))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -100,21 +131,16 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         if (s.formular)
             satz.setText(SchuelerSatz::FORMULAR, *s.formular);
     };
-    // The record is part of the change when the join changes it or the window's steps may (they
-    // write before the record is read again); a save that changes only remark files leaves the
-    // record alone. Nothing to change at all (a move to the next pupil without an edit): no
-    // change is begun.
-    const bool schritte = s.vorDemSatz || s.nachDemSatz;
-    bool mitSatz = schritte;
-    if (!schritte) {
-        SchuelerSatz probe = satz;
-        fuegen(probe);
-        mitSatz = probe.roh() != satz.roh();
-        if (!mitSatz && dateien.isEmpty()) {
-            gespeichert = satz;
-            e.stand = SpeicherStand::Gespeichert;
-            return e;
-        }
+    // The record is part of the change when the join changes it; a save that changes only remark
+    // files leaves the record alone. Nothing to change at all (a move to the next pupil without
+    // an edit): no change is begun.
+    SchuelerSatz probe = satz;
+    fuegen(probe);
+    const bool mitSatz = probe.roh() != satz.roh();
+    if (!mitSatz && dateien.isEmpty() && s.weitereTeile.isEmpty()) {
+        gespeichert = satz;
+        e.stand = SpeicherStand::Gespeichert;
+        return e;
     }
     QList<KlammerTeil> teile;
     const qint64 ab = (s.satzNr - 1) * SchuelerSatz::Laenge;
@@ -123,13 +149,11 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     // Their content is known now: each waits beside its place from the start.
     for (const auto& [ziel, inhalt] : std::as_const(dateien))
         teile << KlammerTeil{ziel, -1, 0, inhalt};
-    for (const QString& w : s.weitereDateien)
-        if (DateiVorhanden(DateiPfad(w)))
-            teile << KlammerTeil{DateiPfad(w), -1, 0};
+    teile << s.weitereTeile;
 
     AenderungsKlammer klammer(ordner, s.beschreibung.isEmpty() ? QStringLiteral("Zeugnis speichern") : s.beschreibung,
                               fs);
-    if (!klammer.beginnen(teile, &f))
+    if (!platzSchaffen(s.weitereTeile, fs ? *fs : StandardDateizugriff(), &f) || !klammer.beginnen(teile, &f))
         return melde(f);
     const auto zurueck = [&](const QString& grund) {
         QString z;
@@ -141,9 +165,12 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         return melde(grund);
     };
 
-    // 3. The window's own files, then the record read fresh and joined, then the remark files.
-    if (s.vorDemSatz && !s.vorDemSatz(&f))
-        return zurueck(f);
+    // 3. The further parts, then the record read fresh and joined, then the remark files.
+    for (const KlammerTeil& t : s.weitereTeile) {
+        if (!(t.ab >= 0 ? klammer.schreibenAn(t.pfad, t.ab, t.inhalt.value_or(QByteArray()), &f)
+                        : klammer.schreiben(t.pfad, t.inhalt.value_or(QByteArray()), &f)))
+            return zurueck(f);
+    }
     if (mitSatz) {
         if (!satzLesen(satz, &f))
             return zurueck(f);
@@ -153,8 +180,6 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     }
     if (!dateien.isEmpty() && !klammer.schreibenAlle(dateien, &f))
         return zurueck(f);
-    if (s.nachDemSatz)
-        s.nachDemSatz();
 
     // 4. The change stands once its journal is gone.
     if (!klammer.abschliessen())

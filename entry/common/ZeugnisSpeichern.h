@@ -4,19 +4,19 @@
 //
 // The change is an AenderungsKlammer (platform/journal/Austausch.h) on the data folder: before
 // anything is written, the pupil's record (its bytes in DZSN.DAT), every remark file to be
-// written and every further file the window's own steps change in place (BEMPERS.DAT) are
-// copied and synced, and a journal that takes them back is written, naming the pupil. Then the
-// window's steps store what they keep elsewhere (personal remark lines), the record is read
-// fresh and the report parts are joined into it as the window's family does, the window's own
-// fields are set, FORMULAR only when a value is pending, and record and remark files are written
-// in place and synced; the freeing of lines no longer used follows. Removing the journal is the
-// moment the change stands. A failure takes every file back; a kill is taken back by the next
-// load, which says so and names the pupil.
+// written and the further records the window writes (personal remark lines of BEMPERS.DAT) are
+// kept and synced, each record alone, never its whole file, and a journal that takes them back
+// is written, naming the pupil. Then the further records are written, the record is read fresh
+// and the report parts are joined into it as the window's family does, the window's own fields
+// are set, FORMULAR only when a value is pending, and record and remark files are written in
+// place and synced. Removing the journal is the moment the change stands. A failure takes every
+// file back; a kill is taken back by the next load, which says so and names the pupil.
 //
 // Before the change the record and remark files on disk are compared with what the window
 // loaded (when it says): a pupil another program saved meanwhile is not written over
 // (SpeicherStand::FremdGeaendert). The caller holds the data set's write lock
 // (records/dienste/Mehrplatz.h) from the comparison to the end of the change.
+#include "platform/journal/Austausch.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/Saetze.h"
 
@@ -54,14 +54,12 @@ struct ZeugnisSpeicherung {
     // file). Set, they are compared with the disk before anything is written.
     std::optional<QByteArray> geladenerSatz;
     QList<std::pair<QString, std::optional<QByteArray>>> geladeneDateien;
-    // Files of the data folder the steps below change in place (BEMPERS.DAT): kept whole by
-    // the change, so that they go back with it.
-    QStringList weitereDateien;
-    // Inside the change, before the record is built (personal remark lines stored). False
-    // (*fehler) ends the save; everything is taken back.
-    std::function<bool(QString* fehler)> vorDemSatz;
-    // Inside the change, after record and files are written (lines no longer used freed).
-    std::function<void()> nachDemSatz;
+    // Further parts of files of the data folder the save writes, each with its new bytes (the
+    // records of BEMPERS.DAT a remark's lines take or free, its header): kept alone by the
+    // change and written before the record. Room for a part beyond its file's end is made
+    // just before the change (zero bytes, which the change keeps as the part's old ones); a
+    // whole part (ab < 0) is a file that does not exist yet, written whole.
+    QList<KlammerTeil> weitereTeile;
 };
 
 enum class SpeicherStand {

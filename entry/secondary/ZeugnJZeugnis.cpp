@@ -685,45 +685,41 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     }
     t[5] = wf;
 
-    // The personal remark of the English grade is stored in BEMPERS.DAT before the record,
-    // inside the save's change (EingabeZeugnis::speichernMit).
+    // The personal remark of the English grade goes into BEMPERS.DAT inside the save's change
+    // (EingabeZeugnis::speichernMit): its lines are worked out under the save's write lock, and
+    // the change keeps and writes only the records they take and free and the header.
     const SchuelerSatz vorher = m_g.AktSchueler;
     QString engl = m_g.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).leftJustified(13, QChar(0), true);
-    SpeicherSchritte schritte;
-    schritte.dateien << m_g.DatPfad + QString::fromLatin1(BempersDateiName);
-    schritte.vorDemSatz = [&](QString* f) {
-        if (!abschluss)
-            return true;
-        if (e.englischBemerkung.trimmed().isEmpty()) {
-            engl[0] = QChar(0);
-            return true;
-        }
-        int anzahl = zeichenCode(engl);
-        QString liste = engl.mid(1, 12);
-        if (anzahl > 4)
-            anzahl = 4;
-        if (!BemerkSpalten(m_g, e.englischBemerkung, anzahl, liste, false, m_layout.zeichenProZeile)) {
-            if (f)
-                *f = QString::fromUtf8("Die Bemerkung zur Englischnote konnte nicht gespeichert werden.");
-            return false;
-        }
-        engl = QString(QChar(anzahl)) + liste.left(12);
-        return true;
-    };
+    const bool englisch = abschluss && !e.englischBemerkung.trimmed().isEmpty();
+    if (abschluss && !englisch)
+        engl[0] = QChar(0);
     // The text of converted personal-remark lines now lives in its remark file (or the block
     // went back to modules): the lines are given back in the same change, so the file does
     // not grow.
     bool obenFrei = false;
     bool untenFrei = false;
-    schritte.nachDemSatz = [&] {
-        obenFrei = m_alteOben.anzahl > 0 && BempersFreigeben(m_g, m_alteOben.anzahl, m_alteOben.liste);
-        untenFrei = m_alteUnten.anzahl > 0 && BempersFreigeben(m_g, m_alteUnten.anzahl, m_alteUnten.liste);
-    };
-    // When neither step writes BEMPERS.DAT, the save neither keeps nor syncs it.
-    if (!(abschluss && !e.englischBemerkung.trimmed().isEmpty()) && m_alteOben.anzahl <= 0 && m_alteUnten.anzahl <= 0) {
-        if (abschluss)
-            engl[0] = QChar(0);
-        schritte = {};
+    SpeicherSchritte schritte;
+    // When nothing writes BEMPERS.DAT, the save neither keeps nor syncs it.
+    if (englisch || m_alteOben.anzahl > 0 || m_alteUnten.anzahl > 0) {
+        schritte.planen = [&](QList<KlammerTeil>& teile, QString* f) {
+            BempersAenderung bempers(m_g);
+            const BempersSaetze z = bempers.saetze();
+            if (englisch) {
+                int anzahl = std::min(zeichenCode(engl), 4);
+                QString liste = engl.mid(1, 12);
+                if (!BemerkSpalten(m_g, z, e.englischBemerkung, anzahl, liste, false, m_layout.zeichenProZeile)) {
+                    if (f)
+                        *f = QString::fromUtf8("Die Bemerkung zur Englischnote konnte nicht gespeichert werden.")
+                            + (bempers.fehler().isEmpty() ? QString() : QStringLiteral("\r\n") + bempers.fehler());
+                    return false;
+                }
+                engl = QString(QChar(anzahl)) + liste.left(12);
+            }
+            obenFrei = m_alteOben.anzahl > 0 && BempersFreigeben(m_g, z, m_alteOben.anzahl, m_alteOben.liste);
+            untenFrei = m_alteUnten.anzahl > 0 && BempersFreigeben(m_g, z, m_alteUnten.anzahl, m_alteUnten.liste);
+            teile = bempers.teile();
+            return true;
+        };
     }
 
     const bool bgj = eigeneFelder && (klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ"));

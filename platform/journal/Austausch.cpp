@@ -644,6 +644,59 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     return true;
 }
 
+bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* fehler)
+{
+    const auto nein = [fehler](const QString& text) {
+        if (fehler)
+            *fehler = text;
+        return false;
+    };
+    if (!m_offen)
+        return nein(QStringLiteral("Die Änderung in %1 ist nicht begonnen.").arg(QDir::toNativeSeparators(m_ordner)));
+    JournalPlan plan = m_plan;
+    QList<std::pair<QString, QByteArray>> kopien;
+    for (const KlammerTeil& teil : teile) {
+        const QString ziel = vorhanden(teil.pfad);
+        if (teil.ab < 0 || !teil.inhalt || teil.inhalt->size() != teil.laenge || !da(ziel))
+            return nein(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(ziel)));
+        if (const QString linkZiel = LinkZielAusserhalb(ziel); !linkZiel.isEmpty())
+            return nein(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), LinkAusserhalbGrund(ziel, linkZiel)));
+        const std::optional<QByteArray> alt = alteBytes(ziel, teil, fehler);
+        if (!alt)
+            return false;
+        if (alt->size() != teil.laenge)
+            return nein(QStringLiteral("%1: Die Datei ist kürzer als erwartet.").arg(QDir::toNativeSeparators(ziel)));
+        JournalEintrag j;
+        j.ziel = relativ(m_ordner, ziel);
+        j.hatteAlt = true;
+        j.ab = teil.ab;
+        const QString kopie = nebenName(m_ordner, QStringLiteral("%1@%2").arg(QFileInfo(ziel).fileName()).arg(teil.ab), ".alt");
+        j.alt = relativ(m_ordner, kopie);
+        j.altSumme = JournalPruefsummeVon(*alt);
+        j.neuSumme = JournalPruefsummeVon(*teil.inhalt);
+        plan.eintraege << j;
+        kopien.append({kopie, *alt});
+    }
+    if (kopien.isEmpty())
+        return true;
+    JournalPlan probe;
+    if (!JournalLesen(JournalText(plan), probe))
+        return nein(QStringLiteral("Ein Teil der Änderung in %1 überschneidet sich mit einem, den sie schon hält.")
+                        .arg(QDir::toNativeSeparators(m_ordner)));
+    // The copies and the journal that names them, synced together; its new name made durable
+    // before the first of the parts is written.
+    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), plan, fehler, kopien, true)) {
+        for (const auto& [kopie, bytes] : std::as_const(kopien))
+            m_fs.entfernen(kopie);
+        return false;
+    }
+    m_plan = plan;
+    // Their new bytes are in the journal: written without waiting, made durable together before
+    // the journal goes.
+    m_geplant = true;
+    return true;
+}
+
 QString AenderungsKlammer::name(const QString& pfad) const { return relativ(m_ordner, vorhanden(pfad)).toCaseFolded(); }
 
 bool AenderungsKlammer::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)

@@ -155,6 +155,13 @@ public:
     // copies or the journal could not be written; nothing has been changed then.
     bool beginnen(const QStringList& dateien, QString* fehler = nullptr);
     bool beginnen(const QList<KlammerTeil>& teile, QString* fehler = nullptr);
+    // Parts found only while the change runs (the records a rewrite turns out to change), each
+    // of an existing file and with the bytes it is to hold (KlammerTeil::inhalt): their old
+    // bytes are kept and the journal that names them is in place before any is written, so
+    // that they go back with the rest. A part that overlaps one the change holds is refused.
+    // Written through schreibenAn, they wait for the disk once, at abschliessen. False
+    // (*fehler) with nothing of them kept.
+    bool dazunehmen(const QList<KlammerTeil>& teile, QString* fehler = nullptr);
     // Writes into files of the change through its file access (whole, in place from byte `ab`
     // on, or several at once), each synced to the disk; abschliessen then need not wait for
     // them again. A file the caller writes otherwise is synced by abschliessen. A whole file is

@@ -1328,9 +1328,11 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
         {ZipAblehnung::Unzulaessig, ZipFehlerUnsicher},       {ZipAblehnung::Verknuepfung, ZipFehlerUnsicher},
         {ZipAblehnung::Verwaltungsdatei, ZipFehlerUnsicher},  {ZipAblehnung::Verschluesselt, ZipFehlerVerschluesselt},
         {ZipAblehnung::Gleich, ZipFehlerDoppelt},             {ZipAblehnung::Schreibweise, ZipFehlerDoppelt},
-        {ZipAblehnung::DateiUndOrdner, ZipFehlerDoppelt},     {ZipAblehnung::ZuGross, ZipFehlerZuGross},
-        {ZipAblehnung::ZuDicht, ZipFehlerZuGross},            {ZipAblehnung::UeberGrenze, ZipFehlerZuGross},
-        {ZipAblehnung::NameZuLang, ZipFehlerNameZuLang},
+        {ZipAblehnung::DateiUndOrdner, ZipFehlerDoppelt},
+        // An entry beyond what a file of its kind can hold is named with that bound, before the
+        // bounds of the whole it also breaks.
+        {ZipAblehnung::UeberGrenze, ZipFehlerZuGross},        {ZipAblehnung::ZuGross, ZipFehlerZuGross},
+        {ZipAblehnung::ZuDicht, ZipFehlerZuGross},            {ZipAblehnung::NameZuLang, ZipFehlerNameZuLang},
     };
     for (const auto& [grund, fehler] : rangfolge) {
         if (verstoesse.contains(grund)) {

@@ -1,6 +1,7 @@
 // A file of a data set far larger than its kind can hold (a sparse file of 1 GiB put at its name,
-// as anyone who may write the shared folder can) is refused where it is opened, at the load or at
-// its first use, with its name and its bound; nothing reads, copies or checksums it whole, and
+// as anyone who may write the shared folder can, or a member of a backup that unpacks to it) is
+// refused where it is opened, at the load, at its first use or by the restore, with its name and
+// its bound; nothing reads, copies or checksums it whole, and
 // nothing as large is written into the data folder. The work is counted in bytes the process
 // reads and writes, never timed.
 #include "EntryFixture.h"
@@ -12,6 +13,11 @@
 #include "reporttext/Bempers.h"
 #include "shell/Datensatzdateien.h"
 #include "shell/Sicherung.h"
+#include "platform/zip/ZipArchiv.h"
+#include "tests/common/RohArchiv.h"
+#include "transport/Transport.h"
+#include "transport/Transportnamen.h"
+#include "records/DateiOeffnen.h"
 #include "tests/common/Systemaufrufe.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
@@ -19,6 +25,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -219,4 +226,118 @@ TEST_F(GrosseDateien, TheLayoutSettingsBeyondTheirBoundAreRefusedNamingThem)
     EXPECT_LT(a.gelesen, kWenig);
     EXPECT_TRUE(boxen().contains(QStringLiteral("F_Einstellung.txt"))) << qPrintable(boxen());
     EXPECT_TRUE(boxen().contains(QStringLiteral("größer als %1 Bytes").arg(zahl(EingabeHoechstens)))) << qPrintable(boxen());
+}
+
+namespace {
+
+// The files of a data folder, by name, as an archive of it holds them.
+QList<test::GepackterEintrag> gepackt(const QString& ordner, const QString& ohne = QString())
+{
+    QList<test::GepackterEintrag> e;
+    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files)) {
+        if (fi.fileName().compare(ohne, Qt::CaseInsensitive) == 0 || !InArchivAufnehmen(fi.fileName()))
+            continue;
+        QFile f(fi.filePath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        e << test::gepackterEintrag(QFile::encodeName(fi.fileName()), f.readAll());
+    }
+    return e;
+}
+
+} // namespace
+
+// A restore of a backup: a member of a gibibyte (packed to a few hundred kilobytes) at the name
+// of a record file or a remark file is refused before a byte is unpacked, naming it and its
+// bound; one at a name no data set holds stays in the archive. Into a data folder where such a
+// file stands, the restore, which first copies the data it replaces aside, refuses it, naming it
+// and its bound, or leaves it alone when it is none of the data set's files. Either way the
+// restore reads and writes a few MiB at most, and writes nothing large.
+TEST_F(GrosseDateien, ARestoreRefusesAFileBeyondItsBoundInTheArchiveOrTheFolderNamingItsBound)
+{
+    datensatzOeffnen();
+    const FensterBeschreibung fenster = ZweiFelder();
+    {
+        EingabeZeugnis z(g, fenster);
+        QString fehler;
+        ASSERT_TRUE(WieEinFensterZeigen(g, z, 1) && WieEinFensterSpeichern(g, z, QStringLiteral("erst1"), &fehler))
+            << qPrintable(fehler);
+    }
+    const QString bemerkung = QFileInfo(DateiPfad(BemerkungsdateiPfad(g, 1, 0))).fileName();
+    ASSERT_TRUE(QFileInfo::exists(daten + bemerkung));
+    DatensatzSchliessen(g);
+    const QString quelle = QDir::cleanPath(daten + QStringLiteral("../quelle")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(quelle));
+    for (const QFileInfo& fi : QDir(daten).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(fi.filePath(), quelle + fi.fileName()));
+    TransportUmgebung u;
+    u.jetzt = [] { return QDateTime(QDate(2025, 11, 15), QTime(10, 0)); };
+    const QString archiv = QDir::cleanPath(daten + QStringLiteral("../Sicherung.zip"));
+    const auto archivSchreiben = [&](const QList<test::GepackterEintrag>& eintraege) {
+        QFile a(archiv);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(a.write(test::rohZip(eintraege)), 0);
+    };
+    const struct {
+        QString name;
+        qint64 grenze; // -1: none of the data set's files
+    } faelle[] = {
+        {QStringLiteral("BEMPERS.DAT"), qint64(BempersHoechsteNr) * BempersSatz::Laenge},
+        {QStringLiteral("DZSN.DAT"), qint64(Zeigerliste::Grenze) * SchuelerSatz::Laenge},
+        {bemerkung, BemerkungsdateiHoechstens()},
+        {QStringLiteral("F_Einstellung.txt"), -1},
+    };
+    int nr = 0;
+    for (const auto& f : faelle) {
+        for (const bool imArchiv : {true, false}) {
+            SCOPED_TRACE(qPrintable(f.name + (imArchiv ? QStringLiteral(" in the archive") : QStringLiteral(" in the folder"))));
+            dialoge->clear();
+            dialoge->answerMessage(MsgAnswer::Ok);
+            // A folder of its own for each restore: empty for the archive's member, a copy of the
+            // data set with the large file for the folder's.
+            QString ziel = QDir::cleanPath(daten + QStringLiteral("../ziel%1").arg(++nr)) + QLatin1Char('/');
+            ASSERT_TRUE(QDir().mkpath(ziel));
+            if (imArchiv) {
+                QList<test::GepackterEintrag> e = gepackt(quelle, f.name);
+                e << test::nullenEintrag(QFile::encodeName(f.name), quint64(kGiB));
+                archivSchreiben(e);
+            } else {
+                archivSchreiben(gepackt(quelle));
+                for (const QFileInfo& fi : QDir(quelle).entryInfoList(QDir::Files))
+                    ASSERT_TRUE(QFile::copy(fi.filePath(), ziel + fi.fileName()));
+                gross(ziel + f.name);
+            }
+            EntpackErgebnis r = EntpackErgebnis::Abgebrochen;
+            const Aufrufe a = gezaehlt([&] { r = DatensatzEntpacken(g, archiv, ziel, u); });
+            EXPECT_LT(a.gelesen, kWenig);
+            EXPECT_LT(a.geschrieben, kWenig);
+            const QString gesagt = boxen();
+            if (imArchiv && f.grenze == -1) {
+                EXPECT_EQ(r, EntpackErgebnis::Entpackt) << qPrintable(gesagt);
+            } else {
+                // The archive's member is named with the bound of its kind; a file of the folder
+                // with the bound of its kind, or of any file an archive takes.
+                const qint64 grenze = f.grenze == -1 ? qint64(ZipArchiv().maxGesamtGroesse) : f.grenze;
+                EXPECT_EQ(r, EntpackErgebnis::Fehler) << qPrintable(gesagt);
+                EXPECT_TRUE(gesagt.contains(f.name)) << qPrintable(gesagt);
+                if (imArchiv)
+                    EXPECT_TRUE(gesagt.contains(QStringLiteral("mit 1.073.741.824 Bytes"))
+                                // the pupils' file by what the archive's own index counts
+                                && gesagt.contains(f.name != QStringLiteral("DZSN.DAT")
+                                                       ? QStringLiteral("(höchstens %1 Bytes").arg(QLocale(QLocale::German).toString(grenze))
+                                                       : QStringLiteral("(höchstens ")))
+                        << qPrintable(gesagt);
+                else
+                    EXPECT_TRUE(gesagt.contains(QStringLiteral("größer als %1 Bytes").arg(zahl(grenze)))) << qPrintable(gesagt);
+            }
+            // Nothing large written anywhere beside the data: the restore's folder, its copy
+            // aside, the data folder.
+            QDirIterator it(QDir::cleanPath(daten + QStringLiteral("..")), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString p = it.next();
+                if (p != QDir::cleanPath(ziel + f.name))
+                    EXPECT_LT(QFileInfo(p).size(), kWenig) << qPrintable(p);
+            }
+            QDir(ziel).removeRecursively();
+        }
+    }
 }

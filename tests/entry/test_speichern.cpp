@@ -236,9 +236,10 @@ TEST_F(SpeichernTest, ASaveSyncsOnlyWhatItWrites)
     EXPECT_EQ(QDir(ordner()).entryList({AustauschNebenPraefix + "*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
-// A kill at every file operation of the save (copies, journal, personal-remark lines before
-// the record, record, remark files, freed lines, closing): after the next load's recovery the
-// pupil is wholly as before or wholly saved, and what the load says is true.
+// A kill at every file operation of the save (room for a record beyond the end, copies,
+// journal, personal-remark records before the record, record, remark files, closing): after
+// the next load's recovery the pupil is wholly as before or wholly saved, and what the load
+// says is true.
 TEST_F(SpeichernTest, AKillAtEveryStepLeavesThePupilWhollyOldOrWhollyNew)
 {
     for (const char* n : {"J_3a_2_Schüler2_0.RTF", "BEMPERS.DAT"}) {
@@ -248,8 +249,14 @@ TEST_F(SpeichernTest, AKillAtEveryStepLeavesThePupilWhollyOldOrWhollyNew)
     }
     const auto abbild = [this] {
         QList<QByteArray> a{lies(2).roh(), lies(1).roh()};
-        for (const char* n : {"J_3a_2_Schüler2_0.RTF", "J_3a_2_Schüler2_1.RTF", "BEMPERS.DAT"})
+        for (const char* n : {"J_3a_2_Schüler2_0.RTF", "J_3a_2_Schüler2_1.RTF"})
             a << datei(QString::fromUtf8(n));
+        // The room made beyond the end holds zero bytes, records nothing reads: the file as it
+        // was with them is the file as it was.
+        QByteArray bempers = datei("BEMPERS.DAT");
+        while (bempers.endsWith('\0'))
+            bempers.chop(1);
+        a << bempers;
         return a;
     };
     const auto sichern = [this] {
@@ -271,10 +278,13 @@ TEST_F(SpeichernTest, AKillAtEveryStepLeavesThePupilWhollyOldOrWhollyNew)
         ZeugnisSpeicherung a = auftrag();
         a.beschreibung = QStringLiteral("Zeugnis von Schüler2 speichern");
         a.formular = QStringLiteral("VS_U4");
-        a.weitereDateien << ordner() + "BEMPERS.DAT";
-        // The window's own steps write BEMPERS.DAT in place, before and after the record.
-        a.vorDemSatz = [this, fs](QString* f) { return fs->schreibenAn(ordner() + "BEMPERS.DAT", 4, "NEUE ZEILEN", f); };
-        a.nachDemSatz = [this, fs] { fs->schreibenAn(ordner() + "BEMPERS.DAT", 100, "FREI", nullptr); };
+        // The window's records of BEMPERS.DAT: two in the file and one beyond its end, for
+        // which room is made just before the change.
+        Q_UNUSED(fs);
+        const QString bempers = ordner() + "BEMPERS.DAT";
+        a.weitereTeile = {{bempers, 4, 11, QByteArray("NEUE ZEILEN")},
+                          {bempers, 100, 4, QByteArray("FREI")},
+                          {bempers, 240, 80, QByteArray("EINE ZEILE HINTER DEM ENDE").leftJustified(80, ' ')}};
         return a;
     };
     const QMap<QString, QByteArray> anfang = sichern();

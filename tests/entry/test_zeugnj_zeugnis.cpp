@@ -1,16 +1,23 @@
 // The secondary window's logic on a small Realschule data set: opening needs the pupil's
 // report form; the upper block loads as a key list, as own text from its remark file or from
 // old personal-remark lines; the save changes only what the window edits, frees converted
-// personal-remark lines, and refuses an English remark longer than its four references.
+// personal-remark lines, and refuses an English remark longer than its four references; an
+// English remark's save keeps only the records of BEMPERS.DAT it writes.
 #include "entry/secondary/ZeugnJZeugnis.h"
 
 #include "EntryFixture.h"
+#include "journal/Absturz.h"
+#include "platform/journal/Austausch.h"
+#include "tests/common/Systemaufrufe.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/Bempers.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "records/DateiOeffnen.h"
 #include "records/Texte.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMap>
 
 using namespace velto;
 
@@ -558,5 +565,105 @@ TEST_F(ZeugnJFixture, VocationalLeavingAverageReadsTheSubjectWeights)
             erwartet.insert(2, QStringLiteral(" 0 ")); // the untrimmed column of M
         EXPECT_EQ(z.fachGewichte(), erwartet);
         EXPECT_EQ(z.gesamtschnitt(false, QString()), f.schnitt);
+    }
+}
+
+// An English remark's save keeps, checksums and writes only the records of BEMPERS.DAT its lines
+// take and free and the header, never the file: beside thousands of other pupils' lines it
+// reads and writes a few records' worth (bytes counted). Killed at any step of the save, the
+// next load finds the pupil's record and his lines wholly as before or wholly as saved.
+TEST_F(ZeugnJFixture, AnEnglishRemarkKeepsOnlyItsRecordsAndAKillAtAnyStepLeavesThemWhollyOldOrNew)
+{
+    abschlussMitZeilen(20);
+    const qint32 nr = schueler[0]->zahl(SchuelerSatz::SCHUELERNR);
+    // His one old line (record 2), freed by the save; 20,000 lines of another pupil behind it.
+    schueler[0]->setText(SchuelerSatz::ENGLBEMERKUNG, QString(QChar(1)) + IntZuStr(2) + QStringLiteral("0") + QString(9, QChar(0)));
+    schreiben();
+    constexpr int N = 20000;
+    {
+        QByteArray bempers;
+        BempersSatz k;
+        k.setKopf(N, 0);
+        bempers += k.roh();
+        for (int i = 2; i <= N; ++i) {
+            BempersSatz s;
+            s.setZahl(BempersSatz::SCHUELERNR, i == 2 ? nr : nr + 1);
+            s.setZahl(BempersSatz::ZEILE, 51);
+            s.setText(BempersSatz::ZEILENTEXT, i == 2 ? QStringLiteral("Alte Zeile") : QStringLiteral("Fremde Zeile %1").arg(i));
+            bempers += s.roh();
+        }
+        QFile f(DateiPfad(daten + "BEMPERS.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bempers);
+    }
+    const auto dateien = [this] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(daten + n);
+            m.insert(n, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+        }
+        return m;
+    };
+    const QMap<QString, QByteArray> anfang = dateien();
+    // The pupil as the two files hold him; room made beyond the end holds zero bytes, records
+    // nothing reads.
+    const auto stand = [this] {
+        QFile f(DateiPfad(daten + "BEMPERS.DAT"));
+        QByteArray bempers = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        while (bempers.endsWith('\0'))
+            bempers.chop(1);
+        return std::make_pair(satzVon(1), bempers);
+    };
+    const QString text = QStringLiteral("Sie spricht sicher und gern Englisch.");
+    const auto speichern = [&](Dateizugriff* fs) {
+        datensatzOeffnen();
+        waehlen(1);
+        ZeugnJZeugnis zj(g);
+        zj.setDateizugriff(fs);
+        if (!zj.oeffnen() || !zj.datensatzLaden())
+            return false;
+        const velto::testing::Aufrufe vorher = velto::testing::aufrufe();
+        const bool ok = zj.speichern(englisch(text));
+        const velto::testing::Aufrufe a = velto::testing::aufrufe() - vorher;
+        if (!fs) {
+            EXPECT_LT(a.gelesen, 128 * 1024);
+            EXPECT_LT(a.geschrieben, 128 * 1024);
+        }
+        DatensatzSchliessen(g);
+        return ok;
+    };
+    const auto zuruecksetzen = [&] {
+        for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(daten + n);
+        for (auto it = anfang.begin(); it != anfang.end(); ++it) {
+            QFile f(daten + it.key());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(it.value());
+        }
+    };
+    const auto alt = stand();
+    ASSERT_TRUE(speichern(nullptr));
+    const auto neu = stand();
+    ASSERT_NE(neu, alt);
+    ASSERT_TRUE(LadeBempers(g).startsWith(text.left(10))) << qPrintable(LadeBempers(g));
+    // His old line went back on the list; the other pupil's lines are as they were.
+    ASSERT_EQ(neu.second.mid(2 * BempersSatz::Laenge, (N - 2) * BempersSatz::Laenge),
+              alt.second.mid(2 * BempersSatz::Laenge, (N - 2) * BempersSatz::Laenge));
+
+    zuruecksetzen();
+    test::Absturz zaehlen;
+    ASSERT_TRUE(speichern(&zaehlen));
+    ASSERT_EQ(stand(), neu);
+    ASSERT_GT(zaehlen.operationen, 5);
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen();
+        test::Absturz tod(k);
+        speichern(&tod);
+        const JournalBericht b = JournalWiederherstellen(QDir::cleanPath(daten));
+        EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << qPrintable(b.fehler);
+        EXPECT_NE(b.ergebnis, JournalBericht::Abgelehnt) << qPrintable(JournalMeldung(b, daten));
+        const auto jetzt = stand();
+        EXPECT_TRUE(jetzt == alt || jetzt == neu) << qPrintable(QString::fromLatin1(jetzt.second.left(400)));
     }
 }

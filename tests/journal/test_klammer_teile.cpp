@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -56,6 +57,24 @@ protected:
         for (auto it = m.begin(); it != m.end(); ++it)
             schreiben(it.key(), it.value());
     }
+    // The change killed at each of its `schritte` steps, each time from `vorher`: the recovery
+    // the next load makes finds the folder as one of `erlaubt`, and says nothing else.
+    void beiJedemSchrittGetoetet(const std::function<void(Dateizugriff&)>& aendern, int schritte, const Abbild& vorher,
+                                 const QList<Abbild>& erlaubt)
+    {
+        for (int k = 0; k <= schritte; ++k) {
+            SCOPED_TRACE(k);
+            zuruecksetzen(vorher);
+            Absturz tod(k);
+            aendern(tod);
+            const JournalBericht b = JournalWiederherstellen(ordner);
+            EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << qPrintable(b.fehler);
+            EXPECT_NE(b.ergebnis, JournalBericht::Abgelehnt) << qPrintable(JournalMeldung(b, ordner));
+            const Abbild jetzt = abbild();
+            EXPECT_TRUE(erlaubt.contains(jetzt))
+                << qPrintable(QString::fromLatin1(jetzt.value("Satz.DAT"))) << ' ' << qPrintable(QStringList(jetzt.keys()).join(", "));
+        }
+    }
     QTemporaryDir tmp;
     QString ordner;
 };
@@ -91,18 +110,7 @@ TEST_F(KlammerTeile, PartsKnownAtTheBeginningComeBackWhollyOldOrNewAfterAKillAtA
     Abbild geraeumt = vorher;
     geraeumt.insert("Satz.DAT", "AAAABBBBCCCC****");
     ASSERT_GT(zaehlen.operationen, 6);
-    for (int k = 0; k <= zaehlen.operationen; ++k) {
-        SCOPED_TRACE(k);
-        zuruecksetzen(vorher);
-        Absturz tod(k);
-        aendern(tod);
-        const JournalBericht b = JournalWiederherstellen(ordner);
-        EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << qPrintable(b.fehler);
-        EXPECT_NE(b.ergebnis, JournalBericht::Abgelehnt) << qPrintable(JournalMeldung(b, ordner));
-        const Abbild jetzt = abbild();
-        EXPECT_TRUE(jetzt == vorher || jetzt == geraeumt || jetzt == nachher)
-            << qPrintable(QString::fromLatin1(jetzt.value("Satz.DAT"))) << ' ' << qPrintable(QStringList(jetzt.keys()).join(", "));
-    }
+    beiJedemSchrittGetoetet(aendern, zaehlen.operationen, vorher, {vorher, geraeumt, nachher});
     // Written by the file system, the copies, the new file and the journal wait for the disk
     // together, and so do the new bytes: no write of one part rewrites what the journal knows of
     // another.
@@ -111,6 +119,43 @@ TEST_F(KlammerTeile, PartsKnownAtTheBeginningComeBackWhollyOldOrNewAfterAKillAtA
     aendern(StandardDateizugriff());
     EXPECT_LE((aufrufe() - davor).syncs, 5);
     EXPECT_EQ(abbild(), nachher);
+}
+
+// Parts found only while the change runs (the records a rewrite turns out to change): their old
+// bytes kept and named in the journal before any is written, they come back wholly old or wholly
+// new with the rest of the change after a kill at any step. One that overlaps a part the change
+// holds is refused, and nothing of it kept.
+TEST_F(KlammerTeile, PartsTakenInWhileTheChangeRunsComeBackWithTheRestAfterAKillAtAnyStep)
+{
+    schreiben("Satz.DAT", "AAAABBBBCCCCDDDD");
+    schreiben("Satz.PNT", "alt");
+    const Abbild vorher = abbild();
+    const auto aendern = [this](Dateizugriff& fs) {
+        AenderungsKlammer k(ordner, QStringLiteral("Umstellen"), &fs);
+        if (!k.beginnen(QStringList{pfad("Satz.PNT")}) || !k.schreiben(pfad("Satz.PNT"), "neu"))
+            return;
+        if (!k.dazunehmen({{pfad("Satz.DAT"), 4, 4, QByteArray("2222")}, {pfad("Satz.DAT"), 12, 4, QByteArray("4444")}}))
+            return;
+        if (k.schreibenAn(pfad("Satz.DAT"), 4, "2222") && k.schreibenAn(pfad("Satz.DAT"), 12, "4444"))
+            k.abschliessen();
+    };
+    Absturz zaehlen;
+    aendern(zaehlen);
+    const Abbild nachher = abbild();
+    ASSERT_EQ(nachher.value("Satz.DAT"), "AAAA2222CCCC4444");
+    ASSERT_EQ(nachher.value("Satz.PNT"), "neu");
+    ASSERT_GT(zaehlen.operationen, 6);
+    beiJedemSchrittGetoetet(aendern, zaehlen.operationen, vorher, {vorher, nachher});
+    zuruecksetzen(vorher);
+    {
+        AenderungsKlammer k(ordner, QStringLiteral("Doppelt"));
+        ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{pfad("Satz.DAT"), 0, 8}}));
+        QString fehler;
+        EXPECT_FALSE(k.dazunehmen({{pfad("Satz.DAT"), 4, 4, QByteArray("xxxx")}}, &fehler));
+        EXPECT_FALSE(fehler.isEmpty());
+        EXPECT_TRUE(k.zuruecknehmen());
+    }
+    EXPECT_EQ(abbild(), vorher);
 }
 
 // Parts of one file in a journal: each copy stands for its own bytes, so that two parts on one

@@ -3,6 +3,7 @@
 // the list order.
 #include "ModulFixture.h"
 #include "journal/Absturz.h"
+#include "tests/common/Systemaufrufe.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "reporttext/BausteinRemap.h"
 #include "reporttext/Bausteine.h"
@@ -392,6 +393,37 @@ TEST(BausteinRemap, EineUnterbrocheneAenderungLaesstVerzeichnisseUndVerweiseEini
         const auto jetzt = abbild();
         EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
     }
+}
+
+// A new module in front moves the references of one pupil among thousands of records (deleted
+// ones, as a large school's file holds them): the change keeps and writes his record, never the
+// pupils' file (bytes written counted; the rewrite reads the file to find him).
+TEST(BausteinRemap, EineAenderungDerOrdnungSchreibtNurDieSchuelerDerenVerweiseSichBewegen)
+{
+    ScriptedDialogsGuard d;
+    ModulDaten m;
+    m.baustein("B", "1G", "b");
+    m.schueler("Eins", "M", {{1, '0'}});
+    m.schueler("Zwei", "W");
+    ASSERT_TRUE(m.schreiben());
+    {
+        SchuelerSatz geloescht;
+        geloescht.setText(SchuelerSatz::SATZSTATUS, QStringLiteral("*"));
+        QFile f(DateiPfad(m.pfad() + "DZSN.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        for (int i = 0; i < 4000; ++i)
+            f.write(geloescht.roh());
+    }
+    const QByteArray zwei = m.pupil(2).roh();
+    BemerkSatz s;
+    s.setText(BemerkSatz::BEM_SCHLUESSEL, "A");
+    s.setText(BemerkSatz::BEM_GRUPPE, "1G");
+    const velto::testing::Aufrufe vorher = velto::testing::aufrufe();
+    ASSERT_TRUE(BausteinNeu(m.g, s));
+    const velto::testing::Aufrufe a = velto::testing::aufrufe() - vorher;
+    EXPECT_EQ(verweise(m.pupil(1)), QList<int>{2});
+    EXPECT_EQ(m.pupil(2).roh(), zwei);
+    EXPECT_LT(a.geschrieben, 256 * 1024);
 }
 
 TEST(BausteinRemap, AbbildungNachSchluessel)

@@ -141,7 +141,7 @@ protected:
     }
 
     // A report save of Busch Tom as an entry window makes it: his record, his two remark files,
-    // and the personal remark lines, which the window's own code writes in place.
+    // and records of the personal remark lines, written in place.
     void zeugnisSpeichern(Dateizugriff& fs)
     {
         ZeugnisSpeicherung s;
@@ -153,9 +153,8 @@ protected:
         s.teile[3] = QString(30, QLatin1Char('2'));
         s.beschreibung = QStringLiteral("Zeugnis von Busch Tom, Klasse 4a, speichern");
         s.bemerkungen = {{dat + "J_4a_2_Busch_0.RTF", "{\\rtf1 Tom neu 0}"}, {dat + "J_4a_2_Busch_1.RTF", "{\\rtf1 Tom neu 1}"}};
-        s.weitereDateien << dat + "BEMPERS.DAT";
-        s.vorDemSatz = [&](QString* f) { return fs.schreibenAn(dat + "BEMPERS.DAT", 8, "NEUE ZEILE", f); };
-        s.nachDemSatz = [&] { fs.schreibenAn(dat + "BEMPERS.DAT", 24, "FREI", nullptr); };
+        s.weitereTeile = {{dat + "BEMPERS.DAT", 8, 10, QByteArray("NEUE ZEILE")},
+                          {dat + "BEMPERS.DAT", 24, 4, QByteArray("FREI")}};
         SchuelerSatz gespeichert;
         ZeugnisSpeichern(s, gespeichert, nullptr, &fs);
     }

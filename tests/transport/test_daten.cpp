@@ -1213,8 +1213,10 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
         {"Protokolldatei", protokoll, -1, false, false,
          "Das Archiv " + protokoll + " enthält den unzulässigen Eintrag \"" + AustauschNebenPraefix
              + "DZSN.DAT\": er heißt wie eine Protokolldatei"},
+        // Packed a thousandfold too, but named by the bound of its kind, which it is far over.
         {"zu groß", gross, -1, false, false,
-         "Das Archiv " + gross + " ist zu groß: es ist dichter gepackt, als Zeugnisdaten je sein können (größter Eintrag \"FTEXTE.DAT\")"},
+         "Das Archiv " + gross + " enthält den Eintrag \"FTEXTE.DAT\" mit 20.971.520 Bytes; so groß kann diese Datei in "
+                                 "Zeugnisdaten nicht sein"},
         {"Platz besetzt", besetzt, -1, false, false,
          "Das Archiv " + besetzt + " wird nicht entpackt: an der Stelle des Eintrags \"DZSN.DAT\" steht im Ordner " + ordner},
         {"derselbe Name zweimal", zweimal, -1, false, false, "Das Archiv " + zweimal + " enthält den Eintrag \"DZSN.DAT\" zweimal!"},

@@ -105,22 +105,19 @@ void speichern(VlGlobal& t, int klasse, int k, const std::function<void(ZeugnisS
 }
 
 // The English remark of pupil k of class `klasse` in t's data set, saved as the secondary
-// window's save stores it: inside the save's change, the lines into BEMPERS.DAT (BemerkSpalten,
-// line width of the form) before the record, the count and slots into ENGLBEMERKUNG.
+// window's save stores it: its lines worked out into records of BEMPERS.DAT (BemerkSpalten,
+// line width of the form) that the save writes in its change, the count and slots into ENGLBEMERKUNG.
 void englischSpeichern(VlGlobal& t, int klasse, int k, const QString& text)
 {
     QString engl;
     speichern(t, klasse, k, [&](ZeugnisSpeicherung& s) {
         engl = t.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).leftJustified(13, QChar(0), true);
-        s.weitereDateien << t.DatPfad + QString::fromLatin1(BempersDateiName);
-        s.vorDemSatz = [&](QString*) {
-            int anzahl = std::min(int(engl.at(0).unicode()), 4);
-            QString plaetze = engl.mid(1, 12);
-            if (!BemerkSpalten(t, text, anzahl, plaetze, false, 60))
-                return false;
-            engl = QString(QChar(anzahl)) + plaetze.left(12);
-            return true;
-        };
+        BempersAenderung bempers(t);
+        int anzahl = std::min(int(engl.at(0).unicode()), 4);
+        QString plaetze = engl.mid(1, 12);
+        QVERIFY(BemerkSpalten(t, bempers.saetze(), text, anzahl, plaetze, false, 60));
+        engl = QString(QChar(anzahl)) + plaetze.left(12);
+        s.weitereTeile = bempers.teile();
         s.weitereFelder = [&](SchuelerSatz& satz) { satz.setText(SchuelerSatz::ENGLBEMERKUNG, engl); };
     });
 }
