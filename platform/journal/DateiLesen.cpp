@@ -2,12 +2,15 @@
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
+#include "platform/journal/Programmordner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -57,6 +60,36 @@ qint64 grenzeAmPlatz(const Ordnerplatz& p)
     return g.bytes(QFile::decodeName(p.name()));
 }
 
+std::mutex& programmordnerSchutz()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<QString>& programmordner()
+{
+    static std::vector<QString> o;
+    return o;
+}
+
+// Whether the place lies at or below a program folder: its files are read as a data folder's.
+bool imProgrammordner(const Ordnerplatz& p)
+{
+    const QString ordner = QDir::cleanPath(p.ordnerPfad());
+    const std::lock_guard<std::mutex> schutz(programmordnerSchutz());
+    for (const QString& o : programmordner())
+        if (ordner.startsWith(o) && (ordner.size() == o.size() || ordner.at(o.size()) == u'/' || o == u"/"))
+            return true;
+    return false;
+}
+
+// Whether a link out of the place's folder may be followed by a read there: only outside a
+// data folder and a program folder, where the caller allows it.
+bool hinausLesbar(const Ordnerplatz& p, LinkHinaus link)
+{
+    return link == LinkHinaus::Folgen && !p.imDatenordner() && !imProgrammordner(p);
+}
+
 QString linkHinaus(const QString& pfad, const QString& ziel)
 {
     return QStringLiteral("eine Verknüpfung auf %1 außerhalb ihres Ordners %2").arg(ziel, QFileInfo(pfad).absolutePath());
@@ -73,6 +106,17 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 } // namespace
 
 void setDatenDateiGrenze(DatenDateiGrenze grenze) { grenzeHier() = std::move(grenze); }
+
+void ProgrammordnerEintragen(const QString& ordner)
+{
+    if (ordner.isEmpty())
+        return;
+    const QString o = QDir::cleanPath(QDir(ordner).absolutePath());
+    const std::lock_guard<std::mutex> schutz(programmordnerSchutz());
+    std::vector<QString>& alle = programmordner();
+    if (std::find(alle.begin(), alle.end(), o) == alle.end())
+        alle.push_back(o);
+}
 
 QString ZuGrossGrund(qint64 bytes, const QString& wie)
 {
@@ -201,7 +245,7 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
             struct ::stat* stand)
 {
     const bool schreibend = (flags & O_ACCMODE) != O_RDONLY;
-    const bool hinaus = !schreibend && link == LinkHinaus::Folgen && !p.imDatenordner();
+    const bool hinaus = !schreibend && hinausLesbar(p, link);
     QString ziel;
     const auto oeffnen = [&](int f) { return AmPlatzOeffnen(p, f, 0666, hinaus, &ziel); };
     // A file this open creates gets the rights of the files beside it (NeueDateiRechteGeben)
@@ -382,7 +426,7 @@ QString KeineDateiGrund(const QString& pfad)
 {
     // A link to a file out of a data folder, which no reader reads there, named as such.
     const Ordnerplatz p(pfad);
-    return p ? angesehen(p, !p.imDatenordner(), false, nullptr) : p.grund();
+    return p ? angesehen(p, hinausLesbar(p, LinkHinaus::Folgen), false, nullptr) : p.grund();
 }
 
 QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
@@ -395,7 +439,7 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
     if (art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt)
         return QString();
     if (art == PlatzArt::Verknuepfung) {
-        if (const QString grund = angesehen(p, link == LinkHinaus::Folgen && !p.imDatenordner(), true, &st); !grund.isEmpty())
+        if (const QString grund = angesehen(p, hinausLesbar(p, link), true, &st); !grund.isEmpty())
             return grund;
     } else if (art != PlatzArt::Datei) {
         return keineDatei(st.st_mode);
