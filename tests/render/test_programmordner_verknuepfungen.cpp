@@ -12,6 +12,7 @@
 #include "records/dienste/Zeiger.h"
 #include "render/Vorlagen.h"
 #include "render/ZeugnisDokument.h"
+#include "render/ZeugnisDrucken.h"
 #include "shell/Start.h"
 #include "transport/Klassenauszug.h"
 
@@ -91,6 +92,13 @@ TEST(ProgrammordnerVerknuepfungen, JedeDateiDesProgrammordnersWirdWieEineDesDate
              render::SpeicherDokument d;
              const richtext::Result r = d.ladeVorlage(g.PrgPfad + u("Zeugnisse/Z_GS_J1.rtf"), u("Vorlage"));
              return Gelesen{bool(r), r ? d.dokument().body().text() : QString(), r.error};
+         }},
+        // Looked at before a card or a list loads its template.
+        {"Zeugnisse/BemerkForm.rtf", true, {},
+         [](VlGlobal& g) {
+             const QString pfad = g.PrgPfad + u("Zeugnisse/BemerkForm.rtf");
+             const QString fehlt = render::VorlageFehltGrund(pfad);
+             return Gelesen{fehlt.isEmpty(), {}, fehlt.isEmpty() ? QString() : u("Zeugnisvorlage: ") + pfad + fehlt};
          }},
         {"Zeugnisse/Vorlagen.txt", true, {},
          [](VlGlobal& g) {
