@@ -95,6 +95,17 @@ QString linkHinaus(const QString& pfad, const QString& ziel)
     return QStringLiteral("eine Verknüpfung auf %1 außerhalb ihres Ordners %2").arg(ziel, QFileInfo(pfad).absolutePath());
 }
 
+// Why a reader does not follow the link out of its folder at `p`: in a program folder with the
+// way out, which no caller names there (a data folder's callers name it in their boxes).
+QString linkHinausGelesen(const Ordnerplatz& p, const QString& ziel)
+{
+    const QString text = linkHinaus(p.pfad(), ziel);
+    if (p.imDatenordner() || !imProgrammordner(p))
+        return text;
+    return text + QStringLiteral(", der das Programm nicht folgt (bitte ersetzen Sie die Verknüpfung durch die Datei "
+                                 "selbst)");
+}
+
 void setzen(int* err, QString* grund, int e, const QString& text)
 {
     if (err)
@@ -228,14 +239,14 @@ void hinausGrund(const Ordnerplatz& p, const QString& ziel, bool schreibend, int
         if (errno == ENOENT)
             nichtGeoeffnet(p, ENOENT, err, grund);
         else
-            setzen(err, grund, EXDEV, linkHinaus(p.pfad(), ziel));
+            setzen(err, grund, EXDEV, linkHinausGelesen(p, ziel));
         return;
     }
     if (!S_ISREG(st.st_mode)) {
         setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
         return;
     }
-    setzen(err, grund, EXDEV, linkHinaus(p.pfad(), ziel));
+    setzen(err, grund, EXDEV, linkHinausGelesen(p, ziel));
 }
 
 // GewoehnlicheDateiOeffnen at the place `p`: a link out of the folder followed only by a read
@@ -402,7 +413,7 @@ QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat*
         return keineDatei(st.st_mode);
     if (!hinaus) {
         if (const QString ziel = LinkHinausZiel(p); !ziel.isEmpty())
-            return linkHinaus(p.pfad(), ziel);
+            return linkHinausGelesen(p, ziel);
         // A link in the folder that leads on to another link, which a reader does not follow.
         if (ArtAmPlatz(p) == PlatzArt::Verknuepfung) {
             const int gefolgt = AmPlatzOeffnen(p, O_PATH, 0, false);

@@ -1,9 +1,9 @@
 // The files of the program folder (its key file, masks, field help, card templates and their
 // table, the card settings, the network list, the print settings' master copy) are read as a
 // data folder's files are, once the start has named the program folder: a link out of the
-// file's folder is refused naming the file and where it leads, and nothing of the file it leads
-// to is taken; a link that stays in the folder is followed; a chain of links, a named pipe and
-// a folder at the name are refused and named, never waited on.
+// file's folder is refused naming the file, where it leads and the way out, and nothing of the
+// file it leads to is taken; a link that stays in the folder is followed; a chain of links, a
+// named pipe and a folder at the name are refused and named, never waited on.
 #include "GuiUmgebung.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/DateiLesen.h"
@@ -209,8 +209,12 @@ TEST(ProgrammordnerVerknuepfungen, JedeDateiDesProgrammordnersWirdWieEineDesDate
                 continue;
             EXPECT_TRUE(gesagt.contains(hier, Qt::CaseInsensitive)) << gesagt.toStdString();
             EXPECT_TRUE(gesagt.contains(u(f.gesagt))) << gesagt.toStdString();
-            if (f.fall == LinkHinaus)
+            if (f.fall == LinkHinaus) {
                 EXPECT_TRUE(gesagt.contains(u("Verknüpfung auf ") + fremd)) << gesagt.toStdString();
+                // The way out, which no box of these files names itself.
+                EXPECT_TRUE(gesagt.contains(u("bitte ersetzen Sie die Verknüpfung durch die Datei selbst")))
+                    << gesagt.toStdString();
+            }
         }
     }
 }
