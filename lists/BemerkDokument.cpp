@@ -107,9 +107,10 @@ void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
         render::BemerkFeldMasse(code, m_oben, m_unten);
     }
     const QString vorlage = VorlagenPfad(g);
-    // A pipe, a device or a folder at the template's name is named for what it is.
-    if (!QFileInfo(vorlage).isFile()) {
-        msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + render::VorlageFehltGrund(vorlage),
+    // A pipe, a device, a folder or a link out of the program folder at the template's name is
+    // named for what it is.
+    if (const QString fehlt = render::VorlageFehltGrund(vorlage); !fehlt.isEmpty()) {
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + fehlt,
                QStringLiteral("Daten nach Word"), MsgIcon::Critical);
         abbruch = -1;
         return;

@@ -1,11 +1,11 @@
 #include "render/VorlagenPruefung.h"
 #include "render/Kartenpruefung.h"
 
+#include "platform/journal/Datenordner.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Units.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextTable>
 
@@ -193,7 +193,8 @@ void seiteUebernehmen(richtext::Document& doc)
 QStringList pruefeVorlagenDatei(const QString& pfad, const Vorlage& v, const VorlagenTabelle& t,
                                 const Einstellungen& e)
 {
-    if (!QFileInfo(pfad).isFile())
+    // What stands there instead of a plain file is named by the load.
+    if (ArtVon(pfad) == PlatzArt::Fehlt)
         return {QStringLiteral("Datei fehlt: ") + pfad};
     richtext::Document doc;
     const richtext::Result r = DateiLaden(doc, pfad, richtext::FormatRtf, -1, richtext::PageGeometry::Stored);

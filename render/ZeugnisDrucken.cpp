@@ -496,6 +496,8 @@ QString VorlageFehltGrund(const QString& datei)
     // What stands there and is no plain file (a pipe, a device, a folder, a link that leads
     // nowhere) is named so, in the reader's words.
     const QString grund = NichtLesbarGrund(datei);
+    if (grund.isEmpty() && !QFileInfo(datei).fileName().startsWith(QLatin1Char('.')))
+        return QString();
     if (grund.isEmpty() || grund == SystemFehlerGrund(ENOENT))
         return QStringLiteral(" nicht vorhanden! Abbruch!");
     const bool art = grund.startsWith(QLatin1String("keine ")) || grund.startsWith(QLatin1String("eine "));
@@ -533,9 +535,8 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
     }
     const QString pfad = g.PrgPfad + QStringLiteral("Zeugnisse/") + k.wahl.vorlagenname;
     const QString datei = DateiPfad(pfad);
-    const QFileInfo info(datei);
-    if (!info.isFile() || info.isHidden()) {
-        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad + VorlageFehltGrund(datei), QStringLiteral("Velto"), MsgIcon::Critical);
+    if (const QString fehlt = VorlageFehltGrund(datei); !fehlt.isEmpty()) {
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad + fehlt, QStringLiteral("Velto"), MsgIcon::Critical);
         abbruch = -1;
         return false;
     }

@@ -230,10 +230,12 @@ bool StartDaten(ZeugnisKontext& k, qint16& abbruch);           // false: stop (s
 // when no row fits.
 bool VorlageWaehlen(ZeugnisKontext& k);
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch);
-// The end of the message for a template that is not there as a plain file at `datei`:
-// " nicht vorhanden! Abbruch!", or what stands there instead (" ist keine gewöhnliche Datei,
-// sondern eine benannte Pipe! Abbruch!", " ist eine Verknüpfung auf ..., die ins Leere
-// führt! Abbruch!"), or why it cannot be read (": Sie haben keine Berechtigung dazu! Abbruch!").
+// The end of the message for a template that is not there to be read as a plain file at
+// `datei` (as the program folder's files are read, through the file layer): " nicht vorhanden!
+// Abbruch!" (a hidden file too), or what stands there instead (" ist keine gewöhnliche Datei,
+// sondern eine benannte Pipe! Abbruch!", " ist eine Verknüpfung auf ..., die ins Leere führt!
+// Abbruch!", " ist eine Verknüpfung auf ... außerhalb ihres Ordners ...! Abbruch!"), or why it
+// cannot be read (": Sie haben keine Berechtigung dazu! Abbruch!"); empty when it can be read.
 QString VorlageFehltGrund(const QString& datei);
 VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
 // How many electives marked "N" the card of the current pupil (AktSchueler, report parts)

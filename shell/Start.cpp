@@ -14,6 +14,7 @@
 #include "records/dienste/ZeugnisDienste.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Programmordner.h"
 
 #include <QDir>
 #include <QFile>
@@ -291,6 +292,8 @@ StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
 {
     // A refused journal at load offers the last backup as one way out.
     SicherungsAuswegEinrichten();
+    // The program's own files are read as a data folder's: never through a link out of it.
+    ProgrammordnerEintragen(g.PrgPfad);
     const FensterRegister& fenster = f.fenster ? *f.fenster : fensterRegister();
 
     // What stands at a start file's name and is no plain file is named, and taken as missing.

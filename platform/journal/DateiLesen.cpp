@@ -2,12 +2,15 @@
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
+#include "platform/journal/Programmordner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -57,9 +60,50 @@ qint64 grenzeAmPlatz(const Ordnerplatz& p)
     return g.bytes(QFile::decodeName(p.name()));
 }
 
+std::mutex& programmordnerSchutz()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<QString>& programmordner()
+{
+    static std::vector<QString> o;
+    return o;
+}
+
+// Whether the place lies at or below a program folder: its files are read as a data folder's.
+bool imProgrammordner(const Ordnerplatz& p)
+{
+    const QString ordner = QDir::cleanPath(p.ordnerPfad());
+    const std::lock_guard<std::mutex> schutz(programmordnerSchutz());
+    for (const QString& o : programmordner())
+        if (ordner.startsWith(o) && (ordner.size() == o.size() || ordner.at(o.size()) == u'/' || o == u"/"))
+            return true;
+    return false;
+}
+
+// Whether a link out of the place's folder may be followed by a read there: only outside a
+// data folder and a program folder, where the caller allows it.
+bool hinausLesbar(const Ordnerplatz& p, LinkHinaus link)
+{
+    return link == LinkHinaus::Folgen && !p.imDatenordner() && !imProgrammordner(p);
+}
+
 QString linkHinaus(const QString& pfad, const QString& ziel)
 {
     return QStringLiteral("eine Verknüpfung auf %1 außerhalb ihres Ordners %2").arg(ziel, QFileInfo(pfad).absolutePath());
+}
+
+// Why a reader does not follow the link out of its folder at `p`: in a program folder with the
+// way out, which no caller names there (a data folder's callers name it in their boxes).
+QString linkHinausGelesen(const Ordnerplatz& p, const QString& ziel)
+{
+    const QString text = linkHinaus(p.pfad(), ziel);
+    if (p.imDatenordner() || !imProgrammordner(p))
+        return text;
+    return text + QStringLiteral(", der das Programm nicht folgt (bitte ersetzen Sie die Verknüpfung durch die Datei "
+                                 "selbst)");
 }
 
 void setzen(int* err, QString* grund, int e, const QString& text)
@@ -73,6 +117,17 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 } // namespace
 
 void setDatenDateiGrenze(DatenDateiGrenze grenze) { grenzeHier() = std::move(grenze); }
+
+void ProgrammordnerEintragen(const QString& ordner)
+{
+    if (ordner.isEmpty())
+        return;
+    const QString o = QDir::cleanPath(QDir(ordner).absolutePath());
+    const std::lock_guard<std::mutex> schutz(programmordnerSchutz());
+    std::vector<QString>& alle = programmordner();
+    if (std::find(alle.begin(), alle.end(), o) == alle.end())
+        alle.push_back(o);
+}
 
 QString ZuGrossGrund(qint64 bytes, const QString& wie)
 {
@@ -184,14 +239,14 @@ void hinausGrund(const Ordnerplatz& p, const QString& ziel, bool schreibend, int
         if (errno == ENOENT)
             nichtGeoeffnet(p, ENOENT, err, grund);
         else
-            setzen(err, grund, EXDEV, linkHinaus(p.pfad(), ziel));
+            setzen(err, grund, EXDEV, linkHinausGelesen(p, ziel));
         return;
     }
     if (!S_ISREG(st.st_mode)) {
         setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
         return;
     }
-    setzen(err, grund, EXDEV, linkHinaus(p.pfad(), ziel));
+    setzen(err, grund, EXDEV, linkHinausGelesen(p, ziel));
 }
 
 // GewoehnlicheDateiOeffnen at the place `p`: a link out of the folder followed only by a read
@@ -201,7 +256,7 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
             struct ::stat* stand)
 {
     const bool schreibend = (flags & O_ACCMODE) != O_RDONLY;
-    const bool hinaus = !schreibend && link == LinkHinaus::Folgen && !p.imDatenordner();
+    const bool hinaus = !schreibend && hinausLesbar(p, link);
     QString ziel;
     const auto oeffnen = [&](int f) { return AmPlatzOeffnen(p, f, 0666, hinaus, &ziel); };
     // A file this open creates gets the rights of the files beside it (NeueDateiRechteGeben)
@@ -358,7 +413,7 @@ QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat*
         return keineDatei(st.st_mode);
     if (!hinaus) {
         if (const QString ziel = LinkHinausZiel(p); !ziel.isEmpty())
-            return linkHinaus(p.pfad(), ziel);
+            return linkHinausGelesen(p, ziel);
         // A link in the folder that leads on to another link, which a reader does not follow.
         if (ArtAmPlatz(p) == PlatzArt::Verknuepfung) {
             const int gefolgt = AmPlatzOeffnen(p, O_PATH, 0, false);
@@ -382,7 +437,7 @@ QString KeineDateiGrund(const QString& pfad)
 {
     // A link to a file out of a data folder, which no reader reads there, named as such.
     const Ordnerplatz p(pfad);
-    return p ? angesehen(p, !p.imDatenordner(), false, nullptr) : p.grund();
+    return p ? angesehen(p, hinausLesbar(p, LinkHinaus::Folgen), false, nullptr) : p.grund();
 }
 
 QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
@@ -395,7 +450,7 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
     if (art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt)
         return QString();
     if (art == PlatzArt::Verknuepfung) {
-        if (const QString grund = angesehen(p, link == LinkHinaus::Folgen && !p.imDatenordner(), true, &st); !grund.isEmpty())
+        if (const QString grund = angesehen(p, hinausLesbar(p, link), true, &st); !grund.isEmpty())
             return grund;
     } else if (art != PlatzArt::Datei) {
         return keineDatei(st.st_mode);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 
@@ -37,8 +38,17 @@ void meldeVoll(ZeigerArt art)
            kTitel, MsgIcon::Warning);
 }
 
-void meldeGesperrt(ZeigerArt art)
+void meldeGesperrt(VlGlobal& g, ZeigerArt art)
 {
+    // What stands at the index's name (a link out of the data folder, a pipe, a folder) keeps it
+    // from being read: named as its load names it, with the way out; the index is not at fault.
+    const QString pfad = DateiPfad(ZeigerDateiPfad(g, art));
+    if (const QString was = DatenDateiGrund(pfad, std::numeric_limits<qint64>::max(), LinkHinaus::Ablehnen);
+        !was.isEmpty()) {
+        msgBox(zeiger::NichtGelesenText(pfad, was) + kCrLf + QStringLiteral("Der neue Datensatz wird nicht gespeichert."),
+               kTitel, MsgIcon::Warning);
+        return;
+    }
     msgBox(QStringLiteral("Der Index %1 ist fehlerhaft und muss über die Reorganisation neu erstellt werden.")
                    .arg(ZeigerDateiName(art)) +
                kCrLf + QStringLiteral("Der neue Datensatz wird nicht gespeichert."),
@@ -92,7 +102,7 @@ bool ZeigerNeuerSatz(VlGlobal& g, ZeigerArt art)
         return false;
     Zeigerliste& L = ZeigerlisteVon(g, art);
     if (L.Gesperrt) {
-        meldeGesperrt(art);
+        meldeGesperrt(g, art);
         AenderungBeenden(g, ZeigerDateiPfad(g, art));
         return false;
     }
@@ -374,7 +384,7 @@ bool BemSlEinordnen(VlGlobal& g)
 {
     Zeigerliste& L = g.BemerkSl;
     if (L.Gesperrt) {
-        meldeGesperrt(ZeigerArt::BemerkSl);
+        meldeGesperrt(g, ZeigerArt::BemerkSl);
         return false;
     }
     const int U = L.Anzahl;

@@ -217,6 +217,13 @@ static bool fehlerWiederholen(const QString& path, const QString& fehlerText)
     return DateiFehler(path, f) == 0;
 }
 
+QString NichtGelesenText(const QString& pfad, const QString& was)
+{
+    return QStringLiteral("Die Datei %1 wird nicht gelesen:\r\n").arg(QFileInfo(pfad).fileName())
+        + NichtGenommenZeile(QDir::toNativeSeparators(pfad), was)
+        + QStringLiteral(".\r\nBitte ersetzen Sie, was an ihrer Stelle steht, durch die Datei selbst.");
+}
+
 bool GanzErsetzen(VlGlobal& g, const QString& path, const QByteArray& bytes)
 {
     for (;;) {
@@ -436,10 +443,7 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
     if (was.isEmpty() && !LinkZielAusserhalb(datPfad).isEmpty()) // of the program folder
         was = DatenDateiGrund(datPfad, std::numeric_limits<qint64>::max(), LinkHinaus::Ablehnen);
     if (!was.isEmpty()) {
-        msgBox(QStringLiteral("Die Datei %1 wird nicht gelesen:\r\n").arg(QFileInfo(datPfad).fileName())
-                   + NichtGenommenZeile(QDir::toNativeSeparators(datPfad), was)
-                   + QStringLiteral(".\r\nBitte ersetzen Sie, was an ihrer Stelle steht, durch die Datei selbst."),
-               QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
+        msgBox(zeiger::NichtGelesenText(datPfad, was), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
         return false;
     }
     if (!L.Gesperrt) {

@@ -3,11 +3,14 @@
 // the pupil insert with its class check and roll-back.
 #include "IndexTest.h"
 
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "records/DateiOeffnen.h"
 #include "records/dienste/Einordnen.h"
 #include "records/dienste/Klassen.h"
 #include "records/testing/DatensatzBauer.h"
+
+#include <QFileInfo>
 
 using namespace velto;
 using velto::test::IndexTest;
@@ -377,6 +380,34 @@ TEST_F(Einordnen, TheChangeOfANewPupilNamesHerAsSheIs)
         for (const QString& n : std::as_const(hinsehen.namen))
             EXPECT_EQ(n, QString::fromUtf8(f.genannt));
     }
+}
+
+// An index whose name a link out of the data folder took after the load: the insert of a new
+// pupil names the link, where it leads and the way out, as the load names what stands at an
+// index's data file, never a broken index to be reorganised; the file it leads to is not changed.
+TEST_F(Einordnen, ANewPupilAtAnIndexThatIsALinkOutNamesTheLinkAndTheWayOut)
+{
+    pupilDataSet();
+    ASSERT_TRUE(DatenordnerEintragen(g.DatPfad).isEmpty());
+    const QTemporaryDir draussen;
+    const QString fremd = QFileInfo(draussen.path()).canonicalFilePath() + "/DZSN.PNT";
+    ASSERT_TRUE(QFile::copy(dat("DZSN.PNT"), fremd));
+    const QByteArray vorher = bytes(fremd);
+    ASSERT_TRUE(QFile::remove(dat("DZSN.PNT")));
+    ASSERT_TRUE(QFile::link(fremd, dat("DZSN.PNT")));
+    dialogs->clear();
+    EXPECT_FALSE(SchuelerNeuerSatz(g));
+    DatenordnerFreigeben(g.DatPfad);
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    const QString zuletzt = dialogs->lastMessage().text;
+    EXPECT_TRUE(zuletzt.startsWith("Die Datei DZSN.PNT wird nicht gelesen")) << zuletzt.toStdString();
+    EXPECT_TRUE(zuletzt.contains(QString::fromUtf8("Verknüpfung auf ") + fremd)) << zuletzt.toStdString();
+    EXPECT_TRUE(zuletzt.contains("Bitte ersetzen Sie")) << zuletzt.toStdString();
+    EXPECT_TRUE(zuletzt.contains("Der neue Datensatz wird nicht gespeichert")) << zuletzt.toStdString();
+    for (const MessageRequest& m : dialogs->messages())
+        EXPECT_FALSE(m.text.contains("fehlerhaft") || m.text.contains("Reorganisation")) << m.text.toStdString();
+    EXPECT_EQ(bytes(fremd), vorher);
+    EXPECT_TRUE(QFileInfo(dat("DZSN.PNT")).isSymLink());
 }
 
 TEST_F(Einordnen, RefusedPupilLeavesNoTrace)

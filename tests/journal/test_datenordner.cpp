@@ -204,8 +204,8 @@ TEST(Datenordner, EinLinkAnDerStelleEinerDateiNachDemWohin)
     }
 }
 
-// Outside a data folder (a program folder) a reader follows a link out of the file's folder, a
-// writer never writes through it.
+// Outside a data folder and the program folder the start names (a folder the user chose) a
+// reader follows a link out of the file's folder, a writer never writes through it.
 // A link out of the folder to what cannot be looked at (a loop of links there) is named as the
 // link out it is, which the user can replace, not as something that is no file.
 TEST(Datenordner, EinLinkHinausAufNichtAnsehbaresWirdAlsLinkHinausGenannt)

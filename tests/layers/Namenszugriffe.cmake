@@ -62,9 +62,6 @@ set(erlaubt
   "editor/ui/TxWord.cpp#QFileInfo::exists(datei)#the file the user chose to save as"
   "shell/wartung/Bausteintextdatei.cpp#QFile::exists(#the file the user chose to write the text modules into"
   "shell/menue/Menuebefehle.cpp#QFileInfo(dialogOrdner).isDir()#the folder a file dialog opens in"
-  "lists/BemerkDokument.cpp#QFileInfo(vorlage).isFile()#a template of the program's folder"
-  "render/VorlagenPruefung.cpp#QFileInfo(pfad).isFile()#a template of the program's folder"
-  "render/ZeugnisDrucken.cpp#info.isFile() || info.isHidden()#a template of the program's folder"
 )
 
 if(PROBE)

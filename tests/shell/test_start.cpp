@@ -221,6 +221,25 @@ TEST_F(StartTest, LocalModeOffersTheDataFolderAndLoadsIt)
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join("|").toStdString();
 }
 
+// The start names the program folder to the file layer: its files are read as a data folder's
+// from then on, none through a link out of it. The print settings' master copy a link leads to
+// elsewhere is not copied into the data folder; the box names the link and where it leads.
+TEST_F(StartTest, AProgramFileThatIsALinkOutIsNotReadAfterTheStart)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, prg + "Dokumente/"));
+    const QString fremd = QFileInfo(tmp.path()).canonicalFilePath() + "/fremd/PCLASS";
+    QDir().mkpath(QFileInfo(fremd).path());
+    ASSERT_TRUE(schreibeDatei(fremd, "\r\n 2 \r\n"));
+    ASSERT_TRUE(QFile::link(fremd, prg + "PCLASS"));
+
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    EXPECT_FALSE(QFileInfo::exists(dat + "PCLASS"));
+    const QString alle = meldungen().join("|");
+    EXPECT_TRUE(alle.contains(prg + "PCLASS")) << alle.toStdString();
+    EXPECT_TRUE(alle.contains(QString::fromUtf8("Verknüpfung auf ") + fremd)) << alle.toStdString();
+    EXPECT_TRUE(QFileInfo(prg + "PCLASS").isSymLink());
+}
+
 TEST_F(StartTest, OpeningTellsWhoElseHasTheDataSetOpenAndGoesOn)
 {
     ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));

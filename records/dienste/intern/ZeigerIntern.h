@@ -43,4 +43,10 @@ private:
 // False after Cancel.
 bool GanzErsetzen(VlGlobal& g, const QString& path, const QByteArray& bytes);
 
+// The box's text for a file of an index (the index itself or its data file) that is not read
+// for what stands at its name (`was`: a link out of its folder and where it leads, a pipe, a
+// folder, in the readers' words): the file, what stands there and the way out. The index is
+// not at fault, and no reorganisation mends it.
+QString NichtGelesenText(const QString& pfad, const QString& was);
+
 } // namespace velto::zeiger
