@@ -164,7 +164,7 @@ void SicherungVermerken(const QString& ordner, const QString& archiv)
     if (!sicherungen || !sicherungen.platzBesetzt(kVermerktName, QStringLiteral("geschrieben")).isEmpty())
         return;
     // UTF-8: a path may hold any character.
-    DateiGanzErsetzen(sicherungen.pfad() + kVermerktName, zeilen.join(QLatin1Char('\n')).toUtf8() + '\n');
+    DateiGanzErsetzen(sicherungen.offen(), kVermerktName, zeilen.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 namespace {
@@ -508,7 +508,7 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
             continue;
         const JournalSperre uebernommen(sicherungen.offen(), kennung, JournalSperre::Versuchen);
         if (uebernommen.gehalten())
-            (void)OrdnerSicherLeeren(sicherungen.pfad() + n, OrdnerLeerenArt::Entfernen);
+            (void)OrdnerSicherLeeren(OffenerOrdner::unterordner(sicherungen.offen(), n, false), OrdnerLeerenArt::Entfernen);
     }
 }
 
@@ -519,14 +519,16 @@ enum class KopieFehlt { Nein, Quelle, Ziel };
 // Copies the plain file `quelle`, within what a file of its kind can hold, as the new file
 // `kopie`, with its rights and the time it was last written (which the archive's entry keeps),
 // byte by byte. Not synced: the copy lives only until it is packed. *fehler says why it failed.
-KopieFehlt standKopieren(const QString& quelle, const QString& kopie, QString* fehler)
+// The copy is made in the folder `ordner` as it was opened, whatever stands at its name now.
+KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, const QString& name, QString* fehler)
 {
+    const QString kopie = ordner.datei(name);
     StueckweiseDatei q(quelle, DatensatzDateiHoechstens(QFileInfo(quelle).fileName()));
     if (q.zustand() != GeleseneDatei::Gelesen) {
         *fehler = NichtGepacktText(quelle);
         return KopieFehlt::Quelle;
     }
-    const int fd = NeueDateiOeffnen(kopie, fehler);
+    const int fd = NeueDateiOeffnen(ordner, name, fehler);
     if (fd < 0)
         return KopieFehlt::Ziel;
     NeueDateiRechteGeben(fd, kopie, quelle);
@@ -596,9 +598,9 @@ struct StandOrdner {
     void weg()
     {
         fd = -1;
-        // Emptied and removed from the folder it lies in as that was opened.
-        if (!pfad.isEmpty())
-            (void)OrdnerSicherLeeren(pfad, OrdnerLeerenArt::Entfernen);
+        // Emptied as it was opened, and its name removed from the folder it lies in.
+        if (ordner)
+            (void)OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
         ordner = OffenerOrdner();
         pfad.clear();
         sperre.reset();
@@ -786,7 +788,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
             && ::linkat(datenFd, roh.constData(), verknuepfen->fd, roh.constData(), 0) == 0)
             ort = verknuepfen;
         while (!ort && ziel) {
-            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->datei(f.name), &fehler);
+            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->ordner, f.name, &fehler);
             if (k == KopieFehlt::Quelle) {
                 nein(fehler, TitelTransport);
                 return;

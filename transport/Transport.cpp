@@ -7,6 +7,7 @@
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
@@ -505,6 +506,13 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
 {
     if (!OrdnerAnlegen(sicherung, fehler))
         return false;
+    // Held while the copies are made: each lands in the folder entered here, and a folder put
+    // at its name meanwhile is neither written nor emptied.
+    const OffenerOrdner gesichert = OffenerOrdner::eintreten(sicherung);
+    if (!gesichert) {
+        *fehler = gesichert.fehler();
+        return false;
+    }
     for (const QFileInfo& fi : dateien) {
         bool ok = false;
         QString grund;
@@ -520,7 +528,7 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
         if (!ok || !fs.schreiben(kopie, inhalt, fehler) || lesen(kopie, &gelesen) != inhalt || !gelesen) {
             if (fehler->isEmpty())
                 *fehler = kopie;
-            OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
+            OrdnerSicherLeeren(gesichert, OrdnerLeerenArt::Entfernen);
             return false;
         }
         // A kept version is read by whoever may read the file it was.
@@ -742,7 +750,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         z.ArchivSchliessen();
         // The data stayed where it was: the copy is not needed.
         if (!sicherung.isEmpty())
-            OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
+            OrdnerSicherLeeren(OffenerOrdner::eintreten(sicherung), OrdnerLeerenArt::Entfernen);
         msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     };
