@@ -731,3 +731,27 @@ TEST(OffenerOrdner, EinGemachterOrdnerBleibtWasAuchAnSeinenNamenKommt)
     EXPECT_EQ(QDir(o.woanders).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u("ziel.DAT")});
     DatenordnerFreigeben(o.daten);
 }
+
+// The watch of the held data folder only wakes the program up: with the folder's name moved
+// away and a folder of the same name put there, whose names then change, the names the program
+// finds are still those of the folder held, whether it is watched or read anew.
+TEST(Datenordner, DieWacheDesGehaltenenOrdnersNenntNurWasDortSteht)
+{
+    Ordner o;
+    schreiben(o.d("DZSN.DAT"), "d");
+    const auto finden = [&](const char* name) {
+        const OrdnerIndexKlammer klammer;
+        return NameImOrdner(o.daten, u(name));
+    };
+    EXPECT_EQ(finden("dzsn.dat"), std::optional<QString>(u("DZSN.DAT")));
+    const QString gehalten = o.tmp.path() + u("/weg");
+    ASSERT_EQ(::rename(QFile::encodeName(o.daten).constData(), QFile::encodeName(gehalten).constData()), 0);
+    ASSERT_TRUE(QDir().mkdir(o.daten));
+    // Read once more with the other folder at the name, then its names change.
+    EXPECT_EQ(finden("dzsn.dat"), std::optional<QString>(u("DZSN.DAT")));
+    schreiben(o.d("NEU.DAT"), "koeder");
+    schreiben(gehalten + u("/ANDERS.DAT"), "a");
+    EXPECT_EQ(finden("neu.dat"), std::nullopt);
+    EXPECT_EQ(finden("anders.dat"), std::optional<QString>(u("ANDERS.DAT")));
+    DatenordnerFreigeben(o.daten);
+}

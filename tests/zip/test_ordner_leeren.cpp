@@ -121,19 +121,24 @@ TEST(OrdnerSicherLeeren, LeertDenGeoeffnetenOrdnerNichtWasSeitherAnSeinemNamenSt
     struct Fall {
         const char* was;
         bool alsVerknuepfung; // a link to the decoy at the name, else the decoy folder itself
+        bool koederLeer;      // the decoy holds nothing (a removal would take it)
         OrdnerLeerenArt art;
     };
     const Fall faelle[] = {
-        {"Verknüpfung, leeren", true, OrdnerLeerenArt::Leeren},
-        {"Verknüpfung, entfernen", true, OrdnerLeerenArt::Entfernen},
-        {"Ordner hingestellt, leeren", false, OrdnerLeerenArt::Leeren},
-        {"Ordner hingestellt, entfernen", false, OrdnerLeerenArt::Entfernen},
+        {"Verknüpfung, leeren", true, false, OrdnerLeerenArt::Leeren},
+        {"Verknüpfung, entfernen", true, false, OrdnerLeerenArt::Entfernen},
+        {"Ordner hingestellt, leeren", false, false, OrdnerLeerenArt::Leeren},
+        {"Ordner hingestellt, entfernen", false, false, OrdnerLeerenArt::Entfernen},
+        {"leerer Ordner hingestellt, entfernen", false, true, OrdnerLeerenArt::Entfernen},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         QDir(tmp.path()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(tmp.path()));
-        datei(koeder + "/Noten.DAT", "fremd");
+        if (f.koederLeer)
+            ASSERT_TRUE(QDir().mkpath(koeder));
+        else
+            datei(koeder + "/Noten.DAT", "fremd");
         const QMap<QString, QByteArray> koederVorher = abbild(koeder);
         datei(ordner + "/DZSN.DAT", "alt");
         datei(ordner + "/tief/J_5a_1_X_1.RTF", "alt");
