@@ -777,6 +777,17 @@ int unterOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int&
 
 } // namespace
 
+void OffenerOrdner::abschliessen(const QString& grund)
+{
+    if (m_fd >= 0) {
+        eintragen();
+        return;
+    }
+    m_fehler = !grund.isEmpty() ? grund
+        : m_nr == ENOENT        ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(m_pfad))
+                                : OrdnerFehlerText(m_pfad, m_nr);
+}
+
 OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen)
 {
     OffenerOrdner o;
@@ -799,13 +810,7 @@ OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QStrin
             return o;
         }
     }
-    if (o.m_fd < 0) {
-        o.m_fehler = !grund.isEmpty() ? grund
-            : o.m_nr == ENOENT        ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(o.m_pfad))
-                                      : OrdnerFehlerText(o.m_pfad, o.m_nr);
-        return o;
-    }
-    o.eintragen();
+    o.abschliessen(grund);
     return o;
 }
 
@@ -821,13 +826,7 @@ OffenerOrdner OffenerOrdner::eintreten(const QString& pfad)
     }
     QString grund;
     o.m_fd = unterOeffnen(p.ordner(), p.ordnerPfad(), p.nameBytes(), o.m_nr, grund);
-    if (o.m_fd < 0) {
-        o.m_fehler = !grund.isEmpty() ? grund
-            : o.m_nr == ENOENT        ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(o.m_pfad))
-                                      : OrdnerFehlerText(o.m_pfad, o.m_nr);
-        return o;
-    }
-    o.eintragen();
+    o.abschliessen(grund);
     return o;
 }
 

@@ -97,6 +97,8 @@ public:
 private:
     void eintragen();
     void austragen();
+    // Registered where it was opened, else why not (`grund`: a link or file in the way).
+    void abschliessen(const QString& grund);
 
     int m_fd = -1;
     QString m_pfad;
