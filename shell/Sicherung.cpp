@@ -356,6 +356,9 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     // wrote may have been saved since: kept beside the change's copies before the backup
     // replaces it.
     QStringList seither;
+    // The folder they are kept in is made from the data folder as the set holds it, and written
+    // into as it was made.
+    std::optional<OffenerOrdner> daten;
     for (const JournalDateiStand& d : JournalDateiStaende(ordner, journal)) {
         const QString pfad = QDir(ordner).filePath(d.ziel);
         if (d.stand != JournalDateiStand::Weder || !QFileInfo(pfad).isFile() || QFileInfo(pfad).isSymLink())
@@ -369,7 +372,10 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
         for (int n = 2; AustauschPfadDa(ziel); ++n)
             ziel = QDir(beiseite).filePath(QStringLiteral("Seither_geaendert/%1_%2").arg(n).arg(d.ziel));
         QString fehler;
-        if (!OrdnerAnlegen(QFileInfo(ziel).absolutePath(), &fehler) || !NeueDateiSchreiben(ziel, inhalt, &fehler))
+        if (!daten)
+            daten = OffenerOrdner::oeffnen(ordner);
+        const OffenerOrdner hier = OrdnerAnlegen(*daten, QDir(ordner).relativeFilePath(QFileInfo(ziel).absolutePath()), &fehler);
+        if (!hier || !NeueDateiSchreiben(hier, QFileInfo(ziel).fileName(), inhalt, &fehler))
             return nein(fehler);
         seither << d.ziel;
     }

@@ -647,6 +647,20 @@ bool OrdnerAnlegen(const QString& pfad, QString* fehler)
     return true;
 }
 
+OffenerOrdner OrdnerAnlegen(const OffenerOrdner& oben, const QString& name, QString* fehler)
+{
+    OffenerOrdner o = oben.kopie();
+    for (const QString& teil : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        o = OffenerOrdner::unterordner(o, teil, true);
+        if (!o)
+            break;
+    }
+    if (!o && fehler)
+        *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2")
+                      .arg(QDir::toNativeSeparators(QDir::cleanPath(oben.datei(name))), o.fehler());
+    return o;
+}
+
 void DateiRechteWie(const QString& pfad, const QString& vorbild)
 {
     const Ordnerplatz p(pfad);

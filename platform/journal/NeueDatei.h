@@ -128,6 +128,11 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // there (made now or before); false with *fehler
 // ("Der Ordner ... kann nicht angelegt werden: <why>").
 [[nodiscard]] bool OrdnerAnlegen(const QString& pfad, QString* fehler = nullptr);
+// Makes the folder `name` (one name, or several with '/' between them, each made in the one
+// before) in the opened folder `oben` so, or enters the one that stands there, never through a
+// link at a name, and hands it on opened; not open, with *fehler as above, when it cannot be.
+// The form for every folder in or below a data folder: made from its parent as opened.
+[[nodiscard]] OffenerOrdner OrdnerAnlegen(const OffenerOrdner& oben, const QString& name, QString* fehler = nullptr);
 // Gives the file `pfad` (a copy the program just wrote of the data file `vorbild`, such as a
 // kept version of a file a change replaced) the rights of `vorbild` as NeueDateiRechteGeben
 // gives them; with `vorbild` empty, those of a new file of the program at `pfad` (a file a
