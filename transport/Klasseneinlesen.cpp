@@ -930,11 +930,22 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
                         + LinkText(da) + QStringLiteral(", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung."));
     bool gelesen = false;
     const QByteArray marke = unfertigMarke(alt, &gelesen);
-    if (!gelesen || !OrdnerAnlegen(sicherung, &fehler) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)
-        || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
+    // Made in the data folder as the set holds it; its mark and copies go into it as made.
+    const QFileInfo wo(QDir::cleanPath(sicherung));
+    OffenerOrdner gesichert;
+    if (gelesen)
+        gesichert = OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName(), &fehler);
+    const auto markieren = [&] {
+        if (!DateiGanzErsetzen(gesichert, SicherungUnfertig, marke, &fehler))
+            return false;
+        OrdnerNameDa(gesichert.datei(SicherungUnfertig));
+        return true;
+    };
+    if (!gesichert || !markieren() || !DateienKopierenNach(fs, alt, gesichert, &fehler)) {
         if (fehler.isEmpty())
-            fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
-        OrdnerSicherLeeren(OffenerOrdner::eintreten(sicherung), OrdnerLeerenArt::Entfernen);
+            fehler = SchreibFehlerGrund(wo.absolutePath(), 0);
+        if (gesichert)
+            OrdnerSicherLeeren(gesichert, OrdnerLeerenArt::Entfernen);
         return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
                         + QStringLiteral(" gesichert werden!") + Crlf + fehler);
     }

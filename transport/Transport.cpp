@@ -504,15 +504,20 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
 // removed again) when one could not be made.
 bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sicherung, QString* fehler)
 {
-    if (!OrdnerAnlegen(sicherung, fehler))
-        return false;
-    // Held while the copies are made: each lands in the folder entered here, and a folder put
-    // at its name meanwhile is neither written nor emptied.
-    const OffenerOrdner gesichert = OffenerOrdner::eintreten(sicherung);
+    const QFileInfo wo(QDir::cleanPath(sicherung));
+    const OffenerOrdner gesichert = OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName(), fehler);
+    return gesichert && DateienKopierenNach(fs, dateien, gesichert, fehler);
+}
+
+bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const OffenerOrdner& gesichert, QString* fehler)
+{
+    // Held while the copies are made: each lands in the folder made, and a folder put at its
+    // name meanwhile is neither written nor emptied.
     if (!gesichert) {
         *fehler = gesichert.fehler();
         return false;
     }
+    const QString& sicherung = gesichert.pfad();
     for (const QFileInfo& fi : dateien) {
         bool ok = false;
         QString grund;
