@@ -931,10 +931,9 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
     bool gelesen = false;
     const QByteArray marke = unfertigMarke(alt, &gelesen);
     // Made in the data folder as the set holds it; its mark and copies go into it as made.
-    const QFileInfo wo(QDir::cleanPath(sicherung));
     OffenerOrdner gesichert;
     if (gelesen)
-        gesichert = OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName(), &fehler);
+        gesichert = KopienOrdnerAnlegen(sicherung, &fehler);
     const auto markieren = [&] {
         if (!DateiGanzErsetzen(gesichert, SicherungUnfertig, marke, &fehler))
             return false;
@@ -943,7 +942,7 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
     };
     if (!gesichert || !markieren() || !DateienKopierenNach(fs, alt, gesichert, &fehler)) {
         if (fehler.isEmpty())
-            fehler = SchreibFehlerGrund(wo.absolutePath(), 0);
+            fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
         if (gesichert)
             OrdnerSicherLeeren(gesichert, OrdnerLeerenArt::Entfernen);
         return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung

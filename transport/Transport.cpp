@@ -502,10 +502,15 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
 
 // Copies the files into the backup folder and reads every copy back; false (the folder
 // removed again) when one could not be made.
+OffenerOrdner KopienOrdnerAnlegen(const QString& pfad, QString* fehler)
+{
+    const QFileInfo wo(QDir::cleanPath(pfad));
+    return OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName(), fehler);
+}
+
 bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sicherung, QString* fehler)
 {
-    const QFileInfo wo(QDir::cleanPath(sicherung));
-    const OffenerOrdner gesichert = OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName(), fehler);
+    const OffenerOrdner gesichert = KopienOrdnerAnlegen(sicherung, fehler);
     return gesichert && DateienKopierenNach(fs, dateien, gesichert, fehler);
 }
 
@@ -737,9 +742,14 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     // The unpack goes ahead: only now are the data it replaces copied aside, so that a cancel
     // before leaves nothing behind.
     QString sicherung;
+    OffenerOrdner gesichert;
     if (kopieren) {
         sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
-        if (QString fehler; !DateienKopierenNach(fs, alte, sicherung, &fehler)) {
+        // Made from the folder above as opened and held: a failed unpack empties the folder
+        // made, whatever stands at its name by then.
+        QString fehler;
+        gesichert = KopienOrdnerAnlegen(sicherung, &fehler);
+        if (!gesichert || !DateienKopierenNach(fs, alte, gesichert, &fehler)) {
             msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
                        + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
                        + QStringLiteral("Es wurde nichts eingelesen."),
@@ -754,8 +764,8 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     auto fehlgeschlagen = [&](const QString& text) {
         z.ArchivSchliessen();
         // The data stayed where it was: the copy is not needed.
-        if (!sicherung.isEmpty())
-            OrdnerSicherLeeren(OffenerOrdner::eintreten(sicherung), OrdnerLeerenArt::Entfernen);
+        if (gesichert)
+            OrdnerSicherLeeren(gesichert, OrdnerLeerenArt::Entfernen);
         msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     };
