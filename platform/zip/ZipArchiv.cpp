@@ -1153,11 +1153,17 @@ int ZipArchiv::AllesEntpacken()
             }
         }
     }
-    if (!(OrdnerVorhanden(e.basis) || OrdnerAnlegen(e.basis)))
-        return ZipFehlerZiel;
     // The target opened once (the caller's folder held, where it holds it): its lock, the
-    // staging folder and every file in that are made from it.
-    e.ziel = OffenerOrdner::oeffnen(e.basis);
+    // staging folder and every file in that are made from it. A missing one is made from the
+    // folder above it as opened (any folder missing above that made first) and held as made.
+    if (OrdnerVorhanden(e.basis)) {
+        e.ziel = OffenerOrdner::oeffnen(e.basis);
+    } else {
+        const QFileInfo wo(e.basis);
+        if (!(OrdnerVorhanden(wo.absolutePath()) || OrdnerAnlegen(wo.absolutePath())))
+            return ZipFehlerZiel;
+        e.ziel = OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName());
+    }
     if (!e.ziel) {
         m_zielFehlerNr = e.ziel.fehlerNr();
         return ZipFehlerZiel;
