@@ -164,7 +164,7 @@ void SicherungVermerken(const QString& ordner, const QString& archiv)
     if (!sicherungen || !sicherungen.platzBesetzt(kVermerktName, QStringLiteral("geschrieben")).isEmpty())
         return;
     // UTF-8: a path may hold any character.
-    DateiGanzErsetzen(sicherungen.pfad() + kVermerktName, zeilen.join(QLatin1Char('\n')).toUtf8() + '\n');
+    DateiGanzErsetzen(sicherungen.offen(), kVermerktName, zeilen.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 namespace {
@@ -356,6 +356,9 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     // wrote may have been saved since: kept beside the change's copies before the backup
     // replaces it.
     QStringList seither;
+    // The folder they are kept in is made from the data folder as the set holds it, and written
+    // into as it was made.
+    std::optional<OffenerOrdner> daten;
     for (const JournalDateiStand& d : JournalDateiStaende(ordner, journal)) {
         const QString pfad = QDir(ordner).filePath(d.ziel);
         if (d.stand != JournalDateiStand::Weder || !QFileInfo(pfad).isFile() || QFileInfo(pfad).isSymLink())
@@ -369,7 +372,10 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
         for (int n = 2; AustauschPfadDa(ziel); ++n)
             ziel = QDir(beiseite).filePath(QStringLiteral("Seither_geaendert/%1_%2").arg(n).arg(d.ziel));
         QString fehler;
-        if (!OrdnerAnlegen(QFileInfo(ziel).absolutePath(), &fehler) || !NeueDateiSchreiben(ziel, inhalt, &fehler))
+        if (!daten)
+            daten = OffenerOrdner::oeffnen(ordner);
+        const OffenerOrdner hier = OrdnerAnlegen(*daten, QDir(ordner).relativeFilePath(QFileInfo(ziel).absolutePath()), &fehler);
+        if (!hier || !NeueDateiSchreiben(hier, QFileInfo(ziel).fileName(), inhalt, &fehler))
             return nein(fehler);
         seither << d.ziel;
     }
@@ -508,7 +514,7 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
             continue;
         const JournalSperre uebernommen(sicherungen.offen(), kennung, JournalSperre::Versuchen);
         if (uebernommen.gehalten())
-            (void)OrdnerSicherLeeren(sicherungen.pfad() + n, OrdnerLeerenArt::Entfernen);
+            (void)OrdnerSicherLeeren(OffenerOrdner::unterordner(sicherungen.offen(), n, false), OrdnerLeerenArt::Entfernen);
     }
 }
 
@@ -519,14 +525,16 @@ enum class KopieFehlt { Nein, Quelle, Ziel };
 // Copies the plain file `quelle`, within what a file of its kind can hold, as the new file
 // `kopie`, with its rights and the time it was last written (which the archive's entry keeps),
 // byte by byte. Not synced: the copy lives only until it is packed. *fehler says why it failed.
-KopieFehlt standKopieren(const QString& quelle, const QString& kopie, QString* fehler)
+// The copy is made in the folder `ordner` as it was opened, whatever stands at its name now.
+KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, const QString& name, QString* fehler)
 {
+    const QString kopie = ordner.datei(name);
     StueckweiseDatei q(quelle, DatensatzDateiHoechstens(QFileInfo(quelle).fileName()));
     if (q.zustand() != GeleseneDatei::Gelesen) {
         *fehler = NichtGepacktText(quelle);
         return KopieFehlt::Quelle;
     }
-    const int fd = NeueDateiOeffnen(kopie, fehler);
+    const int fd = NeueDateiOeffnen(ordner, name, fehler);
     if (fd < 0)
         return KopieFehlt::Ziel;
     NeueDateiRechteGeben(fd, kopie, quelle);
@@ -596,9 +604,9 @@ struct StandOrdner {
     void weg()
     {
         fd = -1;
-        // Emptied and removed from the folder it lies in as that was opened.
-        if (!pfad.isEmpty())
-            (void)OrdnerSicherLeeren(pfad, OrdnerLeerenArt::Entfernen);
+        // Emptied as it was opened, and its name removed from the folder it lies in.
+        if (ordner)
+            (void)OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
         ordner = OffenerOrdner();
         pfad.clear();
         sperre.reset();
@@ -786,7 +794,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
             && ::linkat(datenFd, roh.constData(), verknuepfen->fd, roh.constData(), 0) == 0)
             ort = verknuepfen;
         while (!ort && ziel) {
-            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->datei(f.name), &fehler);
+            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->ordner, f.name, &fehler);
             if (k == KopieFehlt::Quelle) {
                 nein(fehler, TitelTransport);
                 return;

@@ -796,7 +796,7 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
     if (!AustauschPfadDa(d.filePath(SicherungUnfertig)) || !lesen(d.path(), SicherungUnfertig, marke))
         return;
     if (!kopienGanz(d, marke)) {
-        OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
+        OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen);
         return;
     }
     for (const QFileInfo& fi : inhalt) {
@@ -807,7 +807,7 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
             || kopie != jetzt)
             return;
     }
-    OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
+    OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen);
 }
 
 // What killed or refused read-backs and exports left behind: the entries of the work folder
@@ -825,7 +825,7 @@ void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileI
             if (ArtVon(fi.absoluteFilePath()) != PlatzArt::Ordner)
                 StandardDateizugriff().entfernen(fi.absoluteFilePath()); // a link goes as the link
             else
-                OrdnerSicherLeeren(fi.absoluteFilePath(), OrdnerLeerenArt::Entfernen);
+                OrdnerSicherLeeren(OffenerOrdner::eintreten(fi.absoluteFilePath()), OrdnerLeerenArt::Entfernen);
         }
         StandardDateizugriff().entfernen(arbeit);
     }
@@ -930,11 +930,21 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
                         + LinkText(da) + QStringLiteral(", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung."));
     bool gelesen = false;
     const QByteArray marke = unfertigMarke(alt, &gelesen);
-    if (!gelesen || !OrdnerAnlegen(sicherung, &fehler) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)
-        || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
+    // Made in the data folder as the set holds it; its mark and copies go into it as made.
+    OffenerOrdner gesichert;
+    if (gelesen)
+        gesichert = KopienOrdnerAnlegen(sicherung, &fehler);
+    const auto markieren = [&] {
+        if (!DateiGanzErsetzen(gesichert, SicherungUnfertig, marke, &fehler))
+            return false;
+        OrdnerNameDa(gesichert.datei(SicherungUnfertig));
+        return true;
+    };
+    if (!gesichert || !markieren() || !DateienKopierenNach(fs, alt, gesichert, &fehler)) {
         if (fehler.isEmpty())
             fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
-        OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
+        if (gesichert)
+            OrdnerSicherLeeren(gesichert, OrdnerLeerenArt::Entfernen);
         return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
                         + QStringLiteral(" gesichert werden!") + Crlf + fehler);
     }
@@ -1046,9 +1056,8 @@ Arbeitsordner::Arbeitsordner(const VlGlobal& g)
     // Made where it should be: the work folder it was made in still at its place (not moved
     // away or replaced meanwhile), else the run has none and says so.
     if (const QString grund = ersetztGrund(); !grund.isEmpty()) {
-        const QString lauf = m_lauf.pfad();
+        OrdnerSicherLeeren(m_lauf, OrdnerLeerenArt::Entfernen);
         m_lauf = OffenerOrdner();
-        OrdnerSicherLeeren(lauf, OrdnerLeerenArt::Entfernen);
         m_arbeit = OffenerOrdner();
         m_sperre.reset();
         m_fehler = grund + QStringLiteral(" Die Daten sind unverändert.");
@@ -1071,8 +1080,8 @@ Arbeitsordner::~Arbeitsordner()
         return;
     // Emptied and removed from the work folder held; the work folder itself goes when no other
     // run has a folder in it.
+    OrdnerSicherLeeren(m_lauf, OrdnerLeerenArt::Entfernen);
     m_lauf = OffenerOrdner();
-    OrdnerSicherLeeren(m_ordner, OrdnerLeerenArt::Entfernen);
     StandardDateizugriff().entfernen(QFileInfo(QDir::cleanPath(m_ordner)).absolutePath());
 }
 

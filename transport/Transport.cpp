@@ -7,6 +7,7 @@
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
@@ -501,10 +502,27 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
 
 // Copies the files into the backup folder and reads every copy back; false (the folder
 // removed again) when one could not be made.
+OffenerOrdner KopienOrdnerAnlegen(const QString& pfad, QString* fehler)
+{
+    const QFileInfo wo(QDir::cleanPath(pfad));
+    return OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName(), fehler);
+}
+
 bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sicherung, QString* fehler)
 {
-    if (!OrdnerAnlegen(sicherung, fehler))
+    const OffenerOrdner gesichert = KopienOrdnerAnlegen(sicherung, fehler);
+    return gesichert && DateienKopierenNach(fs, dateien, gesichert, fehler);
+}
+
+bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const OffenerOrdner& gesichert, QString* fehler)
+{
+    // Held while the copies are made: each lands in the folder made, and a folder put at its
+    // name meanwhile is neither written nor emptied.
+    if (!gesichert) {
+        *fehler = gesichert.fehler();
         return false;
+    }
+    const QString& sicherung = gesichert.pfad();
     for (const QFileInfo& fi : dateien) {
         // Each within what a file of its kind can hold: one beyond it is named with that bound,
         // never copied.
@@ -524,7 +542,7 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
         if (!ok || !fs.schreiben(kopie, inhalt, fehler) || lesen(kopie, &kopiert) != inhalt || !kopiert) {
             if (fehler->isEmpty())
                 *fehler = kopie;
-            OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
+            OrdnerSicherLeeren(gesichert, OrdnerLeerenArt::Entfernen);
             return false;
         }
         // A kept version is read by whoever may read the file it was.
@@ -728,9 +746,14 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     // The unpack goes ahead: only now are the data it replaces copied aside, so that a cancel
     // before leaves nothing behind.
     QString sicherung;
+    OffenerOrdner gesichert;
     if (kopieren) {
         sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
-        if (QString fehler; !DateienKopierenNach(fs, alte, sicherung, &fehler)) {
+        // Made from the folder above as opened and held: a failed unpack empties the folder
+        // made, whatever stands at its name by then.
+        QString fehler;
+        gesichert = KopienOrdnerAnlegen(sicherung, &fehler);
+        if (!gesichert || !DateienKopierenNach(fs, alte, gesichert, &fehler)) {
             msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
                        + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
                        + QStringLiteral("Es wurde nichts eingelesen."),
@@ -745,8 +768,8 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     auto fehlgeschlagen = [&](const QString& text) {
         z.ArchivSchliessen();
         // The data stayed where it was: the copy is not needed.
-        if (!sicherung.isEmpty())
-            OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
+        if (gesichert)
+            OrdnerSicherLeeren(gesichert, OrdnerLeerenArt::Entfernen);
         msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     };

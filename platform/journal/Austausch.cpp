@@ -334,7 +334,7 @@ bool DateiAustausch::ausfuehren(QString* fehler)
     }
     const auto staginWeg = [this] {
         for (const QString& o : m_staging)
-            OrdnerSicherLeeren(o, OrdnerLeerenArt::Entfernen);
+            OrdnerSicherLeeren(OffenerOrdner::eintreten(o), OrdnerLeerenArt::Entfernen);
         m_sperre.reset();
     };
     // 1. Every new file, complete and synced, beside its old one.

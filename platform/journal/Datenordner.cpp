@@ -618,6 +618,9 @@ Ordnerplatz::Ordnerplatz(const OffenerOrdner& ordner, const QString& name)
     nameSetzen(name);
     if (m_fd < 0)
         m_fehler = ordner.fehlerNr() ? ordner.fehlerNr() : ENOENT;
+    // A link or a file at the folder's name, as the folder names it.
+    if (m_fd < 0 && (m_fehler == ELOOP || m_fehler == ENOTDIR))
+        m_grund = ordner.fehler();
 }
 
 // --- OffenerOrdner --------------------------------------------------------------------------
@@ -774,6 +777,17 @@ int unterOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int&
 
 } // namespace
 
+void OffenerOrdner::abschliessen(const QString& grund)
+{
+    if (m_fd >= 0) {
+        eintragen();
+        return;
+    }
+    m_fehler = !grund.isEmpty() ? grund
+        : m_nr == ENOENT        ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(m_pfad))
+                                : OrdnerFehlerText(m_pfad, m_nr);
+}
+
 OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen)
 {
     OffenerOrdner o;
@@ -796,13 +810,23 @@ OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QStrin
             return o;
         }
     }
-    if (o.m_fd < 0) {
-        o.m_fehler = !grund.isEmpty() ? grund
-            : o.m_nr == ENOENT        ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(o.m_pfad))
-                                      : OrdnerFehlerText(o.m_pfad, o.m_nr);
+    o.abschliessen(grund);
+    return o;
+}
+
+OffenerOrdner OffenerOrdner::eintreten(const QString& pfad)
+{
+    OffenerOrdner o;
+    o.m_pfad = pfad.isEmpty() ? pfad : sauber(pfad);
+    const Ordnerplatz p(o.m_pfad);
+    if (!p || pfad.isEmpty()) {
+        o.m_nr = p.fehler() ? p.fehler() : ENOENT;
+        o.m_fehler = !p.grund().isEmpty() ? p.grund() : OrdnerFehlerText(o.m_pfad, o.m_nr);
         return o;
     }
-    o.eintragen();
+    QString grund;
+    o.m_fd = unterOeffnen(p.ordner(), p.ordnerPfad(), p.nameBytes(), o.m_nr, grund);
+    o.abschliessen(grund);
     return o;
 }
 

@@ -65,6 +65,10 @@ public:
     // the folder its set holds, no folder below one through a link; a link at its own name never
     // followed).
     static OffenerOrdner oeffnen(const QString& pfad);
+    // The folder at `pfad` entered from the folder above it (reached as Ordnerplatz reaches
+    // it), never through a link at its own name, wherever it lies: for a folder of the
+    // program's own that a caller knows by its path alone.
+    static OffenerOrdner eintreten(const QString& pfad);
     // The folder `name` in `oben`, never through a link at its name; `anlegen`: made where
     // missing (NeuerOrdnerIn).
     static OffenerOrdner unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen);
@@ -93,6 +97,8 @@ public:
 private:
     void eintragen();
     void austragen();
+    // Registered where it was opened, else why not (`grund`: a link or file in the way).
+    void abschliessen(const QString& grund);
 
     int m_fd = -1;
     QString m_pfad;

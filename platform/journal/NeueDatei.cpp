@@ -287,21 +287,25 @@ std::function<bool(int)> mitInhalt(const QByteArray& inhalt)
     return [&inhalt](int fd) { return ganzUndSicher(fd, inhalt); };
 }
 
-// NeueDateiOeffnen, the file standing for `vorbild` where given.
-int neuOeffnen(const QString& pfad, const QString& vorbild, QString* fehler)
+// NeueDateiOeffnen at the place `p`, the file standing for `vorbild` where given.
+int neuOeffnen(const Ordnerplatz& p, const QString& vorbild, QString* fehler)
 {
     struct stat v {};
-    const bool mitVorbild = vorbildStand(vorbild.isEmpty() ? NebenDateiVorbild(pfad) : vorbild, v);
-    const Ordnerplatz p(pfad);
+    const bool mitVorbild = vorbildStand(vorbild.isEmpty() ? NebenDateiVorbild(p.pfad()) : vorbild, v);
     const int fd = ohneNamenAnlegen(p, mitVorbild ? &v : nullptr, {});
     if (fd < 0 && fehler)
-        *fehler = !p && !p.grund().isEmpty() ? p.grund() : anlegenFehler(pfad, errno);
+        *fehler = !p && !p.grund().isEmpty() ? p.grund() : anlegenFehler(p.pfad(), errno);
     return fd;
 }
 
 } // namespace
 
-int NeueDateiOeffnen(const QString& pfad, QString* fehler) { return neuOeffnen(pfad, QString(), fehler); }
+int NeueDateiOeffnen(const QString& pfad, QString* fehler) { return neuOeffnen(Ordnerplatz(pfad), QString(), fehler); }
+
+int NeueDateiOeffnen(const OffenerOrdner& ordner, const QString& name, QString* fehler)
+{
+    return neuOeffnen(Ordnerplatz(ordner, name), QString(), fehler);
+}
 
 namespace {
 
@@ -643,27 +647,18 @@ bool OrdnerAnlegen(const QString& pfad, QString* fehler)
     return true;
 }
 
-QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix, QString* fehler)
+OffenerOrdner OrdnerAnlegen(const OffenerOrdner& oben, const QString& name, QString* fehler)
 {
-    // The folder itself: the place of no name in it.
-    const Ordnerplatz o(QDir::cleanPath(ordner) + QLatin1Char('/'));
-    if (!o) {
-        if (fehler)
-            *fehler = o.grund().isEmpty() ? ordnerFehler(ordner, o.fehler()) : o.grund();
-        return QString();
-    }
-    for (int versuch = 0; versuch < 16; ++versuch) {
-        const QString name = praefix + UnerratbarerNamensTeil();
-        if (NeuerOrdnerIn(o.ordner(), QFile::encodeName(name)) == 0) {
-            OrdnerNameDa(QDir(ordner).filePath(name));
-            return QDir(ordner).filePath(name);
-        }
-        if (errno != EEXIST)
+    OffenerOrdner o = oben.kopie();
+    for (const QString& teil : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        o = OffenerOrdner::unterordner(o, teil, true);
+        if (!o)
             break;
     }
-    if (fehler)
-        *fehler = ordnerFehler(ordner, errno);
-    return QString();
+    if (!o && fehler)
+        *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2")
+                      .arg(QDir::toNativeSeparators(QDir::cleanPath(oben.datei(name))), o.fehler());
+    return o;
 }
 
 void DateiRechteWie(const QString& pfad, const QString& vorbild)
@@ -678,21 +673,24 @@ void DateiRechteWie(const QString& pfad, const QString& vorbild)
     ::close(fd);
 }
 
-QString NeueDateiAnlegen(const QString& ordner, const QString& name, QString* fehler)
+QString NeueDateiAnlegen(const OffenerOrdner& ordner, const QString& name, QString* fehler)
 {
-    const QString pfad = QDir(ordner).filePath(NebenDateiName(name));
-    const int fd = NeueDateiOeffnen(pfad, fehler);
+    const QString neben = NebenDateiName(name);
+    const int fd = NeueDateiOeffnen(ordner, neben, fehler);
     if (fd < 0)
         return QString();
     ::close(fd);
-    return pfad;
+    return ordner.datei(neben);
 }
 
-bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
+namespace {
+
+// NeueDateiSchreiben at the place `p`.
+bool neuSchreiben(const Ordnerplatz& p, const QByteArray& inhalt, QString* fehler)
 {
+    const QString& pfad = p.pfad();
     struct stat v {};
     const bool mitVorbild = vorbildStand(NebenDateiVorbild(pfad), v);
-    const Ordnerplatz p(pfad);
     const int fd = ohneNamenAnlegen(p, mitVorbild ? &v : nullptr, mitInhalt(inhalt));
     if (fd < 0) {
         if (fehler)
@@ -710,9 +708,10 @@ bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* 
     return true;
 }
 
-bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* fehler)
+// DateiGanzErsetzen at the place `p`.
+bool ganzErsetzen(const Ordnerplatz& p, const QByteArray& inhalt, QString* fehler)
 {
-    const Ordnerplatz p(pfad);
+    const QString& pfad = p.pfad();
     const QString ordner = p.ordnerPfad();
     if (!p) {
         if (fehler)
@@ -790,6 +789,28 @@ bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* f
     if (fehler)
         *fehler = OrdnerFehlerText(ordner, ENOENT);
     return ende(false);
+}
+
+} // namespace
+
+bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
+{
+    return neuSchreiben(Ordnerplatz(pfad), inhalt, fehler);
+}
+
+bool NeueDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt, QString* fehler)
+{
+    return neuSchreiben(Ordnerplatz(ordner, name), inhalt, fehler);
+}
+
+bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* fehler)
+{
+    return ganzErsetzen(Ordnerplatz(pfad), inhalt, fehler);
+}
+
+bool DateiGanzErsetzen(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt, QString* fehler)
+{
+    return ganzErsetzen(Ordnerplatz(ordner, name), inhalt, fehler);
 }
 
 bool AllesSchreiben(int fd, const char* daten, qint64 laenge)

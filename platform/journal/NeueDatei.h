@@ -12,6 +12,8 @@
 
 namespace velto {
 
+class OffenerOrdner;
+
 // A part of a file name that no one can guess: 20 letters and digits drawn from the system's
 // random source (about 100 bits).
 QString UnerratbarerNamensTeil();
@@ -27,6 +29,9 @@ QString NebenDateiName(const QString& name);
 // (close-on-exec) is the caller's to close; -1 with *fehler when the file was not created: a
 // link or file at the name is named with the path, any other failure by its folder and reason.
 int NeueDateiOeffnen(const QString& pfad, QString* fehler = nullptr);
+// The same of the file `name` in the folder `ordner` as it was opened: made there whatever
+// stands at the folder's name meanwhile.
+int NeueDateiOeffnen(const OffenerOrdner& ordner, const QString& name, QString* fehler = nullptr);
 
 // The rights of a file just created as `fd` at `pfad`, so that a folder that several accounts
 // share stays usable by all of them whatever the umask of the account that writes:
@@ -54,14 +59,18 @@ QString NebenDateiRest(const QString& name);
 // that stands there, named with the path; empty when nothing stands there.
 QString NamenBesetztGrund(const QString& pfad);
 
-// Creates the empty side file NebenDateiName(name) in `ordner` as NeueDateiOeffnen does and
-// closes it, so that its name is taken; its path, or empty with *fehler.
-QString NeueDateiAnlegen(const QString& ordner, const QString& name, QString* fehler = nullptr);
+// Creates the empty side file NebenDateiName(name) in the opened folder `ordner` as
+// NeueDateiOeffnen does and closes it, so that its name is taken; its path, or empty with
+// *fehler.
+QString NeueDateiAnlegen(const OffenerOrdner& ordner, const QString& name, QString* fehler = nullptr);
 
 // Writes `inhalt` whole as the new file `pfad` (created as NeueDateiOeffnen does) and syncs it
 // to the disk. False with *fehler when it failed; a part written is removed, a file or link
 // that stood at the name stays as it was.
 bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
+// The same of the file `name` in the folder `ordner` as it was opened.
+bool NeueDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt,
+                        QString* fehler = nullptr);
 
 // Replaces the file `pfad` whole by `inhalt`: written and synced as a new file beside it under a
 // side name of its own (NebenDateiName, made as NeueDateiOeffnen makes it), with the rights
@@ -74,6 +83,9 @@ bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* 
 // False with *fehler (named by its folder, or the file refused) when it failed; the old file is
 // then as it was, and no side file stays.
 bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
+// The same of the file `name` in the folder `ordner` as it was opened.
+bool DateiGanzErsetzen(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt,
+                       QString* fehler = nullptr);
 
 // Makes the new file `name` in the open folder `ordnerFd` (whose path is `ordner`) as a new file
 // of the program: exclusively, no link followed, with the rights NeueDateiRechteGeben gives a
@@ -116,10 +128,11 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // there (made now or before); false with *fehler
 // ("Der Ordner ... kann nicht angelegt werden: <why>").
 [[nodiscard]] bool OrdnerAnlegen(const QString& pfad, QString* fehler = nullptr);
-// A new folder of the caller's own in `ordner`: "<praefix><unguessable part>", made new (never
-// one that was there) as NeuerOrdnerIn makes it. Its path, or empty with *fehler.
-[[nodiscard]] QString EigenenOrdnerAnlegen(const QString& ordner, const QString& praefix,
-                                           QString* fehler = nullptr);
+// Makes the folder `name` (one name, or several with '/' between them, each made in the one
+// before) in the opened folder `oben` so, or enters the one that stands there, never through a
+// link at a name, and hands it on opened; not open, with *fehler as above, when it cannot be.
+// The form for every folder in or below a data folder: made from its parent as opened.
+[[nodiscard]] OffenerOrdner OrdnerAnlegen(const OffenerOrdner& oben, const QString& name, QString* fehler = nullptr);
 // Gives the file `pfad` (a copy the program just wrote of the data file `vorbild`, such as a
 // kept version of a file a change replaced) the rights of `vorbild` as NeueDateiRechteGeben
 // gives them; with `vorbild` empty, those of a new file of the program at `pfad` (a file a

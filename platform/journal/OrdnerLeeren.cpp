@@ -75,64 +75,44 @@ bool leeren(int fd, const QString& pfad, QString* fehler)
     return true;
 }
 
-// A folder that is not emptied: a link in its place, or no folder at all.
-bool abgelehnt(const QString& pfad, bool link, QString* fehler)
-{
-    if (fehler)
-        *fehler = (link ? QStringLiteral("Der Ordner %1 ist eine Verknüpfung; er wird nicht geleert.")
-                        : QStringLiteral("%1 ist kein Ordner; er wird nicht geleert."))
-                      .arg(QDir::toNativeSeparators(pfad));
-    return false;
-}
-
 } // namespace
 
-bool OrdnerSicherLeeren(const QString& ordner, OrdnerLeerenArt art, QString* fehler)
+bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art, QString* fehler)
 {
-    // Without a trailing "/": that would make the system follow a link in the last part.
-    const QString pfad = QDir::cleanPath(ordner);
-    if (ordner.trimmed().isEmpty()) {
+    if (!ordner) {
+        if (ordner.fehlerNr() == ENOENT)
+            return true;
         if (fehler)
-            *fehler = QStringLiteral("Kein Ordner angegeben.");
+            *fehler = ordner.fehler();
         return false;
     }
-    // Asked at its name in the folder above as that is reached (a folder held, or the data
-    // folder its set holds, from what was opened; no folder below a data folder through a link).
-    const Ordnerplatz p(pfad);
-    if (!p) {
-        if (!p.grund().isEmpty()) {
-            if (fehler)
-                *fehler = p.grund();
-            return false;
-        }
-        if (p.fehler() == ENOENT)
-            return true;
-        return fehlgeschlagen(pfad, p.fehler(), fehler);
-    }
-    struct stat st {};
-    if (::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return true;
-        return fehlgeschlagen(pfad, errno, fehler);
-    }
-    if (!S_ISDIR(st.st_mode))
-        return abgelehnt(pfad, S_ISLNK(st.st_mode), fehler);
-    // Opened without following a link: one put there since the look above is refused too.
-    const int fd = ::openat(p.ordner(), p.name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const QString& pfad = ordner.pfad();
+    // Listed from the folder opened (its descriptor may be one for passing it only).
+    int fd;
+    do {
+        fd = ::openat(ordner.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return errno == ELOOP || errno == ENOTDIR ? abgelehnt(pfad, errno == ELOOP, fehler)
-                                                  : fehlgeschlagen(pfad, errno, fehler);
+        return fehlgeschlagen(pfad, errno, fehler);
     const bool ok = leeren(fd, pfad, fehler);
     ::close(fd);
     OrdnerIndexVergessen(pfad);
-    if (!ok)
+    if (!ok || art != OrdnerLeerenArt::Entfernen)
+        return ok;
+    // Its name removed from the folder above as that is reached (a folder held, or the data
+    // folder its set holds), and only while the name is still the folder emptied.
+    const Ordnerplatz p(pfad);
+    struct stat am {};
+    if (!p || ::fstatat(p.ordner(), p.name(), &am, AT_SYMLINK_NOFOLLOW) != 0)
+        return true; // its name is gone: nothing of it is left there
+    if (!ordner.ist(am.st_dev, am.st_ino)) {
+        if (fehler)
+            *fehler = ordner.ersetztGrund();
         return false;
-    // Removed from the folder above as it was reached, never through a link: a folder swapped
-    // for one meanwhile stays.
-    if (art == OrdnerLeerenArt::Entfernen && ::unlinkat(p.ordner(), p.name(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+    }
+    if (::unlinkat(p.ordner(), p.name(), AT_REMOVEDIR) != 0 && errno != ENOENT)
         return fehlgeschlagen(pfad, errno, fehler);
-    if (art == OrdnerLeerenArt::Entfernen)
-        OrdnerNameWeg(pfad);
+    OrdnerNameWeg(pfad);
     return true;
 }
 

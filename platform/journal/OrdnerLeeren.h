@@ -6,17 +6,23 @@
 
 namespace velto {
 
+class OffenerOrdner;
+
 enum class OrdnerLeerenArt {
     Leeren,    // the folder stays, empty
     Entfernen, // the folder goes too
 };
 
-// Deletes everything in `ordner`, and with Entfernen the folder itself. When `ordner` is a
-// link (whatever it leads to) or no folder, nothing is deleted and the answer is false. Inside
-// it a link is deleted as the link; what it leads to stays as it is. A missing folder is empty
-// (true). False, with *fehler naming the path and the reason, when something could not be
-// deleted; what went before that is gone.
-bool OrdnerSicherLeeren(const QString& ordner, OrdnerLeerenArt art = OrdnerLeerenArt::Leeren,
+// Deletes everything in the folder `ordner` as it was opened (OffenerOrdner: made or entered
+// from the folder above, no link followed at its name), and with Entfernen its name in the
+// folder above, only while that name is still this very folder. Nothing is reached through a
+// path again: a folder renamed away or swapped for a link or another folder meanwhile leaves
+// whatever now stands at the name as it is. Inside it a link is deleted as the link; what it
+// leads to stays as it is. A folder that was missing when it was to be opened is empty (true);
+// one that was not opened (a link or a file at its name) is refused with what `ordner` says of
+// it. False, with *fehler naming the path and the reason, when something could not be deleted;
+// what went before that is gone.
+bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art = OrdnerLeerenArt::Leeren,
                         QString* fehler = nullptr);
 
 } // namespace velto

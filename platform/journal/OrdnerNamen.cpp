@@ -232,10 +232,35 @@ struct Knoten {
     bool operator==(const Knoten&) const = default;
 };
 
+// What stands at `name` in the folder `ordner` (a link as a link; no name: the folder itself).
+// In a data folder asked of the folder as the file layer reaches it (the folder held, from what
+// was opened), never by the path again; elsewhere (a program folder, which nobody holds) as the
+// path leads.
+bool standIn(const QByteArray& ordner, const char* name, qsizetype laenge, struct stat& st)
+{
+    const QString o = QFile::decodeName(ordner);
+    if (ImDatenordner(o)) {
+        const Ordnerplatz p(o + QLatin1Char('/') + QFile::decodeName(QByteArray(name, laenge)));
+        if (!p)
+            return false;
+        return laenge == 0 ? ::fstat(p.ordner(), &st) == 0 : ::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    if (laenge == 0)
+        return ::stat(ordner.constData(), &st) == 0;
+    char pfad[4096];
+    if (size_t(ordner.size()) + 1 + size_t(laenge) >= sizeof pfad)
+        return ::fstatat(AT_FDCWD, (ordner + '/' + QByteArray(name, laenge)).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    std::memcpy(pfad, ordner.constData(), size_t(ordner.size()));
+    pfad[ordner.size()] = '/';
+    std::memcpy(pfad + ordner.size() + 1, name, size_t(laenge));
+    pfad[ordner.size() + 1 + laenge] = '\0';
+    return ::fstatat(AT_FDCWD, pfad, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 std::optional<Knoten> knotenJetzt(const QByteArray& ordner)
 {
     struct stat st {};
-    if (::stat(ordner.constData(), &st) != 0)
+    if (!standIn(ordner, "", 0, st))
         return std::nullopt;
     return Knoten{st.st_dev, st.st_ino};
 }
@@ -800,8 +825,10 @@ private:
 #ifdef __linux__
         if (!beobachtenErlaubt.load())
             return -1;
+        // The folder as the file layer reaches it (in a data folder the one held): the watch is
+        // kept only on that very folder.
         struct stat st {};
-        if (::stat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !aufDieserMaschine(pfad.constData()))
+        if (!standIn(pfad, "", 0, st) || !S_ISDIR(st.st_mode) || !aufDieserMaschine(pfad.constData()))
             return -1;
         *knoten = {st.st_dev, st.st_ino};
         // A second reading of a folder an operation has lent (another thread) goes without.
@@ -813,9 +840,26 @@ private:
             m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_fd < 0)
             return -1;
-        return ::inotify_add_watch(m_fd, pfad.constData(),
-                                   IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF
-                                       | IN_ONLYDIR);
+        // The system takes a watch by a path alone (no descriptor), so the watch only ever wakes
+        // the program up: it reads and writes nothing, every name it tells is looked at again
+        // in the folder the file layer reaches (nameDa), and the folder it is on is checked by
+        // its device and node against that folder when it is made (here, the path looked at
+        // once more after it) and before each operation uses its reading (knotenJetzt). A watch
+        // whose path led elsewhere is dropped, and the folder is read without one.
+        // In a data folder no link is followed at the folder's name, as the layer follows none.
+        const bool daten = ImDatenordner(QFile::decodeName(pfad));
+        const int wache = ::inotify_add_watch(m_fd, pfad.constData(),
+                                              IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
+                                                  | IN_MOVE_SELF | IN_ONLYDIR | (daten ? IN_DONT_FOLLOW : 0));
+        struct stat danach {};
+        if (wache >= 0
+            && ((daten ? ::lstat(pfad.constData(), &danach) : ::stat(pfad.constData(), &danach)) != 0
+                || Knoten{danach.st_dev, danach.st_ino} != *knoten)) {
+            if (std::none_of(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) { return p.wache == wache; }))
+                ::inotify_rm_watch(m_fd, wache);
+            return -1;
+        }
+        return wache;
 #else
         Q_UNUSED(pfad);
         Q_UNUSED(knoten);
@@ -823,19 +867,12 @@ private:
 #endif
     }
 
-    // Whether anything stands at `name` in the folder `ordner` now (a link as a link). Asked
-    // for every name a watch tells gone: the path is put together where it is asked.
+    // Whether anything stands at `name` in the folder `ordner` now (a link as a link), asked of
+    // the folder the file layer reaches (standIn). Asked for every name a watch tells gone.
     static bool nameDa(const QByteArray& ordner, const char* name, qsizetype laenge)
     {
         struct stat st {};
-        char pfad[4096];
-        if (size_t(ordner.size()) + 1 + size_t(laenge) >= sizeof pfad)
-            return ::fstatat(AT_FDCWD, (ordner + '/' + QByteArray(name, laenge)).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        std::memcpy(pfad, ordner.constData(), size_t(ordner.size()));
-        pfad[ordner.size()] = '/';
-        std::memcpy(pfad + ordner.size() + 1, name, size_t(laenge));
-        pfad[ordner.size() + 1 + laenge] = '\0';
-        return ::fstatat(AT_FDCWD, pfad, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        return standIn(ordner, name, laenge, st);
     }
 
     // Everything the watches told since the last time, to their places.

@@ -1,5 +1,6 @@
 #include "platform/volumes/Volumes.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/Sperre.h"
 
@@ -157,8 +158,9 @@ bool isWriteProtected(const QString& folder)
     // or unwritable folder). The probe is a side file of this program, made under the lock of
     // its changes in that folder: a program killed while it stands leaves nothing that the next
     // export into the folder or load of it does not take away once that lock is free.
-    const JournalSperre sperre(dir);
-    const QString probe = NeueDateiAnlegen(dir, QStringLiteral("probe"));
+    const OffenerOrdner ordner = OffenerOrdner::oeffnen(dir);
+    const JournalSperre sperre(ordner);
+    const QString probe = NeueDateiAnlegen(ordner, QStringLiteral("probe"));
     if (probe.isEmpty())
         return true;
     QFile::remove(probe);

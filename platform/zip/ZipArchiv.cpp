@@ -1116,6 +1116,8 @@ struct ZipArchiv::Entpacken {
     qint64 dateien = 0;
     QString basis;
     QString staging;
+    OffenerOrdner ziel;           // the target folder, opened once
+    OffenerOrdner stagingOrdner;  // the staging folder, made and opened in it
     QList<Bereit> bereit;
 };
 
@@ -1151,11 +1153,24 @@ int ZipArchiv::AllesEntpacken()
             }
         }
     }
-    if (!(OrdnerVorhanden(e.basis) || OrdnerAnlegen(e.basis)))
+    // The target opened once (the caller's folder held, where it holds it): its lock, the
+    // staging folder and every file in that are made from it. A missing one is made from the
+    // folder above it as opened (any folder missing above that made first) and held as made.
+    if (OrdnerVorhanden(e.basis)) {
+        e.ziel = OffenerOrdner::oeffnen(e.basis);
+    } else {
+        const QFileInfo wo(e.basis);
+        if (!(OrdnerVorhanden(wo.absolutePath()) || OrdnerAnlegen(wo.absolutePath())))
+            return ZipFehlerZiel;
+        e.ziel = OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName());
+    }
+    if (!e.ziel) {
+        m_zielFehlerNr = e.ziel.fehlerNr();
         return ZipFehlerZiel;
+    }
     // The staging folder carries the program's token and lies under its lock in the folder
     // for as long as it is there, so that no other program's load takes it for left over.
-    const JournalSperre sperre(e.basis);
+    const JournalSperre sperre(e.ziel);
     if (!sperre.gehalten())
         return ZipFehlerZiel;
     for (const Entpacken::Aufgabe& a : e.aufgaben)
@@ -1165,11 +1180,19 @@ int ZipArchiv::AllesEntpacken()
     // the data first; only a complete archive is swapped in, as one journalled change.
     // Under a name no one can guess, made as a new folder: whatever stands there (a link
     // included) refuses it, and nothing is written where it leads.
-    e.staging = e.basis + QLatin1Char('/') + NebenDateiName(QStringLiteral("entpacken"));
-    if (NeuerOrdner(e.staging) != 0) {
+    // Made in the target as it was opened and entered from it, never through a link; held
+    // until the swap takes its files.
+    const QString stagingName = NebenDateiName(QStringLiteral("entpacken"));
+    if (NeuerOrdnerIn(e.ziel.fd(), DateinameBytes(stagingName)) != 0) {
         m_zielFehlerNr = errno;
         return ZipFehlerZiel;
     }
+    e.stagingOrdner = OffenerOrdner::unterordner(e.ziel, stagingName, false);
+    if (!e.stagingOrdner) {
+        m_zielFehlerNr = e.stagingOrdner.fehlerNr();
+        return ZipFehlerZiel;
+    }
+    e.staging = e.stagingOrdner.pfad();
 
     m_busy = true;
     int result = inStagingEntpacken(e);
@@ -1181,7 +1204,7 @@ int ZipArchiv::AllesEntpacken()
     // Once the swap has begun, the staging folder is its business: after an interruption the
     // journal may still need the files in it.
     if (vorDemTausch || e.bereit.isEmpty())
-        OrdnerSicherLeeren(e.staging, OrdnerLeerenArt::Entfernen);
+        OrdnerSicherLeeren(e.stagingOrdner, OrdnerLeerenArt::Entfernen);
     if (result == ZipOk)
         report(m_processingFile, 1, 1, 1, 1);
     m_busy = false;
@@ -1367,7 +1390,18 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             m_zielFehlerNr = errno;
             result = ZipFehlerZiel;
         };
-        if (!OrdnerAnlegen(QFileInfo(quelle).path())) {
+        // Its folder entered (made where missing) from the staging folder held, part by part.
+        const qsizetype schnitt = a.pfad.lastIndexOf(QLatin1Char('/'));
+        OffenerOrdner unten;
+        const OffenerOrdner* ordner = &e.stagingOrdner;
+        for (const QString& teil : a.pfad.left(std::max<qsizetype>(schnitt, 0)).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            unten = OffenerOrdner::unterordner(*ordner, teil, true);
+            ordner = &unten;
+            if (!unten)
+                break;
+        }
+        if (!*ordner) {
+            errno = ordner->fehlerNr();
             zielFehler();
             break;
         }
@@ -1379,7 +1413,7 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
         // A new file in the staging folder this unpack made: nothing standing at the name is
         // opened, let alone followed.
         QFile aus(quelle);
-        const int fd = NeueDateiOeffnen(quelle);
+        const int fd = NeueDateiOeffnen(*ordner, a.pfad.mid(schnitt + 1));
         if (fd < 0 || !aus.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             zielFehler();
             if (fd >= 0)

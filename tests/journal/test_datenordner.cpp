@@ -273,8 +273,9 @@ TEST(Datenordner, EinOrdnerImWegIstKeineVerknuepfungDerDatenordnerSelbstDarfHint
     nennt(fehler);
     EXPECT_FALSE(OrdnerAnlegen(daten + u("/tempaq/lauf/neu"), &fehler));
     nennt(fehler);
-    EXPECT_TRUE(EigenenOrdnerAnlegen(daten + u("/tempaq"), u("lauf-"), &fehler).isEmpty());
-    nennt(fehler);
+    const OffenerOrdner lauf = OffenerOrdner::neuIn(OffenerOrdner::oeffnen(daten + u("/tempaq")), u("lauf-"));
+    EXPECT_FALSE(lauf);
+    nennt(lauf.fehler());
     EXPECT_FALSE(StandardDateizugriff().umbenennen(daten + u("/DZSN.PNT"), daten + u("/tempaq/lauf/KLAVERN.PNT"), &fehler));
     nennt(fehler);
     EXPECT_EQ(lesen(woanders + u("/lauf/KLAVERN.PNT")), "GEHEIM");
@@ -718,14 +719,54 @@ TEST(OffenerOrdner, EinGemachterOrdnerBleibtWasAuchAnSeinenNamenKommt)
     }
     EXPECT_EQ(lesen(gehalten + u("/B.PNT")), "b");
     EXPECT_EQ(lesen(gehalten + u("/C.PNT")), "c");
+    // The writers given the folder as it was opened write in it, not where its name leads.
+    EXPECT_TRUE(NeueDateiSchreiben(lauf, u("D.PNT"), "d", &fehler)) << qPrintable(fehler);
+    EXPECT_TRUE(DateiGanzErsetzen(lauf, u("E.PNT"), "e", &fehler)) << qPrintable(fehler);
+    const int neu = NeueDateiOeffnen(lauf, u("F.PNT"), &fehler);
+    EXPECT_GE(neu, 0) << qPrintable(fehler);
+    if (neu >= 0)
+        ::close(neu);
+    const QString angelegt = NeueDateiAnlegen(lauf, u("G.PNT"), &fehler);
+    EXPECT_FALSE(angelegt.isEmpty()) << qPrintable(fehler);
+    EXPECT_EQ(lesen(gehalten + u("/D.PNT")), "d");
+    EXPECT_EQ(lesen(gehalten + u("/E.PNT")), "e");
+    EXPECT_TRUE(QFileInfo::exists(gehalten + u("/F.PNT")));
+    EXPECT_TRUE(QFileInfo::exists(gehalten + u("/") + QFileInfo(angelegt).fileName()));
     const QString grund = lauf.ersetztGrund();
     EXPECT_TRUE(grund.contains(QDir::toNativeSeparators(lauf.pfad()))) << qPrintable(grund);
     // A folder opened below it by its path is reached from the folder held as well.
     const OffenerOrdner unten = OffenerOrdner::oeffnen(lauf.pfad());
     ASSERT_TRUE(unten) << qPrintable(unten.fehler());
     EXPECT_FALSE(unten.ersetztGrund().isEmpty());
-    EXPECT_FALSE(OrdnerSicherLeeren(lauf.pfad(), OrdnerLeerenArt::Entfernen));
+    // Emptied as it was opened; its name, a link now, is neither followed nor removed.
+    EXPECT_FALSE(OrdnerSicherLeeren(lauf, OrdnerLeerenArt::Entfernen));
+    EXPECT_TRUE(QDir(gehalten).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(ArtVon(lauf.pfad()), PlatzArt::Verknuepfung);
     EXPECT_TRUE(o.aussenGleich());
     EXPECT_EQ(QDir(o.woanders).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u("ziel.DAT")});
+    DatenordnerFreigeben(o.daten);
+}
+
+// The watch of the held data folder only wakes the program up: with the folder's name moved
+// away and a folder of the same name put there, whose names then change, the names the program
+// finds are still those of the folder held, whether it is watched or read anew.
+TEST(Datenordner, DieWacheDesGehaltenenOrdnersNenntNurWasDortSteht)
+{
+    Ordner o;
+    schreiben(o.d("DZSN.DAT"), "d");
+    const auto finden = [&](const char* name) {
+        const OrdnerIndexKlammer klammer;
+        return NameImOrdner(o.daten, u(name));
+    };
+    EXPECT_EQ(finden("dzsn.dat"), std::optional<QString>(u("DZSN.DAT")));
+    const QString gehalten = o.tmp.path() + u("/weg");
+    ASSERT_EQ(::rename(QFile::encodeName(o.daten).constData(), QFile::encodeName(gehalten).constData()), 0);
+    ASSERT_TRUE(QDir().mkdir(o.daten));
+    // Read once more with the other folder at the name, then its names change.
+    EXPECT_EQ(finden("dzsn.dat"), std::optional<QString>(u("DZSN.DAT")));
+    schreiben(o.d("NEU.DAT"), "koeder");
+    schreiben(gehalten + u("/ANDERS.DAT"), "a");
+    EXPECT_EQ(finden("neu.dat"), std::nullopt);
+    EXPECT_EQ(finden("anders.dat"), std::optional<QString>(u("ANDERS.DAT")));
     DatenordnerFreigeben(o.daten);
 }

@@ -5,6 +5,7 @@
 // foretold from the ones before. The side files and the journal of a change are made so.
 #include "journal/FesteNamen.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
@@ -165,7 +166,7 @@ TEST(NeueDatei, SchreibtGanzUndMeldetDenOrdnerBeiFehlern)
     QString fehler;
     EXPECT_FALSE(NeueDateiSchreiben(tmp.filePath("fehlt/neu.bin"), "x", &fehler));
     EXPECT_EQ(fehler, OrdnerFehlerText(tmp.filePath("fehlt"), ENOENT));
-    EXPECT_TRUE(NeueDateiAnlegen(tmp.filePath("fehlt"), "x", &fehler).isEmpty());
+    EXPECT_TRUE(NeueDateiAnlegen(OffenerOrdner::oeffnen(tmp.filePath("fehlt")), "x", &fehler).isEmpty());
     EXPECT_EQ(fehler, OrdnerFehlerText(tmp.filePath("fehlt"), ENOENT));
 
     // A file where a folder is to be made is named as such, not by the system's error number.
@@ -198,8 +199,9 @@ TEST(NeueDatei, NamenSindNichtVorherzusagen)
     // A side file's name: whose it is, then the unguessable part, then the name it stands for.
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const QString a = NeueDateiAnlegen(tmp.path(), "Z26_1234_151125.ZIP.part");
-    const QString b = NeueDateiAnlegen(tmp.path(), "Z26_1234_151125.ZIP.part");
+    const OffenerOrdner ordner = OffenerOrdner::oeffnen(tmp.path());
+    const QString a = NeueDateiAnlegen(ordner, "Z26_1234_151125.ZIP.part");
+    const QString b = NeueDateiAnlegen(ordner, "Z26_1234_151125.ZIP.part");
     ASSERT_FALSE(a.isEmpty());
     ASSERT_FALSE(b.isEmpty());
     EXPECT_NE(a, b);
@@ -545,8 +547,8 @@ TEST_F(Konten, AFolderTakesTheRightsOfTheFolderItIsMadeIn)
         // A folder of its own beside, and one made in an open folder.
         QString eigener;
         ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] {
-            const QString e = EigenenOrdnerAnlegen(oben, "lauf-");
-            return !e.isEmpty() && ::rename(QFile::encodeName(e).constData(), QFile::encodeName(oben + "/eigen").constData()) == 0;
+            const OffenerOrdner e = OffenerOrdner::neuIn(OffenerOrdner::oeffnen(oben), "lauf-");
+            return e && ::rename(QFile::encodeName(e.pfad()).constData(), QFile::encodeName(oben + "/eigen").constData()) == 0;
         }));
         EXPECT_EQ(stand(oben + "/eigen"), f.erwartet);
         // A folder there already stays as it is; one that cannot be made is named.

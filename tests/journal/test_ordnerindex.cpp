@@ -8,6 +8,7 @@
 // system for them.
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "records/Dateinamen.h"
@@ -136,7 +137,7 @@ protected:
              "LISTE.PDF", "Liste.pdf"},
             {"Ausgabe entfernt", [&] { return AusgabeOrdner::oeffnen(ordner, {}, false).entfernen(u("Liste.pdf"), &fehler); },
              "liste.pdf", std::nullopt},
-            {"Ordner geleert", [&] { return OrdnerSicherLeeren(ordner + u("arbeit"), OrdnerLeerenArt::Leeren, &fehler); },
+            {"Ordner geleert", [&] { return OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner + u("arbeit")), OrdnerLeerenArt::Leeren, &fehler); },
              "arbeit/alt.rtf", std::nullopt},
         };
         for (const Schritt& s : schritte) {

@@ -33,5 +33,5 @@ set(erlaubt "")
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
 velto_anweisungen_pruefen(NAME ordner AUSSER "^tools/|^platform/journal/NeueDatei[.]cpp$" GROB "${grob}"
   OPTIONEN --texte-kuerzen IMMER ${muster} ARTEN temporaer URTEIL ordner_gegeben
-  KOPF "folders made around OrdnerAnlegen/NeuerOrdnerIn/EigenenOrdnerAnlegen (platform/journal/NeueDatei.h), with the umask's rights alone"
+  KOPF "folders made around OrdnerAnlegen/NeuerOrdnerIn (platform/journal/NeueDatei.h), with the umask's rights alone"
   ERFOLG "<quellen> files of the product code, every folder made through NeueDatei.h")

@@ -704,6 +704,25 @@ TEST_F(SicherungTest, TheWayOutRestoresTheNewestOfSeveralBackups)
     EXPECT_FALSE(meldung.contains(QFileInfo(alt).fileName())) << qPrintable(meldung);
 }
 
+// A file of the refused change saved since (neither its state before nor what the change wrote)
+// is kept beside the change's copies before the backup replaces it.
+TEST_F(SicherungTest, TheWayOutKeepsAFileSavedSinceBesideTheChange)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 gesichert}"));
+    g.AutoSicherung = 1;
+    Herunterfahren(g);
+    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    const QString journal = abgelehnteSpeicherung();
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 seither}"));
+
+    QString meldung;
+    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
+    EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 gesichert}");
+    const QStringList beiseite = beiseiteOrdner();
+    ASSERT_EQ(beiseite.size(), 1);
+    EXPECT_EQ(abgelegt(beiseite.first()).value("Seither_geaendert/J_4a_01_Abel_1.rtf"), "{\\rtf1 seither}");
+}
+
 // The backup way out takes back only the files a data set holds: another file the archive
 // holds is not written, and another file of the folder is none of its business.
 TEST_F(SicherungTest, TheBackupWayOutWritesOnlyTheFilesOfADataSet)

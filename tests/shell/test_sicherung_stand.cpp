@@ -412,6 +412,56 @@ TEST_F(SicherungsStand, TheCopiesAreTheDataFilesAsTheyStandAndGoWithTheBackup)
     ::umask(umaskVorher);
 }
 
+// The folder of copies is made and held: swapped for a link to a decoy outside the data folder
+// while the state is taken, every copy still lands in the folder held, nothing lands in the
+// decoy or leaves it, and the archive holds the data set's files as they stand.
+TEST_F(SicherungsStand, AFolderOfCopiesSwappedForALinkStillTakesEveryCopy)
+{
+    static QString koeder;
+    static QString weg;
+    static int getauscht;
+    koeder = dir.path() + "/koeder";
+    ASSERT_TRUE(QDir().mkpath(koeder));
+    ASSERT_TRUE(test::DateiSchreiben(koeder + "/fremd.DAT", "fremd"));
+    g_test = this;
+    DatensatzstandSchritt = [](const QString& datei) {
+        if (getauscht || datei.isEmpty())
+            return;
+        for (const QFileInfo& o : QDir(g_test->datenOrdner() + "sicherungen")
+                                      .entryInfoList({".velto-stand-" + JournalKennung() + "-*"}, QDir::Dirs | QDir::Hidden)) {
+            if (::rename(QFile::encodeName(o.filePath()).constData(), QFile::encodeName(weg).constData()) == 0
+                && QFile::link(koeder, o.filePath()))
+                ++getauscht;
+        }
+    };
+    for (const Art art : {Art::Ende, Art::DatenSichern}) {
+        SCOPED_TRACE(name(art));
+        getauscht = 0;
+        weg = daten + "sicherungen/weg-" + QString::number(int(art));
+        QString meldung;
+        const QString archiv = sichern(art, 1, &meldung);
+        EXPECT_EQ(getauscht, 1);
+        EXPECT_EQ(QDir(koeder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"fremd.DAT"});
+        EXPECT_EQ(GewoehnlicheDateiLesen(koeder + "/fremd.DAT", 100).inhalt, "fremd");
+        ASSERT_FALSE(archiv.isEmpty()) << meldung.toStdString();
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
+        ASSERT_NE(za, nullptr);
+        for (const char* n : {"DZSN.DAT", "ALDATZ.DAT"}) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            ASSERT_EQ(zip_stat(za, n, ZIP_FL_NOCASE, &st), 0) << n;
+            EXPECT_EQ(qint64(st.size), QFileInfo(daten + n).size()) << n;
+        }
+        EXPECT_EQ(zip_get_num_entries(za, 0) >= 2, true);
+        zip_discard(za);
+        // The links put at the folders' names are left as they are.
+        for (const QFileInfo& o : QDir(daten + "sicherungen").entryInfoList({".velto-stand-*"}, QDir::AllEntries | QDir::Hidden | QDir::System))
+            ASSERT_TRUE(QFile::remove(o.filePath()));
+    }
+    DatensatzstandSchritt = nullptr;
+}
+
 // A data folder in which no folder of copies can be made (here a file stands at "sicherungen";
 // so it is in a data folder this account may only read): "Daten sichern" takes its copies
 // beside the archive it writes, and nothing of them stays there.

@@ -5,6 +5,7 @@
 #include "../common/Notbremse.h"
 #include "../common/Ordnerstand.h"
 #include "../common/RohArchiv.h"
+#include "common/Prozessausgabe.h"
 #include "Dateistand.h"
 #include "records/dienste/Mehrplatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -1279,4 +1280,62 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
             warnung = w.text;
     EXPECT_TRUE(warnung.contains("J_5a_1_" + QString(73, 'n') + "…")) << warnung.toStdString();
     EXPECT_LT(warnung.size(), 400) << warnung.toStdString();
+}
+
+namespace {
+
+// The file system as it is, but at its first write the folder `ordner` is moved to `weg` and a
+// link to `koeder` put at its name; a write of the file named `scheitern` fails.
+class TauschenderZugriff : public Dateizugriff {
+public:
+    QString ordner, weg, koeder, scheitern;
+    int getauscht = 0;
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+    {
+        if (getauscht++ == 0) {
+            EXPECT_EQ(::rename(QFile::encodeName(ordner).constData(), QFile::encodeName(weg).constData()), 0);
+            EXPECT_TRUE(QFile::link(koeder, ordner));
+        }
+        if (QFileInfo(pfad).fileName() == scheitern) {
+            if (fehler)
+                *fehler = QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+            return false;
+        }
+        return Dateizugriff::schreiben(pfad, inhalt, fehler);
+    }
+};
+
+} // namespace
+
+// The folder a read-back keeps the replaced files in is held while they are copied: swapped for
+// a link to a decoy after it was made, every copy lands in the folder made and a failed copy
+// empties that folder; nothing lands in the decoy or leaves it.
+TEST(Sicherungsordner, EinVertauschterOrdnerNimmtDieKopienWeiterUndWirdSoGeleert)
+{
+    for (const bool scheitert : {false, true}) {
+        SCOPED_TRACE(scheitert ? "eine Kopie scheitert" : "alle Kopien gelingen");
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString quelle = tmp.filePath("quelle");
+        ASSERT_TRUE(QDir().mkpath(quelle));
+        QFileInfoList alt;
+        for (const char* n : {"DZSN.DAT", "KLALISTN.PNT"}) {
+            ASSERT_TRUE(velto::test::DateiSchreiben(quelle + "/" + n, n));
+            alt << QFileInfo(quelle + "/" + n);
+        }
+        TauschenderZugriff fs;
+        fs.ordner = tmp.filePath("Einlesen_5a");
+        fs.weg = tmp.filePath("weg");
+        fs.koeder = tmp.filePath("koeder");
+        fs.scheitern = scheitert ? "KLALISTN.PNT" : "";
+        ASSERT_TRUE(QDir().mkpath(fs.koeder));
+        ASSERT_TRUE(velto::test::DateiSchreiben(fs.koeder + "/fremd.DAT", "fremd"));
+        QString fehler;
+        EXPECT_EQ(DateienKopierenNach(fs, alt, fs.ordner, &fehler), !scheitert) << qPrintable(fehler);
+        EXPECT_EQ(fs.getauscht, 2);
+        EXPECT_EQ(QDir(fs.koeder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"fremd.DAT"});
+        const QStringList gemacht = QDir(fs.weg).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(gemacht, scheitert ? QStringList() : QStringList({"DZSN.DAT", "KLALISTN.PNT"}));
+        EXPECT_TRUE(QFileInfo(fs.ordner).isSymLink());
+    }
 }

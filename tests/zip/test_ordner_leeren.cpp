@@ -1,5 +1,6 @@
 // Emptying a folder of the program's own never follows a link: a link in the folder's place
 // refuses with nothing deleted, a link inside goes as the link and what it leads to stays.
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerLeeren.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace velto;
 
@@ -93,7 +96,8 @@ TEST(OrdnerSicherLeeren, FolgtKeinerVerknuepfung)
         SCOPED_TRACE(f.was);
         bauen();
         QString fehler;
-        EXPECT_EQ(OrdnerSicherLeeren(f.pfad, f.art, &fehler), f.ok) << fehler.toStdString();
+        // Entered from the folder above as a caller that knows it by its path alone enters it.
+        EXPECT_EQ(OrdnerSicherLeeren(OffenerOrdner::eintreten(f.pfad), f.art, &fehler), f.ok) << fehler.toStdString();
         EXPECT_EQ(abbild(aussen), aussenVorher);
         const QFileInfo da(QDir::cleanPath(f.pfad));
         EXPECT_EQ(da.exists() || da.isSymLink(), f.ordnerBleibt);
@@ -103,5 +107,62 @@ TEST(OrdnerSicherLeeren, FolgtKeinerVerknuepfung)
             EXPECT_TRUE(fehler.contains(QDir::toNativeSeparators(QDir::cleanPath(f.pfad)))) << fehler.toStdString();
         if (!f.ok && da.isSymLink())
             EXPECT_TRUE(fehler.contains("Verknüpfung")) << fehler.toStdString();
+    }
+}
+
+// The folder is emptied and removed as it was opened: one swapped meanwhile for a link to a
+// decoy, or for a decoy folder of its own name, loses nothing, and the decoy stays where it is.
+TEST(OrdnerSicherLeeren, LeertDenGeoeffnetenOrdnerNichtWasSeitherAnSeinemNamenSteht)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString koeder = tmp.filePath("koeder");
+    const QString ordner = tmp.filePath("tempaq");
+    struct Fall {
+        const char* was;
+        bool alsVerknuepfung; // a link to the decoy at the name, else the decoy folder itself
+        bool koederLeer;      // the decoy holds nothing (a removal would take it)
+        OrdnerLeerenArt art;
+    };
+    const Fall faelle[] = {
+        {"Verknüpfung, leeren", true, false, OrdnerLeerenArt::Leeren},
+        {"Verknüpfung, entfernen", true, false, OrdnerLeerenArt::Entfernen},
+        {"Ordner hingestellt, leeren", false, false, OrdnerLeerenArt::Leeren},
+        {"Ordner hingestellt, entfernen", false, false, OrdnerLeerenArt::Entfernen},
+        {"leerer Ordner hingestellt, entfernen", false, true, OrdnerLeerenArt::Entfernen},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QDir(tmp.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(tmp.path()));
+        if (f.koederLeer)
+            ASSERT_TRUE(QDir().mkpath(koeder));
+        else
+            datei(koeder + "/Noten.DAT", "fremd");
+        const QMap<QString, QByteArray> koederVorher = abbild(koeder);
+        datei(ordner + "/DZSN.DAT", "alt");
+        datei(ordner + "/tief/J_5a_1_X_1.RTF", "alt");
+        const OffenerOrdner offen = OffenerOrdner::eintreten(ordner);
+        ASSERT_TRUE(offen) << qPrintable(offen.fehler());
+        // Between its opening and its use the folder goes away under another name.
+        const QString weg = tmp.filePath("weg");
+        ASSERT_EQ(std::rename(QFile::encodeName(ordner).constData(), QFile::encodeName(weg).constData()), 0);
+        if (f.alsVerknuepfung)
+            ASSERT_TRUE(QFile::link(koeder, ordner));
+        else
+            ASSERT_EQ(std::rename(QFile::encodeName(koeder).constData(), QFile::encodeName(ordner).constData()), 0);
+        const QString koederJetzt = f.alsVerknuepfung ? koeder : ordner;
+        QString fehler;
+        const bool ok = OrdnerSicherLeeren(offen, f.art, &fehler);
+        EXPECT_EQ(abbild(koederJetzt), koederVorher);
+        EXPECT_TRUE(abbild(weg).isEmpty()); // the folder opened is what was emptied
+        if (f.art == OrdnerLeerenArt::Entfernen) {
+            // Its name leads elsewhere now: not removed, and said so.
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(fehler.contains(QDir::toNativeSeparators(ordner))) << qPrintable(fehler);
+            EXPECT_TRUE(QFileInfo::exists(koederJetzt));
+        } else {
+            EXPECT_TRUE(ok) << qPrintable(fehler);
+        }
     }
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -627,6 +628,54 @@ TEST_F(ZipTest, DataBeyondTheDeclaredSizeAreRefused)
     QByteArray inhalt;
     EXPECT_EQ(z.EintragLesen("DZSN.DAT", inhalt, quint64(daten.size())), ZipFehlerLesen);
     EXPECT_TRUE(inhalt.isEmpty());
+}
+
+// The staging folder an unpack makes is entered from the target opened and held: swapped for a
+// link to a decoy while its entries are written, every entry still lands in the folder held,
+// nothing lands in the decoy or is removed from it, and the archive goes in place whole or is
+// refused whole, naming the way through the link.
+TEST_F(ZipTest, AStagingFolderSwappedForALinkStillTakesEveryEntry)
+{
+    const QStringList namen = {"ALDATZ.DAT", "DZSN.DAT", "KLALISTN.PNT"};
+    for (const QString& n : namen)
+        writeFile(src + "/" + n, n.toLatin1());
+    {
+        ZipArchiv p;
+        ASSERT_EQ(pack(p, archive, src, namen), ZipOk);
+    }
+    const QString koeder = tmp.filePath("koeder");
+    QDir().mkpath(koeder);
+    writeFile(koeder + "/fremd.DAT", "fremd");
+    ZipArchiv z;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    int getauscht = 0;
+    z.Fortschritt = [&] {
+        if (getauscht)
+            return;
+        for (const QString& n : QDir(dst).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (!n.endsWith("entpacken"))
+                continue;
+            const QString staging = dst + "/" + n;
+            ASSERT_EQ(::rename(QFile::encodeName(staging).constData(), QFile::encodeName(tmp.filePath("weg")).constData()), 0);
+            ASSERT_TRUE(QFile::link(koeder, staging));
+            ++getauscht;
+        }
+    };
+    const int r = z.AllesEntpacken();
+    EXPECT_EQ(getauscht, 1);
+    EXPECT_EQ(QDir(koeder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"fremd.DAT"});
+    EXPECT_EQ(readFile(koeder + "/fremd.DAT"), "fremd");
+    EXPECT_EQ(allFiles(tmp.filePath("weg")), namen); // written in the folder held
+    if (r == ZipOk) {
+        for (const QString& n : namen)
+            EXPECT_EQ(readFile(dst + "/" + n), n.toLatin1()) << n.toStdString();
+    } else {
+        EXPECT_EQ(r, ZipFehlerZiel);
+        EXPECT_TRUE(z.ZielFehlerText().contains("Verknüpfung")) << qPrintable(z.ZielFehlerText());
+        for (const QString& n : namen)
+            EXPECT_FALSE(QFileInfo::exists(dst + "/" + n)) << n.toStdString();
+    }
 }
 
 TEST_F(ZipTest, BoundsAgainstOversizedArchives)
