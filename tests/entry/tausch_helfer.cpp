@@ -169,7 +169,10 @@ int main(int argc, char** argv)
             QString archiv = QDir(a.at(3)).filePath(QStringLiteral("Datensatz%1.zip").arg(i - 1));
             if ((i / 14) % 2 == 0) {
                 archiv = QDir(a.at(3)).filePath(QStringLiteral("Sicherung%1.zip").arg(i - 2));
-                QFile::copy(SicherungsPfad(g, QDate(2026, 1, 1).addDays(i - 2)), archiv);
+                // A copy the other account's swap broke off (the backups' folder swapped out for
+                // a moment) is none.
+                if (!QFile::copy(SicherungsPfad(g, QDate(2026, 1, 1).addDays(i - 2)), archiv))
+                    QFile::remove(archiv);
             }
             if (!QFileInfo::exists(archiv)) {
                 sag("uebersprungen zurueck " + QByteArray::number(i));
