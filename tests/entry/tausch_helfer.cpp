@@ -169,10 +169,12 @@ int main(int argc, char** argv)
             QString archiv = QDir(a.at(3)).filePath(QStringLiteral("Datensatz%1.zip").arg(i - 1));
             if ((i / 14) % 2 == 0) {
                 archiv = QDir(a.at(3)).filePath(QStringLiteral("Sicherung%1.zip").arg(i - 2));
-                // A copy the other account's swap broke off (the backups' folder swapped out for
-                // a moment) is none.
-                if (!QFile::copy(SicherungsPfad(g, QDate(2026, 1, 1).addDays(i - 2)), archiv))
-                    QFile::remove(archiv);
+                // Read as it stands, never through a link the other account has put at its name.
+                const QFileInfo sicherung(SicherungsPfad(g, QDate(2026, 1, 1).addDays(i - 2)));
+                const QByteArray roh = sicherung.exists() ? imOrdner(sicherung.path(), sicherung.fileName()) : QByteArray();
+                QFile kopie(archiv);
+                if (roh.startsWith("PK") && kopie.open(QIODevice::WriteOnly))
+                    kopie.write(roh);
             }
             if (!QFileInfo::exists(archiv)) {
                 sag("uebersprungen zurueck " + QByteArray::number(i));
