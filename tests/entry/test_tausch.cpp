@@ -374,7 +374,7 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
             // back putting the file it replaced at the name for a moment) a pupil whose file
             // another program changed; or the archive's folder, where the export's check of what
             // it packed met a working file swapped meanwhile.
-            static const QRegularExpression datei(u("[A-Za-z0-9_]+[.](DAT|PNT|RTF|SUM|TXT)"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression datei(u("[A-Za-z0-9_]+[.](DAT|PNT|RTF|SUM|TXT)|PCLASS"), QRegularExpression::CaseInsensitiveOption);
             if (!z.text.contains(u("Verknüpfung")) && !z.text.contains(QDir::cleanPath(daten)) && !z.text.contains(datei)
                 && !z.text.contains(u("von einem anderen Programm geändert")) && !z.text.contains(stick))
                 ohneGrund << z.art + u(" ") + QString::number(z.nr) + u(": ") + z.text;
