@@ -1,7 +1,9 @@
 // What each action opens, counted as the process asks the system (every open, openat, openat2
-// and opendir, whoever asks): the data folder is opened by the load and held; no later action
-// opens it again, and no action opens a file of the data set more often than the journal's
-// own steps need. Counted, never timed.
+// and opendir, whoever asks): the data folder is opened by its name by the load and held; no
+// later action opens it by its name again, but a read-back of a class, which loads the set again
+// at its end, once. The opens of each file are printed with it. Counted, never timed. Each action stands between two markers, so that
+//   strace -f -y -o spur.txt build/tests/test_entry_oeffnungen; python3 bench/common/schritte.py spur.txt
+// shows its system calls too.
 #include "Aufnahme.h"
 #include "ZweiFelder.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -21,6 +23,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 using namespace velto;
 using namespace velto::testing;
@@ -48,7 +51,7 @@ struct Zahlen {
 
 } // namespace
 
-TEST(Oeffnungen, EachActionOpensTheDataFolderOnceAtMostAndEachFileItTouchesAFewTimesAtMost)
+TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMost)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -75,7 +78,10 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderOnceAtMostAndEachFileItTouchesAFewT
     const auto zaehlen = [&](const char* was, const std::function<bool()>& aktion) {
         dialoge->clear();
         alleOeffnungenZaehlen(daten);
+        // Markers for strace (an access(2) of a name no file has), as the benchmarks set them.
+        [[maybe_unused]] const int anfang = ::access("velto-schritt-anfang", F_OK);
         const bool ok = aktion();
+        [[maybe_unused]] const int ende = ::access("velto-schritt-ende", F_OK);
         Zahlen z;
         z.ordner = ordnerOeffnungen();
         const QHash<QString, long> alle = alleOeffnungen();
