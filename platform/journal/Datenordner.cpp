@@ -455,7 +455,7 @@ QString DatenordnerVon(const QString& pfad) { return datenordnerVon(sauber(pfad)
 int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
 {
     const Ordnerplatz a(von);
-    const Ordnerplatz b(nach);
+    const Ordnerplatz b(a, nach);
     for (const Ordnerplatz* p : {&a, &b}) {
         if (*p)
             continue;
@@ -473,7 +473,7 @@ int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
 int PfadVerknuepfen(const QString& von, const QString& nach)
 {
     const Ordnerplatz a(von);
-    const Ordnerplatz b(nach);
+    const Ordnerplatz b(a, nach);
     for (const Ordnerplatz* p : {&a, &b})
         if (!*p)
             return p->fehler() ? p->fehler() : ENOENT;
@@ -608,6 +608,23 @@ Ordnerplatz::Ordnerplatz(int ordnerFd, const QString& ordner, const QByteArray& 
         m_lang = name;
         m_laenge = name.size();
     }
+}
+
+Ordnerplatz::Ordnerplatz(const Ordnerplatz& nachbar, const QString& pfad)
+    : m_pfad(pfad)
+{
+    const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
+    nameSetzen(QStringView(pfad).mid(schnitt + 1));
+    if (nachbar && schnitt > 0 && nachbar.m_pfad.lastIndexOf(QLatin1Char('/')) == schnitt
+        && QStringView(nachbar.m_pfad).left(schnitt) == QStringView(pfad).left(schnitt)) {
+        m_fd = nachbar.m_fd;
+        m_daten = nachbar.m_daten;
+        return;
+    }
+    const QStringView links = schnitt <= 0 ? QStringView() : QStringView(pfad).left(schnitt);
+    if (schnitt > 0 && istSauber(links) && (m_fd = KlammerOrdner(links, &m_daten)) >= 0)
+        return;
+    ordnerFinden(schnitt < 0 ? QStringView(u".") : schnitt == 0 ? QStringView(u"/") : links);
 }
 
 Ordnerplatz::Ordnerplatz(const OffenerOrdner& ordner, const QString& name)
@@ -902,10 +919,10 @@ int OrdnerLesendOeffnen(const QString& ordner)
 bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen)
 {
     const Ordnerplatz p(pfad);
-    const int fd = AmPlatzOeffnen(p, O_PATH, 0, folgen || !p.imDatenordner());
+    const int fd = AmPlatzOeffnen(p, O_PATH, 0, folgen || !p.imDatenordner(), nullptr, &stand);
     if (fd < 0)
         return false;
-    const bool ok = ::fstat(fd, &stand) == 0;
+    const bool ok = stand.st_mode != 0 || ::fstat(fd, &stand) == 0;
     ::close(fd);
     return ok;
 }
@@ -955,8 +972,10 @@ QString LinkInnenZiel(const Ordnerplatz& p)
     return rel.isEmpty() ? QString() : p.ordnerPfad() + QLatin1Char('/') + QFile::decodeName(rel);
 }
 
-int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, QString* ziel)
+int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, QString* ziel, struct ::stat* stand)
 {
+    if (stand)
+        stand->st_mode = 0;
     if (!p) {
         errno = p.fehler() ? p.fehler() : ENOENT;
         return -1;
@@ -971,10 +990,13 @@ int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, Q
         if (fd >= 0 && (flags & O_PATH)) {
             // A path descriptor of a name not followed is the link itself.
             struct stat st {};
-            if (::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode)) {
+            const bool gesehen = ::fstat(fd, &st) == 0;
+            if (gesehen && S_ISLNK(st.st_mode)) {
                 ::close(fd);
                 fd = -1;
                 errno = ELOOP;
+            } else if (gesehen && stand) {
+                *stand = st;
             }
         }
         if (fd >= 0 || errno != ELOOP || (flags & O_NOFOLLOW))
