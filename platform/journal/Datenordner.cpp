@@ -141,6 +141,26 @@ bool darunter(QStringView ordner, QStringView oben)
     return ordner.startsWith(oben) && (ordner.size() == oben.size() || ordner.at(oben.size()) == u'/' || oben == u"/");
 }
 
+// A folder removed while held (its set never closed) holds nothing any more: its name is
+// reached again as it leads now, no link followed at it. False (and no longer held) when removed.
+// Under datenordnerSchutz.
+bool gehaltenDa(Datenordner& e)
+{
+    struct stat st {};
+    if (::fstat(e.fd, &st) == 0 && st.st_nlink == 0) {
+        ::close(e.fd);
+        e.fd = -1;
+        return false;
+    }
+    return true;
+}
+
+// A look at a name that only asks whether something stands there (ArtVon) uses the held data
+// folder first and asks whether it was removed only when nothing is found: a removed folder has
+// no names, so a name found in it says it is there.
+thread_local bool t_pruefungAufschieben = false;
+thread_local int t_ungeprueft = -1; // the held folder such a look used unchecked
+
 // The nearest folder held at or above `ordner` (clean): an open folder of an action, or the data
 // folder `daten` while its set holds it; -1 when none, *pfad its path.
 int gehaltenUeber(const QString& ordner, const QString& daten, QString* pfad)
@@ -151,14 +171,10 @@ int gehaltenUeber(const QString& ordner, const QString& daten, QString* pfad)
         for (Datenordner& e : datenordner()) {
             if (e.pfad != daten || e.fd < 0)
                 continue;
-            // A folder removed while held (its set never closed) holds nothing any more: its
-            // name is reached again as it leads now, no link followed at it.
-            struct stat st {};
-            if (::fstat(e.fd, &st) == 0 && st.st_nlink == 0) {
-                ::close(e.fd);
-                e.fd = -1;
+            if (t_pruefungAufschieben)
+                t_ungeprueft = e.fd;
+            else if (!gehaltenDa(e))
                 continue;
-            }
             fd = e.fd;
             *pfad = daten;
         }
@@ -892,6 +908,24 @@ PlatzArt ArtAmPlatz(const Ordnerplatz& p, struct ::stat* stand)
 
 PlatzArt ArtVon(const QString& pfad, struct ::stat* stand)
 {
+    t_ungeprueft = -1;
+    t_pruefungAufschieben = true;
+    PlatzArt art;
+    {
+        const Ordnerplatz p(pfad);
+        t_pruefungAufschieben = false;
+        art = ArtAmPlatz(p, stand);
+    }
+    if (art != PlatzArt::Fehlt || t_ungeprueft < 0)
+        return art;
+    // Nothing there: in the folder still held, or in one removed meanwhile, whose name is looked
+    // at anew.
+    {
+        const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+        for (Datenordner& e : datenordner())
+            if (e.fd == t_ungeprueft && gehaltenDa(e))
+                return art;
+    }
     const Ordnerplatz p(pfad);
     return ArtAmPlatz(p, stand);
 }
