@@ -92,7 +92,7 @@ qint16 DateiOeffnen(VlGlobal& g, const QString& name, qint16 modus, qint16 satzL
     }
 }
 
-void DatensatzSchliessen(VlGlobal& g)
+void DatensatzSchliessenImOrdner(VlGlobal& g)
 {
     g.Dateien.alleSchliessen();
     g.DateiNrALDATZ = 0;
@@ -100,6 +100,11 @@ void DatensatzSchliessen(VlGlobal& g)
     g.DateiNrBempers = 0;
     g.DateiNrBemerk = 0;
     g.DatensatzGeladen = false;
+}
+
+void DatensatzSchliessen(VlGlobal& g)
+{
+    DatensatzSchliessenImOrdner(g);
     DatenordnerFreigeben(g.DatPfad);
 }
 

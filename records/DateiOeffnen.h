@@ -33,6 +33,10 @@ bool StammDateienOeffnen(VlGlobal& g);
 // data set as no longer open to work on (VlStand::DatensatzGeladen): the one way the data set is
 // closed, for a reload, for the program's end, or because one of its files cannot be opened.
 void DatensatzSchliessen(VlGlobal& g);
+// The same for a change that replaces the data set's files and loads the set again at its end:
+// the data folder the load opened stays held, so that the change reaches it from there, never
+// by its path again.
+void DatensatzSchliessenImOrdner(VlGlobal& g);
 
 // Record read and write through an open file number, with the file-error box on failure
 // (Retry repeats). Reading past the end is no failure: it gives the blank record.

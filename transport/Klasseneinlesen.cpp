@@ -1219,7 +1219,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!lehrerBemerkungen(klasse, paare, wahl.plaene, zentDateien, rueckDateien, bemerkungen, entfernen))
         return false;
 
-    DatensatzSchliessen(g);
+    DatensatzSchliessenImOrdner(g);
     struct NeuLaden {
         VlGlobal& g;
         ~NeuLaden() { DatensatzNeuLaden(g); }

@@ -253,9 +253,11 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
         return r;
     }
 
-    // Read back: every file once, with its length.
+    // Read back: every file once, with its length. A file of the list the archive lacks (or
+    // holds with another length) is named as one that could not be packed.
     ZipArchiv pruef;
     bool ok = pruef.ArchivOeffnen(neben) == ZipOk;
+    QString fehlt;
     if (ok) {
         QHash<QString, quint64> groessen;
         for (const ZipEintrag& e : pruef.Eintraege())
@@ -266,12 +268,21 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
             // folder as it was opened, never by its path again).
             const QString pfad = DateiPfad(d);
             struct stat st {};
-            if (!ok || !DateiStand(pfad, st)
-                || groessen.value(QFileInfo(pfad).fileName().toLower(), quint64(-1)) != quint64(st.st_size))
+            if (!DateiStand(pfad, st)
+                || groessen.value(QFileInfo(pfad).fileName().toLower(), quint64(-1)) != quint64(st.st_size)) {
                 ok = false;
+                if (fehlt.isEmpty())
+                    fehlt = d;
+            }
         }
     }
     pruef.ArchivSchliessen();
+    if (!fehlt.isEmpty()) {
+        if (fehlerDatei)
+            *fehlerDatei = fehlt;
+        weg();
+        return ZipFehlerDatei;
+    }
     if (ok && pruefen && !pruefen(neben).isEmpty())
         ok = false;
     // The rename replaces what stands at the name, a link put there meanwhile as the link.

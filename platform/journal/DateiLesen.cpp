@@ -395,7 +395,8 @@ namespace {
 QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat* stand)
 {
     // What it leads to first: a link to a device is named as a device.
-    const int fd = AmPlatzOeffnen(p, O_PATH, 0, true);
+    struct stat st {};
+    const int fd = AmPlatzOeffnen(p, O_PATH, 0, true, nullptr, &st);
     if (fd < 0) {
         if (!nennen)
             return QString();
@@ -404,8 +405,7 @@ QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat*
         nichtGeoeffnet(p, e, &e, &grund);
         return grund;
     }
-    struct stat st {};
-    const bool da = ::fstat(fd, &st) == 0;
+    const bool da = st.st_mode != 0 || ::fstat(fd, &st) == 0;
     ::close(fd);
     if (!da)
         return QString();

@@ -141,6 +141,26 @@ bool darunter(QStringView ordner, QStringView oben)
     return ordner.startsWith(oben) && (ordner.size() == oben.size() || ordner.at(oben.size()) == u'/' || oben == u"/");
 }
 
+// A folder removed while held (its set never closed) holds nothing any more: its name is
+// reached again as it leads now, no link followed at it. False (and no longer held) when removed.
+// Under datenordnerSchutz.
+bool gehaltenDa(Datenordner& e)
+{
+    struct stat st {};
+    if (::fstat(e.fd, &st) == 0 && st.st_nlink == 0) {
+        ::close(e.fd);
+        e.fd = -1;
+        return false;
+    }
+    return true;
+}
+
+// A look at a name that only asks whether something stands there (ArtVon) uses the held data
+// folder first and asks whether it was removed only when nothing is found: a removed folder has
+// no names, so a name found in it says it is there.
+thread_local bool t_pruefungAufschieben = false;
+thread_local int t_ungeprueft = -1; // the held folder such a look used unchecked
+
 // The nearest folder held at or above `ordner` (clean): an open folder of an action, or the data
 // folder `daten` while its set holds it; -1 when none, *pfad its path.
 int gehaltenUeber(const QString& ordner, const QString& daten, QString* pfad)
@@ -151,14 +171,10 @@ int gehaltenUeber(const QString& ordner, const QString& daten, QString* pfad)
         for (Datenordner& e : datenordner()) {
             if (e.pfad != daten || e.fd < 0)
                 continue;
-            // A folder removed while held (its set never closed) holds nothing any more: its
-            // name is reached again as it leads now, no link followed at it.
-            struct stat st {};
-            if (::fstat(e.fd, &st) == 0 && st.st_nlink == 0) {
-                ::close(e.fd);
-                e.fd = -1;
+            if (t_pruefungAufschieben)
+                t_ungeprueft = e.fd;
+            else if (!gehaltenDa(e))
                 continue;
-            }
             fd = e.fd;
             *pfad = daten;
         }
@@ -455,7 +471,7 @@ QString DatenordnerVon(const QString& pfad) { return datenordnerVon(sauber(pfad)
 int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
 {
     const Ordnerplatz a(von);
-    const Ordnerplatz b(nach);
+    const Ordnerplatz b(a, nach);
     for (const Ordnerplatz* p : {&a, &b}) {
         if (*p)
             continue;
@@ -473,7 +489,7 @@ int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
 int PfadVerknuepfen(const QString& von, const QString& nach)
 {
     const Ordnerplatz a(von);
-    const Ordnerplatz b(nach);
+    const Ordnerplatz b(a, nach);
     for (const Ordnerplatz* p : {&a, &b})
         if (!*p)
             return p->fehler() ? p->fehler() : ENOENT;
@@ -608,6 +624,23 @@ Ordnerplatz::Ordnerplatz(int ordnerFd, const QString& ordner, const QByteArray& 
         m_lang = name;
         m_laenge = name.size();
     }
+}
+
+Ordnerplatz::Ordnerplatz(const Ordnerplatz& nachbar, const QString& pfad)
+    : m_pfad(pfad)
+{
+    const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
+    nameSetzen(QStringView(pfad).mid(schnitt + 1));
+    if (nachbar && schnitt > 0 && nachbar.m_pfad.lastIndexOf(QLatin1Char('/')) == schnitt
+        && QStringView(nachbar.m_pfad).left(schnitt) == QStringView(pfad).left(schnitt)) {
+        m_fd = nachbar.m_fd;
+        m_daten = nachbar.m_daten;
+        return;
+    }
+    const QStringView links = schnitt <= 0 ? QStringView() : QStringView(pfad).left(schnitt);
+    if (schnitt > 0 && istSauber(links) && (m_fd = KlammerOrdner(links, &m_daten)) >= 0)
+        return;
+    ordnerFinden(schnitt < 0 ? QStringView(u".") : schnitt == 0 ? QStringView(u"/") : links);
 }
 
 Ordnerplatz::Ordnerplatz(const OffenerOrdner& ordner, const QString& name)
@@ -899,6 +932,24 @@ PlatzArt ArtAmPlatz(const Ordnerplatz& p, struct ::stat* stand)
 
 PlatzArt ArtVon(const QString& pfad, struct ::stat* stand)
 {
+    t_ungeprueft = -1;
+    t_pruefungAufschieben = true;
+    PlatzArt art;
+    {
+        const Ordnerplatz p(pfad);
+        t_pruefungAufschieben = false;
+        art = ArtAmPlatz(p, stand);
+    }
+    if (art != PlatzArt::Fehlt || t_ungeprueft < 0)
+        return art;
+    // Nothing there: in the folder still held, or in one removed meanwhile, whose name is looked
+    // at anew.
+    {
+        const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+        for (Datenordner& e : datenordner())
+            if (e.fd == t_ungeprueft && gehaltenDa(e))
+                return art;
+    }
     const Ordnerplatz p(pfad);
     return ArtAmPlatz(p, stand);
 }
@@ -926,10 +977,10 @@ int OrdnerLesendOeffnen(const QString& ordner)
 bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen)
 {
     const Ordnerplatz p(pfad);
-    const int fd = AmPlatzOeffnen(p, O_PATH, 0, folgen || !p.imDatenordner());
+    const int fd = AmPlatzOeffnen(p, O_PATH, 0, folgen || !p.imDatenordner(), nullptr, &stand);
     if (fd < 0)
         return false;
-    const bool ok = ::fstat(fd, &stand) == 0;
+    const bool ok = stand.st_mode != 0 || ::fstat(fd, &stand) == 0;
     ::close(fd);
     return ok;
 }
@@ -979,8 +1030,10 @@ QString LinkInnenZiel(const Ordnerplatz& p)
     return rel.isEmpty() ? QString() : p.ordnerPfad() + QLatin1Char('/') + QFile::decodeName(rel);
 }
 
-int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, QString* ziel)
+int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, QString* ziel, struct ::stat* stand)
 {
+    if (stand)
+        stand->st_mode = 0;
     if (!p) {
         errno = p.fehler() ? p.fehler() : ENOENT;
         return -1;
@@ -995,10 +1048,13 @@ int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, Q
         if (fd >= 0 && (flags & O_PATH)) {
             // A path descriptor of a name not followed is the link itself.
             struct stat st {};
-            if (::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode)) {
+            const bool gesehen = ::fstat(fd, &st) == 0;
+            if (gesehen && S_ISLNK(st.st_mode)) {
                 ::close(fd);
                 fd = -1;
                 errno = ELOOP;
+            } else if (gesehen && stand) {
+                *stand = st;
             }
         }
         if (fd >= 0 || errno != ELOOP || (flags & O_NOFOLLOW))

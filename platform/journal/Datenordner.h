@@ -118,6 +118,9 @@ public:
     Ordnerplatz(const OffenerOrdner& ordner, const QString& name);
     // The place `name` in the open folder `ordnerFd` (not taken over), whose path is `ordner`.
     Ordnerplatz(int ordnerFd, const QString& ordner, const QByteArray& name);
+    // The place `pfad`, whose folder is taken from `nachbar` (not taken over) when it is the
+    // same, as written: the folder is not looked up twice for a rename or link beside it.
+    Ordnerplatz(const Ordnerplatz& nachbar, const QString& pfad);
     ~Ordnerplatz();
     Ordnerplatz(const Ordnerplatz&) = delete;
     Ordnerplatz& operator=(const Ordnerplatz&) = delete;
@@ -197,8 +200,10 @@ QString LinkInnenZiel(const Ordnerplatz& p);
 // the system has openat2 or refuses it, the decision is the same; a link out of the folder is followed only when `hinaus` is
 // true (a read of a folder that is no data folder's), else refused with errno EXDEV and
 // *ziel (when given) where it leads. -1 with errno otherwise (ENOENT: nothing stands there,
-// nor a link).
-int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, QString* ziel = nullptr);
+// nor a link). A path descriptor (O_PATH) is looked at to tell a link from a file: *stand (when
+// given) then holds what was seen, so that no one asks again; its st_mode is 0 where nothing was.
+int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, QString* ziel = nullptr,
+                   struct ::stat* stand = nullptr);
 
 // The file a link at the place leads to inside the folder (or below it), as a place of its
 // own: for a writer that replaces it (the link stays, the file it leads to is replaced). False

@@ -169,8 +169,7 @@ qint64 JournalDateiNummer(const QString& pfad)
 
 bool AustauschPfadDa(const QString& pfad)
 {
-    const Ordnerplatz p(pfad);
-    const PlatzArt art = ArtAmPlatz(p);
+    const PlatzArt art = ArtVon(pfad);
     return art != PlatzArt::Fehlt && art != PlatzArt::Unbekannt;
 }
 

@@ -9,8 +9,11 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <mutex>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -68,6 +71,44 @@ void oeffnungGezaehlt(const char* pfad, int flags)
     }
 }
 
+std::atomic<bool> alleAn{false};
+QHash<QByteArray, long> alleJeName; // every name opened, in lower case (under oeffnungenSchutz)
+std::atomic<long> ordnerOeffnungenZahl{0};
+QList<QByteArray> ordnerPfade; // the paths by which it was opened (under oeffnungenSchutz)
+std::atomic<dev_t> beobachtetGeraet{0};
+std::atomic<ino_t> beobachtetKnoten{0};
+
+// The last part of a path, a trailing "/" left out.
+QByteArray letzterTeil(const char* pfad)
+{
+    QByteArray p(pfad);
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    const qsizetype schnitt = p.lastIndexOf('/');
+    return (schnitt < 0 ? p : p.mid(schnitt + 1)).toLower();
+}
+
+// An open that gave `fd`: counted by its name, and apart when it is the folder watched.
+void ergebnisGezaehlt(const char* pfad, int fd)
+{
+    if (!alleAn || fd < 0 || !pfad)
+        return;
+    const int fehler = errno;
+    {
+        const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+        ++alleJeName[letzterTeil(pfad)];
+    }
+    // "." beneath a folder's descriptor opens that folder again from what is held, by no name.
+    struct stat st {};
+    if (std::strcmp(pfad, ".") != 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == beobachtetGeraet
+        && st.st_ino == beobachtetKnoten) {
+        ++ordnerOeffnungenZahl;
+        const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+        ordnerPfade << QByteArray(pfad);
+    }
+    errno = fehler;
+}
+
 // The mode an open passes when it may create the file.
 int modusVon(int flags, va_list ap) { return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, int) : 0; }
 
@@ -109,6 +150,42 @@ long wartendeOeffnungen(const QString& name)
     return wartendeJeName.value(QFile::encodeName(name).toLower(), 0);
 }
 
+void alleOeffnungenZaehlen(const QString& ordner)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(ordner).constData(), &st) == 0) {
+        beobachtetGeraet = st.st_dev;
+        beobachtetKnoten = st.st_ino;
+    }
+    {
+        const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+        alleJeName.clear();
+        ordnerPfade.clear();
+    }
+    ordnerOeffnungenZahl = 0;
+    alleAn = true;
+}
+
+QHash<QString, long> alleOeffnungen()
+{
+    QHash<QString, long> out;
+    const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+    for (auto it = alleJeName.cbegin(); it != alleJeName.cend(); ++it)
+        out.insert(QFile::decodeName(it.key()), it.value());
+    return out;
+}
+
+long ordnerOeffnungen() { return ordnerOeffnungenZahl.load(); }
+
+QStringList ordnerOeffnungsPfade()
+{
+    QStringList out;
+    const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+    for (const QByteArray& p : std::as_const(ordnerPfade))
+        out << QFile::decodeName(p);
+    return out;
+}
+
 void ordnerZaehlen(const QString& ordner)
 {
     const std::lock_guard<std::mutex> schutz(ordnerSchutz);
@@ -137,7 +214,10 @@ extern "C" DIR* opendir(const char* name)
         if (!gezaehlt.isEmpty() && QFile::encodeName(QDir::cleanPath(QFile::decodeName(name))) == gezaehlt)
             ++listungen;
     }
-    return f(name);
+    DIR* d = f(name);
+    if (d)
+        ergebnisGezaehlt(name, ::dirfd(d));
+    return d;
 }
 
 // A folder opened by its descriptor is known by its device and node.
@@ -222,7 +302,9 @@ extern "C" int gezaehltOpen(const char* pfad, int flags, ...)
     va_start(ap, flags);
     const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
-    return f(pfad, flags, modus);
+    const int fd = f(pfad, flags, modus);
+    ergebnisGezaehlt(pfad, fd);
+    return fd;
 }
 
 extern "C" int gezaehltOpen64(const char* pfad, int flags, ...)
@@ -232,7 +314,9 @@ extern "C" int gezaehltOpen64(const char* pfad, int flags, ...)
     va_start(ap, flags);
     const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
-    return f(pfad, flags, modus);
+    const int fd = f(pfad, flags, modus);
+    ergebnisGezaehlt(pfad, fd);
+    return fd;
 }
 
 extern "C" int gezaehltOpenat(int ordner, const char* pfad, int flags, ...)
@@ -242,7 +326,9 @@ extern "C" int gezaehltOpenat(int ordner, const char* pfad, int flags, ...)
     va_start(ap, flags);
     const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
-    return f(ordner, pfad, flags, modus);
+    const int fd = f(ordner, pfad, flags, modus);
+    ergebnisGezaehlt(pfad, fd);
+    return fd;
 }
 
 extern "C" int gezaehltOpenat64(int ordner, const char* pfad, int flags, ...)
@@ -252,7 +338,34 @@ extern "C" int gezaehltOpenat64(int ordner, const char* pfad, int flags, ...)
     va_start(ap, flags);
     const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
-    return f(ordner, pfad, flags, modus);
+    const int fd = f(ordner, pfad, flags, modus);
+    ergebnisGezaehlt(pfad, fd);
+    return fd;
+}
+
+// openat2, which the C library reaches only through syscall: counted as the other opens are.
+// The call's arguments are passed on as six words, as the system takes them on the machines the
+// tests run on.
+extern "C" long syscall(long nr, ...)
+{
+    static const auto f = echt<long (*)(long, ...)>("syscall");
+    va_list ap;
+    va_start(ap, nr);
+    long a[6];
+    for (long& w : a)
+        w = va_arg(ap, long);
+    va_end(ap);
+#ifdef SYS_openat2
+    if (nr == SYS_openat2) {
+        const auto* pfad = reinterpret_cast<const char*>(a[1]);
+        const auto* wie = reinterpret_cast<const struct open_how*>(a[2]);
+        oeffnungGezaehlt(pfad, wie ? int(wie->flags) : 0);
+        const long r = f(nr, a[0], a[1], a[2], a[3], a[4], a[5]);
+        ergebnisGezaehlt(pfad, int(r));
+        return r;
+    }
+#endif
+    return f(nr, a[0], a[1], a[2], a[3], a[4], a[5]);
 }
 
 // The bytes read and written, by whichever entry the caller links to (the headers may rename

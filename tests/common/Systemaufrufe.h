@@ -2,10 +2,11 @@
 // What an operation asks of the system, counted as it happens: listings of one folder (opened
 // as a stream, or read straight from the start), syncs (every wait for the disk: fsync,
 // fdatasync, syncfs), the bytes read and written, and opens of files of given names, whoever
-// asks, our code or Qt's.
+// asks, our code or Qt's (openat2, which the C library has no entry for, through syscall).
 // Every such call of the process passes through the definitions of Systemaufrufe.cpp on its
 // way to the C library (the executable's definitions come first), so an executable that
 // compiles that file counts them all: tests and benchmarks count work this way, not time.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,17 @@ long oeffnungen(const QString& name);
 // waits for its other end), other than of a folder, of a path alone or one that makes a new
 // file only. A reader that never waits has none.
 long wartendeOeffnungen(const QString& name);
+
+// From now on every open of the process (open, openat, openat2, opendir) is counted by the name
+// it opens, the last part of its path in lower case, and the opens that give the folder
+// `ordner` (known by its device and node, whatever path they take) apart.
+void alleOeffnungenZaehlen(const QString& ordner);
+// Every name opened since, with how often.
+QHash<QString, long> alleOeffnungen();
+// How often the folder named to alleOeffnungenZaehlen was opened since by a name (not as "."
+// beneath a descriptor of it, which opens what is held again), and by which paths.
+long ordnerOeffnungen();
+QStringList ordnerOeffnungsPfade();
 
 // The folder whose listings are counted from now on.
 void ordnerZaehlen(const QString& ordner);

@@ -6,11 +6,15 @@
 // opens the data set as a program started now does (every box answered with its default), then
 // does <count> operations in turn: saves of a pupil (record and two remark fields, the remarks
 // holding the operation's mark "Z<i>Z"), a new pupil (family name "Neu<i>"), the export of the
-// class into "<archive folder>/Klasse<i>.zip" and its read-back, and the backup of the data set.
-// Each says "ok <kind> <i>" when the program took it for done (its success message or its
+// class into "<archive folder>/Klasse<i>.zip" and its read-back, the backup of the data set,
+// "Daten sichern" into "<archive folder>/Datensatz<i>.zip", and the restore of one of the last two
+// (taken in turn; the data set is as it was when both were made) into the data folder, as the
+// menu's restore does it. Each says "ok <kind> <i>" when the program took it for done (its success message or its
 // result), or "abgelehnt <kind> <i> <every box it showed and its reason>"; a load or a class
-// list read that failed before operation <i> says "abgelehnt laden|liste <i> <boxes>"; at the end
-// "fertig".
+// list read that failed before operation <i> says "abgelehnt laden|liste <i> <boxes>"; a restore
+// whose archive was not made says "uebersprungen zurueck <i>", one the program took for done
+// whose data folder does not hold every file of the archive as the archive holds it says
+// "nicht-gelandet zurueck <i> <names>"; at the end "fertig".
 #include "Aufnahme.h"
 #include "ZweiFelder.h"
 #include "common/Helferprogramm.h"
@@ -20,14 +24,20 @@
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
+#include "platform/zip/ZipArchiv.h"
 #include "shell/Sicherung.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
+#include "transport/Transport.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace velto;
 using namespace velto::testing;
@@ -37,6 +47,46 @@ namespace {
 using velto::test::sag;
 
 QByteArray zeile(const QString& text) { return text.toUtf8().replace('\n', ' ').replace('\r', ' '); }
+
+// The file `name` of the data folder as it stands there, no link followed; tried again while the
+// other account has a link at its name or the folder swapped for a moment.
+QByteArray imOrdner(const QString& ordner, const QString& name)
+{
+    const QByteArray pfad = QFile::encodeName(QDir(ordner).filePath(name));
+    for (int versuch = 0; versuch < 2000; ++versuch) {
+        const int fd = ::open(pfad.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            QByteArray inhalt;
+            char puffer[65536];
+            ssize_t n;
+            while ((n = ::read(fd, puffer, sizeof puffer)) > 0)
+                inhalt.append(puffer, n);
+            ::close(fd);
+            if (n == 0 && !inhalt.startsWith("GEHEIM "))
+                return inhalt;
+        }
+        QThread::usleep(500);
+    }
+    return QByteArray("<nicht zu lesen>");
+}
+
+// The names of the archive's files the data folder does not hold as the archive holds them.
+QStringList nichtWieImArchiv(const QString& archiv, const QString& ordner)
+{
+    ZipArchiv z;
+    if (z.ArchivOeffnen(archiv) != ZipOk)
+        return {archiv};
+    QStringList ab;
+    for (const ZipEintrag& e : z.Eintraege()) {
+        QByteArray soll;
+        if (e.ordner)
+            continue;
+        if (z.EintragLesen(e.name, soll, quint64(1) << 26) != ZipOk || imOrdner(ordner, e.name) != soll)
+            ab << e.name;
+    }
+    z.ArchivSchliessen();
+    return ab;
+}
 
 } // namespace
 
@@ -92,7 +142,7 @@ int main(int argc, char** argv)
         QString fehler;
         QByteArray art;
         bool ok = false;
-        switch (i % 12) {
+        switch (i % 14) {
         case 9:
             art = "neu";
             ok = WieImEditorAufnehmen(g, 1, QStringLiteral("Neu%1").arg(i));
@@ -107,6 +157,38 @@ int main(int argc, char** argv)
             art = "sicherung";
             ok = AutomatischeSicherung(g, QDate(2026, 1, 1).addDays(i));
             break;
+        case 12:
+            art = "packen";
+            ok = DatensatzPacken(g, QDir(a.at(3)).filePath(QStringLiteral("Datensatz%1.zip").arg(i)));
+            break;
+        case 13: {
+            art = "zurueck";
+            // The backup at the end of op i - 2 or the data set packed at op i - 1, in turn. The
+            // backup is taken from a copy of a name of the user's (its own name, like a class
+            // archive's, would make the restore unpack it into a folder of that class).
+            QString archiv = QDir(a.at(3)).filePath(QStringLiteral("Datensatz%1.zip").arg(i - 1));
+            if ((i / 14) % 2 == 0) {
+                archiv = QDir(a.at(3)).filePath(QStringLiteral("Sicherung%1.zip").arg(i - 2));
+                // Read as it stands, never through a link the other account has put at its name.
+                const QFileInfo sicherung(SicherungsPfad(g, QDate(2026, 1, 1).addDays(i - 2)));
+                const QByteArray roh = sicherung.exists() ? imOrdner(sicherung.path(), sicherung.fileName()) : QByteArray();
+                QFile kopie(archiv);
+                if (roh.startsWith("PK") && kopie.open(QIODevice::WriteOnly))
+                    kopie.write(roh);
+            }
+            if (!QFileInfo::exists(archiv)) {
+                sag("uebersprungen zurueck " + QByteArray::number(i));
+                continue;
+            }
+            // Asked whether the data there are to be replaced, the user says yes.
+            dialoge->answerMessage(MsgAnswer::Ok);
+            QString ordner = g.DatPfad;
+            ok = DatensatzEntpacken(g, archiv, ordner, {}) == EntpackErgebnis::Entpackt;
+            if (ok)
+                if (const QStringList ab = nichtWieImArchiv(archiv, g.DatPfad); !ab.isEmpty())
+                    sag("nicht-gelandet zurueck " + QByteArray::number(i) + ' ' + zeile(ab.join(QLatin1Char(' '))));
+            break;
+        }
         default: {
             art = "speichern";
             const FensterBeschreibung b = ZweiFelder();
@@ -121,9 +203,10 @@ int main(int argc, char** argv)
         sag((ok ? "ok " : "abgelehnt ") + art + ' ' + QByteArray::number(i)
             + (ok ? QByteArray() : ' ' + zeile(text.join(QStringLiteral(" | ")))));
         // A read-back that could not open the data set again ends the program; a class list
-        // changed by a new pupil or a read-back is read again for the next ones.
+        // changed by a new pupil or a read-back, or read again as the data set was (by "Daten
+        // sichern" and a restore), is read again for the next ones.
         laden = !g.DatensatzGeladen;
-        if (laden || art == "neu" || art == "ausgabe")
+        if (laden || art == "neu" || art == "ausgabe" || art == "packen" || art == "zurueck")
             bereit = false;
     }
     sag("fertig");

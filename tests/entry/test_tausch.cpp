@@ -2,12 +2,14 @@
 // BEMPERS.DAT, KLAVERN.PNT, the remark files, the working files of exports and read-backs, what
 // backups set aside) with a link out of the data folder, in a tight loop (renameat2 with
 // RENAME_EXCHANGE, and back), while the program (a process of its own, tausch_helfer) saves
-// pupils, adds pupils, exports and reads back the class and backs the data set up. Nothing
+// pupils, adds pupils, exports and reads back the class, backs the data set up, packs it ("Daten
+// sichern") and restores one of those archives into the data folder. Nothing
 // outside the data folder changes: every file the links lead to keeps its checksum, and no
 // file is made beside them. Every operation the program took for done holds what it wrote in the
 // data folder; every one it refused says which link it met. The test decides on what the files
 // hold and on counts, whatever the timing of the swaps.
 #include "common/Zeitgrenze.h"
+#include "platform/zip/ZipArchiv.h"
 #include "records/testing/ZweiKonten.h"
 
 #include <QCryptographicHash>
@@ -129,6 +131,10 @@ private:
         }
         for (const QString& n : QDir(daten).entryList({u("Einlesen_*")}, QDir::Dirs | QDir::NoSymLinks))
             out << daten + u("/") + n;
+        // The folders a restore unpacks into before its files are swapped in.
+        for (const QString& n : QDir(daten).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            if (n.startsWith(QLatin1Char('.')) && !n.startsWith(u(".tausch")))
+                out << daten + u("/") + n;
         out << daten;
         return out;
     }
@@ -328,11 +334,12 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
     }
     const QMap<QString, QByteArray> vorher = stand(draussen);
 
-    // 12 operations a round: 9 saves, a new pupil, an export with its read-back, a backup.
+    // 14 operations a round: 9 saves, a new pupil, an export with its read-back, a backup, "Daten
+    // sichern" and a restore.
     constexpr int Runden = 12;
     tauscher.starten();
     QProcess programm;
-    programm.start(u(VELTO_TAUSCH_HELFER), {daten, prg, stick, QString::number(Runden * 12)});
+    programm.start(u(VELTO_TAUSCH_HELFER), {daten, prg, stick, QString::number(Runden * 14)});
     ASSERT_TRUE(programm.waitForStarted());
     const bool fertig = programm.waitForFinished(int(6 * test::kNotbremseMs));
     tauscher.anhalten();
@@ -356,6 +363,10 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
     QStringList nichtGelandet;
     QStringList ohneGrund;
     QMap<int, int> letzte; // by pupil: the last save the program took for done
+    // A restore taken for done whose data folder does not hold the archive's files as it holds them.
+    static const QRegularExpression nichtDa(u("^nicht-gelandet (\\S+ \\d+.*)$"), QRegularExpression::MultilineOption);
+    for (auto it = nichtDa.globalMatch(ausgabe); it.hasNext();)
+        nichtGelandet << it.next().captured(1);
     for (const Zeile& z : zeilen(ausgabe)) {
         (z.ok ? ok : abgelehnt)[z.art]++;
         if (!z.ok) {
@@ -363,7 +374,7 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
             // back putting the file it replaced at the name for a moment) a pupil whose file
             // another program changed; or the archive's folder, where the export's check of what
             // it packed met a working file swapped meanwhile.
-            static const QRegularExpression datei(u("[A-Za-z0-9_]+[.](DAT|PNT|RTF|SUM|TXT)"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression datei(u("[A-Za-z0-9_]+[.](DAT|PNT|RTF|SUM|TXT)|PCLASS"), QRegularExpression::CaseInsensitiveOption);
             if (!z.text.contains(u("Verknüpfung")) && !z.text.contains(QDir::cleanPath(daten)) && !z.text.contains(datei)
                 && !z.text.contains(u("von einem anderen Programm geändert")) && !z.text.contains(stick))
                 ohneGrund << z.art + u(" ") + QString::number(z.nr) + u(": ") + z.text;
@@ -376,6 +387,8 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
             gelandet = dzsn.contains("Neu" + QByteArray::number(z.nr));
         else if (z.art == u("ausgabe"))
             gelandet = QFileInfo(stick + u("/Klasse%1.zip").arg(z.nr)).size() > 0;
+        else if (z.art == u("packen"))
+            gelandet = QFileInfo(stick + u("/Datensatz%1.zip").arg(z.nr)).size() > 0;
         if (!gelandet)
             nichtGelandet << z.art + u(" ") + QString::number(z.nr);
     }
@@ -390,25 +403,44 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
             nichtGelandet << u("speichern %1 nirgends").arg(it.value());
     }
     std::printf("folder swaps %ld in the loop, %ld as a folder appeared\n", tauscher.ordnerTausche(), tauscher.sofortTausche());
-    std::printf("swaps %ld; done: %d saves, %d new pupils, %d exports and read-backs, %d backups; refused: %d saves, "
-                "%d new pupils, %d exports and read-backs, %d backups; before an operation %d loads, %d class lists\n",
+    std::printf("swaps %ld; done: %d saves, %d new pupils, %d exports and read-backs, %d backups, %d packs, %d restores; "
+                "refused: %d saves, %d new pupils, %d exports and read-backs, %d backups, %d packs, %d restores; before an "
+                "operation %d loads, %d class lists\n",
                 tauscher.tausche(), ok.value(u("speichern")), ok.value(u("neu")), ok.value(u("ausgabe")),
-                ok.value(u("sicherung")), abgelehnt.value(u("speichern")), abgelehnt.value(u("neu")),
-                abgelehnt.value(u("ausgabe")), abgelehnt.value(u("sicherung")), abgelehnt.value(u("laden")), abgelehnt.value(u("liste")));
+                ok.value(u("sicherung")), ok.value(u("packen")), ok.value(u("zurueck")), abgelehnt.value(u("speichern")),
+                abgelehnt.value(u("neu")), abgelehnt.value(u("ausgabe")), abgelehnt.value(u("sicherung")),
+                abgelehnt.value(u("packen")), abgelehnt.value(u("zurueck")), abgelehnt.value(u("laden")),
+                abgelehnt.value(u("liste")));
+    if (qEnvironmentVariableIsSet("TAUSCH_AUSGABE"))
+        std::printf("%s\n", qPrintable(ausgabe));
     EXPECT_GE(ok.value(u("speichern")) + abgelehnt.value(u("speichern")), 100);
     EXPECT_TRUE(nichtGelandet.isEmpty()) << nichtGelandet.join(u(", ")).toStdString();
     EXPECT_TRUE(ohneGrund.isEmpty()) << ohneGrund.join(u("\n")).toStdString();
     EXPECT_GT(tauscher.tausche(), 0);
     EXPECT_GT(tauscher.ordnerTausche(), 0);
-    // No archive holds a file of the other account's (its names stand plain in the archive's
-    // directory).
+    // No archive holds a file of the other account's, by its name or under a name of the data
+    // set's; every one holds files of the data set only.
     QStringList archive;
     for (const QString& o : {daten + u("sicherungen"), stick})
         for (const QString& n : QDir(o).entryList({u("*.zip"), u("*.ZIP")}, QDir::Files))
             archive << o + u("/") + n;
     EXPECT_FALSE(archive.isEmpty());
+    // A name of the data folder's own (no folder, no hidden or side file), none of the other's;
+    // or the name the other account swaps a data file to for a moment, ".tausch", where the
+    // state's one reading of the folder met it ("Daten sichern" packs every file of the folder,
+    // and what stood there was a file of the data set, as its content shows).
+    static const QRegularExpression datensatzName(u("^([A-Za-z0-9_][A-Za-z0-9_ .]*|[.]tausch)$"));
     for (const QString& a : std::as_const(archive)) {
-        const QByteArray roh = inhalt(a);
-        EXPECT_FALSE(roh.contains("GEHEIM.TXT") || roh.contains("ziel.")) << a.toStdString();
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(a), ZipOk) << a.toStdString();
+        for (const ZipEintrag& e : z.Eintraege()) {
+            QByteArray roh;
+            EXPECT_EQ(z.EintragLesen(e.name, roh, quint64(1) << 26), ZipOk) << a.toStdString() << ": " << e.name.toStdString();
+            EXPECT_FALSE(roh.startsWith("GEHEIM ")) << a.toStdString() << ": " << e.name.toStdString();
+            EXPECT_TRUE(!e.ordner && datensatzName.match(e.name).hasMatch() && !e.name.startsWith(u("ziel."))
+                        && e.name != u("GEHEIM.TXT"))
+                << a.toStdString() << ": " << e.name.toStdString();
+        }
+        z.ArchivSchliessen();
     }
 }

@@ -672,6 +672,29 @@ TEST(Datenordner, DerGehalteneDatenordnerBleibtWasAuchAnSeinenNamenKommt)
     }
 }
 
+// A data folder removed while held (its set never closed) holds nothing any more: a folder made
+// anew at its name is reached as it leads now, by a look at a name (found or not) as by an open,
+// and what stands only in the new folder is found.
+TEST(Datenordner, EinGehaltenerOrdnerDerEntferntWurdeWirdAnSeinemNamenNeuGefunden)
+{
+    for (const char* zuerst : {"Blick", "Oeffnen"}) {
+        SCOPED_TRACE(zuerst);
+        Ordner o;
+        schreiben(o.d("DZSN.DAT"), "alt");
+        ASSERT_TRUE(DatenordnerGehalten(o.daten));
+        ASSERT_TRUE(QDir(o.daten).removeRecursively());
+        ASSERT_TRUE(QDir().mkdir(o.daten));
+        schreiben(o.d("NEU.PNT"), "neu");
+        if (QByteArray(zuerst) == "Oeffnen")
+            EXPECT_EQ(GewoehnlicheDateiLesen(o.d("NEU.PNT"), 100).inhalt, "neu");
+        EXPECT_TRUE(AustauschPfadDa(o.d("NEU.PNT")));
+        EXPECT_EQ(ArtVon(o.d("NEU.PNT")), PlatzArt::Datei);
+        EXPECT_FALSE(AustauschPfadDa(o.d("DZSN.DAT")));
+        EXPECT_EQ(GewoehnlicheDateiLesen(o.d("NEU.PNT"), 100).inhalt, "neu");
+        DatenordnerFreigeben(o.daten);
+    }
+}
+
 // A link (or a file) at the data folder's own name is named when the set is loaded, and nothing
 // of it is held or reached.
 TEST(Datenordner, EinLinkAnDerStelleDesDatenordnersWirdBeimLadenGenannt)

@@ -743,3 +743,38 @@ TEST_F(SicherungsStand, TheLockIsFreeBeforeTheFirstFileIsPacked)
     }
     DatensatzstandSchritt = nullptr;
 }
+
+// A file the state took (a copy, or a second name of a file only ever replaced whole) goes
+// missing between the state and the pack: the backup is refused naming the file, never reported
+// made, and no archive takes the name.
+TEST_F(SicherungsStand, AFileTheStateTookThatGoesMissingRefusesTheBackupNamingIt)
+{
+    ASSERT_TRUE(test::DateiSchreiben(daten + "J_3a_1_Kind1_0.RTF", "{\\rtf1 Bemerkung}"));
+    static QString weg;
+    static int entfernt = 0;
+    g_test = this;
+    DatensatzstandSchritt = [](const QString& datei) {
+        if (!datei.isEmpty())
+            return;
+        for (const QString& o : {g_test->datenOrdner() + "sicherungen", g_test->stickOrdner()})
+            for (const QFileInfo& s : QDir(o).entryInfoList({".velto-stand-" + JournalKennung() + "-*"}, QDir::Dirs | QDir::Hidden))
+                entfernt += QFile::remove(s.filePath() + "/" + weg) ? 1 : 0;
+    };
+    for (const Art art : {Art::Ende, Art::DatenSichern}) {
+        for (const QString& datei : {QStringLiteral("DZSN.DAT"), QStringLiteral("J_3a_1_Kind1_0.RTF")}) {
+            SCOPED_TRACE(std::string(name(art)) + ", " + datei.toStdString());
+            ASSERT_TRUE(QFileInfo::exists(daten + datei));
+            weg = datei;
+            entfernt = 0;
+            QString meldung;
+            const QString archiv = sichern(art, 1, &meldung);
+            EXPECT_EQ(entfernt, 1);
+            EXPECT_TRUE(archiv.isEmpty());
+            EXPECT_FALSE(meldung.contains(" kopiert.")) << meldung.toStdString();
+            EXPECT_TRUE(meldung.contains(datei)) << meldung.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(art == Art::Ende ? SicherungsPfad(g, heute) : stick + "Daten_1.ZIP"));
+            EXPECT_TRUE(QFileInfo::exists(daten + datei));
+        }
+    }
+    DatensatzstandSchritt = nullptr;
+}

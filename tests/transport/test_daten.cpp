@@ -515,6 +515,45 @@ TEST_F(Transport, EntpackenFehlerInJedemSchritt)
     EXPECT_GT(bei, 3);
 }
 
+// A file the restore meant to bring in place goes missing once it was put there (taken away
+// right after its rename): the restore is refused naming the file, never reported done.
+TEST_F(Transport, EineDateiDieNachDemEinsetzenFehltWirdGenanntUndNichtsGemeldet)
+{
+    // Renames as the file system does, then takes away the file put at the name `weg`.
+    struct Wegnehmer : Dateizugriff {
+        QString weg;
+        int entfernt = 0;
+        bool umbenennen(const QString& von, const QString& nach, QString* fehler) override
+        {
+            if (!Dateizugriff::umbenennen(von, nach, fehler))
+                return false;
+            if (QFileInfo(nach).fileName().compare(weg, Qt::CaseInsensitive) == 0 && QFile::remove(nach))
+                ++entfernt;
+            return true;
+        }
+    };
+    const QString archiv = aufDemStick();
+    for (const QString& name : {QStringLiteral("DZSN.DAT"), QStringLiteral("KLALISTN.PNT")}) {
+        SCOPED_TRACE(name.toStdString());
+        // The class's data folder, a data set in it.
+        QDir(tmp.filePath("Daten_J26_1234_5a")).removeRecursively();
+        const QString ziel = datensatz("Daten_J26_1234_5a", "5a", false);
+        Wegnehmer fs;
+        fs.weg = name;
+        u.fs = &fs;
+        dlg->clear();
+        dlg->answerMessage(MsgAnswer::Ok);
+        QString ordner = ziel;
+        EXPECT_NE(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
+        u.fs = nullptr;
+        EXPECT_EQ(fs.entfernt, 1);
+        EXPECT_EQ(dlg->lastMessage().icon, MsgIcon::Critical);
+        EXPECT_TRUE(dlg->lastMessage().text.contains(name)) << dlg->lastMessage().text.toStdString();
+        for (const MessageRequest& m : dlg->messages())
+            EXPECT_FALSE(m.text.contains("entpackt und gespeichert")) << m.text.toStdString();
+    }
+}
+
 TEST_F(Transport, ZweiteSicherungAmTagErsetztDieErste)
 {
     datensatz("daten");
