@@ -198,13 +198,18 @@ bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Aende
 // --- One change of the module order -------------------------------------------------------
 
 BausteinOrdnungsAenderung::BausteinOrdnungsAenderung(VlGlobal& g, Dateizugriff* fs)
-    : m_g(g), m_klammer(g.DatPfad, QStringLiteral("Änderung der Textbausteine"), fs),
-      m_aktSchueler(g.AktSchueler)
+    : m_g(g), m_fs(fs ? *fs : StandardDateizugriff()),
+      m_klammer(g.DatPfad, QStringLiteral("Änderung der Textbausteine"), fs), m_aktSchueler(g.AktSchueler)
 {
-    // The pupils' records whose references move are taken in as the references are rewritten.
+    // The module's record and the pupils' records whose references move are taken in when they
+    // are known; Bemerk.DAT whole only when there is none yet (the change then removes it).
     QStringList dateien;
-    for (const char* name : {"Bemerk.DAT", "Bemerk.PNT", "BemerkSl.PNT"})
+    for (const char* name : {"Bemerk.PNT", "BemerkSl.PNT"})
         dateien << DateiImOrdner(g.DatPfad, QString::fromLatin1(name));
+    const QString bemerk = DateiImOrdner(g.DatPfad, QStringLiteral("Bemerk.DAT"));
+    m_bemerkGanz = !DateiVorhanden(bemerk);
+    if (m_bemerkGanz)
+        dateien << bemerk;
     QString fehler;
     m_begonnen = m_klammer.beginnen(dateien, &fehler);
     if (!m_begonnen)
@@ -225,6 +230,36 @@ void BausteinOrdnungsAenderung::zurueck()
     BemZeigerLaden(m_g);
     BemSlZeigerLaden(m_g);
     m_g.AktSchueler = m_aktSchueler;
+}
+
+bool BausteinOrdnungsAenderung::satzDazunehmen(int nr, const QByteArray& roh)
+{
+    if (!m_begonnen || nr < 1 || roh.size() != BemerkSatz::Laenge)
+        return false;
+    if (m_bemerkGanz)
+        return true; // the whole new file is the change's; the caller writes the record
+    const QString pfad = DateiImOrdner(m_g.DatPfad, QStringLiteral("Bemerk.DAT"));
+    const qint64 ab = qint64(nr - 1) * BemerkSatz::Laenge;
+    QString fehler;
+    bool ok = true;
+    const qint64 jetzt = std::max<qint64>(0, DateiGroesse(pfad));
+    if (jetzt < ab + BemerkSatz::Laenge) {
+        // Deleted records up to and with the new one, written without waiting: the change's
+        // copies make them durable.
+        BemerkSatz geloescht;
+        geloescht.setText(BemerkSatz::BEM_STATUS, QStringLiteral("*"));
+        const qint64 von = jetzt - jetzt % BemerkSatz::Laenge;
+        QByteArray luecke;
+        for (qint64 i = von; i < ab + BemerkSatz::Laenge; i += BemerkSatz::Laenge)
+            luecke += geloescht.roh();
+        ok = m_fs.schreibenAnOhneWarten(pfad, von, luecke, &fehler);
+    }
+    ok = ok && m_klammer.dazunehmen(QList<KlammerTeil>{{pfad, ab, BemerkSatz::Laenge, roh}}, &fehler)
+        && m_klammer.schreibenAn(pfad, ab, roh, &fehler);
+    if (!ok)
+        msgBox(QStringLiteral("Die Textbausteine können nicht geändert werden.") + QStringLiteral("\r\n") + fehler,
+               QStringLiteral("Bemerkungen"), MsgIcon::Critical);
+    return ok;
 }
 
 bool BausteinOrdnungsAenderung::abschliessen(const BemerkFolge& vorher, bool ok)

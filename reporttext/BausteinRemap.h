@@ -90,14 +90,16 @@ bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Aende
                                QString* fehler = nullptr);
 
 // A change of the module order (new module, deletion, changed key or group) with the rewrite
-// of the references it needs, as one change of the data set: Bemerk.DAT and both indexes are
-// kept aside when it begins (platform/journal/Austausch.h), the pupils' records whose references
-// move when they are rewritten, so that a failure or a killed program leaves indexes and
-// references either both old or both new.
+// of the references it needs, as one change of the data set: both indexes are kept aside when
+// it begins (platform/journal/Austausch.h), the module's record of Bemerk.DAT before it is
+// written (never the whole file, unless there is none yet), the pupils' records whose
+// references move when they are rewritten, so that a failure or a killed program leaves
+// indexes, module and references either all old or all new.
 //
 //   BausteinOrdnungsAenderung aenderung(g);
 //   if (!aenderung.begonnen()) return false;      // the user has been told why
-//   ... change the record and the orders, save the indexes ...
+//   aenderung.satzDazunehmen(nr, neu.roh());       // before the record is written
+//   ... write the record, change the orders, save the indexes ...
 //   return aenderung.abschliessen(vorher, ok);     // rewrites the references
 class BausteinOrdnungsAenderung {
 public:
@@ -112,12 +114,20 @@ public:
     // moved to the order now loaded, and the change ends. False when `ok` was false or the
     // rewrite failed: then every file is back as it was.
     bool abschliessen(const BemerkFolge& vorher, bool ok);
+    // Record `nr` of Bemerk.DAT, which the change is about to write with the bytes `roh`: its
+    // old bytes are kept and it is written (the caller's own write of the same bytes may
+    // follow). A record beyond the file's end is first made a deleted one, which nothing
+    // reads, so a kill before the change leaves only that behind. False, after a message,
+    // when it could not be kept or written; nothing of it is written then.
+    bool satzDazunehmen(int nr, const QByteArray& roh);
 
 private:
     void zurueck();
 
     VlGlobal& m_g;
+    Dateizugriff& m_fs;
     AenderungsKlammer m_klammer;
+    bool m_bemerkGanz = false; // Bemerk.DAT did not exist: kept whole (removed on taking back)
     SchuelerSatz m_aktSchueler;
     bool m_begonnen = false;
 };

@@ -141,6 +141,7 @@ public:
     }
     bool begonnen() const { return m_aenderung && m_aenderung->begonnen(); }
     bool abschliessen(bool ok) { return m_aenderung->abschliessen(m_vorher, ok); }
+    bool satzDazunehmen(int nr, const QByteArray& roh) { return m_aenderung->satzDazunehmen(nr, roh); }
 
 private:
     BemerkFolge m_vorher;
@@ -370,6 +371,10 @@ bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz, Dateizugriff* fs)
         return false;
     g.AktBemerk = satz;
     g.AktBemerk.setText(BemerkSatz::BEM_STATUS, QStringLiteral(" "));
+    if (!aenderung.satzDazunehmen(liste(g).slot(liste(g).Pos), g.AktBemerk.roh())) {
+        NeuerSatzZuruecknehmen(g, ZeigerArt::Bemerk);
+        return false;
+    }
     if (!BemEinordnen(g))
         return false;
     const int nr = liste(g).slot(liste(g).Pos);
@@ -403,7 +408,7 @@ bool BausteinLoeschen(VlGlobal& g, int position, Dateizugriff* fs)
             return false;
         }
         g.AktBemerk.setText(BemerkSatz::BEM_STATUS, QStringLiteral("*"));
-        if (!d.schreiben(nr, g.AktBemerk)) {
+        if (!aenderung.satzDazunehmen(nr, g.AktBemerk.roh()) || !d.schreiben(nr, g.AktBemerk)) {
             aenderungAufgeben(g);
             return false;
         }
@@ -480,6 +485,10 @@ bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz, Dateiz
         }
     }
     bool ok = BemNeuerSatz(g); // takes back the number just freed
+    if (ok && !aenderung.satzDazunehmen(nr, neu.roh())) {
+        NeuerSatzZuruecknehmen(g, ZeigerArt::Bemerk);
+        ok = false;
+    }
     if (ok) {
         g.AktBemerk = neu;
         ok = BemEinordnen(g); // writes the record and puts it into the list order

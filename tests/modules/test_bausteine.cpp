@@ -10,6 +10,7 @@
 #include "reporttext/Tastenmodus.h"
 
 #include <QDir>
+#include <functional>
 #include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -347,52 +348,123 @@ TEST(BausteinRemap, NurVerschobeneVerweiseAendernDenSatz)
 
 TEST(BausteinRemap, EineUnterbrocheneAenderungLaesstVerzeichnisseUndVerweiseEinig)
 {
-    // A new module in front moves every reference. Stopped at any step (saving the indexes
-    // done, the pupils' references not yet), the next load finds both old or both new.
+    // A new module in front moves every reference, so do a deletion and a changed key. Stopped
+    // at any step (the module's record written, the indexes saved, the pupils' references not
+    // yet), the next load finds all old or all new. The new module's record lies beyond the
+    // file's end: room made there for it holds a deleted record, which nothing reads.
+    struct Fall {
+        const char* name;
+        std::function<bool(VlGlobal&, Dateizugriff*)> aendern;
+    };
+    BemerkSatz a;
+    a.setText(BemerkSatz::BEM_SCHLUESSEL, "A");
+    a.setText(BemerkSatz::BEM_GRUPPE, "1G");
+    const QList<Fall> faelle{
+        {"neu", [&](VlGlobal& g, Dateizugriff* fs) { return BausteinNeu(g, a, fs); }},
+        {"loeschen", [](VlGlobal& g, Dateizugriff* fs) { return BausteinLoeschen(g, 1, fs); }},
+        {"schluessel", [](VlGlobal& g, Dateizugriff* fs) {
+             BemerkSatz s;
+             BausteinLeser(g).lesen(1, s);
+             s.setText(BemerkSatz::BEM_SCHLUESSEL, "D");
+             return BausteinSchreiben(g, 1, s, fs);
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ScriptedDialogsGuard d;
+        ModulDaten m;
+        m.baustein("B", "1G", "b");
+        m.baustein("C", "1G", "c");
+        m.schueler("Eins", "M", {{1, '0'}, {2, '0'}});
+        m.schueler("Zwei", "W", {{2, '0'}});
+        ASSERT_TRUE(m.schreiben());
+        BemerkSatz geloescht;
+        geloescht.setText(BemerkSatz::BEM_STATUS, QStringLiteral("*"));
+        const auto abbild = [&] {
+            QMap<QString, QByteArray> out;
+            const QDir dir(m.pfad());
+            for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden)) {
+                // The write lock of a program killed before its change began: the next one
+                // finds its holder gone.
+                if (n == QLatin1String("VELTO.LCK"))
+                    continue;
+                QFile f(dir.filePath(n));
+                QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                while (n == QLatin1String("Bemerk.DAT") && inhalt.endsWith(geloescht.roh()))
+                    inhalt.chop(BemerkSatz::Laenge);
+                out.insert(n, inhalt);
+            }
+            return out;
+        };
+        const auto vorher = abbild();
+        const Zeigerliste bemerk = m.g.Bemerk, bemerkSl = m.g.BemerkSl;
+        velto::test::Absturz zaehlen;
+        ASSERT_TRUE(fall.aendern(m.g, &zaehlen));
+        const auto nachher = abbild();
+        ASSERT_NE(nachher, vorher);
+
+        for (int k = 0; k < zaehlen.operationen; ++k) {
+            SCOPED_TRACE(k);
+            for (auto it = vorher.begin(); it != vorher.end(); ++it) {
+                QFile f(m.pfad() + it.key());
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(it.value());
+            }
+            for (const QString& n : QDir(m.pfad()).entryList(QDir::Files | QDir::Hidden))
+                if (!vorher.contains(n))
+                    QFile::remove(m.pfad() + n);
+            m.g.Bemerk = bemerk;
+            m.g.BemerkSl = bemerkSl;
+            velto::test::Absturz tod(k);
+            fall.aendern(m.g, &tod);
+            EXPECT_NE(JournalWiederherstellen(m.pfad()).ergebnis, JournalBericht::Fehler);
+            const auto jetzt = abbild();
+            EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
+        }
+    }
+}
+
+// A change of the module order in a large library (thousands of records, deleted ones among
+// them, as years of editing leave it) keeps and writes the module's record, never Bemerk.DAT
+// whole: the bytes read and written are counted for a new module, a changed key and a deletion.
+TEST(BausteinRemap, EineAenderungDerOrdnungHaeltNurDenSatzDesBausteins)
+{
     ScriptedDialogsGuard d;
     ModulDaten m;
     m.baustein("B", "1G", "b");
     m.baustein("C", "1G", "c");
     m.schueler("Eins", "M", {{1, '0'}, {2, '0'}});
-    m.schueler("Zwei", "W", {{2, '0'}});
     ASSERT_TRUE(m.schreiben());
-    const auto abbild = [&] {
-        QMap<QString, QByteArray> out;
-        const QDir dir(m.pfad());
-        for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden)) {
-            QFile f(dir.filePath(n));
-            out.insert(n, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
-        }
-        return out;
-    };
-    const auto vorher = abbild();
-    const Zeigerliste bemerk = m.g.Bemerk, bemerkSl = m.g.BemerkSl;
-    BemerkSatz s;
-    s.setText(BemerkSatz::BEM_SCHLUESSEL, "A");
-    s.setText(BemerkSatz::BEM_GRUPPE, "1G");
-    velto::test::Absturz zaehlen;
-    ASSERT_TRUE(BausteinNeu(m.g, s, &zaehlen));
-    const auto nachher = abbild();
-    ASSERT_EQ(verweise(m.pupil(1)), (QList<int>{2, 3}));
-
-    for (int k = 0; k < zaehlen.operationen; ++k) {
-        SCOPED_TRACE(k);
-        for (auto it = vorher.begin(); it != vorher.end(); ++it) {
-            QFile f(m.pfad() + it.key());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(it.value());
-        }
-        for (const QString& n : QDir(m.pfad()).entryList(QDir::Files | QDir::Hidden))
-            if (!vorher.contains(n))
-                QFile::remove(m.pfad() + n);
-        m.g.Bemerk = bemerk;
-        m.g.BemerkSl = bemerkSl;
-        velto::test::Absturz tod(k);
-        BausteinNeu(m.g, s, &tod);
-        EXPECT_NE(JournalWiederherstellen(m.pfad()).ergebnis, JournalBericht::Fehler);
-        const auto jetzt = abbild();
-        EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
+    {
+        BemerkSatz geloescht;
+        geloescht.setText(BemerkSatz::BEM_STATUS, QStringLiteral("*"));
+        QFile f(DateiPfad(m.pfad() + "Bemerk.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        for (int i = 0; i < 4000; ++i) // 2.6 MB
+            f.write(geloescht.roh());
     }
+    BemerkSatz a;
+    a.setText(BemerkSatz::BEM_SCHLUESSEL, "A");
+    a.setText(BemerkSatz::BEM_GRUPPE, "1G");
+    const auto zaehlen = [&](const std::function<bool()>& aendern) {
+        const velto::testing::Aufrufe vorher = velto::testing::aufrufe();
+        EXPECT_TRUE(aendern());
+        return velto::testing::aufrufe() - vorher;
+    };
+    const velto::testing::Aufrufe neu = zaehlen([&] { return BausteinNeu(m.g, a); });
+    EXPECT_EQ(listeSchluessel(m.g), (QStringList{"A", "B", "C"}));
+    BemerkSatz c = m.modul(2);
+    c.setText(BemerkSatz::BEM_SCHLUESSEL, "D");
+    const velto::testing::Aufrufe schluessel = zaehlen([&] { return BausteinSchreiben(m.g, 3, c); });
+    EXPECT_EQ(listeSchluessel(m.g), (QStringList{"A", "B", "D"}));
+    const velto::testing::Aufrufe loeschen = zaehlen([&] { return BausteinLoeschen(m.g, 1); });
+    EXPECT_EQ(listeSchluessel(m.g), (QStringList{"B", "D"}));
+    EXPECT_EQ(verweise(m.pupil(1)), (QList<int>{1, 2}));
+    for (const velto::testing::Aufrufe& a : {neu, schluessel, loeschen}) {
+        EXPECT_LT(a.geschrieben, 64 * 1024);
+        EXPECT_LT(a.gelesen, 256 * 1024);
+    }
+    EXPECT_TRUE(d->messages().isEmpty());
 }
 
 // A new module in front moves the references of one pupil among thousands of records (deleted
