@@ -200,8 +200,10 @@ bool PclassGeschuetzt(const QString& prgPfad)
 {
     const QString pfad = DateiPfad(prgPfad + QStringLiteral("PCLASS"));
     const QFileInfo fi(pfad);
-    // The file's own read-only mark counts, whoever runs the program.
-    return fi.exists() && (!(fi.permissions() & QFileDevice::WriteOwner) || fi.isHidden());
+    // The file's own read-only mark counts, whoever runs the program. What stands at the name is
+    // judged, never a file a link there leads to (another account's, out of the program folder):
+    // a link is no protected file of the program's, and its readers and writers name it.
+    return fi.exists() && !fi.isSymLink() && (!(fi.permissions() & QFileDevice::WriteOwner) || fi.isHidden());
 }
 
 QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)

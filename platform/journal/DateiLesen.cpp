@@ -9,8 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <mutex>
-#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -60,28 +58,8 @@ qint64 grenzeAmPlatz(const Ordnerplatz& p)
     return g.bytes(QFile::decodeName(p.name()));
 }
 
-std::mutex& programmordnerSchutz()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::vector<QString>& programmordner()
-{
-    static std::vector<QString> o;
-    return o;
-}
-
 // Whether the place lies at or below a program folder: its files are read as a data folder's.
-bool imProgrammordner(const Ordnerplatz& p)
-{
-    const QString ordner = QDir::cleanPath(p.ordnerPfad());
-    const std::lock_guard<std::mutex> schutz(programmordnerSchutz());
-    for (const QString& o : programmordner())
-        if (ordner.startsWith(o) && (ordner.size() == o.size() || ordner.at(o.size()) == u'/' || o == u"/"))
-            return true;
-    return false;
-}
+bool imProgrammordner(const Ordnerplatz& p) { return !ProgrammordnerVon(p.ordnerPfad()).isEmpty(); }
 
 // Whether a link out of the place's folder may be followed by a read there: only outside a
 // data folder and a program folder, where the caller allows it.
@@ -117,17 +95,6 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 } // namespace
 
 void setDatenDateiGrenze(DatenDateiGrenze grenze) { grenzeHier() = std::move(grenze); }
-
-void ProgrammordnerEintragen(const QString& ordner)
-{
-    if (ordner.isEmpty())
-        return;
-    const QString o = QDir::cleanPath(QDir(ordner).absolutePath());
-    const std::lock_guard<std::mutex> schutz(programmordnerSchutz());
-    std::vector<QString>& alle = programmordner();
-    if (std::find(alle.begin(), alle.end(), o) == alle.end())
-        alle.push_back(o);
-}
 
 QString ZuGrossGrund(qint64 bytes, const QString& wie)
 {

@@ -3,10 +3,12 @@
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
+#include "platform/journal/Programmordner.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +96,22 @@ QString datenordnerVon(QStringView ordner)
             bester = &d;
     }
     return bester ? *bester : QString();
+}
+
+std::vector<QString>& programmordner()
+{
+    static std::vector<QString> o;
+    return o;
+}
+
+// The program folder `ordner` lies in (itself or below it), empty when none.
+QString programmordnerVon(QStringView ordner)
+{
+    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+    for (const QString& o : programmordner())
+        if (ordner.startsWith(o) && (ordner.size() == o.size() || ordner.at(o.size()) == u'/' || o == u"/"))
+            return o;
+    return QString();
 }
 
 // The held folder of the data folder `daten` (as datenordnerVon gives it), -1 when none is held.
@@ -464,6 +482,19 @@ QString DatenordnerErsetztGrund(const QString& ordner)
         .arg(QDir::toNativeSeparators(d));
 }
 
+void ProgrammordnerEintragen(const QString& ordner)
+{
+    if (ordner.isEmpty())
+        return;
+    const QString o = sauber(ordner);
+    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+    std::vector<QString>& alle = programmordner();
+    if (std::find(alle.begin(), alle.end(), o) == alle.end())
+        alle.push_back(o);
+}
+
+QString ProgrammordnerVon(const QString& pfad) { return programmordnerVon(sauber(pfad)); }
+
 bool ImDatenordner(const QString& pfad) { return !datenordnerVon(sauber(pfad)).isEmpty(); }
 
 QString DatenordnerVon(const QString& pfad) { return datenordnerVon(sauber(pfad)); }
@@ -545,6 +576,9 @@ void Ordnerplatz::ordnerFinden(QStringView roh)
         return;
     const QString daten = datenordnerVon(ordner);
     m_daten = !daten.isEmpty();
+    // The folder below which no folder on the way is passed through a link: the data folder, or
+    // else the program folder (whose own name is followed as its path leads).
+    const QString boden = m_daten ? daten : programmordnerVon(ordner);
     // The nearest folder held at or above it (one opened for an action, or the data folder its
     // set holds) is never looked up by its path again.
     QString gehaltenPfad;
@@ -553,15 +587,15 @@ void Ordnerplatz::ordnerFinden(QStringView roh)
         m_fd = gehalten;
         return;
     }
-    if (gehalten < 0 && (!m_daten || daten == ordner)) {
+    if (gehalten < 0 && (boden.isEmpty() || boden == ordner)) {
         m_fd = m_daten ? datenordnerOeffnen(ordner) : ordnerOeffnen(ordner);
         m_fehler = m_fd < 0 ? errno : 0;
         m_eigen = m_fd >= 0 && !KlammerOrdnerBehalten(ordner, m_fd, m_daten);
         return;
     }
     // Below it: from the nearest folder opened for the operation (or the folder held, or the
-    // data folder) down, each folder on the way without following a link.
-    const QString& oben = gehalten >= 0 ? gehaltenPfad : daten;
+    // data or program folder) down, each folder on the way without following a link.
+    const QString& oben = gehalten >= 0 ? gehaltenPfad : boden;
     QString da = ordner;
     int fd = -1;
     while (da.size() > oben.size()) {
@@ -574,13 +608,13 @@ void Ordnerplatz::ordnerFinden(QStringView roh)
         da = oben;
         fd = gehalten;
     } else if (fd < 0) {
-        da = daten;
-        fd = datenordnerOeffnen(daten);
+        da = boden;
+        fd = m_daten ? datenordnerOeffnen(boden) : ordnerOeffnen(boden);
         if (fd < 0) {
             m_fehler = errno;
             return;
         }
-        eigen = !KlammerOrdnerBehalten(daten, fd, true);
+        eigen = !KlammerOrdnerBehalten(boden, fd, m_daten);
     }
     const bool wurzel = da.size() == 1;
     for (const QString& teil : QStringView(ordner).mid(wurzel ? 1 : da.size() + 1).toString().split(QLatin1Char('/'))) {
@@ -977,7 +1011,8 @@ int OrdnerLesendOeffnen(const QString& ordner)
 bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen)
 {
     const Ordnerplatz p(pfad);
-    const int fd = AmPlatzOeffnen(p, O_PATH, 0, folgen || !p.imDatenordner(), nullptr, &stand);
+    const int fd = AmPlatzOeffnen(p, O_PATH, 0, folgen || (!p.imDatenordner() && ProgrammordnerVon(p.ordnerPfad()).isEmpty()),
+                                  nullptr, &stand);
     if (fd < 0)
         return false;
     const bool ok = stand.st_mode != 0 || ::fstat(fd, &stand) == 0;

@@ -15,6 +15,7 @@
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
+#include "platform/journal/Programmordner.h"
 #include "platform/journal/Sperre.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateien.h"
@@ -288,6 +289,28 @@ TEST(Datenordner, EinOrdnerImWegIstKeineVerknuepfungDerDatenordnerSelbstDarfHint
 // the folder between the steps of a write (after the new content was written beside its place,
 // after a record file was opened). The write lands in the data folder (at the name, or in the
 // file opened, under whatever name it has now) and never in the file the link leads to.
+// In the program folder what stands at a name is looked at as its readers take it: a link out
+// is not looked through (its size is not the program file's), only asked whether it leads
+// anywhere.
+TEST(Datenordner, ImProgrammordnerWirdDurchEinenLinkHinausNichtGeschaut)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString prg = tmp.path() + QStringLiteral("/prg");
+    ASSERT_TRUE(QDir().mkpath(prg));
+    QFile fremd(tmp.path() + QStringLiteral("/fremd.dat"));
+    ASSERT_TRUE(fremd.open(QIODevice::WriteOnly));
+    fremd.write("12345");
+    fremd.close();
+    ASSERT_TRUE(QFile::link(fremd.fileName(), prg + QStringLiteral("/SCHL.PNT")));
+    struct stat st {};
+    EXPECT_TRUE(DateiStand(prg + QStringLiteral("/SCHL.PNT"), st));
+    ProgrammordnerEintragen(prg);
+    EXPECT_FALSE(DateiStand(prg + QStringLiteral("/SCHL.PNT"), st));
+    EXPECT_EQ(DateiGroesse(prg + QStringLiteral("/SCHL.PNT")), -1);
+    EXPECT_TRUE(DateiStand(prg + QStringLiteral("/SCHL.PNT"), st, true));
+}
+
 TEST(Datenordner, EinNameDerZwischenDenSchrittenVertauschtWirdAendertNichtsDraussen)
 {
     Ordner o;

@@ -58,7 +58,7 @@ set(erlaubt
   "records/dienste/DruckEinst.cpp#datei.exists() && !datei.isWritable()#after a write of the print settings was refused: whether to name the file as read-only, nothing opened by it"
   "records/dienste/DruckEinst.cpp#!ordner.exists() || !ordner.isWritable()#after a write of the print settings was refused: whether to name the folder as read-only, nothing opened by it"
   "records/dienste/DruckEinst.cpp#prg.isDir() && prg.isWritable()#whether the program's folder may be written"
-  "app/Hauptmenue.cpp#fi.exists() && (!(fi.permissions()#the program folder's print settings marked read-only"
+  "app/Hauptmenue.cpp#fi.exists() && !fi.isSymLink() && (!(fi.permissions()#the program folder's print settings marked read-only"
   "editor/ui/TxWord.cpp#QFileInfo::exists(datei)#the file the user chose to save as"
   "shell/wartung/Bausteintextdatei.cpp#QFile::exists(#the file the user chose to write the text modules into"
   "shell/menue/Menuebefehle.cpp#QFileInfo(dialogOrdner).isDir()#the folder a file dialog opens in"

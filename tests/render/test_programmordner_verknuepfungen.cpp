@@ -129,7 +129,7 @@ TEST(ProgrammordnerVerknuepfungen, JedeDateiDesProgrammordnersWirdWieEineDesDate
              return Gelesen{!kopie.isEmpty(), QString::fromLatin1(kopie.toHex()), {}};
          }},
     };
-    enum Fall { LinkHinaus, LinkInnen, Kette, Pipe, Ordner };
+    enum Fall { LinkHinaus, LinkInnen, Kette, Pipe, Ordner, OrdnerLinkHinaus };
     const struct {
         Fall fall;
         const char* was;
@@ -140,6 +140,9 @@ TEST(ProgrammordnerVerknuepfungen, JedeDateiDesProgrammordnersWirdWieEineDesDate
         {Kette, "a chain of links in the folder", "die weiter auf eine Verknüpfung führt"},
         {Pipe, "a named pipe", "keine gewöhnliche Datei, sondern eine benannte Pipe"},
         {Ordner, "a folder", "keine gewöhnliche Datei, sondern ein Ordner"},
+        // The file's folder below the program folder is a link to another account's folder that
+        // holds the file whole: not passed, named with where it leads.
+        {OrdnerLinkHinaus, "a folder on the way that is a link out", "wird nicht verwendet: an seiner Stelle liegt eine Verknüpfung auf "},
     };
     for (const Art& art : arten) {
         SCOPED_TRACE(art.name);
@@ -148,6 +151,8 @@ TEST(ProgrammordnerVerknuepfungen, JedeDateiDesProgrammordnersWirdWieEineDesDate
         ASSERT_FALSE(echt.isEmpty());
         for (const auto& f : faelle) {
             SCOPED_TRACE(f.was);
+            if (f.fall == OrdnerLinkHinaus && !name.contains(u'/'))
+                continue;
             QTemporaryDir tmp;
             ASSERT_TRUE(tmp.isValid());
             const QString basis = QFileInfo(tmp.path()).canonicalFilePath();
@@ -191,6 +196,10 @@ TEST(ProgrammordnerVerknuepfungen, JedeDateiDesProgrammordnersWirdWieEineDesDate
                 break;
             case Pipe: ASSERT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0644), 0); break;
             case Ordner: ASSERT_TRUE(QDir().mkdir(pfad)); break;
+            case OrdnerLinkHinaus:
+                ASSERT_TRUE(QDir(QFileInfo(pfad).absolutePath()).removeRecursively());
+                ASSERT_TRUE(QFile::link(QFileInfo(fremd).absolutePath(), QFileInfo(pfad).absolutePath()));
+                break;
             }
             dialoge->clear();
             const Gelesen ist = art.lies(g);
@@ -207,8 +216,14 @@ TEST(ProgrammordnerVerknuepfungen, JedeDateiDesProgrammordnersWirdWieEineDesDate
             EXPECT_FALSE(ist.ok && ist.was == soll.was) << gesagt.toStdString();
             if (!art.nenntGrund)
                 continue;
-            EXPECT_TRUE(gesagt.contains(hier, Qt::CaseInsensitive)) << gesagt.toStdString();
             EXPECT_TRUE(gesagt.contains(u(f.gesagt))) << gesagt.toStdString();
+            if (f.fall == OrdnerLinkHinaus) {
+                // The folder in the way, and where its link leads.
+                EXPECT_TRUE(gesagt.contains(u("Der Ordner ") + QFileInfo(pfad).absolutePath())) << gesagt.toStdString();
+                EXPECT_TRUE(gesagt.contains(u("Verknüpfung auf ") + QFileInfo(fremd).absolutePath())) << gesagt.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(gesagt.contains(hier, Qt::CaseInsensitive)) << gesagt.toStdString();
             if (f.fall == LinkHinaus) {
                 EXPECT_TRUE(gesagt.contains(u("Verknüpfung auf ") + fremd)) << gesagt.toStdString();
                 // The way out, which no box of these files names itself.

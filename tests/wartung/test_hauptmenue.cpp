@@ -177,6 +177,21 @@ private slots:
                  QString("Datei Pclass ist schreibgeschützt.\r\nÄnderungen der Druckeinstellung sind nicht möglich."));
         QCOMPARE(dialogs->lastMessage().icon, MsgIcon::Warning);
         QCOMPARE(geoeffnet, 2); // the window opens all the same
+
+        // A link at the name to a read-only file of another folder: what it leads to is not
+        // judged as the program's file.
+        QTemporaryDir anderer;
+        QFile fremd(anderer.path() + "/PCLASS");
+        QVERIFY(fremd.open(QIODevice::WriteOnly));
+        fremd.write("9\r\n");
+        fremd.close();
+        fremd.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(QFile::remove(g.PrgPfad + "PCLASS"));
+        QVERIFY(QFile::link(fremd.fileName(), g.PrgPfad + "PCLASS"));
+        dialogs->clear();
+        QVERIFY(w.befehl("menuDrEinst"));
+        QCOMPARE(dialogs->messages().size(), 0);
+        fremd.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         fensterRegister().abmelden("DrckEstg");
         p.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
