@@ -307,11 +307,12 @@ NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* bo
     if (g.KlSchuelerSatzNr.size() < size_t(anzahl) + 1)
         g.KlSchuelerSatzNr.resize(size_t(anzahl) + 1, 0);
     int neuPos = 0;
+    SatzDatei dzsn; // the class's pupils are read through one open of the file
     for (int i = 1; i <= anzahl; ++i) {
         const int r = g.KlListeCodes[size_t(i)];
         g.KlSchuelerSatzNr[size_t(i)] = qint16(r);
         SchuelerSatz s;
-        stamm::lesen(dzsnPfad(g), r, s);
+        stamm::lesenGehalten(dzsn, dzsnPfad(g), r, s);
         b.List2.hinzufuegen(SchuelerZeile(s) + (s.zahl(S::AUSTRITT) != 0 ? QLatin1Char('*') : QLatin1Char(' ')));
         if (r == t && neuPos == 0)
             neuPos = i;

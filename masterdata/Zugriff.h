@@ -24,6 +24,17 @@ bool lesen(const QString& pfad, qint64 n, R& satz)
     }
 }
 
+// As lesen, from `d`, opened at the first read and held for the next ones: a run of records of
+// one file opens it once. A failure closes it and goes the way of lesen, with its box.
+template <class R>
+bool lesenGehalten(SatzDatei& d, const QString& pfad, qint64 n, R& satz)
+{
+    if ((d.istOffen() || d.oeffnen(pfad, R::Laenge, true)) && (d.lesen(n, satz) || !d.fehler().istFehler()))
+        return true;
+    d.schliessen();
+    return lesen(pfad, n, satz);
+}
+
 template <class R>
 bool schreiben(const QString& pfad, qint64 n, const R& satz)
 {

@@ -123,6 +123,10 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMost)
     }
     const Zahlen neu = zaehlen("new pupil", [&] { return WieImEditorAufnehmen(g, 1, u("Neu")); });
     EXPECT_EQ(neu.ordner, 0);
+    // The pupils' file: the change's own opens (his place, the record's room, the copy, the write
+    // and its wait, the lock's checks) and one for filling his class's list, however many pupils
+    // it holds (seven here; one open each would make it 18).
+    EXPECT_LE(neu.dzsn, 12);
     ASSERT_TRUE(SchuelerInListe(g, 1, liste));
     const QString archiv = stick + u("Klasse.zip");
     const Zahlen aus = zaehlen("export", [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
