@@ -126,6 +126,22 @@ QString voll(const QString& ordner, const QString& rel)
     return ordner.endsWith(QLatin1Char('/')) ? ordner + rel : ordner + QLatin1Char('/') + rel;
 }
 
+// Makes the folder `pfad` where files of `ordner` are set aside: one below it is made from the
+// folder as held (`oben`), each name on the way entered, never through a link put there; one
+// elsewhere by its path.
+bool ablageOrdnerMachen(const OffenerOrdner& oben, const QString& ordner, const QString& pfad, QString* fehler)
+{
+    const QString rel = QDir(ordner).relativeFilePath(pfad);
+    if (rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel))
+        return QFileInfo(pfad).isDir() || OrdnerAnlegen(pfad, fehler);
+    if (!oben) {
+        if (fehler)
+            *fehler = oben.fehler();
+        return false;
+    }
+    return bool(OrdnerAnlegen(oben, rel, fehler));
+}
+
 bool umbenennen(Dateizugriff& fs, const QString& von, const QString& nach, QString* fehler)
 {
     return fs.umbenennen(von, nach, fehler);
@@ -1425,7 +1441,8 @@ QStringList JournalNebendateien(const QString& ordner, const QString& kennung)
 bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& nebendateien, const QString& journal,
                     const JournalPlan* plan, const QString& ziel, QString* fehler)
 {
-    const auto ordnerMachen = [fehler](const QString& pfad) { return QFileInfo(pfad).isDir() || OrdnerAnlegen(pfad, fehler); };
+    const OffenerOrdner oben = OffenerOrdner::oeffnen(ordner);
+    const auto ordnerMachen = [&](const QString& pfad) { return ablageOrdnerMachen(oben, ordner, pfad, fehler); };
     if (!ordnerMachen(ziel))
         return false;
     QStringList zielOrdner{ziel};
@@ -1486,6 +1503,7 @@ bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, co
     if (dateien.isEmpty())
         return true;
     const QString ziel = voll(ablage, QStringLiteral("Seither_geaendert"));
+    const OffenerOrdner oben = OffenerOrdner::oeffnen(ordner);
     QStringList zielOrdner;
     for (const QString& datei : dateien) {
         const auto e = std::find_if(plan.eintraege.cbegin(), plan.eintraege.cend(),
@@ -1496,7 +1514,7 @@ bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, co
         const QString nach = freierName(
             voll(ziel, e->ab >= 0 ? QStringLiteral("%1_ab_Byte_%2").arg(e->ziel).arg(e->ab) : e->ziel));
         const QString teil = QFileInfo(nach).absolutePath();
-        if (!QFileInfo(teil).isDir() && !OrdnerAnlegen(teil, fehler))
+        if (!ablageOrdnerMachen(oben, ordner, teil, fehler))
             return false;
         if (!zielOrdner.contains(teil))
             zielOrdner << teil;

@@ -122,9 +122,8 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
     QDateTime zeit = DateiGeaendert(QDir(ordner).filePath(b.journal));
     if (!zeit.isValid())
         zeit = QDateTime::currentDateTime();
-    const QString sicherungen = QDir(datenOrdner).filePath(QStringLiteral("sicherungen"));
-    const QString pfad = QDir(sicherungen).filePath(
-        QStringLiteral("Unterbrochene_Aenderung_%1_Dateien.txt").arg(zeit.toString(QStringLiteral("yyyyMMdd_hhmmss"))));
+    const QString name =
+        QStringLiteral("Unterbrochene_Aenderung_%1_Dateien.txt").arg(zeit.toString(QStringLiteral("yyyyMMdd_hhmmss")));
     QStringList z;
     z << QStringLiteral("Unterbrochene Änderung der Daten im Ordner %1").arg(QDir::toNativeSeparators(ordner))
       << QStringLiteral("Änderung: %1")
@@ -136,10 +135,19 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
         z << QStringLiteral("Welche Dateien sie betrifft, ist ihrem Protokoll nicht zu entnehmen.");
     else
         z << QStringLiteral("Die Änderung betrifft %1 Dateien:").arg(b.dateien.size()) << b.dateien;
-    if (!OrdnerAnlegen(sicherungen, fehler))
+    // The backups folder is made from the data folder as held, and the list written into it as
+    // opened, whatever is put at either name meanwhile.
+    const OffenerOrdner daten = OffenerOrdner::oeffnen(datenOrdner);
+    if (!daten) {
+        if (fehler)
+            *fehler = daten.fehler();
         return QString();
-    if (!TextDateiSchreiben(pfad, z, fehler))
+    }
+    const OffenerOrdner sicherungen = OrdnerAnlegen(daten, QStringLiteral("sicherungen"), fehler);
+    if (!sicherungen || !DateiGanzErsetzen(sicherungen, name, TextZeilen(z), fehler))
         return QString();
+    const QString pfad = sicherungen.datei(name);
+    OrdnerNameDa(pfad);
     return pfad;
 }
 

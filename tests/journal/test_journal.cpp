@@ -651,6 +651,47 @@ TEST_F(Journal, SettingAsideAFileGoneMeanwhileLeavesNoEmptyFolder)
     EXPECT_FALSE(QFileInfo::exists(ziel));
 }
 
+// A link put at the backups folder's name is never followed when files are set aside there:
+// the setting aside fails, nothing lands where the link leads, and the files stay where they were.
+TEST_F(Journal, SettingAsideNeverGoesThroughALinkAtTheBackupsFolder)
+{
+    const QString neben = AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.alt");
+    JournalPlan plan;
+    JournalEintrag e;
+    e.ziel = QStringLiteral("Eins.DAT");
+    plan.eintraege << e;
+    const struct {
+        const char* was;
+        std::function<bool(QString*)> ablegen;
+        QString bleibt;
+    } faelle[] = {
+        {"side files of a change",
+         [&](QString* fehler) {
+             return JournalAblegen(StandardDateizugriff(), ordner, {neben}, QString(), nullptr,
+                                   pfad("sicherungen/Hilfsdateien_1"), fehler);
+         },
+         neben},
+        {"files changed since",
+         [&](QString* fehler) {
+             return JournalSeitherGeaenderteAblegen(StandardDateizugriff(), ordner, plan, {QStringLiteral("Eins.DAT")},
+                                                    pfad("sicherungen/Abgelehnte_Aenderung_1"), fehler);
+         },
+         QStringLiteral("Eins.DAT")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        schreiben(neben, "kopie");
+        QTemporaryDir draussen;
+        QFile::remove(pfad("sicherungen"));
+        ASSERT_TRUE(QFile::link(draussen.path(), pfad("sicherungen")));
+        QString fehler;
+        EXPECT_FALSE(f.ablegen(&fehler));
+        EXPECT_FALSE(fehler.isEmpty());
+        EXPECT_TRUE(QDir(draussen.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        EXPECT_TRUE(QFileInfo::exists(pfad(f.bleibt)));
+    }
+}
+
 } // namespace
 
 // A finished change whose tidying a crash lost (the old files moved aside and the journal

@@ -342,6 +342,23 @@ TEST_F(Laden, TheRefusalNamesAtMostTwentyFilesAndLaysTheWholeListAside)
     }
 }
 
+// A link put at the name of "sicherungen" is never followed: the list is not laid where it
+// leads, and the box says that the whole list could not be laid aside.
+TEST_F(Laden, TheWholeListIsNeverLaidThroughALinkAtTheBackupsFolder)
+{
+    auswegeEinrichten(QString(), true);
+    QDir(dat + "sicherungen").removeRecursively();
+    QTemporaryDir draussen;
+    ASSERT_TRUE(QFile::link(draussen.path(), dat + "sicherungen"));
+    const QString journal = abgelehnteAenderung(21);
+    EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden);
+    const QString text = dialoge.messages().value(0).text;
+    EXPECT_TRUE(text.contains("Die ganze Liste ihrer Dateien konnte nicht abgelegt werden")) << qPrintable(text.left(3000));
+    EXPECT_TRUE(QDir(draussen.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    QFile::remove(dat + "sicherungen");
+    QFile::remove(dat + journal);
+}
+
 namespace {
 
 // A save of Abel's remark file killed while its own code wrote the file, before its journal
