@@ -104,6 +104,14 @@ bool TextDateiSchreiben(const QString& path, const QStringList& lines, QString* 
     return DateiErsetzen(path, TextZeilen(lines), error);
 }
 
+bool TextDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const QStringList& lines, QString* error)
+{
+    if (!DateiGanzErsetzen(ordner, name, TextZeilen(lines), error))
+        return false;
+    OrdnerNameDa(ordner.datei(name));
+    return true;
+}
+
 QStringList TextZeilenLesen(const QByteArray& bytes)
 {
     QStringList lines;

@@ -11,6 +11,8 @@
 
 namespace velto {
 
+class OffenerOrdner;
+
 // --- Case-insensitive names ---
 
 // The path of the file `name` in `folder` (which ends in "/"): the existing entry whose
@@ -52,6 +54,9 @@ bool DateiErsetzen(const QString& path, const QByteArray& content, QString* erro
 // Text files of the program are Windows-1252 with CR LF line ends.
 QByteArray TextZeilen(const QStringList& lines);
 bool TextDateiSchreiben(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The same, as `name` in the folder `ordner` as it was opened.
+bool TextDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const QStringList& lines,
+                        QString* error = nullptr);
 // Splits Windows-1252 bytes into lines at CR LF, LF or CR; a last line without line end
 // counts, an empty last line after the final line end does not.
 QStringList TextZeilenLesen(const QByteArray& bytes);

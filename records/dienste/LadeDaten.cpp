@@ -144,11 +144,9 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
         return QString();
     }
     const OffenerOrdner sicherungen = OrdnerAnlegen(daten, QStringLiteral("sicherungen"), fehler);
-    if (!sicherungen || !DateiGanzErsetzen(sicherungen, name, TextZeilen(z), fehler))
+    if (!sicherungen || !TextDateiSchreiben(sicherungen, name, z, fehler))
         return QString();
-    const QString pfad = sicherungen.datei(name);
-    OrdnerNameDa(pfad);
-    return pfad;
+    return sicherungen.datei(name);
 }
 
 BemerkungsfeldBenenner& bemerkungsfeldBenenner()
