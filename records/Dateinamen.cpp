@@ -83,7 +83,10 @@ QString SicherName(const QString& name)
 bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error)
 {
     const QString pfad = DateiPfad(path);
-    if (!DateiGanzErsetzen(pfad, content, error))
+    // Its folder opened once, the file written into the folder so opened.
+    const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
+    const OffenerOrdner ordner = OffenerOrdner::oeffnen(schnitt < 0 ? QStringLiteral(".") : schnitt == 0 ? QStringLiteral("/") : pfad.left(schnitt));
+    if (!DateiGanzErsetzen(ordner, pfad.mid(schnitt + 1), content, error))
         return false;
     OrdnerNameDa(pfad);
     return true;

@@ -702,8 +702,13 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
                TitelVelto, MsgIcon::Critical);
         return false;
     }
-    if (QString fehler; !OrdnerAnlegen(ordner, &fehler)) {
-        msgBox(QStringLiteral("Pfad ") + ordner + QStringLiteral(" konnte nicht erstellt werden. Abbruch!") + Crlf + fehler,
+    // The class folder opened (made where missing) once and held for the distribution: what it
+    // held is copied and removed, and the class written, in the folder opened, whatever is put
+    // at its name meanwhile.
+    QString anlegenFehler;
+    const OffenerOrdner klassenOrdner = OrdnerOeffnenOderAnlegen(ordner, &anlegenFehler);
+    if (!klassenOrdner) {
+        msgBox(QStringLiteral("Pfad ") + ordner + QStringLiteral(" konnte nicht erstellt werden. Abbruch!") + Crlf + anlegenFehler,
                TitelVelto, MsgIcon::Critical);
         return false;
     }
@@ -743,6 +748,11 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
     }
     if ((!vermerkt && !vermerken(g, a, u)) || !auszugSchreiben(g.DatPfad, a, MitSchraegstrich(ordner)))
         return false;
+    // Written into the folder opened: reported only while its name still leads there.
+    if (const QString ersetzt = klassenOrdner.ersetztGrund(); !ersetzt.isEmpty()) {
+        msgBox(ersetzt + Crlf + QStringLiteral("Die Klasse wurde nicht verteilt."), TitelVelto, MsgIcon::Critical);
+        return false;
+    }
     msgBox(QStringLiteral("Zeugnisdaten wurden zur Weitergabe an Klassenleiter") + Crlf + QStringLiteral(" nach: ")
                + MitSchraegstrich(ordner) + QStringLiteral(" kopiert."),
            TitelSicherung, MsgIcon::Information);

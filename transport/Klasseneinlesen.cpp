@@ -1525,7 +1525,8 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
 
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
-    z.ArchivOrdner = QDir::cleanPath(arbeit);
+    // Unpacked into the run's folder as it was made and opened.
+    z.setArchivOrdner(lauf.offen());
     z.EntpackOption = true;
     const int r = z.AllesEntpacken();
     const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archivPfad, arbeit);

@@ -1,6 +1,7 @@
 #include "transport/Laufwerke.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
@@ -61,7 +62,7 @@ bool LWBereit(const QString& laufwerk)
     // Your own folder stands in for a medium and is made when it is missing; one that cannot
     // be made is named with why, never asked for as a medium to insert.
     if (!laufwerk.isEmpty() && ImEigenenOrdner(laufwerk) && !QFileInfo(laufwerk).isDir()) {
-        if (QString fehler; !OrdnerAnlegen(laufwerk, &fehler)) {
+        if (QString fehler; !OrdnerOeffnenOderAnlegen(laufwerk, &fehler)) {
             msgBox(fehler, QStringLiteral("Datensicherung"), MsgIcon::Critical);
             return false;
         }

@@ -557,7 +557,7 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const O
             return false;
         }
         // A kept version is read by whoever may read the file it was.
-        DateiRechteWie(kopie, fi.absoluteFilePath());
+        DateiRechteWie(gesichert, fi.fileName(), fi.absoluteFilePath());
     }
     fs.ordnerSichern(sicherung);
     return true;
@@ -664,10 +664,7 @@ static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(const ArchivNamensT
                    TitelEinlesen, MsgIcon::Critical);
             return EntpackErgebnis::Fehler;
         }
-        if (QString fehler; !OrdnerAnlegen(klassenOrdner, &fehler)) {
-            msgBox(fehler + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelEinlesen, MsgIcon::Critical);
-            return EntpackErgebnis::Fehler;
-        }
+        // Made with the unpack's target, once.
         ordner = klassenOrdner;
         alte.clear();
         return std::nullopt;
@@ -742,8 +739,13 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     }
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
-    if (QString fehler; !OrdnerAnlegen(ordner, &fehler)) {
-        msgBox(fehler + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelEinlesen, MsgIcon::Critical);
+    // The folder unpacked into is opened (made where missing) once and held for the restore:
+    // the copies of what it held, the unpack and the count go through the folder opened, whatever
+    // is put at its name meanwhile.
+    QString anlegenFehler;
+    const OffenerOrdner ziel = OrdnerOeffnenOderAnlegen(ohneSchraegstrich(ordner), &anlegenFehler);
+    if (!ziel) {
+        msgBox(anlegenFehler + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelEinlesen, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     }
     // Replacing the data set this program has open needs it to itself: another program on it
@@ -784,16 +786,11 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     };
-    z.ArchivOrdner = ohneSchraegstrich(ordner);
+    z.setArchivOrdner(ziel);
     z.EntpackOption = true;
     QSet<QString> neueNamen;
     for (const QString& n : std::as_const(genommen))
         neueNamen.insert(n.toLower());
-    // The folder unpacked into is opened once and held for the restore: every file of it is
-    // put in place in the folder opened, whatever is put at its name meanwhile.
-    const OffenerOrdner ziel = OffenerOrdner::oeffnen(ohneSchraegstrich(ordner));
-    if (!ziel)
-        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf + ziel.fehler());
     if (const int r = z.AllesEntpacken(); r != ZipOk)
         return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf
                               + EntpackFehlerGrund(z, r, archivPfad, ordner));
@@ -1185,8 +1182,13 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
     // The medium must be there; the folders of the target below it are the copy's to make.
     if (!LWBereit(u.medium.isEmpty() ? LaufwerkVon(ziel) : u.medium))
         return false;
-    if (QString fehler; !OrdnerAnlegen(ziel, &fehler)) {
-        msgBox(fehler + Crlf + QStringLiteral("Es wurde nichts kopiert."), TitelTransport, MsgIcon::Critical);
+    // The target opened (made where missing) once for the copy: every folder below it is made
+    // from it and every file written into the folder as made, whatever is put at a name on the
+    // way meanwhile.
+    QString anlegenFehler;
+    const OffenerOrdner zielOrdner = OrdnerOeffnenOderAnlegen(ziel, &anlegenFehler);
+    if (!zielOrdner) {
+        msgBox(anlegenFehler + Crlf + QStringLiteral("Es wurde nichts kopiert."), TitelTransport, MsgIcon::Critical);
         return false;
     }
     Dateizugriff& fs = zugriff(u);
@@ -1206,13 +1208,15 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
                    TitelTransport, MsgIcon::Critical);
             return false;
         }
-        const QString nach = z + QLatin1Char('/') + rel;
+        const qsizetype schnitt = rel.lastIndexOf(QLatin1Char('/'));
         bool ok = false;
         QString grund;
-        if (!OrdnerAnlegen(QFileInfo(nach).absolutePath(), &grund)) {
+        const OffenerOrdner unten = OrdnerAnlegen(zielOrdner, schnitt < 0 ? QString() : rel.left(schnitt), &grund);
+        if (!unten) {
             fehler << NichtGenommenZeile(rel, grund);
             continue;
         }
+        const QString nach = unten.datei(rel.mid(schnitt + 1));
         const QByteArray inhalt = lesen(dateien[i], &ok, &grund, LinkHinaus::Ablehnen);
         if (!ok) {
             fehler << (grund.isEmpty() ? rel : NichtGenommenZeile(rel, grund));
@@ -1231,6 +1235,12 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
         }
         msgBox(QStringLiteral("Folgende Dateien konnten nicht nach ") + ziel + QStringLiteral(" kopiert werden:") + Crlf
                    + fehler.join(Crlf),
+               TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+    // Copied into the folder opened: reported only while its name still leads there.
+    if (const QString ersetzt = zielOrdner.ersetztGrund(); !ersetzt.isEmpty()) {
+        msgBox(QStringLiteral("Die Dateien wurden nicht nach ") + ziel + QStringLiteral(" kopiert:") + Crlf + ersetzt,
                TitelTransport, MsgIcon::Critical);
         return false;
     }

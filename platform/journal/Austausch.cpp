@@ -352,10 +352,14 @@ bool DateiAustausch::ausfuehren(QString* fehler)
     }
     // A new file waits in the change's folder: one for a file of a subfolder takes that file's
     // rights, which its name cannot tell.
+    // The change's folder is opened once for them.
+    OffenerOrdner ordner;
     for (const Eintrag& e : std::as_const(m_eintraege)) {
         if (!e.schreiben || QDir::cleanPath(QFileInfo(e.ziel).absolutePath()) == QDir::cleanPath(QFileInfo(e.neu).absolutePath()))
             continue;
-        DateiRechteWie(e.neu, e.ziel);
+        if (!ordner)
+            ordner = OffenerOrdner::oeffnen(m_ordner);
+        DateiRechteWie(ordner, QFileInfo(e.neu).fileName(), e.ziel);
     }
     // 2. The plan, before the first rename.
     if (!journalSchreiben(m_fs, m_ordner, JournalName(false), m_plan, fehler)) {
@@ -518,6 +522,8 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     m_ohneWarten.clear();
     // Old files kept under a second name once the journal's text is written (kept copy, file).
     QList<std::pair<QString, QString>> zweitnamen;
+    // The change's folder, opened once where a file of it is made new.
+    OffenerOrdner ordner;
     const auto weg = [&] {
         for (const QString& k : kopien)
             m_fs.entfernen(k);
@@ -589,7 +595,9 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             // side name first: the journal knows it by its number, so that taking the change
             // back removes that file and never one that stood there otherwise.
             const QString leer = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".neu");
-            const int fd = NeueDateiOeffnen(leer, fehler);
+            if (!ordner)
+                ordner = OffenerOrdner::oeffnen(m_ordner);
+            const int fd = NeueDateiOeffnen(ordner, QFileInfo(leer).fileName(), fehler);
             if (fd < 0) {
                 weg();
                 return false;

@@ -568,84 +568,41 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
     return -1;
 }
 
-int NeuerOrdner(const QString& pfad)
-{
-    const Ordnerplatz p(QDir::cleanPath(pfad));
-    if (!p) {
-        errno = p.fehler();
-        return -1;
-    }
-    return NeuerOrdnerIn(p.ordner(), p.nameBytes());
-}
-
-bool OrdnerAnlegen(const QString& pfad, QString* fehler)
+OffenerOrdner OrdnerOeffnenOderAnlegen(const QString& pfad, QString* fehler)
 {
     const QString ziel = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
-    const auto scheitern = [&](const QString& ordner, int nr) {
+    const auto scheitern = [&](const QString& grund) {
         if (fehler)
-            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2")
-                          .arg(QDir::toNativeSeparators(ziel), ordnerFehler(ordner, nr));
-        return false;
+            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2").arg(QDir::toNativeSeparators(ziel), grund);
     };
-    // Down from the nearest folder that stands (below a data folder: from the data folder, no
-    // folder on the way passed through a link), each missing one made in the one above it.
+    // The folder itself, or else the nearest folder above it that stands, each opened once as
+    // every folder is reached (below a data folder from the folder held, no folder on the way
+    // passed through a link); what is missing below it is made from it, each folder in the one
+    // above as opened, and the folder is handed on as made.
     QStringList fehlend;
     QString da = ziel;
-    const QString daten = DatenordnerVon(ziel);
-    if (!daten.isEmpty() && QFileInfo(daten).isDir()) {
-        fehlend = QStringView(ziel).mid(daten.size()).toString().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        da = daten;
-    } else {
-        while (!QFileInfo(da).isDir()) {
-            if (da == QLatin1String("/") || da.isEmpty())
-                return scheitern(ziel, ENOENT);
-            fehlend.prepend(QFileInfo(da).fileName());
-            da = QFileInfo(da).absolutePath();
+    for (;;) {
+        OffenerOrdner o = OffenerOrdner::oeffnen(da);
+        if (o && fehlend.isEmpty())
+            return o;
+        if (o)
+            return OrdnerAnlegen(o, fehlend.join(QLatin1Char('/')), fehler);
+        if (o.fehlerNr() != ENOENT || da == QLatin1String("/") || da.isEmpty()) {
+            // A link or a file in the way is named as the open names it; any other reason by
+            // the folder (one this account may not write with its owner and rights).
+            const bool grund = !o.fehler().isEmpty() && (o.fehlerNr() == ELOOP || o.fehlerNr() == ENOTDIR);
+            // A file at the folder's own name is named as a file in the way is below it.
+            scheitern(o.fehlerNr() == ENOTDIR && ArtVon(da) == PlatzArt::Datei ? OrdnerImWegGrund(da, QString(), false)
+                          : grund ? o.fehler()
+                                  : ordnerFehler(o.fehlerNr() == ENOENT ? ziel : da, o.fehlerNr()));
+            return o;
         }
+        fehlend.prepend(QFileInfo(da).fileName());
+        da = QFileInfo(da).absolutePath();
     }
-    // The folder to start from as every folder is reached (a folder held from what was opened).
-    int fd = -1;
-    {
-        const Ordnerplatz start(QDir::cleanPath(da) + QLatin1Char('/'));
-        if (!start)
-            return scheitern(da, start.fehler() ? start.fehler() : ENOENT);
-        fd = ::fcntl(start.ordner(), F_DUPFD_CLOEXEC, 0);
-    }
-    if (fd < 0)
-        return scheitern(da, errno);
-    for (const QString& teil : std::as_const(fehlend)) {
-        const QByteArray n = QFile::encodeName(teil);
-        int unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (unter < 0 && errno == ENOENT) {
-            if (NeuerOrdnerIn(fd, n) != 0 && errno != EEXIST) {
-                const int nr = errno;
-                ::close(fd);
-                return scheitern(da, nr);
-            }
-            OrdnerNameDa(da + QLatin1Char('/') + teil);
-            unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        }
-        const int nr = errno;
-        struct stat st {};
-        // A link on the way is named with where it leads, and not followed.
-        const bool imWeg = unter < 0 && (nr == ELOOP || nr == ENOTDIR)
-            && ::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-        const QString linkZiel = imWeg ? QFileInfo(da + QLatin1Char('/') + teil).symLinkTarget() : QString();
-        ::close(fd);
-        da += QLatin1Char('/') + teil;
-        if (imWeg) {
-            if (fehler)
-                *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2")
-                              .arg(QDir::toNativeSeparators(ziel), OrdnerImWegGrund(da, linkZiel, true));
-            return false;
-        }
-        if (unter < 0)
-            return scheitern(da, nr);
-        fd = unter;
-    }
-    ::close(fd);
-    return true;
 }
+
+bool OrdnerAnlegen(const QString& pfad, QString* fehler) { return bool(OrdnerOeffnenOderAnlegen(pfad, fehler)); }
 
 OffenerOrdner OrdnerAnlegen(const OffenerOrdner& oben, const QString& name, QString* fehler)
 {
@@ -661,14 +618,14 @@ OffenerOrdner OrdnerAnlegen(const OffenerOrdner& oben, const QString& name, QStr
     return o;
 }
 
-void DateiRechteWie(const QString& pfad, const QString& vorbild)
+void DateiRechteWie(const OffenerOrdner& ordner, const QString& name, const QString& vorbild)
 {
-    const Ordnerplatz p(pfad);
+    const Ordnerplatz p(ordner, name);
     const int fd = p ? ::openat(p.ordner(), p.name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) : -1;
     if (fd < 0)
         return;
     struct stat v {};
-    const bool mitVorbild = vorbildStand(vorbild.isEmpty() ? NebenDateiVorbild(pfad) : vorbild, v);
+    const bool mitVorbild = vorbildStand(vorbild.isEmpty() ? NebenDateiVorbild(p.pfad()) : vorbild, v);
     rechteGeben(fd, p.ordner(), mitVorbild ? &v : nullptr);
     ::close(fd);
 }
@@ -793,19 +750,9 @@ bool ganzErsetzen(const Ordnerplatz& p, const QByteArray& inhalt, QString* fehle
 
 } // namespace
 
-bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
-{
-    return neuSchreiben(Ordnerplatz(pfad), inhalt, fehler);
-}
-
 bool NeueDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt, QString* fehler)
 {
     return neuSchreiben(Ordnerplatz(ordner, name), inhalt, fehler);
-}
-
-bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* fehler)
-{
-    return ganzErsetzen(Ordnerplatz(pfad), inhalt, fehler);
 }
 
 bool DateiGanzErsetzen(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt, QString* fehler)

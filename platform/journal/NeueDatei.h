@@ -64,26 +64,22 @@ QString NamenBesetztGrund(const QString& pfad);
 // *fehler.
 QString NeueDateiAnlegen(const OffenerOrdner& ordner, const QString& name, QString* fehler = nullptr);
 
-// Writes `inhalt` whole as the new file `pfad` (created as NeueDateiOeffnen does) and syncs it
-// to the disk. False with *fehler when it failed; a part written is removed, a file or link
-// that stood at the name stays as it was.
-bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
-// The same of the file `name` in the folder `ordner` as it was opened.
+// Writes `inhalt` whole as the new file `name` in the folder `ordner` as it was opened (created
+// as NeueDateiOeffnen does) and syncs it to the disk. False with *fehler when it failed; a part
+// written is removed, a file or link that stood at the name stays as it was.
 bool NeueDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt,
                         QString* fehler = nullptr);
 
-// Replaces the file `pfad` whole by `inhalt`: written and synced as a new file beside it under a
-// side name of its own (NebenDateiName, made as NeueDateiOeffnen makes it), with the rights
+// Replaces the file `name` in the folder `ordner` as it was opened whole by `inhalt`: written
+// and synced as a new file beside it under a side name of its own (NebenDateiName, made as NeueDateiOeffnen makes it), with the rights
 // and group of the file it replaces or, where there is none, those its folder gives
 // (NeueDateiRechteGeben), then renamed into place; so a reader finds the old file or the new one
 // whole, and a folder several accounts share stays usable by all of them whatever the umask of
 // the one that writes. Every file the program writes whole into a data folder is written here.
-// A link at `pfad` stays: the file it leads to is replaced (a caller that takes no link out of
-// its folder refuses one first). A file this account may not write is refused as it stands.
-// False with *fehler (named by its folder, or the file refused) when it failed; the old file is
-// then as it was, and no side file stays.
-bool DateiGanzErsetzen(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
-// The same of the file `name` in the folder `ordner` as it was opened.
+// A link at the name stays: the file it leads to is replaced where it lies in the folder (or
+// below it); a link out of the folder is never written through. A file this account may not
+// write is refused as it stands. False with *fehler (named by its folder, or the file refused)
+// when it failed; the old file is then as it was, and no side file stays.
 bool DateiGanzErsetzen(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt,
                        QString* fehler = nullptr);
 
@@ -122,22 +118,27 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // Makes `name` in the open folder `ordnerFd`: 0, or -1 with errno (EEXIST: something stands at
 // the name, which is left as it is).
 [[nodiscard]] int NeuerOrdnerIn(int ordnerFd, const QByteArray& name);
-// Makes the one folder `pfad` so, new: 0, or -1 with errno (EEXIST: something stands there).
-[[nodiscard]] int NeuerOrdner(const QString& pfad);
-// Makes the folder `pfad` and every folder missing above it so. True when a folder stands
-// there (made now or before); false with *fehler
-// ("Der Ordner ... kann nicht angelegt werden: <why>").
+// A folder known by its path alone (one the user chose: an export's target, a medium, a folder
+// on it; or a folder of the program outside a data folder) opened once for an action and handed
+// on opened: reached as OffenerOrdner::oeffnen reaches it; where it is missing, the nearest
+// folder above it that stands is opened so and every missing folder made from the one above it
+// as opened (OrdnerAnlegen(oben, name)). What the action makes and writes in it goes through
+// what was opened, so that a folder renamed or swapped for a link at its name meanwhile never
+// sends a file elsewhere. Not open, with *fehler ("Der Ordner ... kann nicht angelegt werden.
+// <why>"), when it cannot be.
+[[nodiscard]] OffenerOrdner OrdnerOeffnenOderAnlegen(const QString& pfad, QString* fehler = nullptr);
+// The same, the folder let go at once: whether a folder stands at `pfad` (made now or before).
 [[nodiscard]] bool OrdnerAnlegen(const QString& pfad, QString* fehler = nullptr);
 // Makes the folder `name` (one name, or several with '/' between them, each made in the one
 // before) in the opened folder `oben` so, or enters the one that stands there, never through a
 // link at a name, and hands it on opened; not open, with *fehler as above, when it cannot be.
 // The form for every folder in or below a data folder: made from its parent as opened.
 [[nodiscard]] OffenerOrdner OrdnerAnlegen(const OffenerOrdner& oben, const QString& name, QString* fehler = nullptr);
-// Gives the file `pfad` (a copy the program just wrote of the data file `vorbild`, such as a
-// kept version of a file a change replaced) the rights of `vorbild` as NeueDateiRechteGeben
-// gives them; with `vorbild` empty, those of a new file of the program at `pfad` (a file a
-// library wrote with the umask's rights alone, such as a packed archive).
-void DateiRechteWie(const QString& pfad, const QString& vorbild);
+// Gives the file `name` in the opened folder `ordner` (a copy the program just wrote of the data
+// file `vorbild`, such as a kept version of a file a change replaced) the rights of `vorbild` as
+// NeueDateiRechteGeben gives them; with `vorbild` empty, those of a new file of the program
+// there. A link at the name is not followed.
+void DateiRechteWie(const OffenerOrdner& ordner, const QString& name, const QString& vorbild);
 
 // Whether `name` is that of a folder or file being made (left by a program killed while it made
 // it): no part of any change, removed by the sweep of the folder's side files.

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -370,6 +371,8 @@ struct ZipArchiv::Impl {
         zip_error_t fehler{};
     };
     std::unique_ptr<Ziel> ziel;
+    // The unpack's target as its caller opened it (setArchivOrdner).
+    OffenerOrdner entpackZiel;
     static zip_int64_t zielCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd);
 };
 
@@ -600,6 +603,12 @@ void ZipArchiv::report(const QString& file, quint64 done, quint64 total, qint64 
     m_percentDone = percent;
     if (Fortschritt)
         Fortschritt();
+}
+
+void ZipArchiv::setArchivOrdner(const OffenerOrdner& ordner)
+{
+    d->entpackZiel = ordner.kopie();
+    ArchivOrdner = ordner.pfad();
 }
 
 int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
@@ -936,10 +945,17 @@ ZipZiel zielVon(zip_t* za, zip_uint64_t i, const QString& name, ZipAblehnung::Gr
 
 // The names in the folders below the target, by their case-folded form, each folder listed
 // once. Resolves an entry's relative path to the path on disk: an existing folder or file
-// of the same name whatever its case is taken, a link is never followed.
+// of the same name whatever its case is taken, a link is never followed. Given the target as
+// opened, every folder on the way is entered (and a missing one made) from the one above it
+// as opened, and held while this lives: what is put in place below goes into the folders so
+// held, whatever is put at their names meanwhile.
 class ZielOrdner {
 public:
-    explicit ZielOrdner(const QString& basis) : m_basis(basis) {}
+    explicit ZielOrdner(const QString& basis, const OffenerOrdner* offen = nullptr) : m_basis(basis)
+    {
+        if (offen)
+            m_offen.emplace(basis, offen->kopie());
+    }
 
     // The folders made, in the order they were made.
     const QStringList& angelegt() const { return m_angelegt; }
@@ -960,7 +976,7 @@ public:
             const auto it = namen.constFind(schluessel);
             if (it != namen.constEnd()) {
                 const QString pfad = ordner + QLatin1Char('/') + it.value();
-                if (ArtVon(pfad) != PlatzArt::Ordner)
+                if (!betreten(ordner, it.value()) || ArtVon(pfad) != PlatzArt::Ordner)
                     return false;
                 ordner = pfad;
                 continue;
@@ -970,11 +986,15 @@ public:
                 voll.clear();
                 return true;
             }
-            // The whole path: a part is never resolved on its own (see zipZiel).
-            if (NeuerOrdner(ordner + QLatin1Char('/') + teil) != 0)
+            // Made new in the folder above as it was opened (the whole path: a part is never
+            // resolved on its own, see zipZiel).
+            const auto oben = m_offen.find(ordner);
+            if (oben == m_offen.end() || NeuerOrdnerIn(oben->second.fd(), DateinameBytes(teil)) != 0)
                 return false;
             m_angelegt << ordner + QLatin1Char('/') + teil;
             namen.insert(schluessel, teil);
+            if (!betreten(ordner, teil))
+                return false;
             ordner += QLatin1Char('/') + teil;
         }
         if (!istDatei) {
@@ -990,13 +1010,29 @@ public:
     }
 
 private:
+    // The folder `name` in `ordner` entered from it as opened and held, never through a link;
+    // without the target opened, nothing is entered (a check only).
+    bool betreten(const QString& ordner, const QString& name)
+    {
+        const auto oben = m_offen.find(ordner);
+        if (oben == m_offen.end())
+            return m_offen.empty();
+        const QString pfad = ordner + QLatin1Char('/') + name;
+        if (m_offen.count(pfad))
+            return true;
+        OffenerOrdner unten = OffenerOrdner::unterordner(oben->second, name, false);
+        if (!unten)
+            return false;
+        m_offen.emplace(pfad, std::move(unten));
+        return true;
+    }
+
     QHash<QString, QString>& inhalt(const QString& ordner)
     {
         auto it = m_inhalt.find(ordner);
         if (it == m_inhalt.end()) {
             QHash<QString, QString> namen;
-            for (const QString& n :
-                 QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            for (const QString& n : NamenImOrdner(ordner))
                 namen.insert(n.toCaseFolded(), n);
             it = m_inhalt.insert(ordner, namen);
         }
@@ -1006,6 +1042,7 @@ private:
     QString m_basis;
     QStringList m_angelegt;
     QHash<QString, QHash<QString, QString>> m_inhalt;
+    std::map<QString, OffenerOrdner> m_offen;
 };
 
 } // namespace
@@ -1139,6 +1176,7 @@ int ZipArchiv::AllesEntpacken()
     // The target folder as it stands: the folder itself, or a folder part below it, that is a
     // link or a file refuses the archive before anything is written.
     e.basis = QDir::cleanPath(ArchivOrdner);
+    const bool gehalten = d->entpackZiel && QDir::cleanPath(d->entpackZiel.pfad()) == e.basis;
     if (ArtVon(e.basis) == PlatzArt::Verknuepfung) {
         m_ablehnung = ablehnung(ZipAblehnung::ZielVerknuepfung, {});
         return ZipFehlerZiel;
@@ -1156,14 +1194,7 @@ int ZipArchiv::AllesEntpacken()
     // The target opened once (the caller's folder held, where it holds it): its lock, the
     // staging folder and every file in that are made from it. A missing one is made from the
     // folder above it as opened (any folder missing above that made first) and held as made.
-    if (OrdnerVorhanden(e.basis)) {
-        e.ziel = OffenerOrdner::oeffnen(e.basis);
-    } else {
-        const QFileInfo wo(e.basis);
-        if (!(OrdnerVorhanden(wo.absolutePath()) || OrdnerAnlegen(wo.absolutePath())))
-            return ZipFehlerZiel;
-        e.ziel = OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName());
-    }
+    e.ziel = gehalten ? d->entpackZiel.kopie() : OrdnerOeffnenOderAnlegen(e.basis);
     if (!e.ziel) {
         m_zielFehlerNr = e.ziel.fehlerNr();
         return ZipFehlerZiel;
@@ -1481,7 +1512,7 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
     int result = ZipOk;
     // Targets: an existing file of the same name whatever its case, as the data sets
     // expect; folders still missing are made now.
-    ZielOrdner ziel(e.basis);
+    ZielOrdner ziel(e.basis, &e.ziel);
     DateiAustausch austausch(dateizugriff, QStringLiteral("Entpacken von %1").arg(QFileInfo(d->archivPfad).fileName()));
     austausch.setOrdner(e.basis);
     austausch.stagingOrdner(e.staging);

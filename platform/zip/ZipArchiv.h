@@ -129,6 +129,11 @@ public:
 
     // Packing: ArchivOrdner is the folder whose files are added; unpacking: files land here.
     QString ArchivOrdner;
+    // Unpacking into the folder `ordner` as the caller opened it (ArchivOrdner becomes its
+    // path): the unpack's lock, staging folder and every folder and file it puts in place are
+    // made from it, whatever is put at its name meanwhile. Without it AllesEntpacken opens
+    // ArchivOrdner once itself (made where missing).
+    void setArchivOrdner(const OffenerOrdner& ordner);
     // Kept for callers that set them; this implementation needs neither.
     int PackOption = 0;
     bool EntpackOption = false;

@@ -1,6 +1,7 @@
 #include "records/dienste/DruckEinst.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
@@ -326,11 +327,14 @@ bool DruckEinstSpeichern(VlGlobal& g)
         return true;
     // The master's folder (your own folder where the program folder cannot be written): one that
     // cannot be made is told with why, and the master stays as it was.
-    if (QString fehler; !OrdnerAnlegen(QFileInfo(vorlage).absolutePath(), &fehler)) {
+    // Opened (made where missing) once and held while the master is written into it.
+    QString fehler;
+    const OffenerOrdner ordner = OrdnerOeffnenOderAnlegen(QFileInfo(vorlage).absolutePath(), &fehler);
+    if (!ordner) {
         msgBox(fehler, Titel, MsgIcon::Warning);
         return false;
     }
-    return pclassSchreiben(vorlage, inhalt);
+    return pclassSchreiben(ordner.datei(QFileInfo(vorlage).fileName()), inhalt);
 }
 
 } // namespace velto

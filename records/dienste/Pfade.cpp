@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "records/ListenLeser.h"
 #include "records/Dateinamen.h"
@@ -102,7 +103,7 @@ bool ErstelleVerz(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    return OrdnerAnlegen(path);
+    return bool(OrdnerOeffnenOderAnlegen(path));
 }
 
 bool PfadAnlegen(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Ausgabe.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
@@ -270,7 +271,7 @@ QString vorschlagsOrdner(const QString& titel)
 {
     const QString eigen = EigenerZeugnisOrdner();
     QString fehler;
-    if (OrdnerAnlegen(eigen, &fehler))
+    if (OrdnerOeffnenOderAnlegen(eigen, &fehler))
         return eigen;
     msgBox(fehler, titel, MsgIcon::Warning);
     return MitSchraegstrich(QDir::homePath());

@@ -12,6 +12,7 @@
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
+#include "journal/AmPfad.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
@@ -438,7 +439,7 @@ TEST(Datenordner, EineNeueDateiHatIhreRechteSobaldSieIhrenNamenHat)
         const int fd = NeueDateiOeffnen(o.d(".velto-tmp-x-y-DZSN.PNT.neu"));
         EXPECT_GE(fd, 0);
         ::close(fd);
-        EXPECT_TRUE(NeueDateiSchreiben(o.d("neu.txt"), "neu"));
+        EXPECT_TRUE(test::NeuSchreibenAm(o.d("neu.txt"), "neu"));
         EXPECT_TRUE(DateiErsetzen(o.d("KLAVERN.PNT"), "neu"));
         QString fehler;
         EXPECT_TRUE(AusgabeSchreiben(o.daten, u("Zeugnisse/karte.pdf"), "pdf", &fehler)) << qPrintable(fehler);
@@ -653,7 +654,7 @@ TEST(Datenordner, DerGehalteneDatenordnerBleibtWasAuchAnSeinenNamenKommt)
         QString fehler;
         EXPECT_TRUE(DateiErsetzen(o.d("DZSN.DAT"), "neu", &fehler)) << qPrintable(fehler);
         EXPECT_TRUE(AusgabeSchreiben(o.daten, u("sicherungen/LISTE.TXT"), "liste", &fehler)) << qPrintable(fehler);
-        EXPECT_TRUE(NeueDateiSchreiben(o.d("NEU.PNT"), "neu", &fehler)) << qPrintable(fehler);
+        EXPECT_TRUE(test::NeuSchreibenAm(o.d("NEU.PNT"), "neu", &fehler)) << qPrintable(fehler);
         EXPECT_EQ(GewoehnlicheDateiLesen(o.d("DZSN.DAT"), 100).inhalt, "neu");
         EXPECT_TRUE(NamenImOrdner(o.daten).contains(u("NEU.PNT")));
         EXPECT_EQ(lesen(gehalten + u("/DZSN.DAT")), "neu");
@@ -730,7 +731,7 @@ TEST(Datenordner, EinLinkAnDerStelleDesDatenordnersWirdBeimLadenGenannt)
     const QString grund = DatenordnerEintragen(daten);
     EXPECT_TRUE(grund.contains(QDir::toNativeSeparators(daten)) && grund.contains(u("Verknüpfung"))) << qPrintable(grund);
     EXPECT_FALSE(DatenordnerGehalten(daten));
-    EXPECT_FALSE(NeueDateiSchreiben(daten + u("/ALDATZ.DAT"), "x"));
+    EXPECT_FALSE(test::NeuSchreibenAm(daten + u("/ALDATZ.DAT"), "x"));
     EXPECT_TRUE(QDir(woanders).isEmpty());
 }
 
@@ -757,7 +758,7 @@ TEST(OffenerOrdner, EinGemachterOrdnerBleibtWasAuchAnSeinenNamenKommt)
     const QString gehalten = link; // the folder made, under the link's name now
     QString fehler;
     EXPECT_TRUE(DateiErsetzen(lauf.datei(u("B.PNT")), "b", &fehler)) << qPrintable(fehler);
-    EXPECT_TRUE(NeueDateiSchreiben(lauf.datei(u("C.PNT")), "c", &fehler)) << qPrintable(fehler);
+    EXPECT_TRUE(test::NeuSchreibenAm(lauf.datei(u("C.PNT")), "c", &fehler)) << qPrintable(fehler);
     {
         const JournalSperre sperre(lauf);
         EXPECT_TRUE(sperre.gehalten()) << qPrintable(sperre.fehler());

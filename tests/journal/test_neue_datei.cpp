@@ -4,6 +4,7 @@
 // accounts share, the rights of the file it stands for or of the folder); the names cannot be
 // foretold from the ones before. The side files and the journal of a change are made so.
 #include "journal/FesteNamen.h"
+#include "journal/AmPfad.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Austausch.h"
@@ -105,7 +106,7 @@ TEST(NeueDatei, WasAmNamenStehtLehntAbOhneHindurchZuSchreiben)
 
             QString fehler;
             if (schreiben) {
-                EXPECT_FALSE(NeueDateiSchreiben(name, "neuer Inhalt", &fehler));
+                EXPECT_FALSE(test::NeuSchreibenAm(name, "neuer Inhalt", &fehler));
             } else {
                 const int fd = NeueDateiOeffnen(name, &fehler);
                 EXPECT_LT(fd, 0);
@@ -137,7 +138,7 @@ TEST(NeueDatei, AngelegtMitDenRechtenDerUmask)
         const QString offen = tmp.filePath(QString("offen%1").arg(n));
         const QString geschrieben = tmp.filePath(QString("geschrieben%1").arg(n++));
         const int fd = NeueDateiOeffnen(offen);
-        const bool ok = NeueDateiSchreiben(geschrieben, "x");
+        const bool ok = test::NeuSchreibenAm(geschrieben, "x");
         ::umask(alt);
         ASSERT_GE(fd, 0);
         ::close(fd);
@@ -157,23 +158,23 @@ TEST(NeueDatei, SchreibtGanzUndMeldetDenOrdnerBeiFehlern)
     const QString pfad = tmp.filePath("neu.bin");
     QByteArray inhalt(200000, 'a');
     inhalt[123456] = 'b';
-    ASSERT_TRUE(NeueDateiSchreiben(pfad, inhalt));
+    ASSERT_TRUE(test::NeuSchreibenAm(pfad, inhalt));
     QFile f(pfad);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), inhalt);
 
     // A folder that is not there: the message names it, as for every write of a change.
     QString fehler;
-    EXPECT_FALSE(NeueDateiSchreiben(tmp.filePath("fehlt/neu.bin"), "x", &fehler));
+    EXPECT_FALSE(test::NeuSchreibenAm(tmp.filePath("fehlt/neu.bin"), "x", &fehler));
     EXPECT_EQ(fehler, OrdnerFehlerText(tmp.filePath("fehlt"), ENOENT));
     EXPECT_TRUE(NeueDateiAnlegen(OffenerOrdner::oeffnen(tmp.filePath("fehlt")), "x", &fehler).isEmpty());
     EXPECT_EQ(fehler, OrdnerFehlerText(tmp.filePath("fehlt"), ENOENT));
 
     // A file where a folder is to be made is named as such, not by the system's error number.
-    ASSERT_TRUE(NeueDateiSchreiben(tmp.filePath("datei"), "x"));
+    ASSERT_TRUE(test::NeuSchreibenAm(tmp.filePath("datei"), "x"));
     fehler.clear();
     EXPECT_FALSE(OrdnerAnlegen(tmp.filePath("datei"), &fehler));
-    EXPECT_TRUE(fehler.contains(QStringLiteral("Wo ein Ordner stehen soll, steht eine Datei."))) << qPrintable(fehler);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("an seiner Stelle steht eine Datei."))) << qPrintable(fehler);
 }
 
 TEST(NeueDatei, NamenSindNichtVorherzusagen)
@@ -713,7 +714,7 @@ TEST_F(Konten, AChangeGivesItsFilesTheOwnerGroupAndRightsTheyStandFor)
              a.abschliessen();
              return true;
          }},
-        {"a whole write", [](const QString&, const QString& ziel) { return DateiGanzErsetzen(ziel, "neu"); }},
+        {"a whole write", [](const QString&, const QString& ziel) { return test::GanzErsetzenAm(ziel, "neu"); }},
     };
     int n = 0;
     for (const Schreiber& w : schreiber) {
@@ -752,15 +753,15 @@ TEST(NeueDatei, EinGanzErsetzterLaesstBeiFehlernDasAlteUndFolgtDerVerknuepfung)
     QString fehler;
     // A folder where the new content would stand.
     ASSERT_TRUE(QDir().mkdir(ordner + "/Ordner.PNT"));
-    EXPECT_FALSE(DateiGanzErsetzen(ordner + "/Ordner.PNT", "neu", &fehler));
+    EXPECT_FALSE(test::GanzErsetzenAm(ordner + "/Ordner.PNT", "neu", &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     // A folder that is not there: named.
-    EXPECT_FALSE(DateiGanzErsetzen(ordner + "/fehlt/KLAVERN.PNT", "neu", &fehler));
+    EXPECT_FALSE(test::GanzErsetzenAm(ordner + "/fehlt/KLAVERN.PNT", "neu", &fehler));
     EXPECT_EQ(fehler, OrdnerFehlerText(ordner + "/fehlt", ENOENT));
     EXPECT_EQ(namenIn(ordner), (QStringList{"KLAVERN.PNT", "Ordner.PNT"}));
     // The link stays a link; the file it leads to has the new content.
     ASSERT_TRUE(QFile::link("KLAVERN.PNT", ordner + "/Verweis.PNT"));
-    ASSERT_TRUE(DateiGanzErsetzen(ordner + "/Verweis.PNT", "neu", &fehler)) << qPrintable(fehler);
+    ASSERT_TRUE(test::GanzErsetzenAm(ordner + "/Verweis.PNT", "neu", &fehler)) << qPrintable(fehler);
     EXPECT_TRUE(QFileInfo(ordner + "/Verweis.PNT").isSymLink());
     EXPECT_EQ(summe(ziel), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());
     EXPECT_NE(summe(ziel), alt);
@@ -779,7 +780,7 @@ TEST(NeueDatei, EinGanzErsetzterFolgtKeinerKetteVonVerknuepfungen)
     ASSERT_TRUE(QFile::link("KLAVERN.PNT", ordner + "/Verweis.PNT"));
     ASSERT_TRUE(QFile::link("Verweis.PNT", ordner + "/Kette.PNT"));
     QString fehler;
-    EXPECT_FALSE(DateiGanzErsetzen(ordner + "/Kette.PNT", "neu", &fehler));
+    EXPECT_FALSE(test::GanzErsetzenAm(ordner + "/Kette.PNT", "neu", &fehler));
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_EQ(summe(ziel), QCryptographicHash::hash("alt", QCryptographicHash::Sha256).toHex());
     EXPECT_TRUE(QFileInfo(ordner + "/Verweis.PNT").isSymLink());
@@ -796,7 +797,7 @@ TEST_F(Konten, AWholeFileTheAccountMayNotWriteStaysAsItIs)
     const QString ziel = ordner + "/DZSN.PNT";
     datei(ziel, "alt");
     setzen(ziel, {0444, kLehrerin, kKollegium});
-    EXPECT_FALSE(alsKonto(kLehrerin, 022, [&] { return DateiGanzErsetzen(ziel, "neu"); }));
+    EXPECT_FALSE(alsKonto(kLehrerin, 022, [&] { return test::GanzErsetzenAm(ziel, "neu"); }));
     EXPECT_EQ(summe(ziel), QCryptographicHash::hash("alt", QCryptographicHash::Sha256).toHex());
     EXPECT_EQ(stand(ziel), (Stand{0444, kLehrerin, kKollegium}));
     EXPECT_EQ(namenIn(ordner), QStringList{"DZSN.PNT"});
@@ -847,7 +848,7 @@ TEST_F(Konten, AFolderMakerKilledOnTheWayLeavesNoFolderOthersCannotUse)
                 ::mkdir(QFile::encodeName(ziel).constData(), 0700);
         });
         errno = 0;
-        const bool neu = NeuerOrdner(ziel) == 0;
+        const bool neu = test::NeuerOrdnerAm(ziel) == 0;
         const int nr = errno;
         return !neu && nr == EEXIST && OrdnerAnlegen(ziel);
     }));
@@ -870,7 +871,7 @@ TEST(NeueDatei, EinWeggeraeumterNebennameWirdNeuGemacht)
             EXPECT_TRUE(QFile::remove(neben) || QDir().rmdir(neben)) << qPrintable(neben);
     });
     QString fehler;
-    EXPECT_TRUE(DateiGanzErsetzen(tmp.filePath("DZSN.PNT"), "neu", &fehler)) << qPrintable(fehler);
+    EXPECT_TRUE(test::GanzErsetzenAm(tmp.filePath("DZSN.PNT"), "neu", &fehler)) << qPrintable(fehler);
     EXPECT_EQ(weg, 2);
     weg = 0;
     EXPECT_TRUE(OrdnerAnlegen(tmp.filePath("sicherungen"), &fehler)) << qPrintable(fehler);
@@ -929,7 +930,7 @@ TEST(NeueDatei, OhneUmbenennenOhneErsetzenWirdNichtsErsetztUndNichtsBleibtLiegen
             }
         } : std::function<void(int, const char*)>();
         QString fehler;
-        EXPECT_EQ(NeueDateiSchreiben(ziel, "neu", &fehler), !f.andererDazwischen) << qPrintable(fehler);
+        EXPECT_EQ(test::NeuSchreibenAm(ziel, "neu", &fehler), !f.andererDazwischen) << qPrintable(fehler);
         g_dazwischen = nullptr;
         EXPECT_EQ(summe(ziel), QCryptographicHash::hash(f.andererDazwischen ? "fremd" : "neu", QCryptographicHash::Sha256).toHex());
         EXPECT_EQ(namenIn(tmp.path()), QStringList{"neu.txt"});

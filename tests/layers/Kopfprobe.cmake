@@ -106,16 +106,17 @@ elseif(FALL STREQUAL "kopf")
   scheitern_an_widgets("in the display-free header unten/NurFuerUi.h, included from unten/ui only")
 elseif(FALL STREQUAL "ergebnis")
   file(APPEND "${quelle}/unten/Unten.cpp"
+    "#include \"${VELTO_SOURCE_DIR}/platform/journal/Datenordner.h\"\n"
     "#include \"${VELTO_SOURCE_DIR}/platform/journal/NeueDatei.h\"\n"
     "void ordnerMachen(int fd)\n{\n"
     "    velto::NeuerOrdnerIn(fd, \"a\");\n"
-    "    velto::NeuerOrdner(QStringLiteral(\"b\"));\n"
+    "    velto::OrdnerOeffnenOderAnlegen(QStringLiteral(\"b\"));\n"
     "    velto::OrdnerAnlegen(QStringLiteral(\"c\"));\n}\n")
   bauen(rc out)
   if(rc EQUAL 0)
     message(FATAL_ERROR "the build passed with the folder helpers' results passed over:\n${out}")
   endif()
-  foreach(helfer NeuerOrdnerIn NeuerOrdner OrdnerAnlegen)
+  foreach(helfer NeuerOrdnerIn OrdnerOeffnenOderAnlegen OrdnerAnlegen)
     if(NOT out MATCHES "error: ignoring return value of [^\n]*velto::${helfer}\\(")
       message(FATAL_ERROR "the build failed, but not on the passed-over result of ${helfer}:\n${out}")
     endif()

@@ -106,6 +106,10 @@ set(m_immer
   # of the set is passed on opened (OffenerOrdner) and given with the name to the writers'
   # opened-folder forms (NeueDatei.h)
   "${vor}(NeueDateiOeffnen|NeueDateiSchreiben|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner) *[(][^,;]*(DatPfad|datOrdner|datPfad)"
+  # a folder made by its path and let go (OrdnerAnlegen with a path alone, or with its message):
+  # a folder the program makes is made from its parent opened, or a folder the user chose opened
+  # once for the action (OrdnerOeffnenOderAnlegen) and what goes into it made from that
+  "${vor}OrdnerAnlegen *[(][^,;]*(, *(&[A-Za-z_][A-Za-z0-9_.>-]*|fehler|nullptr) *)?[)]"
 )
 set(grob "DatPfad|datOrdner|datPfad|NeueDatei|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner|open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
 

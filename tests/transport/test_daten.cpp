@@ -978,6 +978,95 @@ TEST_F(Transport, DokumenteAufDenStick)
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.rtf"));
 }
 
+// A folder of the user's choice is opened once for the action and every folder below it made from
+// it: the target of a copy, or a folder the copy just made there, swapped for a link out between
+// two files sends nothing out, and the copy is not reported done. The same for the folder a
+// read-back unpacks into, swapped while the data it replaces are copied aside.
+TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHinaus)
+{
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    datei(daten + "Zeugnisdokument_5a/a/Berg.pdf", "pdf");
+    datei(daten + "Zeugnisdokument_5a/a/Tal.pdf", "pdf2");
+    const QString archiv = aufDemStick();
+    const QString draussen = tmp.filePath("draussen");
+    ASSERT_TRUE(QDir().mkpath(draussen));
+    // The folder `o` moved aside, a link out put at its name.
+    const auto tauschen = [&](const QString& o) {
+        const QString pfad = QDir::cleanPath(o);
+        ASSERT_TRUE(QDir().rename(pfad, pfad + ".weg")) << qPrintable(pfad);
+        ASSERT_TRUE(QFile::link(draussen, pfad));
+    };
+    // Copies aside as the file system does, the folder given swapped at the first.
+    struct Tauscher : Dateizugriff {
+        std::function<void()> tauschen;
+        bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+        {
+            if (tauschen)
+                std::exchange(tauschen, {})();
+            return Dateizugriff::schreiben(pfad, inhalt, fehler);
+        }
+    };
+    const struct Fall {
+        const char* was;
+        std::function<bool(int n)> tun; // true: reported done
+        const char* erfolg;             // the beginning of the success message
+    } faelle[] = {
+        {"copy to a medium, its target swapped between two files",
+         [&](int n) {
+             const QString ziel = stick + QString("T%1/Zeugnisdokument_5a").arg(n);
+             int k = 0;
+             u.kopierFortschritt = [&](const QString&, int) {
+                 if (k++ == 1)
+                     tauschen(ziel);
+                 return true;
+             };
+             const bool ok = DokumenteKopieren(g, DokumentQuelle(g), ziel, u);
+             u.kopierFortschritt = {};
+             return ok;
+         },
+         "PDF-Zeugnisdaten wurden"},
+        {"copy to a medium, the folder it just made swapped between two files in it",
+         [&](int n) {
+             const QString ziel = stick + QString("T%1/Zeugnisdokument_5a").arg(n);
+             int k = 0;
+             u.kopierFortschritt = [&](const QString&, int) {
+                 if (k++ == 1)
+                     tauschen(ziel + "/a");
+                 return true;
+             };
+             const bool ok = DokumenteKopieren(g, DokumentQuelle(g), ziel, u);
+             u.kopierFortschritt = {};
+             return ok;
+         },
+         "PDF-Zeugnisdaten wurden"},
+        {"read-back into a class's folder, swapped while its data are copied aside",
+         [&](int n) {
+             const QString ziel = datensatz(QString("Klasse%1/Daten_J26_1234_5a").arg(n), "5a", false);
+             Tauscher fs;
+             fs.tauschen = [&] { tauschen(ziel); };
+             u.fs = &fs;
+             dlg->answerMessage(MsgAnswer::Ok);
+             QString ordner = ziel;
+             const bool ok = DatensatzEntpacken(g, archiv, ordner, u) == EntpackErgebnis::Entpackt;
+             u.fs = nullptr;
+             return ok;
+         },
+         "Zeugnisdaten wurden für die Arbeit"},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        dlg->clear();
+        EXPECT_FALSE(f.tun(n++));
+        EXPECT_EQ(QDir(draussen).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{});
+        ASSERT_FALSE(dlg->messages().isEmpty());
+        EXPECT_EQ(dlg->lastMessage().icon, MsgIcon::Critical) << qPrintable(dlg->lastMessage().text);
+        for (const MessageRequest& m : dlg->messages())
+            EXPECT_FALSE(m.text.startsWith(f.erfolg)) << qPrintable(m.text);
+    }
+}
+
 // A folder a transport has to make and cannot (a file stands where it or a folder above it
 // would go): the user is told why in the words of the one folder helper, the folder named,
 // and nothing is reported done; the data set, the folders and the medium stay as they were.

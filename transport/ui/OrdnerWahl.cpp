@@ -1,7 +1,9 @@
 #include "transport/ui/OrdnerWahl.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/ui/Knopf.h"
 #include "platform/volumes/Volumes.h"
 #include "records/dienste/Pfade.h"
@@ -158,7 +160,9 @@ void OrdnerWahl::neuesVerzeichnis()
     const QString pfad = (m_ordner.endsWith(QLatin1Char('/')) ? m_ordner : m_ordner + QLatin1Char('/')) + antwort;
     // The answer names one folder below the current one, never a path elsewhere.
     const bool gueltig = !antwort.contains(QLatin1Char('/')) && antwort != QLatin1String("..") && antwort != QLatin1String(".");
-    if (!gueltig || NeuerOrdner(pfad) != 0)
+    // Made new in the current folder as it is opened now.
+    const OffenerOrdner hier = gueltig ? OffenerOrdner::oeffnen(m_ordner) : OffenerOrdner();
+    if (!hier || NeuerOrdnerIn(hier.fd(), DateinameBytes(antwort)) != 0)
         msgBox(QStringLiteral("Das Verzeichnis ") + pfad + QStringLiteral(" konnte nicht angelegt werden!"), QStringLiteral("Fehler"),
                MsgIcon::Critical);
 }
