@@ -984,14 +984,17 @@ TEST_F(Transport, DokumenteAufDenStick)
 // read-back unpacks into, swapped while the data it replaces are copied aside.
 TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHinaus)
 {
-    const QString daten = datensatz("Daten_J26_1234_5a");
-    datei(daten + "Zeugnisdokument_5a/a/Berg.pdf", "pdf");
-    datei(daten + "Zeugnisdokument_5a/a/Tal.pdf", "pdf2");
     const QString archiv = aufDemStick();
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    datei(daten + "Zeugnisdokument_5a/Berg.pdf", "pdf");
+    datei(daten + "Zeugnisdokument_5a/a/Tal.pdf", "pdf2");
+    datei(daten + "Zeugnisdokument_5a/a/Zug.pdf", "pdf3");
     const QString draussen = tmp.filePath("draussen");
     ASSERT_TRUE(QDir().mkpath(draussen));
     // The folder `o` moved aside, a link out put at its name.
+    int getauscht = 0;
     const auto tauschen = [&](const QString& o) {
+        ++getauscht;
         const QString pfad = QDir::cleanPath(o);
         ASSERT_TRUE(QDir().rename(pfad, pfad + ".weg")) << qPrintable(pfad);
         ASSERT_TRUE(QFile::link(draussen, pfad));
@@ -1028,9 +1031,9 @@ TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHina
         {"copy to a medium, the folder it just made swapped between two files in it",
          [&](int n) {
              const QString ziel = stick + QString("T%1/Zeugnisdokument_5a").arg(n);
-             int k = 0;
-             u.kopierFortschritt = [&](const QString&, int) {
-                 if (k++ == 1)
+             // Before the second file of the folder, once the first has made it.
+             u.kopierFortschritt = [&](const QString& rel, int) {
+                 if (getauscht == 0 && rel.startsWith("a/") && QFileInfo(ziel + "/a").isDir())
                      tauschen(ziel + "/a");
                  return true;
              };
@@ -1057,7 +1060,9 @@ TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHina
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         dlg->clear();
+        getauscht = 0;
         EXPECT_FALSE(f.tun(n++));
+        EXPECT_EQ(getauscht, 1) << qPrintable(dlg->lastMessage().text);
         EXPECT_EQ(QDir(draussen).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{});
         ASSERT_FALSE(dlg->messages().isEmpty());
