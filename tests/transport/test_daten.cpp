@@ -20,6 +20,7 @@
 #include "records/Zeigerliste.h"
 #include "modules/ModulFixture.h"
 #include "shell/Sicherung.h"
+#include "transport/Klassenauszug.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
@@ -1042,6 +1043,19 @@ TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHina
              return ok;
          },
          "PDF-Zeugnisdaten wurden"},
+        {"distribution into a class's network folder, swapped while what it held is copied aside",
+         [&](int n) {
+             const QString netz = tmp.filePath(QString("netz%1/5a").arg(n));
+             datei(netz + "/DZSN.DAT", "alt");
+             Tauscher fs;
+             fs.tauschen = [&] { tauschen(netz); };
+             u.fs = &fs;
+             dlg->answerMessage(MsgAnswer::Yes);
+             const bool ok = KlasseVerteilen(g, 1, netz, u);
+             u.fs = nullptr;
+             return ok;
+         },
+         "Zeugnisdaten wurden zur Weitergabe"},
         {"read-back into a class's folder, swapped while its data are copied aside",
          [&](int n) {
              const QString ziel = datensatz(QString("Klasse%1/Daten_J26_1234_5a").arg(n), "5a", false);
