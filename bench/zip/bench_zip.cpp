@@ -1,6 +1,9 @@
 // Packing and unpacking a data folder of 2,000 small files, as the transport dialogs
 // and the backup at exit do with a class or school data set.
+#include "platform/journal/Datenordner.h"
 #include "platform/zip/ZipArchiv.h"
+
+#include <QFileInfo>
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +46,7 @@ void packFolder(const QString& archive)
 {
     Fixture& fx = Fixture::get();
     velto::ZipArchiv z;
-    z.ArchivAnlegen(archive);
+    z.ArchivAnlegen(velto::OffenerOrdner::oeffnen(QFileInfo(archive).absolutePath()), QFileInfo(archive).fileName());
     z.ArchivOrdner = fx.folder;
     for (const QString& f : fx.files)
         z.DateiHinzufuegen(f);
@@ -119,7 +122,7 @@ void BM_Unpack50000SmallEntries(benchmark::State& state)
         const QString folder = tmp.filePath("quelle");
         QDir().mkpath(folder);
         velto::ZipArchiv z;
-        z.ArchivAnlegen(archive);
+        z.ArchivAnlegen(velto::OffenerOrdner::oeffnen(QFileInfo(archive).absolutePath()), QFileInfo(archive).fileName());
         z.ArchivOrdner = folder;
         for (int i = 0; i < 50000; ++i) {
             const QString name = folder + QString("/B_%1.rtf").arg(i, 5, 10, QLatin1Char('0'));

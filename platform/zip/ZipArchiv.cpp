@@ -611,20 +611,6 @@ void ZipArchiv::setArchivOrdner(const OffenerOrdner& ordner)
     ArchivOrdner = ordner.pfad();
 }
 
-int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
-{
-    if (archivPfad.isEmpty()) {
-        if (m_busy)
-            return ZipFehlerZustand;
-        reset();
-        m_anlegenFehler.clear();
-        return ZipFehlerAnlegen;
-    }
-    const QFileInfo fi(archivPfad);
-    const OffenerOrdner ordner = OffenerOrdner::oeffnen(fi.absolutePath());
-    return ArchivAnlegen(ordner, fi.fileName());
-}
-
 int ZipArchiv::ArchivAnlegen(const OffenerOrdner& ordner, const QString& name)
 {
     if (m_busy)

@@ -2,7 +2,7 @@
 // Flat zip archives of one folder: the transport archives, the data-set backups and the
 // backups of text modules and hyphenation words. One object is one archive component:
 //
-//   packing:   ArchivAnlegen(path); ArchivOrdner = folder; DateiHinzufuegen(file)...;
+//   packing:   ArchivAnlegen(folder opened, name); ArchivOrdner = folder; DateiHinzufuegen(file)...;
 //              ArchivSchreiben(); ArchivSchliessen();
 //   unpacking: ArchivOeffnen(path); ArchivOrdner = folder; AllesEntpacken(); ArchivSchliessen();
 //
@@ -165,12 +165,10 @@ public:
     // another packer, when its file was last written.
     QDateTime Gepackt() const { return m_gepackt; }
 
-    // Starts a new, empty archive at path. ArchivSchreiben writes it as a new file beside
-    // path and renames it there, replacing a file of that name. A link at path refuses it
+    // Starts a new, empty archive `name` in the folder `ordner` as it was opened. ArchivSchreiben
+    // writes it as a new file beside its name and renames it there, replacing a file of that
+    // name, whatever is put at the folder's name meanwhile. A link at the name refuses it
     // (AnlegenFehler tells why), as does a folder in which no file can be created.
-    int ArchivAnlegen(const QString& archivPfad);
-    // The same for the archive `name` in the folder `ordner` as it was opened: made there and
-    // put at its name there, whatever is put at the folder's name meanwhile.
     int ArchivAnlegen(const OffenerOrdner& ordner, const QString& name);
     // Why the last ArchivAnlegen refused the archive's name, in the user's words; empty when
     // it did not, or when only the medium refused it.

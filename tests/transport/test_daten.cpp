@@ -11,7 +11,10 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/volumes/Volumes.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/zip/ZipArchiv.h"
+
+#include <QFileInfo>
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Pfade.h"
@@ -726,7 +729,7 @@ TEST_F(Transport, ZurueckholenNurMitDenErwartetenDateien)
     QDir().mkpath(SicherungenOrdner(g));
     {
         ZipArchiv z;
-        z.ArchivAnlegen(archiv);
+        z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(archiv).absolutePath()), QFileInfo(archiv).fileName());
         z.DateiHinzufuegen(daten + "Trenn.DAT"); // no index
         z.DateiHinzufuegen(daten + "ALDATZ.DAT");
         ASSERT_EQ(z.ArchivSchreiben(), ZipOk);

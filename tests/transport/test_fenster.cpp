@@ -7,7 +7,10 @@
 #include "platform/journal/Journal.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/zip/ZipArchiv.h"
+
+#include <QFileInfo>
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -353,7 +356,7 @@ private slots:
         QVERIFY(DatensatzPacken(g, stick2 + "Z25_4711_1a.ZIP", u));
         {
             ZipArchiv z;
-            QCOMPARE(z.ArchivAnlegen(stick2 + "Zzz.zip"), int(ZipOk));
+            QCOMPARE(z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(stick2 + "Zzz.zip").absolutePath()), QFileInfo(stick2 + "Zzz.zip").fileName()), int(ZipOk));
             z.ArchivOrdner = tmp.path();
             QCOMPARE(z.ArchivSchreiben(), int(ZipOk));
             z.ArchivSchliessen();

@@ -7,6 +7,8 @@
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
@@ -60,7 +62,7 @@ QStringList allFiles(const QString& root)
 
 int pack(ZipArchiv& z, const QString& archive, const QString& folder, const QStringList& names)
 {
-    if (int rc = z.ArchivAnlegen(archive))
+    if (int rc = z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(archive).absolutePath()), QFileInfo(archive).fileName()))
         return rc;
     z.PackOption = 0;
     z.ArchivOrdner = folder;
@@ -185,12 +187,12 @@ TEST_F(ZipTest, CreateAndAddFailures)
 {
     ZipArchiv z;
     // A medium that cannot take the file: nothing is created.
-    EXPECT_EQ(z.ArchivAnlegen(tmp.filePath("fehlt/x.zip")), ZipFehlerAnlegen);
-    EXPECT_EQ(z.ArchivAnlegen(QString()), ZipFehlerAnlegen);
+    EXPECT_EQ(z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(tmp.filePath("fehlt/x.zip")).absolutePath()), QFileInfo(tmp.filePath("fehlt/x.zip")).fileName()), ZipFehlerAnlegen);
+    EXPECT_EQ(z.ArchivAnlegen(OffenerOrdner(), QString()), ZipFehlerAnlegen);
     EXPECT_EQ(z.DateiHinzufuegen(src + "/A.DAT"), ZipFehlerZustand);
 
     writeFile(src + "/A.DAT", "a");
-    ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+    ASSERT_EQ(z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(archive).absolutePath()), QFileInfo(archive).fileName()), ZipOk);
     z.ArchivOrdner = src;
     EXPECT_EQ(z.DateiHinzufuegen(src + "/FEHLT.DAT"), ZipFehlerDatei);
     EXPECT_EQ(z.DateiHinzufuegen(src), ZipFehlerDatei); // a folder is no file
@@ -200,9 +202,9 @@ TEST_F(ZipTest, CreateAndAddFailures)
 
     // Packing again after a failure packs each file once.
     writeFile(src + "/B.DAT", "b");
-    ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+    ASSERT_EQ(z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(archive).absolutePath()), QFileInfo(archive).fileName()), ZipOk);
     ASSERT_EQ(z.DateiHinzufuegen(src + "/A.DAT"), ZipOk);
-    ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+    ASSERT_EQ(z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(archive).absolutePath()), QFileInfo(archive).fileName()), ZipOk);
     ASSERT_EQ(z.DateiHinzufuegen(src + "/A.DAT"), ZipOk);
     ASSERT_EQ(z.DateiHinzufuegen(src + "/B.DAT"), ZipOk);
     ASSERT_EQ(z.DateiHinzufuegen(src + "/B.DAT"), ZipOk);
@@ -901,7 +903,7 @@ TEST_F(ZipTest, ALinkAtTheArchivesNameIsNeverWrittenThrough)
     writeFile(fremd, "fremd");
     ASSERT_TRUE(QFile::link(fremd, archive));
     ZipArchiv z;
-    EXPECT_EQ(z.ArchivAnlegen(archive), ZipFehlerAnlegen);
+    EXPECT_EQ(z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(archive).absolutePath()), QFileInfo(archive).fileName()), ZipFehlerAnlegen);
     EXPECT_TRUE(z.AnlegenFehler().contains(archive) && z.AnlegenFehler().contains("Verknüpfung auf " + fremd))
         << z.AnlegenFehler().toStdString();
     EXPECT_EQ(readFile(fremd), "fremd");
@@ -910,7 +912,7 @@ TEST_F(ZipTest, ALinkAtTheArchivesNameIsNeverWrittenThrough)
     for (const QStringList& namen : {QStringList{"A.DAT"}, QStringList{}}) {
         SCOPED_TRACE(namen.size());
         ASSERT_TRUE(QFile::remove(archive));
-        ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+        ASSERT_EQ(z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(archive).absolutePath()), QFileInfo(archive).fileName()), ZipOk);
         EXPECT_TRUE(z.AnlegenFehler().isEmpty());
         z.ArchivOrdner = src;
         for (const QString& n : namen)
@@ -1011,7 +1013,7 @@ TEST_F(ZipTest, WhatPackAndUnpackMakeInAFolderLiesUnderTheProgramsLock)
         EXPECT_TRUE(JournalSperreZustand(tmp.path(), JournalKennung()).art == JournalSperrZustand::Gehalten);
         ++gemeldet;
     };
-    ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+    ASSERT_EQ(z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(archive).absolutePath()), QFileInfo(archive).fileName()), ZipOk);
     EXPECT_TRUE(JournalSperreZustand(tmp.path(), JournalKennung()).art == JournalSperrZustand::Gehalten);
     for (const QString& n : names)
         ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
@@ -1104,7 +1106,7 @@ TEST_F(ZipTest, CancelStopsPackingAndUnpacking)
         if (z.ProcessingFile() == "F3.DAT")
             z.CancelOperation();
     };
-    ASSERT_EQ(z.ArchivAnlegen(second), ZipOk);
+    ASSERT_EQ(z.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(second).absolutePath()), QFileInfo(second).fileName()), ZipOk);
     for (const QString& n : names)
         ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
     EXPECT_EQ(z.ArchivSchreiben(), ZipFehlerAbbruch);

@@ -1,6 +1,9 @@
 // An archive read is opened once: the checks of its directory and libzip's reading of its
 // entries are made on one open file, never on what a second look at the name would find.
+#include "platform/journal/Datenordner.h"
 #include "platform/zip/ZipArchiv.h"
+
+#include <QFileInfo>
 #include "tests/common/Systemaufrufe.h"
 
 #include <QDir>
@@ -23,7 +26,7 @@ TEST(ZipEinmal, AnArchiveIsOpenedOnceForItsChecksAndItsEntries)
     }
     const QString archiv = tmp.filePath(QStringLiteral("Einmal.zip"));
     ZipArchiv packen;
-    ASSERT_EQ(packen.ArchivAnlegen(archiv), ZipOk);
+    ASSERT_EQ(packen.ArchivAnlegen(OffenerOrdner::oeffnen(QFileInfo(archiv).absolutePath()), QFileInfo(archiv).fileName()), ZipOk);
     packen.PackOption = 0;
     packen.ArchivOrdner = quelle;
     ASSERT_EQ(packen.DateiHinzufuegen(quelle + QStringLiteral("/DZSN.DAT")), ZipOk);
