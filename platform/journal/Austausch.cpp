@@ -214,7 +214,11 @@ void DateiAustausch::entfernen(const QString& ziel)
     m_eintraege << e;
 }
 
-void DateiAustausch::stagingOrdner(const QString& ordner) { m_staging << ordner; }
+void DateiAustausch::stagingOrdner(const OffenerOrdner& ordner)
+{
+    m_staging << ordner.pfad();
+    m_stagingOffen.push_back(ordner.kopie());
+}
 
 QStringList DateiAustausch::ziele() const
 {
@@ -333,8 +337,8 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         return true;
     }
     const auto staginWeg = [this] {
-        for (const QString& o : m_staging)
-            OrdnerSicherLeeren(OffenerOrdner::eintreten(o), OrdnerLeerenArt::Entfernen);
+        for (const OffenerOrdner& o : m_stagingOffen)
+            OrdnerSicherLeeren(o, OrdnerLeerenArt::Entfernen);
         m_sperre.reset();
     };
     // 1. Every new file, complete and synced, beside its old one.
@@ -433,6 +437,7 @@ void DateiAustausch::abschliessen()
     m_sperre.reset();
     m_eintraege.clear();
     m_staging.clear();
+    m_stagingOffen.clear();
     m_ausgefuehrt = false;
     m_einfach = false;
 }

@@ -9,6 +9,7 @@
 //
 // The file operations go through Dateizugriff, so that tests can make a write fail half-way,
 // a rename fail, or every operation stop from a given one on.
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 
 #include <QByteArray>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velto {
 
@@ -51,8 +53,9 @@ public:
     // The file `ziel` goes with the change.
     void entfernen(const QString& ziel);
     // A folder of the change's folder, named with AustauschNebenPraefix, that holds the
-    // files `uebernehmen` takes; it is removed with the change, whatever its end.
-    void stagingOrdner(const QString& ordner);
+    // files `uebernehmen` takes, as its maker opened it; it is removed with the change, whatever
+    // its end (a change that fails before its journal empties and removes the folder as opened).
+    void stagingOrdner(const OffenerOrdner& ordner);
 
     // The change takes the place of the refused change whose journal `journal` lies in the
     // folder (a backup restored instead of it): that journal does not hold this change up, and
@@ -103,6 +106,7 @@ private:
     QString m_beschreibung;
     QList<Eintrag> m_eintraege;
     QStringList m_staging;
+    std::vector<OffenerOrdner> m_stagingOffen; // the same, as opened
     QString m_ordnerVorgabe;
     QString m_ordner;
     JournalPlan m_plan;

@@ -1501,7 +1501,7 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
     ZielOrdner ziel(e.basis, &e.ziel);
     DateiAustausch austausch(dateizugriff, QStringLiteral("Entpacken von %1").arg(QFileInfo(d->archivPfad).fileName()));
     austausch.setOrdner(e.basis);
-    austausch.stagingOrdner(e.staging);
+    austausch.stagingOrdner(e.stagingOrdner);
     for (const Entpacken::Aufgabe& a : e.aufgaben) {
         QString zielPfad;
         if (a.ordner && !ziel.aufloesen(a.pfad, false, true, zielPfad))
