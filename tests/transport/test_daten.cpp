@@ -1013,6 +1013,16 @@ TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHina
             return Dateizugriff::schreiben(pfad, inhalt, fehler);
         }
     };
+    // The documents copied to `ziel`, `vorDerDatei` called before each file.
+    const auto kopieren = [&](const QString& ziel, const std::function<void(const QString& rel)>& vorDerDatei) {
+        u.kopierFortschritt = [&](const QString& rel, int) {
+            vorDerDatei(rel);
+            return true;
+        };
+        const bool ok = DokumenteKopieren(g, DokumentQuelle(g), ziel, u);
+        u.kopierFortschritt = {};
+        return ok;
+    };
     const struct Fall {
         const char* was;
         std::function<bool(int n)> tun; // true: reported done
@@ -1022,28 +1032,20 @@ TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHina
          [&](int n) {
              const QString ziel = stick + QString("T%1/Zeugnisdokument_5a").arg(n);
              int k = 0;
-             u.kopierFortschritt = [&](const QString&, int) {
+             return kopieren(ziel, [&](const QString&) {
                  if (k++ == 1)
                      tauschen(ziel);
-                 return true;
-             };
-             const bool ok = DokumenteKopieren(g, DokumentQuelle(g), ziel, u);
-             u.kopierFortschritt = {};
-             return ok;
+             });
          },
          "PDF-Zeugnisdaten wurden"},
         {"copy to a medium, the folder it just made swapped between two files in it",
          [&](int n) {
              const QString ziel = stick + QString("T%1/Zeugnisdokument_5a").arg(n);
              // Before the second file of the folder, once the first has made it.
-             u.kopierFortschritt = [&](const QString& rel, int) {
+             return kopieren(ziel, [&](const QString& rel) {
                  if (getauscht == 0 && rel.startsWith("a/") && QFileInfo(ziel + "/a").isDir())
                      tauschen(ziel + "/a");
-                 return true;
-             };
-             const bool ok = DokumenteKopieren(g, DokumentQuelle(g), ziel, u);
-             u.kopierFortschritt = {};
-             return ok;
+             });
          },
          "PDF-Zeugnisdaten wurden"},
         {"distribution into a class's network folder, swapped while what it held is copied aside",

@@ -1,7 +1,7 @@
 // Writes through the writers that give a file its rights, and reads: none of them is named.
 void richtig()
 {
-    DateiGanzErsetzen(pfad, inhalt, &fehler);
+    DateiGanzErsetzen(ordner, name, inhalt, &fehler);
     const int fd = NeueDateiOeffnen(pfad, &fehler);
     f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     f.open(QIODevice::ReadOnly);
