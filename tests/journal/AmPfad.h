@@ -12,6 +12,11 @@ namespace velto::test {
 
 inline OffenerOrdner OrdnerDer(const QString& pfad) { return OffenerOrdner::oeffnen(QFileInfo(pfad).absolutePath()); }
 
+inline int NeuOeffnenAm(const QString& pfad, QString* fehler = nullptr)
+{
+    return NeueDateiOeffnen(OrdnerDer(pfad), QFileInfo(pfad).fileName(), fehler);
+}
+
 inline bool NeuSchreibenAm(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr)
 {
     return NeueDateiSchreiben(OrdnerDer(pfad), QFileInfo(pfad).fileName(), inhalt, fehler);

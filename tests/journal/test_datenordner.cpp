@@ -273,7 +273,7 @@ TEST(Datenordner, EinOrdnerImWegIstKeineVerknuepfungDerDatenordnerSelbstDarfHint
     QString fehler;
     EXPECT_FALSE(DateiErsetzen(dort, "neu", &fehler));
     nennt(fehler);
-    EXPECT_FALSE(OrdnerAnlegen(daten + u("/tempaq/lauf/neu"), &fehler));
+    EXPECT_FALSE(bool(OrdnerOeffnenOderAnlegen(daten + u("/tempaq/lauf/neu"), &fehler)));
     nennt(fehler);
     const OffenerOrdner lauf = OffenerOrdner::neuIn(OffenerOrdner::oeffnen(daten + u("/tempaq")), u("lauf-"));
     EXPECT_FALSE(lauf);
@@ -436,7 +436,7 @@ TEST(Datenordner, EineNeueDateiHatIhreRechteSobaldSieIhrenNamenHat)
             if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || (st.st_mode & 0060) != 0060)
                 ohneRechte << QFileInfo(pfad).fileName();
         });
-        const int fd = NeueDateiOeffnen(o.d(".velto-tmp-x-y-DZSN.PNT.neu"));
+        const int fd = test::NeuOeffnenAm(o.d(".velto-tmp-x-y-DZSN.PNT.neu"));
         EXPECT_GE(fd, 0);
         ::close(fd);
         EXPECT_TRUE(test::NeuSchreibenAm(o.d("neu.txt"), "neu"));

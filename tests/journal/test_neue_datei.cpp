@@ -108,7 +108,7 @@ TEST(NeueDatei, WasAmNamenStehtLehntAbOhneHindurchZuSchreiben)
             if (schreiben) {
                 EXPECT_FALSE(test::NeuSchreibenAm(name, "neuer Inhalt", &fehler));
             } else {
-                const int fd = NeueDateiOeffnen(name, &fehler);
+                const int fd = test::NeuOeffnenAm(name, &fehler);
                 EXPECT_LT(fd, 0);
                 if (fd >= 0)
                     ::close(fd);
@@ -137,7 +137,7 @@ TEST(NeueDatei, AngelegtMitDenRechtenDerUmask)
         const mode_t alt = ::umask(f.umask);
         const QString offen = tmp.filePath(QString("offen%1").arg(n));
         const QString geschrieben = tmp.filePath(QString("geschrieben%1").arg(n++));
-        const int fd = NeueDateiOeffnen(offen);
+        const int fd = test::NeuOeffnenAm(offen);
         const bool ok = test::NeuSchreibenAm(geschrieben, "x");
         ::umask(alt);
         ASSERT_GE(fd, 0);
@@ -173,7 +173,7 @@ TEST(NeueDatei, SchreibtGanzUndMeldetDenOrdnerBeiFehlern)
     // A file where a folder is to be made is named as such, not by the system's error number.
     ASSERT_TRUE(test::NeuSchreibenAm(tmp.filePath("datei"), "x"));
     fehler.clear();
-    EXPECT_FALSE(OrdnerAnlegen(tmp.filePath("datei"), &fehler));
+    EXPECT_FALSE(bool(OrdnerOeffnenOderAnlegen(tmp.filePath("datei"), &fehler)));
     EXPECT_TRUE(fehler.contains(QStringLiteral("an seiner Stelle steht eine Datei."))) << qPrintable(fehler);
 }
 
@@ -542,7 +542,7 @@ TEST_F(Konten, AFolderTakesTheRightsOfTheFolderItIsMadeIn)
         ASSERT_TRUE(QDir().mkdir(oben));
         setzen(oben, f.oben);
         const QString tief = oben + "/sicherungen/Hilfsdateien_1";
-        ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] { return OrdnerAnlegen(tief); }));
+        ASSERT_TRUE(alsKonto(f.wer, f.maske, [&] { return bool(OrdnerOeffnenOderAnlegen(tief)); }));
         EXPECT_EQ(stand(oben + "/sicherungen"), f.erwartet);
         EXPECT_EQ(stand(tief), f.erwartet);
         // A folder of its own beside, and one made in an open folder.
@@ -553,10 +553,10 @@ TEST_F(Konten, AFolderTakesTheRightsOfTheFolderItIsMadeIn)
         }));
         EXPECT_EQ(stand(oben + "/eigen"), f.erwartet);
         // A folder there already stays as it is; one that cannot be made is named.
-        EXPECT_TRUE(OrdnerAnlegen(tief));
+        EXPECT_TRUE(bool(OrdnerOeffnenOderAnlegen(tief)));
         ASSERT_EQ(::chmod(QFile::encodeName(oben).constData(), 0555), 0);
         QString fehler;
-        EXPECT_FALSE(alsKonto(f.wer == 0 ? kLehrerin : f.wer, f.maske, [&] { return OrdnerAnlegen(oben + "/neu", &fehler); }));
+        EXPECT_FALSE(alsKonto(f.wer == 0 ? kLehrerin : f.wer, f.maske, [&] { return bool(OrdnerOeffnenOderAnlegen(oben + "/neu", &fehler)); }));
     }
 }
 
@@ -571,7 +571,7 @@ TEST_F(Konten, AFolderTheAccountMayNotMakeIsNamedWithTheOwnerAndRightsOfItsFolde
     ASSERT_EQ(::chmod(QFile::encodeName(text).constData(), 0666), 0);
     ASSERT_TRUE(alsKonto(kLehrerin, 022, [&] {
         QString f;
-        const bool ok = OrdnerAnlegen(oben + "/tempaq", &f);
+        const bool ok = bool(OrdnerOeffnenOderAnlegen(oben + "/tempaq", &f));
         QFile aus(text);
         return !ok && aus.open(QIODevice::WriteOnly) && aus.write(f.toUtf8()) >= 0;
     }));
@@ -821,7 +821,7 @@ TEST_F(Konten, AFolderMakerKilledOnTheWayLeavesNoFolderOthersCannotUse)
                 if (s == schritt)
                     ::_exit(3);
             });
-            return OrdnerAnlegen(ziel);
+            return bool(OrdnerOeffnenOderAnlegen(ziel));
         }));
         EXPECT_FALSE(QFileInfo::exists(ziel));
         const QStringList reste = namenIn(daten);
@@ -837,7 +837,7 @@ TEST_F(Konten, AFolderMakerKilledOnTheWayLeavesNoFolderOthersCannotUse)
             }));
         }
         EXPECT_EQ(namenIn(daten), QStringList{});
-        ASSERT_TRUE(alsKonto(kLehrerin + 1, 022, [&] { return OrdnerAnlegen(ziel); }));
+        ASSERT_TRUE(alsKonto(kLehrerin + 1, 022, [&] { return bool(OrdnerOeffnenOderAnlegen(ziel)); }));
         EXPECT_EQ(stand(ziel), (Stand{0775, kLehrerin + 1, kKollegium}));
         ASSERT_TRUE(QDir(ziel).removeRecursively());
     }
@@ -850,7 +850,7 @@ TEST_F(Konten, AFolderMakerKilledOnTheWayLeavesNoFolderOthersCannotUse)
         errno = 0;
         const bool neu = test::NeuerOrdnerAm(ziel) == 0;
         const int nr = errno;
-        return !neu && nr == EEXIST && OrdnerAnlegen(ziel);
+        return !neu && nr == EEXIST && bool(OrdnerOeffnenOderAnlegen(ziel));
     }));
     EXPECT_EQ(stand(ziel), (Stand{0700, kLehrerin, kLehrerin}));
     EXPECT_EQ(namenIn(daten), QStringList{"sicherungen"});
@@ -874,7 +874,7 @@ TEST(NeueDatei, EinWeggeraeumterNebennameWirdNeuGemacht)
     EXPECT_TRUE(test::GanzErsetzenAm(tmp.filePath("DZSN.PNT"), "neu", &fehler)) << qPrintable(fehler);
     EXPECT_EQ(weg, 2);
     weg = 0;
-    EXPECT_TRUE(OrdnerAnlegen(tmp.filePath("sicherungen"), &fehler)) << qPrintable(fehler);
+    EXPECT_TRUE(bool(OrdnerOeffnenOderAnlegen(tmp.filePath("sicherungen"), &fehler))) << qPrintable(fehler);
     EXPECT_EQ(weg, 2);
     setNeuSchrittHaken({});
     EXPECT_EQ(summe(tmp.filePath("DZSN.PNT")), QCryptographicHash::hash("neu", QCryptographicHash::Sha256).toHex());

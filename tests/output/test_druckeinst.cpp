@@ -1,6 +1,7 @@
 // The print settings file PCLASS: round trip, short files, unreadable values, numbers with
 // comma or point, rounding halves to even, the master copy, and the program folder's master.
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/DruckEinst.h"
@@ -322,7 +323,7 @@ TEST_F(Pclass, AFolderForTheMasterThatCannotBeMadeIsToldWithWhy)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QString warum;
-    ASSERT_FALSE(OrdnerAnlegen(dir.filePath("heim/Zeugnisse"), &warum));
+    ASSERT_FALSE(bool(OrdnerOeffnenOderAnlegen(dir.filePath("heim/Zeugnisse"), &warum)));
     g.PrgPfad = dir.filePath("fehlt/nirgends") + "/"; // a program folder that cannot be written
     g.BemSchriftart = "Arial";
     EXPECT_FALSE(DruckEinstSpeichern(g));

@@ -2,6 +2,7 @@
 // file, the choice of the unit and the list-font check.
 #include "../common/Heimordner.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/dienste/Zeilenausgabe.h"
@@ -422,7 +423,7 @@ TEST_F(Ausgabe, AnOwnFolderThatCannotBeMadeIsToldAndTheDialogOpensAtHome)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QString warum;
-    ASSERT_FALSE(OrdnerAnlegen(zeugnisOrdner(), &warum));
+    ASSERT_FALSE(bool(OrdnerOeffnenOderAnlegen(zeugnisOrdner(), &warum)));
     const QString zuhause = heim.pfad() + "/";
     const struct Fall {
         const char* was;

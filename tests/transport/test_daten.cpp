@@ -1107,7 +1107,7 @@ TEST_F(Transport, EinOrdnerDerNichtAngelegtWerdenKannWirdGenanntUndNichtsGetan)
     // Why the folder `pfad` cannot be made, as the helper says it.
     const auto warum = [](const QString& pfad) {
         QString f;
-        EXPECT_FALSE(OrdnerAnlegen(pfad, &f)) << pfad.toStdString();
+        EXPECT_FALSE(bool(OrdnerOeffnenOderAnlegen(pfad, &f))) << pfad.toStdString();
         return f;
     };
     const QString eigen = heim + "/Zeugnisse";
