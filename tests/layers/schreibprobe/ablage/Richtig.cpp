@@ -2,7 +2,7 @@
 void richtig()
 {
     DateiGanzErsetzen(ordner, name, inhalt, &fehler);
-    const int fd = NeueDateiOeffnen(pfad, &fehler);
+    const int fd = NeueDateiOeffnen(ordner, name, &fehler);
     f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     f.open(QIODevice::ReadOnly);
     std::ifstream ein(pfad);
