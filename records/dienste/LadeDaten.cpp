@@ -144,7 +144,10 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
         return QString();
     }
     const OffenerOrdner sicherungen = OrdnerAnlegen(daten, QStringLiteral("sicherungen"), fehler);
-    if (!sicherungen || !TextDateiSchreiben(sicherungen, name, z, fehler))
+    if (!sicherungen)
+        return QString();
+    AblageOrdnerGemacht(sicherungen.pfad());
+    if (!TextDateiSchreiben(sicherungen, name, z, fehler))
         return QString();
     return sicherungen.datei(name);
 }

@@ -359,6 +359,35 @@ TEST_F(Laden, TheWholeListIsNeverLaidThroughALinkAtTheBackupsFolder)
     QFile::remove(dat + journal);
 }
 
+// The backups folder swapped for a link out of the data folder the moment it was made for the
+// whole list: the list lands in the folder made (now under its other name), never where the link
+// leads.
+TEST_F(Laden, TheWholeListLandsInTheBackupsFolderMadeWhateverIsPutAtItsName)
+{
+    auswegeEinrichten(QString(), true);
+    QDir(dat + "sicherungen").removeRecursively();
+    QTemporaryDir draussen;
+    const QString sicherungen = QDir::cleanPath(dat + "sicherungen");
+    int getauscht = 0;
+    setAblageOrdnerHaken([&](const QString& o) {
+        if (getauscht || QDir::cleanPath(o) != sicherungen)
+            return;
+        ++getauscht;
+        ASSERT_TRUE(QDir().rename(sicherungen, sicherungen + ".weg"));
+        ASSERT_TRUE(QFile::link(draussen.path(), sicherungen));
+    });
+    const QString journal = abgelehnteAenderung(21);
+    EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden);
+    setAblageOrdnerHaken({});
+    EXPECT_EQ(getauscht, 1);
+    const QString text = dialoge.messages().value(0).text;
+    EXPECT_TRUE(text.contains("Die ganze Liste ihrer Dateien steht in")) << qPrintable(text.left(3000));
+    EXPECT_TRUE(QDir(draussen.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_EQ(QDir(sicherungen + ".weg").entryList({"Unterbrochene_Aenderung_*_Dateien.txt"}, QDir::Files).size(), 1);
+    QFile::remove(sicherungen);
+    QFile::remove(dat + journal);
+}
+
 namespace {
 
 // A save of Abel's remark file killed while its own code wrote the file, before its journal
