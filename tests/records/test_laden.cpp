@@ -1187,6 +1187,29 @@ TEST_F(Laden, ThePutBackCopiesAreNamedByThePupilsParts)
     }
 }
 
+// A refused change of a pupil's record whose record file is gone by the next load: the box names
+// the pupil by his record's number, and the load makes no record file to read him from.
+TEST_F(Laden, ARefusedChangeOfAMissingRecordFileMakesNoFile)
+{
+    auswegeEinrichten(QString(), true);
+    QByteArray neuerSatz = lesen(dat + "DZSN.DAT").left(SchuelerSatz::Laenge);
+    neuerSatz[SchuelerSatz::Laenge - 1] = neuerSatz.at(SchuelerSatz::Laenge - 1) == 'x' ? 'y' : 'x';
+    {
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}}));
+        ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, neuerSatz));
+        fs.bei = fs.operationen;
+    }
+    journalBeschaedigen();
+    ASSERT_TRUE(QFile::remove(dat + "DZSN.DAT"));
+    EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden);
+    EXPECT_FALSE(QFileInfo::exists(dat + "DZSN.DAT"));
+    const QString text = dialoge.messages().value(0).text;
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Schüler im Satz 1"))) << qPrintable(text.left(3000));
+    EXPECT_EQ(dialoge.messages().size(), 1);
+}
+
 // A colleague waiting for the write lock is told what its holder does: a backup as a backup,
 // whether it runs or is stopped, a change as a change. Stopped, the box says so and that ending
 // a backup changes no data, where a change's is taken back.
