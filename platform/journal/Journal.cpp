@@ -126,21 +126,111 @@ QString voll(const QString& ordner, const QString& rel)
     return ordner.endsWith(QLatin1Char('/')) ? ordner + rel : ordner + QLatin1Char('/') + rel;
 }
 
-// Makes the folder `pfad` where files of `ordner` are set aside: one below it is made from the
-// folder as held (`oben`), each name on the way entered, never through a link put there; one
-// elsewhere by its path.
-bool ablageOrdnerMachen(const OffenerOrdner& oben, const QString& ordner, const QString& pfad, QString* fehler)
+// Makes the folder `pfad` where files of `ordner` are set aside and hands it on opened: one below
+// `ordner` made from the folder as held (`oben`), each name on the way entered, never through a
+// link put there; one elsewhere made from the nearest folder above it that stands, opened once.
+// Not open (*fehler) when it cannot be.
+OffenerOrdner ablageOrdnerMachen(const OffenerOrdner& oben, const QString& ordner, const QString& pfad, QString* fehler)
 {
     const QString rel = QDir(ordner).relativeFilePath(pfad);
-    if (rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel))
-        return QFileInfo(pfad).isDir() || OrdnerAnlegen(pfad, fehler);
+    if (rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel)) {
+        QString steht = QDir::cleanPath(pfad);
+        QStringList fehlt;
+        while (!OrdnerVorhanden(steht) && !QDir(steht).isRoot()) {
+            fehlt.prepend(QFileInfo(steht).fileName());
+            steht = QFileInfo(steht).path();
+        }
+        OffenerOrdner basis = OffenerOrdner::oeffnen(steht);
+        if (!basis || fehlt.isEmpty()) {
+            if (!basis && fehler)
+                *fehler = basis.fehler();
+            return basis;
+        }
+        return OrdnerAnlegen(basis, fehlt.join(QLatin1Char('/')), fehler);
+    }
     if (!oben) {
         if (fehler)
             *fehler = oben.fehler();
-        return false;
+        return OffenerOrdner();
     }
-    return bool(OrdnerAnlegen(oben, rel, fehler));
+    return rel == QLatin1String(".") ? oben.kopie() : OrdnerAnlegen(oben, rel, fehler);
 }
+
+// The first of "x.RTF", "x_2.RTF", "x_3.RTF", ... (`name` a name or a path) that `frei` finds
+// not taken.
+QString ersterFreier(const QString& name, const std::function<bool(const QString&)>& frei)
+{
+    if (frei(name))
+        return name;
+    const QString suffix = QFileInfo(name).suffix();
+    const QString endung = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    const QString stamm = name.chopped(endung.size());
+    for (int n = 2;; ++n) {
+        const QString kandidat = stamm + QLatin1Char('_') + QString::number(n) + endung;
+        if (frei(kandidat))
+            return kandidat;
+    }
+}
+
+std::function<void(const QString&)>& ablageOrdnerHaken()
+{
+    static std::function<void(const QString&)> haken;
+    return haken;
+}
+
+// The folder `ziel` that files of `ordner` are set aside into, and the folders below it that
+// they go to: each made (or entered) once and held opened, so that every file set aside lands in
+// the folder made, whatever is put at its name meanwhile.
+class Ablage {
+public:
+    Ablage(const QString& ordner, const QString& ziel)
+        : m_ordner(ordner), m_ziel(QDir::cleanPath(ziel)), m_oben(OffenerOrdner::oeffnen(ordner))
+    {
+    }
+
+    // The folder `rel` below the target ('/' between names; empty: the target itself), opened;
+    // nullptr (*fehler) when it cannot be made.
+    const OffenerOrdner* ordner(const QString& rel, QString* fehler)
+    {
+        if (const auto it = m_offen.find(rel); it != m_offen.end())
+            return &it->second;
+        const OffenerOrdner* ziel = rel.isEmpty() ? nullptr : ordner(QString(), fehler);
+        if (!rel.isEmpty() && !ziel)
+            return nullptr;
+        const QString pfad = rel.isEmpty() ? m_ziel : voll(m_ziel, rel);
+        OffenerOrdner o = ziel ? OrdnerAnlegen(*ziel, rel, fehler) : ablageOrdnerMachen(m_oben, m_ordner, m_ziel, fehler);
+        if (!o)
+            return nullptr;
+        AblageOrdnerGemacht(pfad);
+        m_pfade << pfad;
+        return &m_offen.emplace(rel, std::move(o)).first->second;
+    }
+
+    // Where the file `rel` (a path below the target) goes: its folder, made and opened, and the
+    // first name there not taken yet ("x.RTF", "x_2.RTF", ...). {nullptr, ...} (*fehler) when the
+    // folder cannot be made.
+    std::pair<const OffenerOrdner*, QString> platz(const QString& rel, QString* fehler)
+    {
+        const qsizetype schnitt = rel.lastIndexOf(QLatin1Char('/'));
+        const OffenerOrdner* o = ordner(schnitt > 0 ? rel.left(schnitt) : QString(), fehler);
+        if (!o)
+            return {nullptr, QString()};
+        return {o, ersterFreier(rel.mid(schnitt + 1), [o](const QString& n) {
+                    const PlatzArt art = ArtIn(o->fd(), DateinameBytes(n).constData());
+                    return art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt;
+                })};
+    }
+
+    // The folders made or entered, by their paths, in the order they were.
+    const QStringList& pfade() const { return m_pfade; }
+
+private:
+    QString m_ordner;
+    QString m_ziel;
+    OffenerOrdner m_oben;
+    std::map<QString, OffenerOrdner> m_offen;
+    QStringList m_pfade;
+};
 
 bool umbenennen(Dateizugriff& fs, const QString& von, const QString& nach, QString* fehler)
 {
@@ -522,8 +612,9 @@ namespace {
 // *fehler when refused or failed.
 int ganzOeffnen(const QString& pfad, QString* fehler)
 {
-    if (QStringView(pfad).mid(pfad.lastIndexOf(QLatin1Char('/')) + 1).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
-        return NeueDateiOeffnen(pfad, fehler);
+    const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
+    if (QStringView(pfad).mid(schnitt + 1).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
+        return NeueDateiOeffnen(OffenerOrdner::oeffnen(ordnerVon(pfad)), pfad.mid(schnitt + 1), fehler);
     const int fd = zumSchreibenOeffnen(pfad, O_WRONLY | O_CREAT | O_TRUNC, fehler);
     if (fd >= 0)
         OrdnerNameDa(pfad);
@@ -616,6 +707,26 @@ bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* 
         return false;
     }
     return schreibFehler(nach, nr, fehler);
+}
+
+bool Dateizugriff::umbenennenIn(const QString& von, const OffenerOrdner& in, const QString& nach, QString* fehler)
+{
+    const Ordnerplatz a(von);
+    const Ordnerplatz b(in, nach);
+    if (!a)
+        return platzFehler(a, fehler);
+    if (!b)
+        return platzFehler(b, fehler);
+    if (::renameat(a.ordner(), a.name(), b.ordner(), b.name()) != 0)
+        return schreibFehler(b.pfad(), errno, fehler);
+    OrdnerNameWeg(von);
+    OrdnerNameDa(b.pfad());
+    return true;
+}
+
+bool Dateizugriff::schreibenIn(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt, QString* fehler)
+{
+    return NeueDateiSchreiben(ordner, name, inhalt, fehler);
 }
 
 bool Dateizugriff::entfernen(const QString& pfad)
@@ -1391,16 +1502,7 @@ QString teilName(const QString& datei)
 // The first name at `pfad` not taken yet: "x.RTF", "x_2.RTF", "x_3.RTF", ...
 QString freierName(const QString& pfad)
 {
-    if (!da(pfad))
-        return pfad;
-    const QFileInfo fi(pfad);
-    const QString endung = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    const QString stamm = endung.isEmpty() ? fi.filePath() : fi.path() + QLatin1Char('/') + fi.completeBaseName();
-    for (int n = 2;; ++n) {
-        const QString kandidat = stamm + QLatin1Char('_') + QString::number(n) + endung;
-        if (!da(kandidat))
-            return kandidat;
-    }
+    return ersterFreier(pfad, [](const QString& p) { return !da(p); });
 }
 
 } // namespace
@@ -1441,11 +1543,9 @@ QStringList JournalNebendateien(const QString& ordner, const QString& kennung)
 bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& nebendateien, const QString& journal,
                     const JournalPlan* plan, const QString& ziel, QString* fehler)
 {
-    const OffenerOrdner oben = OffenerOrdner::oeffnen(ordner);
-    const auto ordnerMachen = [&](const QString& pfad) { return ablageOrdnerMachen(oben, ordner, pfad, fehler); };
-    if (!ordnerMachen(ziel))
+    Ablage ablage(ordner, ziel);
+    if (!ablage.ordner(QString(), fehler))
         return false;
-    QStringList zielOrdner{ziel};
     const auto ablegen = [&](const QString& name) {
         QString rel = JournalAblageName(name, journal, plan);
         if (rel.isEmpty()) {
@@ -1453,18 +1553,13 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
             const QString eigen = name.mid(name.startsWith(AustauschNebenPraefix) ? AustauschNebenPraefix.size() : 0);
             rel = (QFileInfo(voll(ordner, name)).isDir() ? kNeu : QStringLiteral("Sonstiges")) + QLatin1Char('/') + eigen;
         }
-        const QString nach = freierName(voll(ziel, rel));
-        const QString teil = QFileInfo(nach).absolutePath();
-        if (!ordnerMachen(teil))
-            return false;
-        if (!zielOrdner.contains(teil))
-            zielOrdner << teil;
-        return fs.umbenennen(voll(ordner, name), nach, fehler);
+        const auto [in, nach] = ablage.platz(rel, fehler);
+        return in && fs.umbenennenIn(voll(ordner, name), *in, nach, fehler);
     };
     // A folder made here for nothing (the first move failed) does not stay.
-    const auto leereWeg = [&zielOrdner] {
-        for (qsizetype i = zielOrdner.size() - 1; i >= 0; --i)
-            QDir().rmdir(zielOrdner.at(i));
+    const auto leereWeg = [&ablage] {
+        for (qsizetype i = ablage.pfade().size() - 1; i >= 0; --i)
+            QDir().rmdir(ablage.pfade().at(i));
         return false;
     };
     for (const QString& n : nebendateien) {
@@ -1472,7 +1567,7 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
             return leereWeg();
     }
     // Every side file stands in its new place before the journal follows them.
-    for (const QString& o : std::as_const(zielOrdner))
+    for (const QString& o : ablage.pfade())
         fs.ordnerSichern(o);
     fs.ordnerSichern(ordner);
     if (journal.isEmpty())
@@ -1482,6 +1577,14 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
     fs.ordnerSichern(ziel);
     fs.ordnerSichern(ordner);
     return true;
+}
+
+void setAblageOrdnerHaken(std::function<void(const QString& ordner)> haken) { ablageOrdnerHaken() = std::move(haken); }
+
+void AblageOrdnerGemacht(const QString& ordner)
+{
+    if (ablageOrdnerHaken())
+        ablageOrdnerHaken()(ordner);
 }
 
 QString JournalAbgelehntOrdner(const QString& ordner, const QString& journal)
@@ -1502,24 +1605,19 @@ bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, co
 {
     if (dateien.isEmpty())
         return true;
-    const QString ziel = voll(ablage, QStringLiteral("Seither_geaendert"));
-    const OffenerOrdner oben = OffenerOrdner::oeffnen(ordner);
-    QStringList zielOrdner;
+    Ablage ziel(ordner, voll(ablage, QStringLiteral("Seither_geaendert")));
     for (const QString& datei : dateien) {
         const auto e = std::find_if(plan.eintraege.cbegin(), plan.eintraege.cend(),
                                     [&datei](const JournalEintrag& x) { return x.ziel == datei; });
         if (e == plan.eintraege.cend())
             continue;
         const QString quelle = voll(ordner, e->ziel);
-        const QString nach = freierName(
-            voll(ziel, e->ab >= 0 ? QStringLiteral("%1_ab_Byte_%2").arg(e->ziel).arg(e->ab) : e->ziel));
-        const QString teil = QFileInfo(nach).absolutePath();
-        if (!ablageOrdnerMachen(oben, ordner, teil, fehler))
+        const auto [in, nach] =
+            ziel.platz(e->ab >= 0 ? QStringLiteral("%1_ab_Byte_%2").arg(e->ziel).arg(e->ab) : e->ziel, fehler);
+        if (!in)
             return false;
-        if (!zielOrdner.contains(teil))
-            zielOrdner << teil;
         if (e->ab < 0) {
-            if (!fs.umbenennen(quelle, nach, fehler))
+            if (!fs.umbenennenIn(quelle, *in, nach, fehler))
                 return false;
             continue;
         }
@@ -1537,10 +1635,10 @@ bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, co
                 *fehler = DateiLesenFehlerText(quelle);
             return false;
         }
-        if (!fs.schreiben(nach, bytes, fehler))
+        if (!fs.schreibenIn(*in, nach, bytes, fehler))
             return false;
     }
-    for (const QString& o : std::as_const(zielOrdner))
+    for (const QString& o : ziel.pfade())
         fs.ordnerSichern(o);
     fs.ordnerSichern(ordner);
     return true;

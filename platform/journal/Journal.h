@@ -169,6 +169,8 @@ bool AustauschPfadDa(const QString& pfad);
 // The file operations of a change. The standard one works on the file system; tests derive
 // from it to make an operation fail or to stop every operation from a given one on, as a
 // killed program would.
+class OffenerOrdner;
+
 class Dateizugriff {
 public:
     virtual ~Dateizugriff() = default;
@@ -199,6 +201,12 @@ public:
     }
     // Renames `von` to `nach` in the same file system, replacing a file of that name.
     virtual bool umbenennen(const QString& von, const QString& nach, QString* fehler);
+    // The same to the name `nach` in the opened folder `in`: the file lands in the folder as it
+    // was opened, whatever stands at that folder's name meanwhile.
+    virtual bool umbenennenIn(const QString& von, const OffenerOrdner& in, const QString& nach, QString* fehler);
+    // Writes `inhalt` as the new file `name` in the opened folder `ordner` (made there as a new
+    // file only: anything that stands at the name refuses it) and flushes it to the disk.
+    virtual bool schreibenIn(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt, QString* fehler);
     // Writes `inhalt` into the existing file `pfad` from byte `ab` on and flushes it to the
     // disk (a record written in place).
     virtual bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler);
@@ -383,6 +391,12 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
 // that never took its name; empty for a bookkeeping file that is no part of a change. `plan`
 // (may be null) names the files of the journal's entries.
 QString JournalAblageName(const QString& name, const QString& journal, const JournalPlan* plan);
+// For tests only: called, where set, with the path of each folder the setting aside has made (or
+// entered) and opened, before anything goes into it (AblageOrdnerGemacht); empty: none.
+void setAblageOrdnerHaken(std::function<void(const QString& ordner)> haken);
+// A folder to set files aside into (or a list of them) was made and opened at `ordner`, and
+// nothing went into it yet: tells the tests' hook.
+void AblageOrdnerGemacht(const QString& ordner);
 // The side files of the program with token `kennung` in `ordner` (bare names).
 QStringList JournalNebendateien(const QString& ordner, const QString& kennung);
 // Removes what programs that are gone were writing in `ordner` outside a change (an archive

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #ifdef __SSE2__
@@ -20,6 +21,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -585,12 +587,18 @@ constexpr quint32 BeobachteteDateisysteme[] = {
 };
 
 #ifdef __linux__
-bool aufDieserMaschine(const char* pfad)
+bool aufDieserMaschine(int fd)
 {
     struct statfs fs {};
-    return ::statfs(pfad, &fs) == 0 && DateisystemBeobachtet(quint64(quint32(fs.f_type)));
+    return ::fstatfs(fd, &fs) == 0 && DateisystemBeobachtet(quint64(quint32(fs.f_type)));
 }
 #endif
+
+std::function<void(bool)>& wacheSchrittHaken()
+{
+    static std::function<void(bool)> haken;
+    return haken;
+}
 
 // The changes a watch told while the reading was lent, each a name there now or gone, one after
 // another in one block: a byte '1' or '0', the name, a NUL.
@@ -825,41 +833,53 @@ private:
 #ifdef __linux__
         if (!beobachtenErlaubt.load())
             return -1;
-        // The folder as the file layer reaches it (in a data folder the one held): the watch is
-        // kept only on that very folder.
-        struct stat st {};
-        if (!standIn(pfad, "", 0, st) || !S_ISDIR(st.st_mode) || !aufDieserMaschine(pfad.constData()))
+        // The folder opened once as the file layer reaches it (in a data folder the one held, no
+        // link followed at its name; elsewhere as its path leads), and the watch set on that
+        // very folder through its descriptor's own link, which names the folder opened, not a
+        // path: whatever is put at the folder's name meanwhile, the watch is on the folder whose
+        // device and node are kept here, and each operation checks that its path still leads
+        // there before it uses the reading (knotenJetzt). The watch only ever wakes the program
+        // up: it reads and writes nothing, and every name it tells is looked at again in the
+        // folder the file layer reaches (nameDa).
+        const QString o = QFile::decodeName(pfad);
+        std::optional<Ordnerplatz> platz;
+        int eigen = -1;
+        if (ImDatenordner(o))
+            platz.emplace(o + QLatin1Char('/'));
+        else
+            eigen = ::open(pfad.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int fd = platz ? (*platz ? platz->ordner() : -1) : eigen;
+        const auto ohne = [eigen] {
+            if (eigen >= 0)
+                ::close(eigen);
             return -1;
+        };
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || !aufDieserMaschine(fd))
+            return ohne();
         *knoten = {st.st_dev, st.st_ino};
         // A second reading of a folder an operation has lent (another thread) goes without.
         if (std::any_of(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) {
                 return !p.verloren && p.ordner == *knoten;
             }))
-            return -1;
+            return ohne();
         if (m_fd < 0)
             m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_fd < 0)
-            return -1;
-        // The system takes a watch by a path alone (no descriptor), so the watch only ever wakes
-        // the program up: it reads and writes nothing, every name it tells is looked at again
-        // in the folder the file layer reaches (nameDa), and the folder it is on is checked by
-        // its device and node against that folder when it is made (here, the path looked at
-        // once more after it) and before each operation uses its reading (knotenJetzt). A watch
-        // whose path led elsewhere is dropped, and the folder is read without one.
-        // In a data folder no link is followed at the folder's name, as the layer follows none.
-        const bool daten = ImDatenordner(QFile::decodeName(pfad));
-        const int wache = ::inotify_add_watch(m_fd, pfad.constData(),
+            return ohne();
+        if (wacheSchrittHaken())
+            wacheSchrittHaken()(false);
+        // The system takes a watch by a path alone: the descriptor's link is followed to the
+        // folder opened (no link at a name is followed by it). Without /proc, no watch.
+        char selbst[64];
+        std::snprintf(selbst, sizeof selbst, "/proc/self/fd/%d", fd);
+        const int wache = ::inotify_add_watch(m_fd, selbst,
                                               IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
-                                                  | IN_MOVE_SELF | IN_ONLYDIR | (daten ? IN_DONT_FOLLOW : 0));
-        struct stat danach {};
-        if (wache >= 0
-            && ((daten ? ::lstat(pfad.constData(), &danach) : ::stat(pfad.constData(), &danach)) != 0
-                || Knoten{danach.st_dev, danach.st_ino} != *knoten)) {
-            if (std::none_of(m_plaetze.begin(), m_plaetze.end(), [&](const Platz& p) { return p.wache == wache; }))
-                ::inotify_rm_watch(m_fd, wache);
-            return -1;
-        }
-        return wache;
+                                                  | IN_MOVE_SELF | IN_ONLYDIR);
+        if (wacheSchrittHaken())
+            wacheSchrittHaken()(true);
+        ohne();
+        return wache < 0 ? -1 : wache;
 #else
         Q_UNUSED(pfad);
         Q_UNUSED(knoten);
@@ -1101,6 +1121,8 @@ bool DateisystemBeobachtet(quint64 typ)
     return std::find(std::begin(BeobachteteDateisysteme), std::end(BeobachteteDateisysteme), typ)
         != std::end(BeobachteteDateisysteme);
 }
+
+void setWacheSchrittHaken(std::function<void(bool)> haken) { wacheSchrittHaken() = std::move(haken); }
 
 void OrdnerBeobachtenErlauben(bool ja)
 {

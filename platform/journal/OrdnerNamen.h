@@ -29,6 +29,7 @@
 // layers another writer may change beneath it, the index lives for its one operation.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <QStringList>
 
 #include <memory>
@@ -117,6 +118,10 @@ void OrdnerIndexVergessen(const QString& ordner);
 // one (the default); without, every folder is read as a network share's is (once for each
 // operation), and the watches there are ended.
 void OrdnerBeobachtenErlauben(bool ja);
+// For tests only: called, where set, as a watch is set on a folder: once the folder is opened
+// (false) and once the watch is on it (true), so that a test can swap the folder's name between
+// the steps; empty: none.
+void setWacheSchrittHaken(std::function<void(bool gesetzt)> haken);
 
 // Whether a reading of a folder on a file system of the type `typ` (statfs's f_type) is kept
 // true between operations by a watch: only for file systems that this machine's kernel alone

@@ -381,7 +381,7 @@ bool JournalSperreHierGehalten(const QString& ordner, const QString& kennung)
     return gehaltene().contains(registerSchluessel(ordner, kennung));
 }
 
-void JournalSperreAbwarten(const QString& ordner, const QString& kennung)
+void JournalSperreAbwarten(const OffenerOrdner& ordner, const QString& kennung)
 {
     if (kennung.isEmpty())
         return;

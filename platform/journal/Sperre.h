@@ -75,11 +75,12 @@ JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& k
 // runs, or it is taking over one that program left.
 bool JournalSperreHierGehalten(const QString& ordner, const QString& kennung);
 
-// Waits until the lock of the changes of `kennung` in `ordner` is free, for a program known to be
-// gone: a killed program's locks are freed one after the other as the system closes its files,
-// so the lock of its changes may still be held a moment after its write lock was found free.
+// Waits until the lock of the changes of `kennung` in the opened folder `ordner` is free, for a
+// program known to be gone: a killed program's locks are freed one after the other as the system
+// closes its files, so the lock of its changes may still be held a moment after its write lock
+// was found free.
 // Taken and given back at once (its file goes with it); at most as long as JournalSperre waits.
-void JournalSperreAbwarten(const QString& ordner, const QString& kennung);
+void JournalSperreAbwarten(const OffenerOrdner& ordner, const QString& kennung);
 
 // Called, where set, once a lock file is made and before it has its rights: a test stops its
 // program there to see what a program killed at that moment leaves at the lock's name.

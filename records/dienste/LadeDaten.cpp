@@ -8,6 +8,7 @@
 #include "platform/journal/NeueDatei.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
+#include "records/Dateien.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
@@ -144,7 +145,10 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
         return QString();
     }
     const OffenerOrdner sicherungen = OrdnerAnlegen(daten, QStringLiteral("sicherungen"), fehler);
-    if (!sicherungen || !TextDateiSchreiben(sicherungen, name, z, fehler))
+    if (!sicherungen)
+        return QString();
+    AblageOrdnerGemacht(sicherungen.pfad());
+    if (!TextDateiSchreiben(sicherungen, name, z, fehler))
         return QString();
     return sicherungen.datei(name);
 }
@@ -262,12 +266,14 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
     for (const JournalDateiStand& d : staende) {
         if (d.ab < 0 || QFileInfo(d.ziel).fileName().compare(QLatin1String("DZSN.DAT"), Qt::CaseInsensitive) != 0)
             continue;
-        zeiger::Datendatei datei;
+        // Read only, and without a box of its own: the record file the change left is looked at
+        // for the message, never made where it is missing; a record that cannot be read is named
+        // by its number.
+        SatzDatei datei;
         QByteArray roh;
         const qint64 nr = d.ab / SchuelerSatz::Laenge + 1;
         Schueler x;
-        if (datei.oeffnen(QDir(ordner).filePath(d.ziel), SchuelerSatz::Laenge)
-            && datei.lesen(nr, roh, zeiger::LeerSatz(ZeigerArt::DZSN))) {
+        if (datei.oeffnen(QDir(ordner).filePath(d.ziel), SchuelerSatz::Laenge, true) && datei.lesen(nr, roh)) {
             SchuelerSatz satz;
             satz.setRoh(roh);
             x.familienname = SicherName(satz.text(SchuelerSatz::FAMILIENNAME).trimmed());

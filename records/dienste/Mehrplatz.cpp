@@ -37,6 +37,7 @@ namespace velto {
 
 void (*SchreibsperreAnsehen)(const QString& pfad, bool offen) = nullptr;
 void (*SchreibsperreEntfernen)(const QString& pfad) = nullptr;
+int (*SperrNameVerknuepfen)(const QString& neben, const QString& pfad) = nullptr;
 
 // What one program keeps about the data set it shares: its token, where it is registered,
 // how deep it holds the write lock, and the file contents it last read or wrote.
@@ -216,18 +217,17 @@ bool eintragLesen(const QString& pfad, Teilnehmer& t)
 
 // A side-file name in the data folder for a bookkeeping file being written (swept by a load
 // when its program is gone, never taken for data).
-QString nebenDatei(const QString& ordner, const QString& token, const QString& name)
+QString nebenDatei(const QString& token, const QString& name)
 {
-    return MitSchraegstrich(ordner) + AustauschNebenPraefix + token + QLatin1Char('-') + UnerratbarerNamensTeil()
-        + QLatin1Char('-') + name;
+    return AustauschNebenPraefix + token + QLatin1Char('-') + UnerratbarerNamensTeil() + QLatin1Char('-') + name;
 }
 
-// Writes a file whole under a side name in the folder `ordner` opened for it, created as a new
-// file only (a link planted at the name is not written through); false (and nothing left) when
-// that failed.
+// Writes a file whole under the side name `neben` in the folder `ordner` opened for it, created
+// there as a new file only (a link planted at the name is not written through); false (and
+// nothing left) when that failed.
 bool nebenSchreiben(const OffenerOrdner& ordner, const QString& neben, const QByteArray& inhalt)
 {
-    const int fd = NeueDateiOeffnen(neben);
+    const int fd = NeueDateiOeffnen(ordner, neben);
     if (fd < 0)
         return false;
     // Read by every program on the data set, whoever started it and whatever its umask.
@@ -235,7 +235,7 @@ bool nebenSchreiben(const OffenerOrdner& ordner, const QString& neben, const QBy
     const bool ok = AllesSchreiben(fd, inhalt.constData(), inhalt.size());
     ::close(fd);
     if (!ok)
-        PfadEntfernen(neben);
+        PfadEntfernen(ordner.datei(neben));
     return ok;
 }
 
@@ -252,9 +252,10 @@ bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& i
     if (!ordner)
         return false;
     const JournalSperre schutz(ordner, token);
-    const QString neben = nebenDatei(ordner.pfad(), token, QStringLiteral("anw"));
-    if (!nebenSchreiben(ordner, neben, inhalt))
+    const QString name = nebenDatei(token, QStringLiteral("anw"));
+    if (!nebenSchreiben(ordner, name, inhalt))
         return false;
+    const QString neben = ordner.datei(name);
     if (PfadUmbenennen(neben, pfad) != 0) {
         PfadEntfernen(neben);
         return false;
@@ -271,14 +272,14 @@ constexpr qint64 LeereSperreMs = 500;
 // holds it: when that lock is free, its holder is gone, on whatever computer it ran.
 const QByteArray kSystemsperre = QByteArrayLiteral("systemsperre=1");
 
-// Writes a lock file under a side name and, for `fd`, takes the system's lock on it before it
-// gets its name, so that it is held from its first moment under that name.
+// Writes a lock file under the side name `neben` in `ordner` and, for `fd`, takes the system's
+// lock on it before it gets its name, so that it is held from its first moment under that name.
 bool sperrDateiSchreiben(const OffenerOrdner& ordner, const QString& neben, const QByteArray& inhalt, int* fd)
 {
     if (!fd)
         return nebenSchreiben(ordner, neben, inhalt);
     const QByteArray mit = inhalt + kSystemsperre + '\n';
-    *fd = NeueDateiOeffnen(neben);
+    *fd = NeueDateiOeffnen(ordner, neben);
     if (*fd < 0)
         return false;
     SperrDateiRechteSetzenIn(*fd, ordner.fd());
@@ -286,7 +287,7 @@ bool sperrDateiSchreiben(const OffenerOrdner& ordner, const QString& neben, cons
         // Without the system's lock it is written as before: its holder is told by its process.
         ::close(*fd);
         *fd = -1;
-        PfadEntfernen(neben);
+        PfadEntfernen(ordner.datei(neben));
         return nebenSchreiben(ordner, neben, inhalt);
     }
     return true;
@@ -307,7 +308,8 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
     if (!ordner)
         return Anlegen::Unmoeglich;
     const JournalSperre schutz(ordner, token);
-    const QString neben = nebenDatei(ordner.pfad(), token, QStringLiteral("lck"));
+    const QString nebenName = nebenDatei(token, QStringLiteral("lck"));
+    const QString neben = ordner.datei(nebenName);
     const auto ohneFd = [fd] {
         if (fd && *fd >= 0) {
             ::close(*fd);
@@ -315,14 +317,14 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
         }
     };
     const auto besetztOder = [&pfad] { return AustauschPfadDa(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich; };
-    if (!sperrDateiSchreiben(ordner, neben, inhalt, fd))
+    if (!sperrDateiSchreiben(ordner, nebenName, inhalt, fd))
         return besetztOder();
     // The file made, asked of its descriptor where it has one.
     if (datei && !(fd && *fd >= 0 && ::fstat(*fd, datei) == 0) && ArtVon(neben, datei) != PlatzArt::Datei)
         *datei = {};
     // Both names from the folder's descriptor: looked up by their paths, a folder swapped
     // between the two lookups would put the lock outside the data folder.
-    const int nr = PfadVerknuepfen(neben, pfad);
+    const int nr = SperrNameVerknuepfen ? SperrNameVerknuepfen(neben, pfad) : PfadVerknuepfen(neben, pfad);
     PfadEntfernen(neben);
     if (nr == 0)
         return Anlegen::Ja;
@@ -492,7 +494,7 @@ public:
         if (!NochUnterDemNamen(m_fd, m_pfad))
             return Entfernen::Entfernt;
         if (!kennung.isEmpty())
-            JournalSperreAbwarten(ordnerVon(m_pfad), kennung);
+            JournalSperreAbwarten(OffenerOrdner::oeffnen(ordnerVon(m_pfad)), kennung);
         if (SchreibsperreEntfernen)
             SchreibsperreEntfernen(m_pfad);
         // Removed only while the name still leads to this very file, asked as it is removed:

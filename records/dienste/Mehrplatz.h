@@ -261,6 +261,10 @@ extern void (*SchreibsperreAnsehen)(const QString& pfad, bool offen);
 // the system's lock on its file, just before it asks whether the name still leads to that file
 // and removes it: a test lets other programs act there.
 extern void (*SchreibsperreEntfernen)(const QString& pfad);
+// Called, where set, in place of giving a new lock file (the write lock, a place in line) its
+// name by a second name of the side file `neben`: what it answers is taken as that link's answer
+// (0, or an errno), so that a test plays a file system without such links.
+extern int (*SperrNameVerknuepfen)(const QString& neben, const QString& pfad);
 
 // --- Who changed what ---------------------------------------------------------------------
 

@@ -32,6 +32,18 @@ public:
             return false;
         return Dateizugriff::umbenennen(von, nach, fehler);
     }
+    bool umbenennenIn(const QString& von, const OffenerOrdner& in, const QString& nach, QString* fehler) override
+    {
+        if (stirbt(fehler))
+            return false;
+        return Dateizugriff::umbenennenIn(von, in, nach, fehler);
+    }
+    bool schreibenIn(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt, QString* fehler) override
+    {
+        if (stirbt(fehler))
+            return false;
+        return Dateizugriff::schreibenIn(ordner, name, inhalt, fehler);
+    }
     bool entfernen(const QString& pfad) override
     {
         if (stirbt(nullptr))

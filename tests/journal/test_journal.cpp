@@ -692,6 +692,79 @@ TEST_F(Journal, SettingAsideNeverGoesThroughALinkAtTheBackupsFolder)
     }
 }
 
+// The folder made to set files aside into, swapped for a link out of the data folder the moment
+// it was made: each file lands in the folder made (now under its other name), whole, and nothing
+// lands where the link leads.
+TEST_F(Journal, SettingAsideLandsInTheFolderItMadeWhateverIsPutAtItsName)
+{
+    const QString neben = AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.alt");
+    JournalPlan plan;
+    JournalEintrag e;
+    e.ziel = QStringLiteral("Eins.DAT");
+    plan.eintraege << e;
+    JournalEintrag teil;
+    teil.ziel = QStringLiteral("zwei.pnt");
+    teil.ab = 2;
+    teil.altSumme.groesse = 3;
+    plan.eintraege << teil;
+    const struct {
+        const char* was;
+        std::function<bool(QString*)> ablegen;
+        QString quelle;
+        QByteArray inhalt; // what lands in the folder made
+    } faelle[] = {
+        {"side files of a change",
+         [&](QString* fehler) {
+             return JournalAblegen(StandardDateizugriff(), ordner, {neben}, QString(), nullptr,
+                                   pfad("sicherungen/Hilfsdateien_1"), fehler);
+         },
+         neben, "kopie"},
+        {"a file changed since",
+         [&](QString* fehler) {
+             return JournalSeitherGeaenderteAblegen(StandardDateizugriff(), ordner, plan, {QStringLiteral("Eins.DAT")},
+                                                    pfad("sicherungen/Abgelehnte_Aenderung_1"), fehler);
+         },
+         QStringLiteral("Eins.DAT"), "alt eins"},
+        {"a part of a file changed since",
+         [&](QString* fehler) {
+             return JournalSeitherGeaenderteAblegen(StandardDateizugriff(), ordner, plan, {QStringLiteral("zwei.pnt")},
+                                                    pfad("sicherungen/Abgelehnte_Aenderung_2"), fehler);
+         },
+         QString(), "t z"},
+    };
+    QDir(pfad("sicherungen")).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(pfad("sicherungen")));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        schreiben(neben, "kopie");
+        QTemporaryDir draussen;
+        QStringList gemacht;
+        setAblageOrdnerHaken([&](const QString& o) {
+            if (!gemacht.isEmpty())
+                return;
+            gemacht << o;
+            ASSERT_TRUE(QDir().rename(o, o + QStringLiteral(".weg")));
+            ASSERT_TRUE(QFile::link(draussen.path(), o));
+        });
+        QString fehler;
+        const bool ok = f.ablegen(&fehler);
+        setAblageOrdnerHaken({});
+        EXPECT_TRUE(ok) << qPrintable(fehler);
+        ASSERT_EQ(gemacht.size(), 1);
+        EXPECT_TRUE(QDir(draussen.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        QStringList gelandet;
+        QDirIterator it(gemacht.first() + QStringLiteral(".weg"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (QFile d(it.next()); d.open(QIODevice::ReadOnly) && d.readAll() == f.inhalt)
+                gelandet << it.filePath();
+        EXPECT_EQ(gelandet.size(), 1) << qPrintable(gelandet.join(' '));
+        if (!f.quelle.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(pfad(f.quelle)));
+        QFile::remove(gemacht.first());
+        schreiben("Eins.DAT", "alt eins");
+    }
+}
+
 } // namespace
 
 // A finished change whose tidying a crash lost (the old files moved aside and the journal

@@ -588,6 +588,40 @@ TEST_F(BeobachteterOrdner, ZweiVertauschteNamenBleibenBeideDa)
     EXPECT_EQ(vorgang("J_1A_2_CEM_1.RTF"), fehlt(0));
 }
 
+// The folder's name swapped for a link to another folder while its watch is being set, and
+// swapped back before the watch would be checked: the watch is on the folder that was opened and
+// read, never on the other one, so a name made in the folder afterwards is found, and nothing
+// made in the other folder is.
+TEST_F(BeobachteterOrdner, EinTauschBeimSetzenDerWacheLenktSieNichtAb)
+{
+    datei(ordner + u("Bempers.DAT"));
+    const QString weg = tmp.path() + u("/weg");
+    const QString anders = tmp.path() + u("/anders");
+    ASSERT_TRUE(QDir().mkpath(anders));
+    const QString o = QDir::cleanPath(ordner);
+    int schritte = 0;
+    setWacheSchrittHaken([&](bool gesetzt) {
+        ++schritte;
+        if (!gesetzt) {
+            ASSERT_TRUE(QDir().rename(o, weg));
+            ASSERT_TRUE(QFile::link(anders, o));
+        } else {
+            ASSERT_TRUE(QFile::remove(o));
+            ASSERT_TRUE(QDir().rename(weg, o));
+        }
+    });
+    EXPECT_EQ(vorgang("bempers.dat"), da("Bempers.DAT", 1));
+    setWacheSchrittHaken({});
+    EXPECT_EQ(schritte, 2);
+    datei(ordner + u("Neu.DAT"));
+    datei(anders + u("/Fremd.DAT"));
+    EXPECT_EQ(vorgang("neu.dat").first, u("Neu.DAT"));
+    EXPECT_EQ(vorgang("fremd.dat"), fehlt(0));
+    // Set again on the folder as it stands, the watch keeps the reading true.
+    datei(ordner + u("Zwei.DAT"));
+    EXPECT_EQ(vorgang("zwei.dat"), da("Zwei.DAT", 0));
+}
+
 // A path goes to the system as the very bytes QFile::encodeName gives it, whether it is short
 // and of ASCII alone (narrowed on the stack, sixteen units at a time and the rest one by one)
 // or not: letters beyond ASCII in either normal form, a path too long for the stack.

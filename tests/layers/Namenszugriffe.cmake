@@ -121,14 +121,16 @@ velto_anweisungen_pruefen(NAME namen AUSSER "^tools/|/testing/|^platform/journal
 
 # A path built from a descriptor (the system's "/proc/self/fd/<n>/..."), anywhere in the product
 # code, the file layer included: a folder once opened is passed on opened (OffenerOrdner,
-# Datenordner.h), never reached again through such a path. The one use left links a file made
-# without a name to its name through the link to that very file (no folder is looked up by it):
-# an account that may not link any open file has no other way. String literals are read whole
-# here, in the sources that spell it at all.
+# Datenordner.h), never reached again through such a path. The uses left name the file or folder
+# opened itself, no folder looked up below it: a file made without a name linked to its name
+# through the link to that very file (an account that may not link any open file has no other
+# way), and a folder's watch set on the folder opened (the system takes a watch by a path
+# alone). String literals are read whole here, in the sources that spell it at all.
 set(erlaubt
   "platform/journal/NeueDatei.cpp#\"/proc/self/fd/%d\", fd)#a new file made without a name linked to its name through its own descriptor's link"
   "platform/journal/NeueDatei.cpp#::access(\"/proc/self/fd\"#whether the system has /proc at all, where linking a file made without a name failed"
   "platform/journal/Sperre.cpp#\"/proc/self/fd/%d\", ohneNamen)#a lock file made without a name linked to its name through its own descriptor's link"
+  "platform/journal/OrdnerNamen.cpp#\"/proc/self/fd/%d\", fd)#a folder's watch set on the folder opened through its own descriptor's link (the system takes a watch by a path alone), never on whatever stands at its name"
 )
 if(PROBE)
   set(erlaubt "")

@@ -359,6 +359,35 @@ TEST_F(Laden, TheWholeListIsNeverLaidThroughALinkAtTheBackupsFolder)
     QFile::remove(dat + journal);
 }
 
+// The backups folder swapped for a link out of the data folder the moment it was made for the
+// whole list: the list lands in the folder made (now under its other name), never where the link
+// leads.
+TEST_F(Laden, TheWholeListLandsInTheBackupsFolderMadeWhateverIsPutAtItsName)
+{
+    auswegeEinrichten(QString(), true);
+    QDir(dat + "sicherungen").removeRecursively();
+    QTemporaryDir draussen;
+    const QString sicherungen = QDir::cleanPath(dat + "sicherungen");
+    int getauscht = 0;
+    setAblageOrdnerHaken([&](const QString& o) {
+        if (getauscht || QDir::cleanPath(o) != sicherungen)
+            return;
+        ++getauscht;
+        ASSERT_TRUE(QDir().rename(sicherungen, sicherungen + ".weg"));
+        ASSERT_TRUE(QFile::link(draussen.path(), sicherungen));
+    });
+    const QString journal = abgelehnteAenderung(21);
+    EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden);
+    setAblageOrdnerHaken({});
+    EXPECT_EQ(getauscht, 1);
+    const QString text = dialoge.messages().value(0).text;
+    EXPECT_TRUE(text.contains("Die ganze Liste ihrer Dateien steht in")) << qPrintable(text.left(3000));
+    EXPECT_TRUE(QDir(draussen.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_EQ(QDir(sicherungen + ".weg").entryList({"Unterbrochene_Aenderung_*_Dateien.txt"}, QDir::Files).size(), 1);
+    QFile::remove(sicherungen);
+    QFile::remove(dat + journal);
+}
+
 namespace {
 
 // A save of Abel's remark file killed while its own code wrote the file, before its journal
@@ -1156,6 +1185,29 @@ TEST_F(Laden, ThePutBackCopiesAreNamedByThePupilsParts)
         for (const char* datei : {"DZSN.DAT", "J_4a_01_Abel_1.rtf"})
             EXPECT_FALSE(meldung.contains(QString::fromUtf8(datei))) << qPrintable(meldung);
     }
+}
+
+// A refused change of a pupil's record whose record file is gone by the next load: the box names
+// the pupil by his record's number, and the load makes no record file to read him from.
+TEST_F(Laden, ARefusedChangeOfAMissingRecordFileMakesNoFile)
+{
+    auswegeEinrichten(QString(), true);
+    QByteArray neuerSatz = lesen(dat + "DZSN.DAT").left(SchuelerSatz::Laenge);
+    neuerSatz[SchuelerSatz::Laenge - 1] = neuerSatz.at(SchuelerSatz::Laenge - 1) == 'x' ? 'y' : 'x';
+    {
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}}));
+        ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, neuerSatz));
+        fs.bei = fs.operationen;
+    }
+    journalBeschaedigen();
+    ASSERT_TRUE(QFile::remove(dat + "DZSN.DAT"));
+    EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden);
+    EXPECT_FALSE(QFileInfo::exists(dat + "DZSN.DAT"));
+    const QString text = dialoge.messages().value(0).text;
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Schüler im Satz 1"))) << qPrintable(text.left(3000));
+    EXPECT_EQ(dialoge.messages().size(), 1);
 }
 
 // A colleague waiting for the write lock is told what its holder does: a backup as a backup,

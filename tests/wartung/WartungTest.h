@@ -56,6 +56,27 @@ public:
         }
         return Dateizugriff::umbenennen(von, nach, fehler);
     }
+    bool umbenennenIn(const QString& von, const OffenerOrdner& in, const QString& nach, QString* fehler) override
+    {
+        if (operationen++ == bei) {
+            ++fehlschlaege;
+            if (fehler)
+                *fehler = QStringLiteral("Umbenennen verweigert.");
+            return false;
+        }
+        return Dateizugriff::umbenennenIn(von, in, nach, fehler);
+    }
+    bool schreibenIn(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt, QString* fehler) override
+    {
+        const int i = operationen++;
+        if (i == bei || (vollAb && bei >= 0 && i >= bei)) {
+            ++fehlschlaege;
+            if (fehler)
+                *fehler = QStringLiteral("Auf dem Datenträger ist kein Platz mehr.");
+            return false;
+        }
+        return Dateizugriff::schreibenIn(ordner, name, inhalt, fehler);
+    }
 };
 
 class WartungTest : public DatenOrdnerTest {
