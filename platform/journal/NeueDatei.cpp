@@ -300,8 +300,6 @@ int neuOeffnen(const Ordnerplatz& p, const QString& vorbild, QString* fehler)
 
 } // namespace
 
-int NeueDateiOeffnen(const QString& pfad, QString* fehler) { return neuOeffnen(Ordnerplatz(pfad), QString(), fehler); }
-
 int NeueDateiOeffnen(const OffenerOrdner& ordner, const QString& name, QString* fehler)
 {
     return neuOeffnen(Ordnerplatz(ordner, name), QString(), fehler);
@@ -602,7 +600,6 @@ OffenerOrdner OrdnerOeffnenOderAnlegen(const QString& pfad, QString* fehler)
     }
 }
 
-bool OrdnerAnlegen(const QString& pfad, QString* fehler) { return bool(OrdnerOeffnenOderAnlegen(pfad, fehler)); }
 
 OffenerOrdner OrdnerAnlegen(const OffenerOrdner& oben, const QString& name, QString* fehler)
 {

@@ -23,14 +23,13 @@ QString UnerratbarerNamensTeil();
 // out and the load of a data set knows whose it is.
 QString NebenDateiName(const QString& name);
 
-// Creates the file `pfad` and opens it for writing, only when nothing stands at that name: a
+// Creates the file `name` in the folder `ordner` as it was opened (whatever stands at the
+// folder's name meanwhile) and opens it for writing, only when nothing stands at that name: a
 // file, a folder or a link there (even one that leads nowhere) refuses it, and a link is never
 // followed. The file gets its rights as NeueDateiRechteGeben gives them. The open descriptor
 // (close-on-exec) is the caller's to close; -1 with *fehler when the file was not created: a
 // link or file at the name is named with the path, any other failure by its folder and reason.
-int NeueDateiOeffnen(const QString& pfad, QString* fehler = nullptr);
-// The same of the file `name` in the folder `ordner` as it was opened: made there whatever
-// stands at the folder's name meanwhile.
+// There is no form by path: a file is made only in a folder opened once for the action.
 int NeueDateiOeffnen(const OffenerOrdner& ordner, const QString& name, QString* fehler = nullptr);
 
 // The rights of a file just created as `fd` at `pfad`, so that a folder that several accounts
@@ -127,8 +126,6 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // sends a file elsewhere. Not open, with *fehler ("Der Ordner ... kann nicht angelegt werden.
 // <why>"), when it cannot be.
 [[nodiscard]] OffenerOrdner OrdnerOeffnenOderAnlegen(const QString& pfad, QString* fehler = nullptr);
-// The same, the folder let go at once: whether a folder stands at `pfad` (made now or before).
-[[nodiscard]] bool OrdnerAnlegen(const QString& pfad, QString* fehler = nullptr);
 // Makes the folder `name` (one name, or several with '/' between them, each made in the one
 // before) in the opened folder `oben` so, or enters the one that stands there, never through a
 // link at a name, and hands it on opened; not open, with *fehler as above, when it cannot be.

@@ -110,13 +110,12 @@ elseif(FALL STREQUAL "ergebnis")
     "#include \"${VELTO_SOURCE_DIR}/platform/journal/NeueDatei.h\"\n"
     "void ordnerMachen(int fd)\n{\n"
     "    velto::NeuerOrdnerIn(fd, \"a\");\n"
-    "    velto::OrdnerOeffnenOderAnlegen(QStringLiteral(\"b\"));\n"
-    "    velto::OrdnerAnlegen(QStringLiteral(\"c\"));\n}\n")
+    "    velto::OrdnerOeffnenOderAnlegen(QStringLiteral(\"b\"));\n}\n")
   bauen(rc out)
   if(rc EQUAL 0)
     message(FATAL_ERROR "the build passed with the folder helpers' results passed over:\n${out}")
   endif()
-  foreach(helfer NeuerOrdnerIn OrdnerOeffnenOderAnlegen OrdnerAnlegen)
+  foreach(helfer NeuerOrdnerIn OrdnerOeffnenOderAnlegen)
     if(NOT out MATCHES "error: ignoring return value of [^\n]*velto::${helfer}\\(")
       message(FATAL_ERROR "the build failed, but not on the passed-over result of ${helfer}:\n${out}")
     endif()
