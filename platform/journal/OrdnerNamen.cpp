@@ -1249,6 +1249,15 @@ bool KlammerHaeltDatei(const char* name)
     return false;
 }
 
+void KlammerDateienLoslassen()
+{
+    if (!aktiv)
+        return;
+    for (const auto& d : aktiv->dateien)
+        ::close(d.fd);
+    aktiv->dateien.clear();
+}
+
 int KlammerDateiNehmen(const char* name, quint64 geraet, quint64 knoten, bool schreiben)
 {
     if (!aktiv)

@@ -145,6 +145,9 @@ bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten = false);
 // KlammerDateiBehalten: the klammer takes `fd` over (false, and not taken, outside a klammer or
 // where it keeps that file already at least as writable).
 bool KlammerHaeltDatei(const char* name);
+// Lets go of the files kept (the folders' readings stay): for a klammer over several operations
+// without a lock between them (a class run, card by card), whose next one opens each file anew.
+void KlammerDateienLoslassen();
 int KlammerDateiNehmen(const char* name, quint64 geraet, quint64 knoten, bool schreiben);
 bool KlammerDateiBehalten(const QString& pfad, const char* name, int fd, quint64 geraet, quint64 knoten,
                           bool schreibbar);
