@@ -258,7 +258,9 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     // Within an operation a file opened before (and still what its name leads to) is handed on
     // as a second descriptor: never for a writer that empties or makes a new file, nor one that
     // appends (a descriptor's flags are shared with its copies).
-    teilen = teilen && p && !(flags & (O_TRUNC | O_EXCL | O_APPEND | O_PATH));
+    // Kept only in a data folder or the program folder (their files, which an action opens again
+    // and again), not in a folder a user chose.
+    teilen = teilen && p && !(flags & (O_TRUNC | O_EXCL | O_APPEND | O_PATH)) && (p.imDatenordner() || imProgrammordner(p));
     if (teilen && KlammerHaeltDatei(p.name())) {
         if (const int fd = gehaltenNehmen(p, schreibend, einName, err, grund, stand); fd != KeinGehaltener)
             return fd;

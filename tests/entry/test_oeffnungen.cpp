@@ -10,6 +10,7 @@
 #include "Aufnahme.h"
 #include "ZweiFelder.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Programmordner.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -75,6 +76,8 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     QString fehler;
     ASSERT_TRUE(zweiKontenDatensatz(daten, prg, qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/'), &fehler))
         << fehler.toStdString();
+    // As the program's start makes it known: its files are read as a data folder's.
+    ProgrammordnerEintragen(prg);
     ScriptedDialogsGuard dialoge;
     VlGlobal g;
     g.DatPfad = daten;
@@ -156,6 +159,10 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     for (const char* n : {"aldatz.dat", "bemerk.dat", "bemerk.pnt", "bempers.dat", "dzsn.dat", "j_3a_1_adler_0.rtf",
                           "klalistn.pnt"})
         ausgabe.insert(u(n), 2);
+    // The class's remark index is written in the run folder and then packed from there: the run
+    // folder is a temporary folder of the export's own, no folder the program holds, where an
+    // open is not handed on (the data folder's is read once).
+    ausgabe.insert(u("bemerk.pnt"), 3);
     // A read-back unpacks the class's files under the same names, puts them in place as new
     // files (each read, checksummed and replaced) and loads the set again: the file before and the
     // file after, and the unpacked one.
