@@ -1239,6 +1239,10 @@ QStringList OrdnerNamenMitPraefix(const QString& ordner, const QString& praefix,
 
 namespace velto {
 
+namespace {
+constexpr size_t HoechstensGehalten = 64;
+} // namespace
+
 bool KlammerHaeltDatei(const char* name)
 {
     if (!aktiv)
@@ -1286,6 +1290,10 @@ bool KlammerDateiBehalten(const QString& pfad, const char* name, int fd, quint64
         d.schreibbar = true;
         return true;
     }
+    // A few dozen at most: an operation over thousands of files (a school's remark files) keeps
+    // no more descriptors than that, the files it opens first (its data set's own) among them.
+    if (aktiv->dateien.size() >= HoechstensGehalten)
+        return false;
     aktiv->dateien.push_back({pfad, QByteArray(name), fd, geraet, knoten, schreibbar});
     return true;
 }

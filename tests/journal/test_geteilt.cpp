@@ -173,4 +173,17 @@ TEST_F(Geteilt, NurGelesenesDientKeinemSchreiberUndAusserhalbEinerOperationWirdN
     ::close(zwei);
 }
 
+TEST_F(Geteilt, EineOperationUeberVieleDateienHaeltNurEinigeOffen)
+{
+    const auto offen = [] { return QDir(u("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); };
+    for (int i = 0; i < 300; ++i)
+        schreiben(daten + u("/D%1.RTF").arg(i), "x");
+    const OrdnerIndexKlammer klammer;
+    const qsizetype vorher = offen();
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(GewoehnlicheDateiLesen(daten + u("/D%1.RTF").arg(i), 100).gelesen()) << i;
+    // A school's remark files never use up the descriptors the process may have.
+    EXPECT_LE(offen() - vorher, 64);
+}
+
 } // namespace
