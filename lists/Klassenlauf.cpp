@@ -304,6 +304,9 @@ int klasseLesen(VlGlobal& g, int klasse)
 Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool alle, qint16& abbruch,
                     const LaufFortschritt& f)
 {
+    // A run holds no lock: each card opens the files it reads anew, which another workstation
+    // may have replaced since the last one.
+    KlammerDateienLoslassen();
     g.KlSchuelerPos = qint16(pos);
     const qint16 druckPos = qint16(pos);
     if (!SchuelerLesen(g, qint16(pos)))

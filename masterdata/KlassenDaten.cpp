@@ -224,8 +224,10 @@ QString KlassenSchuelerText(VlGlobal& g, int pos)
         return QString();
     QString text;
     const QString pfad = ZeigerDatenPfad(g, ZeigerArt::DZSN);
+    // The pupils' file opened once for the whole class.
+    SatzDatei dzsn;
     for (int i = 1; i <= anzahl; ++i) {
-        if (!stamm::lesen(pfad, codes[size_t(i)], g.AktSchueler))
+        if (!stamm::lesenGehalten(dzsn, pfad, codes[size_t(i)], g.AktSchueler))
             break;
         text += SchuelerZeile(g.AktSchueler) + QStringLiteral("\r\n");
     }

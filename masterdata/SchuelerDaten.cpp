@@ -1,4 +1,5 @@
 #include "masterdata/SchuelerDaten.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include "masterdata/Feldtabelle.h"
 #include "masterdata/Satznavigator.h"
@@ -274,6 +275,9 @@ NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* bo
     }
     const SchuelerSatz neu =
         NeuerSchuelerSatz(g.AktSchueler, m, g.AktSchule.text(SchulSatz::S_SCHULART), HeutigesDatum(g));
+    // One operation: the folder read once, each file opened once (the pupils' file by the
+    // change and by the class list alike).
+    const OrdnerIndexKlammer ordnerIndex;
 
     if (!SchuelerNeuerSatz(g))
         return NeuErgebnis::Abgelehnt;

@@ -60,12 +60,14 @@ int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehl
     int err = 0;
     QString grund;
     const bool schreibend = (flags & O_ACCMODE) != O_RDONLY;
-    int fd = schreibend ? VorOrtOeffnen(path, flags, &err, &grund, stand) : GewoehnlicheDateiOeffnen(path, flags, &err, &grund, stand);
+    // Read and written at the offsets named (pread, pwrite): within an operation a file opened
+    // before is handed on, not opened again.
+    int fd = schreibend ? VorOrtOeffnen(path, flags, &err, &grund, stand) : GewoehnlicheDateiGeteilt(path, flags, &err, &grund, stand);
     if (fd < 0 && schreibVerbot && (err == EXDEV || err == EMLINK)) {
         // Said in a box that names the file: a sentence of its own.
         *schreibVerbot = layerError(FehlerUnbekannt,
                                     err == EMLINK ? ZweiterNameText() : QStringLiteral("Die Datei ist %1.").arg(grund));
-        fd = GewoehnlicheDateiOeffnen(path, O_RDONLY, &err, &grund, stand);
+        fd = GewoehnlicheDateiGeteilt(path, O_RDONLY, &err, &grund, stand);
         // Where it cannot be read either: why not, unless it leads nowhere (then the link is what
         // stands there).
         if (fd < 0 && !GrundStattFehler(err)) {

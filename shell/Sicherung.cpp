@@ -564,7 +564,8 @@ KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, con
 // A folder of this program's own for the state's files, in `basis`/`unten` (made where missing,
 // never through a link on the way), under this program's lock there until it goes.
 struct StandOrdner {
-    AusgabeOrdner ort;
+    AusgabeOrdner ort;    // the folder it lies in, where this opened it
+    const AusgabeOrdner* im = nullptr; // the folder it lies in, opened
     std::unique_ptr<JournalSperre> sperre;
     OffenerOrdner ordner; // the folder, made and opened in the one it lies in, held until it goes
     QString pfad;         // its path (every path below it reached from the folder held)
@@ -575,21 +576,25 @@ struct StandOrdner {
     StandOrdner& operator=(const StandOrdner&) = delete;
     ~StandOrdner() { weg(); }
 
-    // False (*fehler) when none can be made there.
-    bool anlegen(const QString& basis, const QString& unten, QString* fehler)
+    // False (*fehler) when none can be made there. `offen`: that folder, opened already.
+    bool anlegen(const QString& basis, const QString& unten, QString* fehler, const AusgabeOrdner* offen = nullptr)
     {
-        ort = AusgabeOrdner::oeffnen(basis, unten, !unten.isEmpty());
-        if (!ort) {
-            *fehler = ort.fehler();
+        if (!offen) {
+            ort = AusgabeOrdner::oeffnen(basis, unten, !unten.isEmpty());
+            offen = &ort;
+        }
+        im = offen;
+        if (!*im) {
+            *fehler = im->fehler();
             return false;
         }
-        sperre = std::make_unique<JournalSperre>(ort.offen());
+        sperre = std::make_unique<JournalSperre>(im->offen());
         if (!sperre->gehalten()) {
             *fehler = sperre->fehler();
             return false;
         }
-        verwaisteStaendeEntfernen(ort);
-        ordner = OffenerOrdner::neuIn(ort.offen(), StandPraefix + JournalKennung() + QLatin1Char('-'));
+        verwaisteStaendeEntfernen(*im);
+        ordner = OffenerOrdner::neuIn(im->offen(), StandPraefix + JournalKennung() + QLatin1Char('-'));
         if (!ordner) {
             *fehler = ordner.fehler();
             weg();
@@ -708,7 +713,7 @@ struct Datensatzstand::Innen {
 bool KeinPlatz(int fehlerNr) { return fehlerNr == ENOSPC || fehlerNr == EDQUOT || fehlerNr == EFBIG; }
 
 Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QString& name)>& nehmen,
-                               const QString& ausweichen, bool unterSperre)
+                               const QString& ausweichen, bool unterSperre, const AusgabeOrdner* sicherungen)
     : m_innen(std::make_unique<Innen>()), m_datOrdner(MitSchraegstrich(g.DatPfad))
 {
     Innen& i = *m_innen;
@@ -726,7 +731,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
     StandOrdner* ziel = nullptr;
     if (unterSperre)
         ; // none: the data files are packed where they stand
-    else if (i.daten.anlegen(m_datOrdner, SicherungenOrdnerName, &fehler))
+    else if (i.daten.anlegen(m_datOrdner, SicherungenOrdnerName, &fehler, sicherungen))
         ziel = &i.daten;
     else if (!ausweichen.isEmpty() && i.ausweich.anlegen(ausweichen, QString(), &fehler))
         ziel = &i.ausweich;
@@ -761,6 +766,9 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
     }
     // Deleted records a killed addition left beyond an index hold nobody's data: cut, so that
     // the state is one its restore takes back.
+    // From here on each data file is opened once (its cut, its copy), and always as what its
+    // name leads to now.
+    const OrdnerIndexKlammer einmal;
     for (const ZeigerArt art : DatenordnerZeigerArten())
         UeberhangKuerzen(m_datOrdner, art);
 
@@ -951,7 +959,8 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     for (const bool unterSperre : {false, true}) {
         // Every file directly in the data folder but the hidden ones.
         stand.reset();
-        stand.emplace(g, [](const QString& n) { return !n.startsWith(QLatin1Char('.')); }, QString(), unterSperre);
+        stand.emplace(g, [](const QString& n) { return !n.startsWith(QLatin1Char('.')); }, QString(), unterSperre,
+                      &ordner);
         if (!stand->genommen()) {
             msgBox(stand->fehler(), stand->titel(), MsgIcon::Critical);
             return false;

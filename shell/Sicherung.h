@@ -17,6 +17,7 @@
 
 namespace velto {
 
+class AusgabeOrdner;
 class Dateizugriff;
 struct VlGlobal;
 
@@ -47,9 +48,12 @@ public:
     // its bookkeeping files left out) the archive takes, by name. `ausweichen`: the folder the
     // archive is written to, where the copies go when the data folder has no room for them;
     // empty: none. `unterSperre`: no second name nor copy is made, every data file is packed
-    // where it stands (for a disk with room for the archive alone).
+    // where it stands (for a disk with room for the archive alone). `sicherungen`: the data
+    // folder's backups' folder where the caller holds it open already (the state's folder is made
+    // in it, the folder not opened again).
     Datensatzstand(VlGlobal& g, const std::function<bool(const QString& name)>& nehmen,
-                   const QString& ausweichen = QString(), bool unterSperre = false);
+                   const QString& ausweichen = QString(), bool unterSperre = false,
+                   const AusgabeOrdner* sicherungen = nullptr);
     ~Datensatzstand();
     Datensatzstand(const Datensatzstand&) = delete;
     Datensatzstand& operator=(const Datensatzstand&) = delete;

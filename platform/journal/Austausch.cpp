@@ -476,7 +476,8 @@ std::optional<QByteArray> alteBytes(const QString& ziel, const KlammerTeil& teil
     int nr = 0;
     QString grund;
     struct stat st {};
-    int fd = GewoehnlicheDateiOeffnen(ziel, O_RDONLY, &nr, &grund, &st);
+    // Read from the place named: the operation's open of the file may be handed on.
+    int fd = GewoehnlicheDateiGeteilt(ziel, O_RDONLY, &nr, &grund, &st);
     if (fd >= 0 && teil.ab >= 0 && st.st_nlink > 1 && ImDatenordner(ziel)) {
         ::close(fd);
         fd = -1;
@@ -492,8 +493,7 @@ std::optional<QByteArray> alteBytes(const QString& ziel, const KlammerTeil& teil
                                                      : DateiLesenFehlerText(ziel);
         return std::nullopt;
     }
-    if (teil.ab >= 0)
-        f.seek(teil.ab);
+    f.seek(std::max<qint64>(teil.ab, 0));
     errno = 0;
     QByteArray inhalt = teil.ab >= 0 ? f.read(teil.laenge) : f.readAll();
     if (f.error() != QFileDevice::NoError) {

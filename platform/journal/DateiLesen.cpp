@@ -216,13 +216,55 @@ void hinausGrund(const Ordnerplatz& p, const QString& ziel, bool schreibend, int
     setzen(err, grund, EXDEV, linkHinausGelesen(p, ziel));
 }
 
+constexpr int KeinGehaltener = -2;
+
+// The file the operation keeps at the place `p` (OrdnerIndexKlammer), as a second descriptor:
+// only while the name leads to that very file, asked of its folder without following a link (a
+// link at the name is opened as usual), and judged as an open judges it (its kind's bound, one
+// name for a writer in place). KeinGehaltener when none serves; -1 with *err when refused.
+int gehaltenNehmen(const Ordnerplatz& p, bool schreibend, bool einName, int* err, QString* grund, struct ::stat* stand)
+{
+    struct stat st {};
+    if (::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return KeinGehaltener;
+    const int fd = KlammerDateiNehmen(p.name(), quint64(st.st_dev), quint64(st.st_ino), schreibend);
+    if (fd < 0)
+        return KeinGehaltener;
+    // Grown over its kind's bound since it was opened: refused as an open refuses it.
+    if (const qint64 grenze = grenzeAmPlatz(p); grenze >= 0 && qint64(st.st_size) > grenze) {
+        ::close(fd);
+        const DatenDateiGrenze& g = grenzeHier();
+        setzen(err, grund, EFBIG, ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()));
+        return -1;
+    }
+    if (einName && schreibend && st.st_nlink > 1 && p.imDatenordner()) {
+        ::close(fd);
+        setzen(err, grund, EMLINK, ZweiterNameGrund());
+        return -1;
+    }
+    if (stand)
+        *stand = st;
+    setzen(err, grund, 0, QString());
+    return fd;
+}
+
 // GewoehnlicheDateiOeffnen at the place `p`: a link out of the folder followed only by a read
 // where `link` allows it outside a data folder; `einName`: a file opened to be written in
 // place must have this one name.
 int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int* err, QString* grund,
-            struct ::stat* stand)
+            struct ::stat* stand, bool teilen = false)
 {
     const bool schreibend = (flags & O_ACCMODE) != O_RDONLY;
+    // Within an operation a file opened before (and still what its name leads to) is handed on
+    // as a second descriptor: never for a writer that empties or makes a new file, nor one that
+    // appends (a descriptor's flags are shared with its copies).
+    // Kept only in a data folder or the program folder (their files, which an action opens again
+    // and again), not in a folder a user chose.
+    teilen = teilen && p && !(flags & (O_TRUNC | O_EXCL | O_APPEND | O_PATH)) && (p.imDatenordner() || imProgrammordner(p));
+    if (teilen && KlammerHaeltDatei(p.name())) {
+        if (const int fd = gehaltenNehmen(p, schreibend, einName, err, grund, stand); fd != KeinGehaltener)
+            return fd;
+    }
     const bool hinaus = !schreibend && hinausLesbar(p, link);
     QString ziel;
     const auto oeffnen = [&](int f) { return AmPlatzOeffnen(p, f, 0666, hinaus, &ziel); };
@@ -305,6 +347,13 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     // are those it was opened with (F_SETFL changes only those of them it may), so they are set
     // without asking for them first: one call for every file a card or a save opens.
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (teilen && !angelegt) {
+        // Kept for the operation's later opens of it.
+        if (const int kopie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); kopie >= 0
+            && !KlammerDateiBehalten(p.pfad(), p.name(), kopie, quint64(st.st_dev), quint64(st.st_ino),
+                                     (flags & O_ACCMODE) == O_RDWR))
+            ::close(kopie);
+    }
     if (stand)
         *stand = st;
     setzen(err, grund, 0, QString());
@@ -312,10 +361,10 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
 }
 
 int oeffnen(const QString& pfad, int flags, LinkHinaus link, bool einName, int* err, QString* grund,
-            struct ::stat* stand)
+            struct ::stat* stand, bool teilen = false)
 {
     const Ordnerplatz p(pfad);
-    return amPlatz(p, flags, link, einName, err, grund, stand);
+    return amPlatz(p, flags, link, einName, err, grund, stand, teilen);
 }
 
 } // namespace
@@ -348,9 +397,14 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
     return oeffnen(pfad, flags, LinkHinaus::Folgen, false, err, grund, stand);
 }
 
+int GewoehnlicheDateiGeteilt(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
+{
+    return oeffnen(pfad, flags, LinkHinaus::Folgen, false, err, grund, stand, true);
+}
+
 int VorOrtOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
 {
-    return oeffnen(pfad, flags, LinkHinaus::Ablehnen, true, err, grund, stand);
+    return oeffnen(pfad, flags, LinkHinaus::Ablehnen, true, err, grund, stand, true);
 }
 
 namespace {
@@ -363,8 +417,8 @@ QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat*
 {
     // What it leads to first: a link to a device is named as a device.
     struct stat st {};
-    const int fd = AmPlatzOeffnen(p, O_PATH, 0, true, nullptr, &st);
-    if (fd < 0) {
+    bool verknuepfung = false;
+    if (!StandAmPlatz(p, st, true, &verknuepfung)) {
         if (!nennen)
             return QString();
         int e = errno;
@@ -372,13 +426,9 @@ QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat*
         nichtGeoeffnet(p, e, &e, &grund);
         return grund;
     }
-    const bool da = st.st_mode != 0 || ::fstat(fd, &st) == 0;
-    ::close(fd);
-    if (!da)
-        return QString();
     if (!S_ISREG(st.st_mode))
         return keineDatei(st.st_mode);
-    if (!hinaus) {
+    if (!hinaus && verknuepfung) {
         if (const QString ziel = LinkHinausZiel(p); !ziel.isEmpty())
             return linkHinausGelesen(p, ziel);
         // A link in the folder that leads on to another link, which a reader does not follow.
@@ -465,7 +515,7 @@ StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkH
 {
     int err = 0;
     struct stat st {};
-    const int fd = oeffnen(pfad, O_RDONLY, link, false, &err, &m_grund, &st);
+    const int fd = oeffnen(pfad, O_RDONLY, link, false, &err, &m_grund, &st, true);
     if (fd < 0) {
         if (err == ENOENT && m_grund == SystemFehlerGrund(ENOENT))
             return; // nothing there, not even a link
@@ -500,7 +550,9 @@ qsizetype StueckweiseDatei::lesen(char* nach, qsizetype max)
     // A file that grows meanwhile is read to one byte past the bound, which refuses it.
     const qsizetype hier = qsizetype(std::min<qint64>(max, m_hoechstens + 1 - m_gelesen));
     for (;;) {
-        const ssize_t n = ::read(m_fd, nach, size_t(hier));
+        // At its own place: the descriptor may be a copy of one the operation keeps, whose
+        // place in the file is shared.
+        const ssize_t n = ::pread(m_fd, nach, size_t(hier), off_t(m_gelesen));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

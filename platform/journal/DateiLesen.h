@@ -26,11 +26,22 @@ namespace velto {
 int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
                              struct ::stat* stand = nullptr);
 
+// The same for a reader or writer that reads and writes only at offsets it names (pread,
+// pwrite, or a seek before each): within an operation (OrdnerIndexKlammer) a file it opened
+// before is handed on as a second descriptor (a dup, which shares the place in the file and the
+// flags), never opened again, while its name still leads to that very file (its device and
+// node, looked at without an open) and it is within its kind's bound; one opened only to be read
+// never serves a writer. Opens that empty (O_TRUNC), make exclusively (O_EXCL) or append are
+// never served so.
+int GewoehnlicheDateiGeteilt(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
+                             struct ::stat* stand = nullptr);
+
 // The same for a data file that is written in place (a record file, a file a change writes
 // through): never through a link out of its folder, and in a data folder only when the file has
 // this one name (EMLINK with *grund ZweiterNameGrund otherwise: a write would change it under
 // its other names too, a backup the folder was restored from as hard-linked copies, a file of
-// another folder). A file this open creates has one name. A file opened to be emptied
+// another folder). A file this open creates has one name. Its opens are shared within an
+// operation as GewoehnlicheDateiGeteilt's: its callers read and write at offsets they name. A file opened to be emptied
 // (O_TRUNC) is emptied only once it passed.
 int VorOrtOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
                   struct ::stat* stand = nullptr);

@@ -1008,16 +1008,39 @@ int OrdnerLesendOeffnen(const QString& ordner)
     return fd;
 }
 
-bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen)
+bool StandAmPlatz(const Ordnerplatz& p, struct ::stat& stand, bool hinaus, bool* verknuepfung)
 {
-    const Ordnerplatz p(pfad);
-    const int fd = AmPlatzOeffnen(p, O_PATH, 0, folgen || (!p.imDatenordner() && ProgrammordnerVon(p.ordnerPfad()).isEmpty()),
-                                  nullptr, &stand);
+    if (verknuepfung)
+        *verknuepfung = false;
+    if (!p) {
+        errno = p.fehler() ? p.fehler() : ENOENT;
+        return false;
+    }
+    // Nearly always a file or nothing: asked of the folder, nothing opened.
+    if (::fstatat(p.ordner(), p.name(), &stand, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISLNK(stand.st_mode))
+            return true;
+        if (verknuepfung)
+            *verknuepfung = true;
+    } else if (errno == ENOENT) {
+        return false;
+    }
+    // A link (or a name that could not be looked at so): followed as a reader follows it, by a
+    // path descriptor, so that the same link is refused or followed as an open would.
+    const int fd = AmPlatzOeffnen(p, O_PATH, 0, hinaus, nullptr, &stand);
     if (fd < 0)
         return false;
     const bool ok = stand.st_mode != 0 || ::fstat(fd, &stand) == 0;
+    const int e = errno;
     ::close(fd);
+    errno = e;
     return ok;
+}
+
+bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen)
+{
+    const Ordnerplatz p(pfad);
+    return StandAmPlatz(p, stand, folgen || (!p.imDatenordner() && ProgrammordnerVon(p.ordnerPfad()).isEmpty()));
 }
 
 bool DarfLesen(const QString& pfad)

@@ -205,6 +205,13 @@ QString LinkInnenZiel(const Ordnerplatz& p);
 int AmPlatzOeffnen(const Ordnerplatz& p, int flags, mode_t modus, bool hinaus, QString* ziel = nullptr,
                    struct ::stat* stand = nullptr);
 
+// What a reader opening the place would find (AmPlatzOeffnen, `hinaus` as there), looked at,
+// never opened: the one home of every look at a file. A name that is no link is asked of its
+// folder's descriptor (fstatat, no link followed); only a link is followed, by a path
+// descriptor, so that it is refused or followed as an open would. False with errno as the open
+// would fail; *verknuepfung (when given) tells whether a link stands at the name.
+bool StandAmPlatz(const Ordnerplatz& p, struct ::stat& stand, bool hinaus, bool* verknuepfung = nullptr);
+
 // The file a link at the place leads to inside the folder (or below it), as a place of its
 // own: for a writer that replaces it (the link stays, the file it leads to is replaced). False
 // when the name is no link; *raus (when given) true with *ziel where it leads when it leads out

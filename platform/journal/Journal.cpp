@@ -659,8 +659,8 @@ bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
 #ifdef __linux__
     // One sync of the file system the files lie on: for thousands of small files a single
     // wait instead of one per file.
-    const Ordnerplatz erste(dateien.first());
-    const int fd = AmPlatzOeffnen(erste, O_RDONLY, 0, false);
+    // Any file of them tells the file system: the operation's open of it serves.
+    const int fd = GewoehnlicheDateiGeteilt(dateien.first(), O_RDONLY);
     if (fd >= 0) {
         const int r = ::syncfs(fd);
         const int nr = errno;
@@ -866,7 +866,8 @@ std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, 
     // reads without end. What stands there instead is named.
     int nr = 0;
     QString grund;
-    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, &nr, &grund);
+    // Read from the place named: the operation's open of the file may be handed on.
+    const int fd = GewoehnlicheDateiGeteilt(pfad, O_RDONLY, &nr, &grund);
     if (fd < 0 && GrundStattFehler(nr))
         return fehlt(grund);
     QFile f;
@@ -878,7 +879,7 @@ std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, 
             *fehler = DateiLesenFehlerText(pfad);
         return std::nullopt;
     }
-    if (ab >= 0 && (f.size() < ab + laenge || !f.seek(ab)))
+    if ((ab >= 0 && f.size() < ab + laenge) || !f.seek(std::max<qint64>(ab, 0)))
         return fehlt(zuKurz);
     QCryptographicHash h(QCryptographicHash::Sha256);
     QByteArray stueck(64 * 1024, Qt::Uninitialized);

@@ -647,6 +647,17 @@ struct OrdnerIndexKlammer::Zustand {
         bool daten;
     };
     std::vector<Offen> offen;
+    // The files opened to be read or written in place (KlammerDateiBehalten), few: looked
+    // through in turn.
+    struct Gehalten {
+        QString pfad;
+        QByteArray name;
+        int fd;
+        quint64 geraet;
+        quint64 knoten;
+        bool schreibbar;
+    };
+    std::vector<Gehalten> dateien;
 };
 
 namespace {
@@ -1005,6 +1016,8 @@ OrdnerIndexKlammer::~OrdnerIndexKlammer()
     }
     for (const auto& o : m_zustand->offen)
         ::close(o.fd);
+    for (const auto& d : m_zustand->dateien)
+        ::close(d.fd);
     for (auto& gelesen : m_zustand->ordner)
         gemerkt().zurueck(std::move(gelesen.second));
 }
@@ -1061,20 +1074,29 @@ void setzenIn(Index& index, QStringView name, bool da)
         index.setzen(name.toString(), da);
 }
 
-// The folders kept open at `pfad` or below it are opened anew when next asked for.
+// The folders and files kept open at `pfad` or below it are opened anew when next asked for.
 void offeneVergessen(QStringView pfad)
 {
-    std::erase_if(aktiv->offen, [pfad](const OrdnerIndexKlammer::Zustand::Offen& o) {
-        if (!o.pfad.startsWith(pfad) || (o.pfad.size() != pfad.size() && o.pfad.at(pfad.size()) != u'/'))
+    const auto darin = [pfad](const QString& p) {
+        return p.startsWith(pfad) && (p.size() == pfad.size() || p.at(pfad.size()) == u'/');
+    };
+    std::erase_if(aktiv->offen, [&](const OrdnerIndexKlammer::Zustand::Offen& o) {
+        if (!darin(o.pfad))
             return false;
         ::close(o.fd);
+        return true;
+    });
+    std::erase_if(aktiv->dateien, [&](const OrdnerIndexKlammer::Zustand::Gehalten& d) {
+        if (!darin(d.pfad))
+            return false;
+        ::close(d.fd);
         return true;
     });
 }
 
 void nameSetzen(const QString& pfad, bool da)
 {
-    if (aktiv && !aktiv->offen.empty())
+    if (aktiv && (!aktiv->offen.empty() || !aktiv->dateien.empty()))
         offeneVergessen(pfad);
     if (!aktiv || aktiv->ordner.empty())
         return;
@@ -1233,6 +1255,69 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
 QStringList OrdnerNamenMitPraefix(const QString& ordner, const QString& praefix, bool ordnerAuch)
 {
     return OrdnerNamenMitPraefixen(ordner, {praefix}, ordnerAuch).value(0);
+}
+
+} // namespace velto
+
+namespace velto {
+
+namespace {
+constexpr size_t HoechstensGehalten = 64;
+} // namespace
+
+bool KlammerHaeltDatei(const char* name)
+{
+    if (!aktiv)
+        return false;
+    for (const auto& d : aktiv->dateien)
+        if (d.name == name)
+            return true;
+    return false;
+}
+
+void KlammerDateienLoslassen()
+{
+    if (!aktiv)
+        return;
+    for (const auto& d : aktiv->dateien)
+        ::close(d.fd);
+    aktiv->dateien.clear();
+}
+
+int KlammerDateiNehmen(const char* name, quint64 geraet, quint64 knoten, bool schreiben)
+{
+    if (!aktiv)
+        return -1;
+    for (const auto& d : aktiv->dateien) {
+        if (d.geraet != geraet || d.knoten != knoten || d.name != name || (schreiben && !d.schreibbar))
+            continue;
+        return ::fcntl(d.fd, F_DUPFD_CLOEXEC, 0);
+    }
+    return -1;
+}
+
+bool KlammerDateiBehalten(const QString& pfad, const char* name, int fd, quint64 geraet, quint64 knoten, bool schreibbar)
+{
+    if (!aktiv)
+        return false;
+    // One descriptor per file: one that may write takes the place of one that only reads.
+    for (auto& d : aktiv->dateien) {
+        if (d.geraet != geraet || d.knoten != knoten || d.name != name)
+            continue;
+        if (d.schreibbar || !schreibbar)
+            return false;
+        ::close(d.fd);
+        d.fd = fd;
+        d.pfad = pfad;
+        d.schreibbar = true;
+        return true;
+    }
+    // A few dozen at most: an operation over thousands of files (a school's remark files) keeps
+    // no more descriptors than that, the files it opens first (its data set's own) among them.
+    if (aktiv->dateien.size() >= HoechstensGehalten)
+        return false;
+    aktiv->dateien.push_back({pfad, QByteArray(name), fd, geraet, knoten, schreibbar});
+    return true;
 }
 
 } // namespace velto

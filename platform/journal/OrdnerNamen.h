@@ -139,6 +139,24 @@ bool DateisystemBeobachtet(quint64 typ);
 int KlammerOrdner(QStringView ordner, bool* daten = nullptr);
 bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten = false);
 
+// The files an operation opened (DateiLesen.h: a reader or writer at offsets it names), each
+// opened once for it: the outermost klammer on the thread keeps a second descriptor of each
+// (its name in its folder, its device and node, whether it was opened to be written), closed at
+// its end; a name the operation's own writes rename, remove or put in place (OrdnerNameDa,
+// OrdnerNameWeg, OrdnerIndexVergessen) lets go of what was kept at that path.
+// KlammerHaeltDatei: whether one named `name` is kept. KlammerDateiNehmen: a further descriptor
+// (a dup, never an open) of the file kept as `name` that is the file of `geraet` and `knoten`,
+// where it was opened to be written if `schreiben` asks so; -1 when none is kept.
+// KlammerDateiBehalten: the klammer takes `fd` over (false, and not taken, outside a klammer or
+// where it keeps that file already at least as writable).
+bool KlammerHaeltDatei(const char* name);
+// Lets go of the files kept (the folders' readings stay): for a klammer over several operations
+// without a lock between them (a class run, card by card), whose next one opens each file anew.
+void KlammerDateienLoslassen();
+int KlammerDateiNehmen(const char* name, quint64 geraet, quint64 knoten, bool schreiben);
+bool KlammerDateiBehalten(const QString& pfad, const char* name, int fd, quint64 geraet, quint64 knoten,
+                          bool schreibbar);
+
 // A file was renamed into the folder open at `fd` (`pfad`): the folder is synced, so that the
 // rename stands after a crash, at the end of the outermost klammer, once for every output the
 // operation put there; outside a klammer now.

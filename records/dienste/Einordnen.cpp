@@ -245,7 +245,7 @@ bool satzPlatzSchaffen(const QString& dzsn, int n, int vorherMax, Dateizugriff& 
     }
     QString grund;
     struct stat st {};
-    const int fd = GewoehnlicheDateiOeffnen(dzsn, O_RDONLY, nullptr, &grund, &st);
+    const int fd = GewoehnlicheDateiGeteilt(dzsn, O_RDONLY, nullptr, &grund, &st);
     if (fd < 0) {
         // What stands there, in the reader's words: a folder, a pipe, a device named as such.
         *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dzsn), grund);

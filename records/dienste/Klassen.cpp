@@ -1,5 +1,6 @@
 #include "records/dienste/Klassen.h"
 
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/DateiLesen.h"
 #include "records/DateiOeffnen.h"
@@ -82,6 +83,8 @@ bool KlVerzSchreibbar(const VlGlobal& g)
 
 bool KlVerzLaden(VlGlobal& g)
 {
+    // The directory's files opened once for their load (the record file kept open, its index read).
+    const OrdnerIndexKlammer einmal;
     const qint16 nr = DateiOeffnen(g, g.DatPfad + kKlavern, ModusWahlfrei, KlVerzEintrag::Laenge);
     if (nr <= 0) {
         DatensatzSchliessen(g);

@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
@@ -368,6 +369,9 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
     Zeigerliste& L = ZeigerlisteVon(g, art);
     const QString name = ZeigerDateiName(art);
     const QString path = ZeigerDateiPfad(g, art);
+    // The index and its record file are opened once for the load of both (the record file's
+    // open and its reading, the index's open and its reading).
+    const OrdnerIndexKlammer einmal;
     L.leeren();
     // A change begun on the list in memory is given up with it.
     AenderungBeenden(g, path);

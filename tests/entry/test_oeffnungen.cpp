@@ -1,12 +1,16 @@
 // What each action opens, counted as the process asks the system (every open, openat, openat2
 // and opendir, whoever asks): the data folder is opened by its name by the load and held; no
 // later action opens it by its name again, but a read-back of a class, which loads the set again
-// at its end, once. The opens of each file are printed with it. Counted, never timed. Each action stands between two markers, so that
+// at its end, once. Each file an action touches is opened once: a later open within the action
+// is handed the one it opened (a file first read and then written in place twice, as a file only
+// read is never opened for writing; where one name stands for two files, each once). The opens
+// of each file are printed with it. Counted, never timed. Each action stands between two markers, so that
 //   strace -f -y -o spur.txt build/tests/test_entry_oeffnungen; python3 bench/common/schritte.py spur.txt
 // shows its system calls too.
 #include "Aufnahme.h"
 #include "ZweiFelder.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Programmordner.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -42,6 +46,15 @@ FensterBeschreibung EinFeld()
     return b;
 }
 
+// What an action may open more than once, and how often it opens a folder it holds again as "."
+// (beneath a descriptor of it: a listing, a lock, a file made without a name).
+struct Grenzen {
+    long punkt = 0;
+    // The data set's files (and folders) it may open more than once, with how often; every other
+    // one at most once.
+    QHash<QString, long> mehrmals;
+};
+
 struct Zahlen {
     long ordner = 0;                  // opens of the data folder
     QList<std::pair<QString, long>> dateien; // the data set's files opened more than once, with how often
@@ -51,7 +64,7 @@ struct Zahlen {
 
 } // namespace
 
-TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMost)
+TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -63,6 +76,8 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMost)
     QString fehler;
     ASSERT_TRUE(zweiKontenDatensatz(daten, prg, qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/'), &fehler))
         << fehler.toStdString();
+    // As the program's start makes it known: its files are read as a data folder's.
+    ProgrammordnerEintragen(prg);
     ScriptedDialogsGuard dialoge;
     VlGlobal g;
     g.DatPfad = daten;
@@ -75,7 +90,7 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMost)
         return QFileInfo::exists(daten + name) || name.endsWith(u(".dat")) || name.endsWith(u(".pnt"))
             || name.endsWith(u(".rtf"));
     };
-    const auto zaehlen = [&](const char* was, const std::function<bool()>& aktion) {
+    const auto zaehlen = [&](const char* was, const Grenzen& grenzen, const std::function<bool()>& aktion) {
         dialoge->clear();
         alleOeffnungenZaehlen(daten);
         // Markers for strace (an access(2) of a name no file has), as the benchmarks set them.
@@ -100,40 +115,76 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMost)
         if (z.ordner > 0)
             std::printf("  data folder opened as: %s\n", qPrintable(ordnerOeffnungsPfade().join(u(" | "))));
         EXPECT_TRUE(ok) << was << ": " << dialoge->lastMessage().text.toStdString();
+        // Each file of the data set opened once, but where the action says why not.
+        for (auto it = alle.cbegin(); it != alle.cend(); ++it)
+            if (it.key() != u(".") && datensatzDatei(it.key()))
+                EXPECT_LE(it.value(), grenzen.mehrmals.value(it.key(), 1)) << was << ": " << it.key().toStdString();
+        EXPECT_LE(alle.value(u(".")), grenzen.punkt) << was;
         return z;
     };
 
     StilleListe liste;
     // The load opens the data folder once and holds it.
-    const Zahlen laden = zaehlen("load", [&] { return LadeDaten(g) == LadeErgebnis::Geladen && SchuelerInListe(g, 1, liste); });
+    // Every other open of a folder held is beneath its descriptor ("."): the write lock's look at
+    // the folder and its lock files, the presence file, the listings of left-over journals, the
+    // files made without a name. Bounded here by what the actions take today.
+    const Zahlen laden = zaehlen("load", Grenzen{24, {}}, [&] { return LadeDaten(g) == LadeErgebnis::Geladen && SchuelerInListe(g, 1, liste); });
     EXPECT_EQ(laden.ordner, 1);
 
     const FensterBeschreibung ein = EinFeld();
     {
         EingabeZeugnis z(g, ein);
         ASSERT_TRUE(WieEinFensterZeigen(g, z, 1));
-        const Zahlen erste = zaehlen("first save", [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
+        // The pupils' file read (compared with what the window loaded), then written in place.
+        const Zahlen erste = zaehlen("first save", Grenzen{18, {{u("dzsn.dat"), 2}}}, [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
         EXPECT_EQ(erste.ordner, 0);
     }
     {
         EingabeZeugnis z(g, ein);
         ASSERT_TRUE(WieEinFensterZeigen(g, z, 1));
-        const Zahlen eins = zaehlen("one-field save", [&] { return WieEinFensterSpeichern(g, z, u("Z2Z"), &fehler); });
+        const Zahlen eins = zaehlen("one-field save", Grenzen{15, {}}, [&] { return WieEinFensterSpeichern(g, z, u("Z2Z"), &fehler); });
         EXPECT_EQ(eins.ordner, 0);
     }
-    const Zahlen neu = zaehlen("new pupil", [&] { return WieImEditorAufnehmen(g, 1, u("Neu")); });
+    const Zahlen neu = zaehlen("new pupil", Grenzen{14, {{u("dzsn.dat"), 2}, {u("dzsn.pnt"), 2}, {u("klalistn.pnt"), 2}}}, [&] { return WieImEditorAufnehmen(g, 1, u("Neu")); });
     EXPECT_EQ(neu.ordner, 0);
-    // The pupils' file: the change's own opens (his place, the record's room, the copy, the write
-    // and its wait, the lock's checks) and one for filling his class's list, however many pupils
-    // it holds (seven here; one open each would make it 18).
-    EXPECT_LE(neu.dzsn, 12);
+    // The pupils' file, the index and the class's list: each opened once to be read (his place,
+    // the record's room, the copy, its checksum, the class's list however many pupils it holds)
+    // and once to be written in place (an open only read is never opened for writing, which
+    // would wake other programs' watches on the folder), so two.
     ASSERT_TRUE(SchuelerInListe(g, 1, liste));
     const QString archiv = stick + u("Klasse.zip");
-    const Zahlen aus = zaehlen("export", [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
+    // The class's files are written into the run folder under the data files' names and packed
+    // from there: each name is two files, the data folder's (read) and the run folder's.
+    QHash<QString, long> ausgabe;
+    for (const char* n : {"aldatz.dat", "bemerk.dat", "bemerk.pnt", "bempers.dat", "dzsn.dat", "j_3a_1_adler_0.rtf",
+                          "klalistn.pnt"})
+        ausgabe.insert(u(n), 2);
+    // The class's remark index is written in the run folder and then packed from there: the run
+    // folder is a temporary folder of the export's own, no folder the program holds, where an
+    // open is not handed on (the data folder's is read once).
+    ausgabe.insert(u("bemerk.pnt"), 3);
+    // A read-back unpacks the class's files under the same names, puts them in place as new
+    // files (each read, checksummed and replaced) and loads the set again: the file before and the
+    // file after, and the unpacked one.
+    QHash<QString, long> einlesen;
+    for (const char* n : {"aldatz.dat", "bempers.dat", "klalistn.pnt", "klavern.pnt"})
+        einlesen.insert(u(n), 4);
+    for (const char* n : {"dzsn.dat", "dzsn.pnt", "j_3a_1_adler_0.rtf"})
+        einlesen.insert(u(n), 3);
+    einlesen.insert(u("auszug.sum"), 2);
+    // A backup opens each data file to cut what a killed addition left beyond its index, or to
+    // copy it; the zip packer, which reads without sharing an open, reads it again through its
+    // second name or copy in the state's folder. Two backups' folders: the program folder's
+    // and the data folder's, each opened once.
+    QHash<QString, long> sicherung;
+    for (const char* n : {"aldatz.dat", "bemerk.dat", "bempers.dat", "dzsn.dat", "faecher.dat", "fspst.dat", "ftexte.dat",
+                          "klalistn.pnt", "trenn.dat", "zform.dat", "sicherungen"})
+        sicherung.insert(u(n), 2);
+    const Zahlen aus = zaehlen("export", Grenzen{30, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
-    const Zahlen ein2 = zaehlen("read-back of the class", [&] { return KlassenArchivEinlesen(g, archiv); });
+    const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{29, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
     EXPECT_LE(ein2.ordner, 1);
-    const Zahlen sich = zaehlen("backup", [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
+    const Zahlen sich = zaehlen("backup", Grenzen{26, sicherung}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
     EXPECT_EQ(sich.ordner, 0);
     AnwesenheitAbmelden(g);
 }

@@ -36,6 +36,8 @@ set(erlaubt
   "platform/journal/DateiLesen.cpp#fd = oeffnen(flags & ~O_CREAT)#a data file opened for writing: one created here gets its rights (NeueDateiRechteGeben)"
   "platform/journal/DateiLesen.cpp#const bool leeren = (flags & O_TRUNC) && schreibend#a data file opened to be emptied, emptied only once it is known to be one to write"
   "platform/journal/DateiLesen.cpp#flags &= ~O_TRUNC#a data file opened to be emptied, emptied only once it is known to be one to write"
+  "platform/journal/DateiLesen.cpp#teilen = teilen && p && !(flags & (O_TRUNC | O_EXCL | O_APPEND | O_PATH)) && (p.imDatenordner() || imProgrammordner(p))#which opens an operation's open of the file may serve: none that empties, makes exclusively or appends"
+  "platform/journal/DateiLesen.cpp#(flags & O_ACCMODE) == O_RDWR)) ::close(kopie)#whether the operation's kept open of a file may serve a writer: only one opened to be written"
   "platform/journal/Journal.cpp#zumSchreibenOeffnen(pfad, O_WRONLY | O_CREAT | O_TRUNC, fehler)#a data file written whole by a change, through the plain-file open that gives a new one its rights"
   "platform/journal/Journal.cpp#zumSchreibenOeffnen(pfad, O_WRONLY, fehler)#a data file written in place by a change: it keeps its rights"
   "platform/journal/Sperre.cpp#O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)#the change lock's file, given its rights before it has its name"

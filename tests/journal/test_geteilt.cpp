@@ -1,0 +1,189 @@
+// Within one operation a data file opened before is handed on as a second descriptor of what
+// was opened, never opened again: only while its name still leads to that very file, and only
+// while it is within its kind's bound. Whether a descriptor was handed on is told by the place
+// in the file, which a second descriptor of the same open shares.
+#include "platform/journal/DateiLesen.h"
+#include "platform/journal/Datenordner.h"
+#include "platform/journal/OrdnerNamen.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace velto;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+void schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(inhalt), inhalt.size());
+}
+
+QByteArray lesen(int fd)
+{
+    char puffer[64];
+    const ssize_t n = ::pread(fd, puffer, sizeof puffer, 0);
+    return n > 0 ? QByteArray(puffer, int(n)) : QByteArray();
+}
+
+// Whether `b` is a second descriptor of the open `a`: a place set on one is the other's.
+bool geteilt(int a, int b)
+{
+    const off_t vorher = ::lseek(a, 0, SEEK_CUR);
+    ::lseek(a, 3, SEEK_SET);
+    const bool ja = ::lseek(b, 0, SEEK_CUR) == 3;
+    ::lseek(a, vorher, SEEK_SET);
+    return ja;
+}
+
+class Geteilt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        daten = tmp.path() + u("/daten");
+        ASSERT_TRUE(QDir().mkpath(daten));
+        ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
+        // Records of at most 10 bytes in the test's kind of file.
+        setDatenDateiGrenze({[](const QString& name) { return name.endsWith(u(".DAT")) ? qint64(10) : qint64(-1); },
+                             [](const QString&) { return u("zehn Bytes"); }});
+    }
+    void TearDown() override
+    {
+        setDatenDateiGrenze({});
+        DatenordnerFreigeben(daten);
+    }
+    QString d(const char* name) const { return daten + u("/") + u(name); }
+
+    QTemporaryDir tmp;
+    QString daten;
+};
+
+TEST_F(Geteilt, EinZweitesOeffnenBekommtDieGehalteneDateiSolangeIhrNameZuIhrFuehrt)
+{
+    schreiben(d("A.DAT"), "alt");
+    const OrdnerIndexKlammer klammer;
+    const int erste = VorOrtOeffnen(d("A.DAT"), O_RDWR);
+    ASSERT_GE(erste, 0);
+    // Read and written alike: the second open is the first one's file, not opened again.
+    for (const int flags : {O_RDONLY, O_RDWR, O_WRONLY}) {
+        const int zweite = GewoehnlicheDateiGeteilt(d("A.DAT"), flags);
+        ASSERT_GE(zweite, 0) << flags;
+        EXPECT_TRUE(geteilt(erste, zweite)) << flags;
+        ::close(zweite);
+    }
+    // A file read as a whole goes by its own place, whatever the shared one says.
+    ::lseek(erste, 2, SEEK_SET);
+    EXPECT_EQ(GewoehnlicheDateiLesen(d("A.DAT"), 100).inhalt, QByteArray("alt"));
+    // An open that empties, makes or appends is an open of its own.
+    for (const int flags : {O_RDWR | O_TRUNC, O_RDWR | O_APPEND}) {
+        const int eigen = VorOrtOeffnen(d("A.DAT"), flags);
+        ASSERT_GE(eigen, 0);
+        EXPECT_FALSE(geteilt(erste, eigen)) << flags;
+        ::close(eigen);
+    }
+    ::close(erste);
+}
+
+TEST_F(Geteilt, EinVertauschterOderErsetzterNameBekommtDieNeueDatei)
+{
+    struct Fall {
+        const char* wie;
+        bool tauschen; // the two names swapped at once; otherwise a new file renamed over it
+    };
+    for (const Fall& f : {Fall{"exchange", true}, Fall{"rename over", false}}) {
+        SCOPED_TRACE(f.wie);
+        schreiben(d("A.DAT"), "alt");
+        schreiben(d("B.DAT"), "neu");
+        const OrdnerIndexKlammer klammer;
+        const int erste = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
+        ASSERT_GE(erste, 0);
+        EXPECT_EQ(lesen(erste), QByteArray("alt"));
+        const QByteArray a = QFile::encodeName(d("A.DAT"));
+        const QByteArray b = QFile::encodeName(d("B.DAT"));
+        if (f.tauschen)
+            ASSERT_EQ(::renameat2(AT_FDCWD, b.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE), 0);
+        else
+            ASSERT_EQ(::rename(b.constData(), a.constData()), 0);
+        const int zweite = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
+        ASSERT_GE(zweite, 0);
+        EXPECT_EQ(lesen(zweite), QByteArray("neu"));
+        EXPECT_FALSE(geteilt(erste, zweite));
+        EXPECT_EQ(GewoehnlicheDateiLesen(d("A.DAT"), 100).inhalt, QByteArray("neu"));
+        ::close(zweite);
+        ::close(erste);
+        QFile::remove(d("B.DAT"));
+    }
+}
+
+TEST_F(Geteilt, EineUeberIhreGrenzeGewachseneDateiWirdBeimZweitenOeffnenAbgelehnt)
+{
+    schreiben(d("A.DAT"), "12345");
+    const OrdnerIndexKlammer klammer;
+    const int erste = VorOrtOeffnen(d("A.DAT"), O_RDWR);
+    ASSERT_GE(erste, 0);
+    // Another program makes it larger than its kind can hold.
+    schreiben(d("A.DAT"), "123456789012345678901234");
+    int err = 0;
+    QString grund;
+    EXPECT_EQ(GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY, &err, &grund), -1);
+    EXPECT_EQ(err, EFBIG);
+    EXPECT_TRUE(grund.contains(u("größer als 10 Bytes"))) << grund.toStdString();
+    EXPECT_EQ(VorOrtOeffnen(d("A.DAT"), O_RDWR, &err), -1);
+    EXPECT_EQ(err, EFBIG);
+    EXPECT_EQ(GewoehnlicheDateiLesen(d("A.DAT"), 100).zustand, GeleseneDatei::ZuGross);
+    ::close(erste);
+}
+
+TEST_F(Geteilt, NurGelesenesDientKeinemSchreiberUndAusserhalbEinerOperationWirdNichtsGeteilt)
+{
+    schreiben(d("A.DAT"), "alt");
+    {
+        const OrdnerIndexKlammer klammer;
+        const int lesend = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
+        ASSERT_GE(lesend, 0);
+        const int schreibend = VorOrtOeffnen(d("A.DAT"), O_RDWR);
+        ASSERT_GE(schreibend, 0);
+        EXPECT_FALSE(geteilt(lesend, schreibend));
+        EXPECT_EQ(::pwrite(schreibend, "x", 1, 0), 1);
+        // The one that may write serves from now on.
+        const int dritte = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
+        EXPECT_TRUE(geteilt(schreibend, dritte));
+        for (const int fd : {lesend, schreibend, dritte})
+            ::close(fd);
+    }
+    const int eins = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
+    const int zwei = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
+    ASSERT_GE(eins, 0);
+    ASSERT_GE(zwei, 0);
+    EXPECT_FALSE(geteilt(eins, zwei));
+    ::close(eins);
+    ::close(zwei);
+}
+
+TEST_F(Geteilt, EineOperationUeberVieleDateienHaeltNurEinigeOffen)
+{
+    const auto offen = [] { return QDir(u("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); };
+    for (int i = 0; i < 300; ++i)
+        schreiben(daten + u("/D%1.RTF").arg(i), "x");
+    const OrdnerIndexKlammer klammer;
+    const qsizetype vorher = offen();
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(GewoehnlicheDateiLesen(daten + u("/D%1.RTF").arg(i), 100).gelesen()) << i;
+    // A school's remark files never use up the descriptors the process may have.
+    EXPECT_LE(offen() - vorher, 64);
+}
+
+} // namespace
