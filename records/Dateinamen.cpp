@@ -83,10 +83,9 @@ QString SicherName(const QString& name)
 bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error)
 {
     const QString pfad = DateiPfad(path);
-    // Its folder opened once, the file written into the folder so opened.
-    const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
-    const OffenerOrdner ordner = OffenerOrdner::oeffnen(schnitt < 0 ? QStringLiteral(".") : schnitt == 0 ? QStringLiteral("/") : pfad.left(schnitt));
-    if (!DateiGanzErsetzen(ordner, pfad.mid(schnitt + 1), content, error))
+    // Its folder opened once (within an operation, the one it opened for all its files), the
+    // file written into the folder so opened.
+    if (!DateiGanzErsetzen(Ordnerplatz(pfad), content, error))
         return false;
     OrdnerNameDa(pfad);
     return true;

@@ -527,8 +527,6 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     m_ohneWarten.clear();
     // Old files kept under a second name once the journal's text is written (kept copy, file).
     QList<std::pair<QString, QString>> zweitnamen;
-    // The change's folder, opened once where a file of it is made new.
-    OffenerOrdner ordner;
     const auto weg = [&] {
         for (const QString& k : kopien)
             m_fs.entfernen(k);
@@ -600,9 +598,8 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             // side name first: the journal knows it by its number, so that taking the change
             // back removes that file and never one that stood there otherwise.
             const QString leer = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".neu");
-            if (!ordner)
-                ordner = OffenerOrdner::oeffnen(m_ordner);
-            const int fd = NeueDateiOeffnen(ordner, QFileInfo(leer).fileName(), fehler);
+            // Made from the change's folder as the operation opened it.
+            const int fd = NeueDateiOeffnen(Ordnerplatz(leer), fehler);
             if (fd < 0) {
                 weg();
                 return false;

@@ -614,7 +614,7 @@ int ganzOeffnen(const QString& pfad, QString* fehler)
 {
     const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
     if (QStringView(pfad).mid(schnitt + 1).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
-        return NeueDateiOeffnen(OffenerOrdner::oeffnen(ordnerVon(pfad)), pfad.mid(schnitt + 1), fehler);
+        return NeueDateiOeffnen(Ordnerplatz(pfad), fehler);
     const int fd = zumSchreibenOeffnen(pfad, O_WRONLY | O_CREAT | O_TRUNC, fehler);
     if (fd >= 0)
         OrdnerNameDa(pfad);

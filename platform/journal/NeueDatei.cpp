@@ -305,6 +305,8 @@ int NeueDateiOeffnen(const OffenerOrdner& ordner, const QString& name, QString* 
     return neuOeffnen(Ordnerplatz(ordner, name), QString(), fehler);
 }
 
+int NeueDateiOeffnen(const Ordnerplatz& platz, QString* fehler) { return neuOeffnen(platz, QString(), fehler); }
+
 namespace {
 
 // NebenDateiRest on a view: the name stays where it is.
@@ -755,6 +757,11 @@ bool NeueDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const 
 bool DateiGanzErsetzen(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt, QString* fehler)
 {
     return ganzErsetzen(Ordnerplatz(ordner, name), inhalt, fehler);
+}
+
+bool DateiGanzErsetzen(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler)
+{
+    return ganzErsetzen(platz, inhalt, fehler);
 }
 
 bool AllesSchreiben(int fd, const char* daten, qint64 laenge)

@@ -13,6 +13,7 @@
 namespace velto {
 
 class OffenerOrdner;
+class Ordnerplatz;
 
 // A part of a file name that no one can guess: 20 letters and digits drawn from the system's
 // random source (about 100 bits).
@@ -31,6 +32,10 @@ QString NebenDateiName(const QString& name);
 // link or file at the name is named with the path, any other failure by its folder and reason.
 // There is no form by path: a file is made only in a folder opened once for the action.
 int NeueDateiOeffnen(const OffenerOrdner& ordner, const QString& name, QString* fehler = nullptr);
+// The same at a place whose folder is opened already (Ordnerplatz: within an operation the folder
+// it opened once, else the held folder the place lies in), so that a file made beside others of
+// one operation opens its folder no second time.
+int NeueDateiOeffnen(const Ordnerplatz& platz, QString* fehler = nullptr);
 
 // The rights of a file just created as `fd` at `pfad`, so that a folder that several accounts
 // share stays usable by all of them whatever the umask of the account that writes:
@@ -81,6 +86,8 @@ bool NeueDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const 
 // when it failed; the old file is then as it was, and no side file stays.
 bool DateiGanzErsetzen(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt,
                        QString* fehler = nullptr);
+// The same at a place whose folder is opened already (see NeueDateiOeffnen).
+bool DateiGanzErsetzen(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler = nullptr);
 
 // Makes the new file `name` in the open folder `ordnerFd` (whose path is `ordner`) as a new file
 // of the program: exclusively, no link followed, with the rights NeueDateiRechteGeben gives a

@@ -182,7 +182,9 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         sicherung.insert(u(n), 2);
     const Zahlen aus = zaehlen("export", Grenzen{30, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
-    const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{29, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
+    // The unpack reads its target's folder to find each entry's name there without regard to
+    // case: one "." more than a read-back that took the names on trust.
+    const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{30, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
     EXPECT_LE(ein2.ordner, 1);
     const Zahlen sich = zaehlen("backup", Grenzen{26, sicherung}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
     EXPECT_EQ(sich.ordner, 0);
