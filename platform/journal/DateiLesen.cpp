@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -218,6 +219,9 @@ void hinausGrund(const Ordnerplatz& p, const QString& ziel, bool schreibend, int
 
 constexpr int KeinGehaltener = -2;
 
+// How often this process holds the data set's write lock to change it (AenderungsSperreGehalten).
+std::atomic<int> aenderungsSperren{0};
+
 // The file the operation keeps at the place `p` (OrdnerIndexKlammer), as a second descriptor:
 // only while the name leads to that very file, asked of its folder without following a link (a
 // link at the name is opened as usual), and judged as an open judges it (its kind's bound, one
@@ -268,6 +272,12 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     const bool hinaus = !schreibend && hinausLesbar(p, link);
     QString ziel;
     const auto oeffnen = [&](int f) { return AmPlatzOeffnen(p, f, 0666, hinaus, &ziel); };
+    // Read while the data set is held to be changed: opened to be written as well, so that the
+    // change's write of it is handed this open. Where that is refused (no right to write it, a
+    // read-only file system, a folder at the name) it is opened to be read, as any reader opens it.
+    int zugriff = flags & O_ACCMODE;
+    const bool auchSchreiben = teilen && !schreibend && !(flags & O_CREAT) && p.imDatenordner()
+        && aenderungsSperren.load(std::memory_order_relaxed) > 0;
     // A file this open creates gets the rights of the files beside it (NeueDateiRechteGeben)
     // before it has its name: it is told from one that was there by creating it exclusively. The file that is there (the
     // usual case: a data file opened for writing) is opened first, with one call.
@@ -296,6 +306,12 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
         }
         // A link that leads nowhere in the folder: the file is made where it points.
         if (fd < 0 && errno == EEXIST)
+            fd = oeffnen(flags);
+    } else if (auchSchreiben) {
+        fd = oeffnen((flags & ~O_ACCMODE) | O_RDWR);
+        if (fd >= 0)
+            zugriff = O_RDWR;
+        else if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY || errno == EISDIR)
             fd = oeffnen(flags);
     } else {
         fd = oeffnen(flags);
@@ -351,7 +367,7 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
         // Kept for the operation's later opens of it.
         if (const int kopie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); kopie >= 0
             && !KlammerDateiBehalten(p.pfad(), p.name(), kopie, quint64(st.st_dev), quint64(st.st_ino),
-                                     (flags & O_ACCMODE) == O_RDWR))
+                                     zugriff == O_RDWR))
             ::close(kopie);
     }
     if (stand)
@@ -395,6 +411,14 @@ QString ZweiterNameText()
 int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)
 {
     return oeffnen(pfad, flags, LinkHinaus::Folgen, false, err, grund, stand);
+}
+
+void AenderungsSperreGehalten(bool ja)
+{
+    if (ja)
+        aenderungsSperren.fetch_add(1, std::memory_order_relaxed);
+    else
+        aenderungsSperren.fetch_sub(1, std::memory_order_relaxed);
 }
 
 int GewoehnlicheDateiGeteilt(const QString& pfad, int flags, int* err, QString* grund, struct ::stat* stand)

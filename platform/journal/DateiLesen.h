@@ -36,6 +36,14 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err = nullptr,
 int GewoehnlicheDateiGeteilt(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
                              struct ::stat* stand = nullptr);
 
+// Told by the data set's write lock: this process holds it to change the data set (true), or
+// lets one such hold go (false); counted, for nested holds. While it is held, a file of a data
+// folder that an operation opens to be read through the shared opens above is opened to be
+// written as well, where this account may: the change that follows writes it through that same
+// open, as a second descriptor, and does not open it again. A file this account may not write is
+// opened to be read alone, as before. Nothing is written through such an open by a reader.
+void AenderungsSperreGehalten(bool ja);
+
 // The same for a data file that is written in place (a record file, a file a change writes
 // through): never through a link out of its folder, and in a data folder only when the file has
 // this one name (EMLINK with *grund ZweiterNameGrund otherwise: a write would change it under

@@ -1181,6 +1181,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
     if (s.tiefe > 0 && s.sperrPfad == pfad) {
         ++s.tiefe;
         m_gehalten = true;
+        aendernMelden(zweck);
         return;
     }
     if (s.tiefe > 0) {
@@ -1232,6 +1233,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
                 s.sperrOrdner = QDir::cleanPath(g.DatPfad);
                 schreibsperrenHier()[s.sperrOrdner] += 1;
                 m_gehalten = true;
+                aendernMelden(zweck);
                 lebenszeichen(s);
                 // A change another program left over is taken over first, before anything of
                 // this program is written over its files.
@@ -1318,8 +1320,20 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
     }
 }
 
+// Held to change the data set: the file layer opens what the change reads so that its write of
+// it needs no second open.
+void Schreibsperre::aendernMelden(Zweck zweck)
+{
+    if (zweck == Zweck::Aendern) {
+        m_aendern = true;
+        AenderungsSperreGehalten(true);
+    }
+}
+
 Schreibsperre::~Schreibsperre()
 {
+    if (m_aendern)
+        AenderungsSperreGehalten(false);
     if (!m_gehalten || m_ohneDatei || !m_g.Sitzung)
         return;
     DatensatzSitzung& s = *m_g.Sitzung;

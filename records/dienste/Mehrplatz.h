@@ -174,12 +174,15 @@ public:
     const QString& haengtText() const { return m_haengt; }
 
 private:
+    void aendernMelden(Zweck zweck);
+
     VlGlobal& m_g;
     bool m_gehalten = false;
     bool m_gemeldet = false;
     QString m_haengt;
     Teilnehmer m_halter;
     bool m_ohneDatei = false; // no lock file could be made (read-only folder)
+    bool m_aendern = false;   // held to change the data set (the file layer is told)
 };
 
 // What a program waiting for the write lock held by `halter` tells its user: who holds it and

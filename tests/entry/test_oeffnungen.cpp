@@ -135,8 +135,9 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     {
         EingabeZeugnis z(g, ein);
         ASSERT_TRUE(WieEinFensterZeigen(g, z, 1));
-        // The pupils' file read (compared with what the window loaded), then written in place.
-        const Zahlen erste = zaehlen("first save", Grenzen{18, {{u("dzsn.dat"), 2}}}, [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
+        // The pupils' file read (compared with what the window loaded) under the lock to change
+        // the set, so opened to be written too, and then written in place through that open.
+        const Zahlen erste = zaehlen("first save", Grenzen{18, {}}, [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
         EXPECT_EQ(erste.ordner, 0);
     }
     {
@@ -145,12 +146,12 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         const Zahlen eins = zaehlen("one-field save", Grenzen{15, {}}, [&] { return WieEinFensterSpeichern(g, z, u("Z2Z"), &fehler); });
         EXPECT_EQ(eins.ordner, 0);
     }
-    const Zahlen neu = zaehlen("new pupil", Grenzen{14, {{u("dzsn.dat"), 2}, {u("dzsn.pnt"), 2}, {u("klalistn.pnt"), 2}}}, [&] { return WieImEditorAufnehmen(g, 1, u("Neu")); });
+    const Zahlen neu = zaehlen("new pupil", Grenzen{14, {{u("dzsn.dat"), 2}, {u("dzsn.pnt"), 2}}}, [&] { return WieImEditorAufnehmen(g, 1, u("Neu")); });
     EXPECT_EQ(neu.ordner, 0);
-    // The pupils' file, the index and the class's list: each opened once to be read (his place,
-    // the record's room, the copy, its checksum, the class's list however many pupils it holds)
-    // and once to be written in place (an open only read is never opened for writing, which
-    // would wake other programs' watches on the folder), so two.
+    // The class's list is read and written under the lock to change the set: one open. The
+    // pupils' file and the index are each read once before that lock is taken (the pupil shown,
+    // whether another program changed the index), and an open only read is never handed to a
+    // writer, so two.
     ASSERT_TRUE(SchuelerInListe(g, 1, liste));
     const QString archiv = stick + u("Klasse.zip");
     // The class's files are written into the run folder under the data files' names and packed

@@ -173,6 +173,23 @@ TEST_F(Geteilt, NurGelesenesDientKeinemSchreiberUndAusserhalbEinerOperationWirdN
     ::close(zwei);
 }
 
+TEST_F(Geteilt, UnterDerSperreZumAendernDientEinGelesenesAuchDemSchreiber)
+{
+    schreiben(d("A.DAT"), "alt");
+    const OrdnerIndexKlammer klammer;
+    AenderungsSperreGehalten(true);
+    const int lesend = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
+    AenderungsSperreGehalten(false);
+    ASSERT_GE(lesend, 0);
+    // Opened to be written as well, and handed to the writer that follows as the same open.
+    EXPECT_EQ(::fcntl(lesend, F_GETFL) & O_ACCMODE, O_RDWR);
+    const int schreibend = VorOrtOeffnen(d("A.DAT"), O_RDWR);
+    ASSERT_GE(schreibend, 0);
+    EXPECT_TRUE(geteilt(lesend, schreibend));
+    ::close(lesend);
+    ::close(schreibend);
+}
+
 TEST_F(Geteilt, EineOperationUeberVieleDateienHaeltNurEinigeOffen)
 {
     const auto offen = [] { return QDir(u("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); };
