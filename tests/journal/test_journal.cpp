@@ -651,15 +651,25 @@ TEST_F(Journal, SettingAsideAFileGoneMeanwhileLeavesNoEmptyFolder)
     EXPECT_FALSE(QFileInfo::exists(ziel));
 }
 
-// A link put at the backups folder's name is never followed when files are set aside there:
-// the setting aside fails, nothing lands where the link leads, and the files stay where they were.
-TEST_F(Journal, SettingAsideNeverGoesThroughALinkAtTheBackupsFolder)
+// The side file of a change of Eins.DAT, and a plan that changes Eins.DAT: what the tests of
+// setting aside put aside.
+QString abgelegteNebendatei() { return AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.alt"); }
+
+JournalPlan einsPlan()
 {
-    const QString neben = AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.alt");
     JournalPlan plan;
     JournalEintrag e;
     e.ziel = QStringLiteral("Eins.DAT");
     plan.eintraege << e;
+    return plan;
+}
+
+// A link put at the backups folder's name is never followed when files are set aside there:
+// the setting aside fails, nothing lands where the link leads, and the files stay where they were.
+TEST_F(Journal, SettingAsideNeverGoesThroughALinkAtTheBackupsFolder)
+{
+    const QString neben = abgelegteNebendatei();
+    const JournalPlan plan = einsPlan();
     const struct {
         const char* was;
         std::function<bool(QString*)> ablegen;
@@ -697,11 +707,8 @@ TEST_F(Journal, SettingAsideNeverGoesThroughALinkAtTheBackupsFolder)
 // lands where the link leads.
 TEST_F(Journal, SettingAsideLandsInTheFolderItMadeWhateverIsPutAtItsName)
 {
-    const QString neben = AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.alt");
-    JournalPlan plan;
-    JournalEintrag e;
-    e.ziel = QStringLiteral("Eins.DAT");
-    plan.eintraege << e;
+    const QString neben = abgelegteNebendatei();
+    JournalPlan plan = einsPlan();
     JournalEintrag teil;
     teil.ziel = QStringLiteral("zwei.pnt");
     teil.ab = 2;
