@@ -3,6 +3,7 @@
 // while it is within its kind's bound. Whether a descriptor was handed on is told by the place
 // in the file, which a second descriptor of the same open shares.
 #include "platform/journal/DateiLesen.h"
+#include "common/Prozessausgabe.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerNamen.h"
 
@@ -23,13 +24,6 @@ using namespace velto;
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-void schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(inhalt), inhalt.size());
-}
 
 QByteArray lesen(int fd)
 {
@@ -73,7 +67,7 @@ protected:
 
 TEST_F(Geteilt, EinZweitesOeffnenBekommtDieGehalteneDateiSolangeIhrNameZuIhrFuehrt)
 {
-    schreiben(d("A.DAT"), "alt");
+    ASSERT_TRUE(test::DateiSchreiben(d("A.DAT"), "alt"));
     const OrdnerIndexKlammer klammer;
     const int erste = VorOrtOeffnen(d("A.DAT"), O_RDWR);
     ASSERT_GE(erste, 0);
@@ -105,8 +99,8 @@ TEST_F(Geteilt, EinVertauschterOderErsetzterNameBekommtDieNeueDatei)
     };
     for (const Fall& f : {Fall{"exchange", true}, Fall{"rename over", false}}) {
         SCOPED_TRACE(f.wie);
-        schreiben(d("A.DAT"), "alt");
-        schreiben(d("B.DAT"), "neu");
+        ASSERT_TRUE(test::DateiSchreiben(d("A.DAT"), "alt"));
+        ASSERT_TRUE(test::DateiSchreiben(d("B.DAT"), "neu"));
         const OrdnerIndexKlammer klammer;
         const int erste = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
         ASSERT_GE(erste, 0);
@@ -130,12 +124,12 @@ TEST_F(Geteilt, EinVertauschterOderErsetzterNameBekommtDieNeueDatei)
 
 TEST_F(Geteilt, EineUeberIhreGrenzeGewachseneDateiWirdBeimZweitenOeffnenAbgelehnt)
 {
-    schreiben(d("A.DAT"), "12345");
+    ASSERT_TRUE(test::DateiSchreiben(d("A.DAT"), "12345"));
     const OrdnerIndexKlammer klammer;
     const int erste = VorOrtOeffnen(d("A.DAT"), O_RDWR);
     ASSERT_GE(erste, 0);
     // Another program makes it larger than its kind can hold.
-    schreiben(d("A.DAT"), "123456789012345678901234");
+    ASSERT_TRUE(test::DateiSchreiben(d("A.DAT"), "123456789012345678901234"));
     int err = 0;
     QString grund;
     EXPECT_EQ(GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY, &err, &grund), -1);
@@ -149,7 +143,7 @@ TEST_F(Geteilt, EineUeberIhreGrenzeGewachseneDateiWirdBeimZweitenOeffnenAbgelehn
 
 TEST_F(Geteilt, NurGelesenesDientKeinemSchreiberUndAusserhalbEinerOperationWirdNichtsGeteilt)
 {
-    schreiben(d("A.DAT"), "alt");
+    ASSERT_TRUE(test::DateiSchreiben(d("A.DAT"), "alt"));
     {
         const OrdnerIndexKlammer klammer;
         const int lesend = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
@@ -175,7 +169,7 @@ TEST_F(Geteilt, NurGelesenesDientKeinemSchreiberUndAusserhalbEinerOperationWirdN
 
 TEST_F(Geteilt, UnterDerSperreZumAendernDientEinGelesenesAuchDemSchreiber)
 {
-    schreiben(d("A.DAT"), "alt");
+    ASSERT_TRUE(test::DateiSchreiben(d("A.DAT"), "alt"));
     const OrdnerIndexKlammer klammer;
     AenderungsSperreGehalten(true);
     const int lesend = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
@@ -194,7 +188,7 @@ TEST_F(Geteilt, EineOperationUeberVieleDateienHaeltNurEinigeOffen)
 {
     const auto offen = [] { return QDir(u("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); };
     for (int i = 0; i < 300; ++i)
-        schreiben(daten + u("/D%1.RTF").arg(i), "x");
+        ASSERT_TRUE(test::DateiSchreiben(daten + u("/D%1.RTF").arg(i), "x"));
     const OrdnerIndexKlammer klammer;
     const qsizetype vorher = offen();
     for (int i = 0; i < 300; ++i)

@@ -61,12 +61,7 @@ protected:
             return;
         k.abschliessen();
     }
-    void schreiben(const QString& name, const QByteArray& inhalt)
-    {
-        QFile f(pfad(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(inhalt);
-    }
+    void schreiben(const QString& name, const QByteArray& inhalt) { ASSERT_TRUE(DateiSchreiben(pfad(name), inhalt)); }
     // Written well before any journal naming it (file times are coarser than a test).
     void schreibenVorEinerStunde(const QString& name, const QByteArray& inhalt)
     {

@@ -4,6 +4,7 @@
 // wholly new after a kill at any step; a file beyond the bound of its kind is refused where the
 // change opens it, before a byte of it is copied. Work is counted in bytes read and written.
 #include "journal/Absturz.h"
+#include "common/Prozessausgabe.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
@@ -35,12 +36,7 @@ protected:
     }
     void TearDown() override { setDatenDateiGrenze({}); }
     QString pfad(const QString& name) const { return ordner + QLatin1Char('/') + name; }
-    void schreiben(const QString& name, const QByteArray& inhalt)
-    {
-        QFile f(pfad(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(inhalt);
-    }
+    void schreiben(const QString& name, const QByteArray& inhalt) { ASSERT_TRUE(DateiSchreiben(pfad(name), inhalt)); }
     Abbild abbild() const
     {
         Abbild m;

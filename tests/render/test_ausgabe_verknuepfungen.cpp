@@ -4,6 +4,7 @@
 // (every file there keeps its SHA-256, nothing is made there), and every refusal names the link.
 #include "GuiUmgebung.h"
 #include "Klasse8b.h"
+#include "common/Prozessausgabe.h"
 #include "editor/TxWordLogik.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/QtLinePrinter.h"
@@ -25,14 +26,6 @@ namespace {
 const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-void schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
 
 QString gesagt(ScriptedDialogsGuard& d)
 {
@@ -96,10 +89,10 @@ TEST(AusgabeVerknuepfungen, NichtsAusserhalbAendertSichUndJedeVerknuepfungWirdGe
         // and his older card would be looked for; he comes first, before any card is written.
         ASSERT_TRUE(k.bauen({{"Brandt", "E", "000"}, {"Abel"}, {"Cramer"}}));
         const QString aussen = k.dir.path() + u("/aussen/");
-        schreiben(aussen + u("opfer.pdf"), "nicht anfassen");
-        schreiben(aussen + u("liste.txt"), "Liste von anderswo");
-        schreiben(aussen + u("ordner/E_8b_1_Brandt.pdf"), "Brandts Zeugnis von anderswo");
-        schreiben(aussen + u("ordner/J_8b_2_Abel.pdf"), "Abels Zeugnis von anderswo");
+        ASSERT_TRUE(test::DateiSchreiben(aussen + u("opfer.pdf"), "nicht anfassen"));
+        ASSERT_TRUE(test::DateiSchreiben(aussen + u("liste.txt"), "Liste von anderswo"));
+        ASSERT_TRUE(test::DateiSchreiben(aussen + u("ordner/E_8b_1_Brandt.pdf"), "Brandts Zeugnis von anderswo"));
+        ASSERT_TRUE(test::DateiSchreiben(aussen + u("ordner/J_8b_2_Abel.pdf"), "Abels Zeugnis von anderswo"));
         const QStringList vorher = velto::testing::stand(aussen);
         const QString link = (QString::fromLatin1(f.link).startsWith(u("eigen/")) ? k.dir.path() + u("/") : k.daten)
                              + u(f.link);

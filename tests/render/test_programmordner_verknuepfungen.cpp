@@ -5,6 +5,7 @@
 // file it leads to is taken; a link that stays in the folder is followed; a chain of links, a
 // named pipe and a folder at the name are refused and named, never waited on.
 #include "GuiUmgebung.h"
+#include "common/Prozessausgabe.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Programmordner.h"
@@ -37,13 +38,6 @@ QByteArray lesen(const QString& pfad)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
 }
 
 QString geliefert(const QString& name)
@@ -159,9 +153,9 @@ TEST(ProgrammordnerVerknuepfungen, JedeDateiDesProgrammordnersWirdWieEineDesDate
             const QString prg = basis + u("/prg/");
             const QString pfad = prg + name;
             ASSERT_TRUE(QDir().mkpath(basis + u("/daten")));
-            ASSERT_TRUE(schreiben(pfad, echt));
+            ASSERT_TRUE(test::DateiSchreiben(pfad, echt));
             if (name == u("SCHL.DAT"))
-                ASSERT_TRUE(schreiben(prg + u("SCHL.PNT"), lesen(geliefert(u("SCHL.PNT")))));
+                ASSERT_TRUE(test::DateiSchreiben(prg + u("SCHL.PNT"), lesen(geliefert(u("SCHL.PNT")))));
             // As the start names it.
             ProgrammordnerEintragen(prg);
             VlGlobal g;
@@ -179,18 +173,18 @@ TEST(ProgrammordnerVerknuepfungen, JedeDateiDesProgrammordnersWirdWieEineDesDate
             // The other file holds what the file held: taken through the link, the reader
             // would find it whole.
             const QString fremd = basis + u("/fremd/") + QFileInfo(name).fileName();
-            ASSERT_TRUE(schreiben(fremd, echt));
+            ASSERT_TRUE(test::DateiSchreiben(fremd, echt));
             ::chmod(QFile::encodeName(fremd).constData(), 0600);
             const QString hier = QFileInfo(name).fileName();
             ASSERT_TRUE(QFile::remove(pfad));
             switch (f.fall) {
             case LinkHinaus: ASSERT_TRUE(QFile::link(fremd, pfad)); break;
             case LinkInnen:
-                ASSERT_TRUE(schreiben(pfad + u(".echt"), echt));
+                ASSERT_TRUE(test::DateiSchreiben(pfad + u(".echt"), echt));
                 ASSERT_EQ(::symlink(QFile::encodeName(hier + u(".echt")).constData(), QFile::encodeName(pfad).constData()), 0);
                 break;
             case Kette:
-                ASSERT_TRUE(schreiben(pfad + u(".echt"), echt));
+                ASSERT_TRUE(test::DateiSchreiben(pfad + u(".echt"), echt));
                 ASSERT_EQ(::symlink(QFile::encodeName(hier + u(".echt")).constData(), QFile::encodeName(pfad + u(".a")).constData()), 0);
                 ASSERT_EQ(::symlink(QFile::encodeName(hier + u(".a")).constData(), QFile::encodeName(pfad).constData()), 0);
                 break;

@@ -4,6 +4,7 @@
 // file (its name taken by a new one since), each killed at every step. No file's later content is
 // put back over: it stays in its place or lies whole in "sicherungen", and a box names the file.
 #include "entry/common/ZeugnisSpeichern.h"
+#include "common/Prozessausgabe.h"
 #include "journal/Absturz.h"
 #include "masterdata/SchuelerDaten.h"
 #include "masterdata/Schuelerauswahl.h"
@@ -59,7 +60,7 @@ protected:
         for (const char* n : {"MASKE", "HMSK.dat"})
             ASSERT_TRUE(QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n)));
         for (const char* n : {"J_4a_1_Abel_0.RTF", "J_4a_2_Busch_0.RTF", "J_4a_2_Busch_1.RTF"})
-            ASSERT_TRUE(schreiben(dat + n, QByteArray("{\\rtf1 ") + n + " alt}"));
+            ASSERT_TRUE(test::DateiSchreiben(dat + n, QByteArray("{\\rtf1 ") + n + " alt}"));
         // The backup made at the end of a run, before any of the changes.
         {
             VlGlobal g;
@@ -87,11 +88,6 @@ protected:
         g.BasisPfad = prg;
         MehrplatzEinstellungen(g).wartezeitMs = 100;
     }
-    static bool schreiben(const QString& pfad, const QByteArray& inhalt)
-    {
-        QFile f(pfad);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
-    }
     static QByteArray lesen(const QString& pfad)
     {
         QFile f(pfad);
@@ -112,10 +108,10 @@ protected:
         QDir(dat).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(dat));
         for (auto it = m.begin(); it != m.end(); ++it)
-            ASSERT_TRUE(schreiben(dat + it.key(), it.value()));
+            ASSERT_TRUE(test::DateiSchreiben(dat + it.key(), it.value()));
         if (mitSicherung) {
             ASSERT_TRUE(QDir().mkpath(dat + "sicherungen"));
-            ASSERT_TRUE(schreiben(dat + "sicherungen/" + sicherungName, sicherung));
+            ASSERT_TRUE(test::DateiSchreiben(dat + "sicherungen/" + sicherungName, sicherung));
         }
     }
     // Whether the left-over change `journal` in the folder `lage` is being taken back and
