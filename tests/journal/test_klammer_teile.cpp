@@ -53,12 +53,30 @@ protected:
         for (auto it = m.begin(); it != m.end(); ++it)
             schreiben(it.key(), it.value());
     }
-    // The change killed at each of its `schritte` steps, each time from `vorher`: the recovery
-    // the next load makes finds the folder as one of `erlaubt`, and says nothing else.
-    void beiJedemSchrittGetoetet(const std::function<void(Dateizugriff&)>& aendern, int schritte, const Abbild& vorher,
-                                 const QList<Abbild>& erlaubt)
+    // The change `aendern` over Satz.DAT holding `alt` and Satz.PNT "alt" (the folder kept in
+    // `vorher`): run whole, in more than six steps, it leaves `neu` and "neu" (kept in `nachher`).
+    // Killed at each of those steps, each time from `vorher`, the recovery the next load makes
+    // finds the folder as before, as after, or as before with Satz.DAT holding one of `auchSatz`,
+    // and says nothing else.
+    void ganzUndBeiJedemSchrittGetoetet(const std::function<void(Dateizugriff&)>& aendern, const QByteArray& alt,
+                                        const QByteArray& neu, const QList<QByteArray>& auchSatz = {})
     {
-        for (int k = 0; k <= schritte; ++k) {
+        schreiben("Satz.DAT", alt);
+        schreiben("Satz.PNT", "alt");
+        vorher = abbild();
+        Absturz zaehlen;
+        aendern(zaehlen);
+        nachher = abbild();
+        ASSERT_EQ(nachher.value("Satz.DAT"), neu);
+        ASSERT_EQ(nachher.value("Satz.PNT"), "neu");
+        ASSERT_GT(zaehlen.operationen, 6);
+        QList<Abbild> erlaubt{vorher, nachher};
+        for (const QByteArray& satz : auchSatz) {
+            Abbild m = vorher;
+            m.insert("Satz.DAT", satz);
+            erlaubt << m;
+        }
+        for (int k = 0; k <= zaehlen.operationen; ++k) {
             SCOPED_TRACE(k);
             zuruecksetzen(vorher);
             Absturz tod(k);
@@ -73,6 +91,7 @@ protected:
     }
     QTemporaryDir tmp;
     QString ordner;
+    Abbild vorher, nachher;
 };
 
 } // namespace
@@ -81,9 +100,6 @@ protected:
 // before, as a new record is), with a whole file beside them.
 TEST_F(KlammerTeile, PartsKnownAtTheBeginningComeBackWhollyOldOrNewAfterAKillAtAnyStep)
 {
-    schreiben("Satz.DAT", "AAAABBBBCCCC");
-    schreiben("Satz.PNT", "alt");
-    const Abbild vorher = abbild();
     const auto aendern = [this](Dateizugriff& fs) {
         if (!fs.schreibenAnOhneWarten(pfad("Satz.DAT"), 12, "****", nullptr))
             return;
@@ -97,16 +113,8 @@ TEST_F(KlammerTeile, PartsKnownAtTheBeginningComeBackWhollyOldOrNewAfterAKillAtA
             && k.schreibenAn(pfad("Satz.DAT"), 12, "4444") && k.schreiben(pfad("Satz.PNT"), "neu"))
             k.abschliessen();
     };
-    Absturz zaehlen;
-    aendern(zaehlen);
-    const Abbild nachher = abbild();
-    ASSERT_EQ(nachher.value("Satz.DAT"), "1111BBBB33334444");
-    ASSERT_EQ(nachher.value("Satz.PNT"), "neu");
     // The room made before the change is no part of it: it stays, its record deleted.
-    Abbild geraeumt = vorher;
-    geraeumt.insert("Satz.DAT", "AAAABBBBCCCC****");
-    ASSERT_GT(zaehlen.operationen, 6);
-    beiJedemSchrittGetoetet(aendern, zaehlen.operationen, vorher, {vorher, geraeumt, nachher});
+    ASSERT_NO_FATAL_FAILURE(ganzUndBeiJedemSchrittGetoetet(aendern, "AAAABBBBCCCC", "1111BBBB33334444", {"AAAABBBBCCCC****"}));
     // Written by the file system, the copies, the new file and the journal wait for the disk
     // together, and so do the new bytes: no write of one part rewrites what the journal knows of
     // another.
@@ -123,9 +131,6 @@ TEST_F(KlammerTeile, PartsKnownAtTheBeginningComeBackWhollyOldOrNewAfterAKillAtA
 // holds is refused, and nothing of it kept.
 TEST_F(KlammerTeile, PartsTakenInWhileTheChangeRunsComeBackWithTheRestAfterAKillAtAnyStep)
 {
-    schreiben("Satz.DAT", "AAAABBBBCCCCDDDD");
-    schreiben("Satz.PNT", "alt");
-    const Abbild vorher = abbild();
     const auto aendern = [this](Dateizugriff& fs) {
         AenderungsKlammer k(ordner, QStringLiteral("Umstellen"), &fs);
         if (!k.beginnen(QStringList{pfad("Satz.PNT")}) || !k.schreiben(pfad("Satz.PNT"), "neu"))
@@ -135,13 +140,7 @@ TEST_F(KlammerTeile, PartsTakenInWhileTheChangeRunsComeBackWithTheRestAfterAKill
         if (k.schreibenAn(pfad("Satz.DAT"), 4, "2222") && k.schreibenAn(pfad("Satz.DAT"), 12, "4444"))
             k.abschliessen();
     };
-    Absturz zaehlen;
-    aendern(zaehlen);
-    const Abbild nachher = abbild();
-    ASSERT_EQ(nachher.value("Satz.DAT"), "AAAA2222CCCC4444");
-    ASSERT_EQ(nachher.value("Satz.PNT"), "neu");
-    ASSERT_GT(zaehlen.operationen, 6);
-    beiJedemSchrittGetoetet(aendern, zaehlen.operationen, vorher, {vorher, nachher});
+    ASSERT_NO_FATAL_FAILURE(ganzUndBeiJedemSchrittGetoetet(aendern, "AAAABBBBCCCCDDDD", "AAAA2222CCCC4444"));
     zuruecksetzen(vorher);
     {
         AenderungsKlammer k(ordner, QStringLiteral("Doppelt"));
