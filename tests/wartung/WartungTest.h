@@ -89,6 +89,16 @@ protected:
 
     QString prg(const QString& name) const { return g.PrgPfad + name; }
 
+    // The smallest data set with a pupil: class 5a and Eva Adler in it; unwritten, for what a
+    // test adds.
+    static DatensatzBauer klasseMitAdler()
+    {
+        DatensatzBauer b;
+        b.klasse("5a", 5);
+        b.schueler("5a", "Adler", "Eva", "W");
+        return b;
+    }
+
 public:
 
     // Every file of a folder (hidden ones too) with its content; the presence files and the

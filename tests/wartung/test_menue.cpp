@@ -225,10 +225,7 @@ TEST_F(Menue, AMissingMaskSectionEndsTheProgramBeforeTheWindow)
 
 TEST_F(Menue, AWindowThatCannotOpenTheDataSetAgainEndsTheProgram)
 {
-    DatensatzBauer b;
-    b.klasse("5a", 5);
-    b.schueler("5a", "Adler", "Eva", "W");
-    ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+    ASSERT_TRUE(klasseMitAdler().schreiben(g.DatPfad, g.PrgPfad));
     laden();
     const QString draussen = tmp.path() + QStringLiteral("/KLALISTN.PNT");
     ASSERT_TRUE(QFile::copy(dat("KLALISTN.PNT"), draussen));

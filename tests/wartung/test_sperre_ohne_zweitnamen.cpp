@@ -62,10 +62,7 @@ protected:
     void SetUp() override
     {
         WartungTest::SetUp();
-        DatensatzBauer b;
-        b.klasse("5a", 5);
-        b.schueler("5a", "Adler", "Eva", "W");
-        ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+        ASSERT_TRUE(klasseMitAdler().schreiben(g.DatPfad, g.PrgPfad));
         MehrplatzEinstellungen(g).wartezeitMs = 100;
         laden();
         verknuepfungen = 0;

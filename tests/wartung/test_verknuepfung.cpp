@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         WartungTest::SetUp();
-        DatensatzBauer b;
-        b.klasse("5a", 5);
-        b.schueler("5a", "Adler", "Eva", "W");
+        DatensatzBauer b = klasseMitAdler();
         b.formular("B", "Beiblatt");
         ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
         aussen = tmp.path() + QStringLiteral("/woanders/");
