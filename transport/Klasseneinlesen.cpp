@@ -933,7 +933,7 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
     // Made in the data folder as the set holds it; its mark and copies go into it as made.
     OffenerOrdner gesichert;
     if (gelesen)
-        gesichert = KopienOrdnerAnlegen(sicherung, &fehler);
+        gesichert = OrdnerAnlegen(OffenerOrdner::oeffnen(QFileInfo(sicherung).path()), QFileInfo(sicherung).fileName(), &fehler);
     const auto markieren = [&] {
         if (!DateiGanzErsetzen(gesichert, SicherungUnfertig, marke, &fehler))
             return false;

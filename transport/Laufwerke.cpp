@@ -57,23 +57,28 @@ bool lesbar(const QString& laufwerk)
 }
 } // namespace
 
-bool LWBereit(const QString& laufwerk)
+OffenerOrdner LWBereit(const QString& laufwerk)
 {
     // Your own folder stands in for a medium and is made when it is missing; one that cannot
-    // be made is named with why, never asked for as a medium to insert.
+    // be made is named with why, never asked for as a medium to insert. The folder made is
+    // handed on as made.
     if (!laufwerk.isEmpty() && ImEigenenOrdner(laufwerk) && !QFileInfo(laufwerk).isDir()) {
-        if (QString fehler; !OrdnerOeffnenOderAnlegen(laufwerk, &fehler)) {
+        QString fehler;
+        OffenerOrdner gemacht = OrdnerOeffnenOderAnlegen(laufwerk, &fehler);
+        if (!gemacht)
             msgBox(fehler, QStringLiteral("Datensicherung"), MsgIcon::Critical);
-            return false;
-        }
+        return gemacht;
     }
     while (!lesbar(laufwerk)) {
         if (msgBox(QStringLiteral("Legen Sie einen Datenträger in ") + laufwerk + QStringLiteral(" ein!"),
                    QStringLiteral("Datensicherung"), MsgIcon::None, MsgButtons::OkCancel)
             != MsgAnswer::Ok)
-            return false;
+            return OffenerOrdner();
     }
-    return true;
+    OffenerOrdner bereit = OffenerOrdner::oeffnen(laufwerk);
+    if (!bereit)
+        msgBox(bereit.fehler(), QStringLiteral("Datensicherung"), MsgIcon::Critical);
+    return bereit;
 }
 
 QString LaufwerkVon(const QString& pfad)
