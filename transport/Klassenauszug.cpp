@@ -734,8 +734,8 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
         QString fehler;
         // Made beside the class folder, from the folder above it as opened, and held while the
         // copies go into it.
-        const OffenerOrdner gesichert = OrdnerAnlegen(OffenerOrdner::oeffnen(QFileInfo(klassenOrdner.pfad()).path()),
-                                                      QFileInfo(sicherung).fileName(), &fehler);
+        const OffenerOrdner oben = OffenerOrdner::oeffnen(QFileInfo(klassenOrdner.pfad()).path());
+        const OffenerOrdner gesichert = OrdnerAnlegen(oben, QFileInfo(sicherung).fileName(), &fehler);
         if (!gesichert || !DateienKopierenNach(fs, alt, gesichert, &fehler)) {
             msgBox(QStringLiteral("Die Daten im Ordner ") + ordner + QStringLiteral(" konnten nicht gesichert werden!") + Crlf
                        + fehler + Crlf + QStringLiteral("Es wurde nichts verändert."),

@@ -757,8 +757,8 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         // Made beside the folder unpacked into, from the folder above it as opened, and held: a
         // failed unpack empties the folder made, whatever stands at its name by then.
         QString fehler;
-        gesichert = OrdnerAnlegen(OffenerOrdner::oeffnen(QFileInfo(ziel.pfad()).path()), QFileInfo(sicherung).fileName(),
-                                  &fehler);
+        const OffenerOrdner oben = OffenerOrdner::oeffnen(QFileInfo(ziel.pfad()).path());
+        gesichert = OrdnerAnlegen(oben, QFileInfo(sicherung).fileName(), &fehler);
         if (!gesichert || !DateienKopierenNach(fs, alte, gesichert, &fehler)) {
             msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
                        + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf

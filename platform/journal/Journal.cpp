@@ -2085,8 +2085,8 @@ void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner)
         if (it.key().isEmpty() || !uebernommen.nehmen(it.key()))
             continue;
         for (const QString& n : it.value())
-            if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n) && !QFile::remove(voll(ordner, n)))
-                QDir().rmdir(voll(ordner, n));
+            if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n))
+                StandardDateizugriff().entfernen(voll(ordner, n));
     }
     sperrdateienUebernehmen(ordner, {}, uebernommen);
 }

@@ -106,10 +106,11 @@ set(m_immer
   # of the set is passed on opened (OffenerOrdner) and given with the name to the writers'
   # opened-folder forms (NeueDatei.h)
   "${vor}(NeueDateiOeffnen|NeueDateiSchreiben|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner) *[(][^,;]*(DatPfad|datOrdner|datPfad)"
-  # a folder made by its path and let go (OrdnerAnlegen with a path alone, or with its message):
+  # a folder made by its path and let go (OrdnerAnlegen, or a helper of its name such as one for
+  # a folder of copies, with a path alone, or with its message):
   # a folder the program makes is made from its parent opened, or a folder the user chose opened
   # once for the action (OrdnerOeffnenOderAnlegen) and what goes into it made from that
-  "${vor}OrdnerAnlegen *[(][^,;]*(, *(&[A-Za-z_][A-Za-z0-9_.>-]*|fehler|nullptr) *)?[)]"
+  "${vor}[A-Za-z]*OrdnerAnlegen *[(][^,;]*(, *(&[A-Za-z_][A-Za-z0-9_.>-]*|fehler|nullptr) *)?[)]"
 )
 set(grob "DatPfad|datOrdner|datPfad|NeueDatei|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner|open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
 
@@ -158,3 +159,46 @@ if(quellen)
 endif()
 velto_befund_melden("paths built from a descriptor (/proc/self/fd) in the product code"
   "${n} paths built from a descriptor in the product code, each allowed with its reason")
+
+# A folder removed by its path, in the file layer too: a folder the layer made or entered is
+# removed from the folder above as that is reached, only while its name is still that folder
+# (OrdnerSicherLeeren), or as the file access removes an empty folder (Dateizugriff::entfernen),
+# never by a path walked again, which a link put on the way leads elsewhere. Read in the sources
+# of the layer that spell "rmdir" at all (outside the layer the check above names it).
+set(erlaubt "")
+velto_produktquellen(alle "^tools/|/testing/")
+set(quellen "")
+foreach(q IN LISTS alle)
+  if(q MATCHES "^platform/journal/")
+    file(STRINGS "${VELTO_SOURCE_DIR}/${q}" entfernt REGEX "rmdir")
+    if(entfernt)
+      list(APPEND quellen "${q}")
+    endif()
+  endif()
+endforeach()
+set(fehler "")
+set(gebraucht "")
+set(genannt "")
+set(n 0)
+set(m_ordnerweg
+  "(QDir|QFileDevice)::(rmdir|removeRecursively)${nach}"
+  "(\\.|->) *(rmdir|removeRecursively) *[(]"
+  "${vor}rmdir *[(]"
+  "filesystem::(remove|remove_all)${nach}"
+)
+if(quellen)
+  velto_anweisungen("${ARBEIT}/ordnerweg.txt" "${quellen}" --texte-kuerzen)
+  file(STRINGS "${ARBEIT}/ordnerweg.txt" zeilen REGEX "rmdir|removeRecursively|filesystem")
+  foreach(z IN LISTS zeilen)
+    velto_anweisung_teilen(s "${z}")
+    foreach(m IN LISTS m_ordnerweg)
+      if(s_text MATCHES "${m}")
+        math(EXPR n "${n} + 1")
+        velto_befund("${s_datei}" "${s_zeile}" "${s_text}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endif()
+velto_befund_melden("folders removed by a path in the file layer (platform/journal)"
+  "${n} folders removed by a path in the file layer")
