@@ -102,6 +102,11 @@ set(m_immer
   "(QDir|QDirIterator) +[A-Za-z_][A-Za-z0-9_]* *[({][^;]*(DatPfad|datOrdner|datPfad)"
   "QDirIterator *[({][^;]*(DatPfad|datOrdner|datPfad)"
   "${vor}(opendir|scandir|nftw|ftw) *[(][^;]*(DatPfad|datOrdner|datPfad)"
+  # a folder opened for an action (OffenerOrdner) listed again by its path: it is listed from the
+  # folder opened (OrdnerNamen.h), whatever stands at its name meanwhile
+  "(QDir|QDirIterator) *[({][^;]*[.>]pfad *[(] *[)][^;]*[)}] *(\\.|->) *(entryList|entryInfoList|count|isEmpty) *[(]"
+  "(QDir|QDirIterator) +[A-Za-z_][A-Za-z0-9_]* *[({][^;]*[.>]pfad *[(] *[)]"
+  "${vor}(opendir|scandir|nftw|ftw) *[(][^;]*[.>]pfad *[(] *[)]"
   # a file or folder made in the data set's folder by the path forms of the writers: a folder
   # of the set is passed on opened (OffenerOrdner) and given with the name to the writers'
   # opened-folder forms (NeueDatei.h)
@@ -112,7 +117,7 @@ set(m_immer
   # once for the action (OrdnerOeffnenOderAnlegen) and what goes into it made from that
   "${vor}[A-Za-z]*OrdnerAnlegen *[(][^,;]*(, *(&[A-Za-z_][A-Za-z0-9_.>-]*|fehler|nullptr) *)?[)]"
 )
-set(grob "DatPfad|datOrdner|datPfad|NeueDatei|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner|open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
+set(grob "DatPfad|pfad|datOrdner|datPfad|NeueDatei|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner|open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
 
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
 velto_anweisungen_pruefen(NAME namen AUSSER "^tools/|/testing/|^platform/journal/" GROB "${grob}"
