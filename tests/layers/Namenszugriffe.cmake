@@ -125,6 +125,20 @@ velto_anweisungen_pruefen(NAME namen AUSSER "^tools/|/testing/|^platform/journal
   KOPF "files opened, renamed, removed or looked at by a path past the file layer (platform/journal/Datenordner.h)"
   ERFOLG "<gefunden> opens, renames, removals and looks by a path in the product code, each allowed with its reason")
 
+# The sources of `alle` whose path `unter` matches (empty: every one) that spell `wort` at all.
+function(velto_quellen_die_nennen ergebnis alle unter wort)
+  set(out "")
+  foreach(q IN LISTS alle)
+    if(unter STREQUAL "" OR q MATCHES "${unter}")
+      file(STRINGS "${VELTO_SOURCE_DIR}/${q}" treffer REGEX "${wort}")
+      if(treffer)
+        list(APPEND out "${q}")
+      endif()
+    endif()
+  endforeach()
+  set(${ergebnis} "${out}" PARENT_SCOPE)
+endfunction()
+
 # A path built from a descriptor (the system's "/proc/self/fd/<n>/..."), anywhere in the product
 # code, the file layer included: a folder once opened is passed on opened (OffenerOrdner,
 # Datenordner.h), never reached again through such a path. The uses left name the file or folder
@@ -142,13 +156,7 @@ if(PROBE)
   set(erlaubt "")
 endif()
 velto_produktquellen(alle "^tools/|/testing/")
-set(quellen "")
-foreach(q IN LISTS alle)
-  file(STRINGS "${VELTO_SOURCE_DIR}/${q}" proc REGEX "proc/self/fd")
-  if(proc)
-    list(APPEND quellen "${q}")
-  endif()
-endforeach()
+velto_quellen_die_nennen(quellen "${alle}" "" "proc/self/fd")
 set(fehler "")
 set(gebraucht "")
 set(genannt "")
@@ -171,16 +179,7 @@ velto_befund_melden("paths built from a descriptor (/proc/self/fd) in the produc
 # never by a path walked again, which a link put on the way leads elsewhere. Read in the sources
 # of the layer that spell "rmdir" at all (outside the layer the check above names it).
 set(erlaubt "")
-velto_produktquellen(alle "^tools/|/testing/")
-set(quellen "")
-foreach(q IN LISTS alle)
-  if(q MATCHES "^platform/journal/")
-    file(STRINGS "${VELTO_SOURCE_DIR}/${q}" entfernt REGEX "rmdir")
-    if(entfernt)
-      list(APPEND quellen "${q}")
-    endif()
-  endif()
-endforeach()
+velto_quellen_die_nennen(quellen "${alle}" "^platform/journal/" "rmdir")
 set(fehler "")
 set(gebraucht "")
 set(genannt "")
