@@ -606,8 +606,8 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
         return false;
     }
     // Opened (made, for the own folder) once and held until the archive has its name.
-    const OffenerOrdner laufwerk = LWBereit(LaufwerkVon(pfad));
-    if (!laufwerk)
+    OffenerOrdner laufwerk;
+    if (!LWBereit(LaufwerkVon(pfad), &laufwerk))
         return false;
     DatenInhalt neu;
     neu.datensatz = true;
@@ -649,7 +649,8 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
                                + Crlf + fehlt.join(Crlf));
     QString fehlerDatei;
     QString ersetzt;
-    const int r = ArchivSicherSchreiben(pfad, arbeit, dateien, u, &fehlerDatei, [&](const QString&) {
+    const QString unten = QDir(laufwerk.pfad()).relativeFilePath(QFileInfo(pfad).absoluteFilePath());
+    const int r = ArchivSicherSchreiben(laufwerk, unten, arbeit, dateien, u, &fehlerDatei, [&](const QString&) {
         ersetzt = lauf.ersetztGrund();
         if (ersetzt.isEmpty())
             ersetzt = laufwerk.ersetztGrund();

@@ -57,7 +57,7 @@ bool lesbar(const QString& laufwerk)
 }
 } // namespace
 
-OffenerOrdner LWBereit(const QString& laufwerk)
+bool LWBereit(const QString& laufwerk, OffenerOrdner* offen)
 {
     // Your own folder stands in for a medium and is made when it is missing; one that cannot
     // be made is named with why, never asked for as a medium to insert. The folder made is
@@ -65,20 +65,26 @@ OffenerOrdner LWBereit(const QString& laufwerk)
     if (!laufwerk.isEmpty() && ImEigenenOrdner(laufwerk) && !QFileInfo(laufwerk).isDir()) {
         QString fehler;
         OffenerOrdner gemacht = OrdnerOeffnenOderAnlegen(laufwerk, &fehler);
-        if (!gemacht)
+        if (!gemacht) {
             msgBox(fehler, QStringLiteral("Datensicherung"), MsgIcon::Critical);
-        return gemacht;
+            return false;
+        }
+        if (offen)
+            *offen = std::move(gemacht);
+        return true;
     }
     while (!lesbar(laufwerk)) {
         if (msgBox(QStringLiteral("Legen Sie einen Datenträger in ") + laufwerk + QStringLiteral(" ein!"),
                    QStringLiteral("Datensicherung"), MsgIcon::None, MsgButtons::OkCancel)
             != MsgAnswer::Ok)
-            return OffenerOrdner();
+            return false;
     }
-    OffenerOrdner bereit = OffenerOrdner::oeffnen(laufwerk);
-    if (!bereit)
-        msgBox(bereit.fehler(), QStringLiteral("Datensicherung"), MsgIcon::Critical);
-    return bereit;
+    if (!offen)
+        return true;
+    *offen = OffenerOrdner::oeffnen(laufwerk);
+    if (!*offen)
+        msgBox(offen->fehler(), QStringLiteral("Datensicherung"), MsgIcon::Critical);
+    return bool(*offen);
 }
 
 QString LaufwerkVon(const QString& pfad)

@@ -30,12 +30,12 @@ bool ImEigenenOrdner(const QString& pfad);
 
 // Waits for the medium or folder `laufwerk`: while it cannot be read, asks "Legen Sie einen
 // Datenträger in " + laufwerk + " ein!" (OK and Cancel, title "Datensicherung"); OK looks
-// again. As soon as it can be read (no question when it can be at once) it is handed on opened,
-// once for the action (OffenerOrdner): what the action writes there lands in the folder opened
-// while it is held. Not open after Cancel. A folder of the own report folder is no medium: it is
-// made when missing and handed on as made, and one that cannot be made is told with why it
-// cannot (title "Datensicherung"), not open.
-OffenerOrdner LWBereit(const QString& laufwerk);
+// again. True as soon as it can be read (no question when it can be at once), false after
+// Cancel. A folder of the own report folder is no medium: it is made when missing, and one that
+// cannot be made is told with why it cannot (title "Datensicherung"), false. With `offen`, an
+// action that writes there is handed the medium or folder opened once for it (the folder made,
+// as made): what it writes while it holds it lands in the folder opened.
+bool LWBereit(const QString& laufwerk, OffenerOrdner* offen = nullptr);
 
 // The mount point of the medium that holds path, or the folder of path when no known medium
 // holds it.

@@ -190,17 +190,16 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
                                  schreibFehlerNr);
 }
 
-int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
-                          const TransportUmgebung& u, QString* fehlerDatei,
-                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+namespace {
+
+// The archive `name` written into its folder `ziel`, opened once without following a link on
+// the way down from the basis: everything below goes through it, never through a path again.
+int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QString& ordner, const QStringList& dateien,
+                    const TransportUmgebung& u, QString* fehlerDatei,
+                    const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
 {
     if (schreibFehlerNr)
         *schreibFehlerNr = 0;
-    const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
-    const QString name = unten.mid(schnitt + 1);
-    // The archive's folder, opened once without following a link on the way down from the
-    // basis; everything below goes through it, never through a path again.
-    const AusgabeOrdner ziel = AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), true);
     const auto abgelehnt = [fehlerDatei](const QString& grund) {
         if (fehlerDatei)
             *fehlerDatei = grund;
@@ -292,6 +291,26 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
     }
     fs.ordnerSichern(ziel.offen().pfad());
     return ZipOk;
+}
+
+} // namespace
+
+int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
+                          const TransportUmgebung& u, QString* fehlerDatei,
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+{
+    const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
+    return archivSchreiben(AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), true),
+                           unten.mid(schnitt + 1), ordner, dateien, u, fehlerDatei, pruefen, schreibFehlerNr);
+}
+
+int ArchivSicherSchreiben(const OffenerOrdner& basis, const QString& unten, const QString& ordner,
+                          const QStringList& dateien, const TransportUmgebung& u, QString* fehlerDatei,
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+{
+    const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
+    return archivSchreiben(AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), false),
+                           unten.mid(schnitt + 1), ordner, dateien, u, fehlerDatei, pruefen, schreibFehlerNr);
 }
 
 namespace {
@@ -421,8 +440,8 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     // The medium or folder opened (made, for the own folder) once and held until the archive
     // has its name: it is written into the folder opened, and reported only while the folder's
     // name still leads there.
-    const OffenerOrdner laufwerk = LWBereit(LaufwerkVon(archivPfad));
-    if (!laufwerk)
+    OffenerOrdner laufwerk;
+    if (!LWBereit(LaufwerkVon(archivPfad), &laufwerk))
         return false;
     // A missing data folder is never replaced by the medium's root or any other folder.
     if (!DatensatzGemeldet(g))
@@ -464,7 +483,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
         fehlerDatei.clear();
         int schreibFehler = 0;
         r = ArchivSicherSchreiben(
-            archivPfad, stand->ordner(), stand->dateien(), u, &fehlerDatei,
+            laufwerk, QDir(laufwerk.pfad()).relativeFilePath(QFileInfo(archivPfad).absoluteFilePath()), stand->ordner(), stand->dateien(), u, &fehlerDatei,
             [&](const QString& datei) {
                 // Packed: data files packed where they stand are free again.
                 stand->freigeben();
@@ -1179,8 +1198,8 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
     QString anlegenFehler;
     OffenerOrdner zielOrdner;
     {
-        const OffenerOrdner laufwerk = LWBereit(u.medium.isEmpty() ? LaufwerkVon(ziel) : u.medium);
-        if (!laufwerk)
+        OffenerOrdner laufwerk;
+        if (!LWBereit(u.medium.isEmpty() ? LaufwerkVon(ziel) : u.medium, &laufwerk))
             return false;
         zielOrdner = OrdnerOeffnenOderAnlegen(ziel, &anlegenFehler);
     }

@@ -92,6 +92,11 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
 int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr,
                           const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr);
+// The same below the folder `basis` as it was opened for the action (LWBereit); the folders of
+// `unten` are entered, never made.
+int ArchivSicherSchreiben(const OffenerOrdner& basis, const QString& unten, const QString& ordner,
+                          const QStringList& dateien, const TransportUmgebung& u, QString* fehlerDatei = nullptr,
+                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr);
 
 // What a data set holds, read from the data set itself (an archive's entries or a folder's
 // files), not from any name: the class of its class directory's first entry, how many

@@ -1219,7 +1219,7 @@ TEST_F(Transport, EinEigenerOrdnerDenDasKontoNichtAnlegenDarfNenntBesitzerUndRec
         if (::setgroups(0, nullptr) != 0 || ::setresgid(4301, 4301, 4301) != 0 || ::setresuid(4301, 4301, 4301) != 0)
             ::_exit(97);
         dlg->clear();
-        const bool bereit = bool(LWBereit(heim + "/Zeugnisse/"));
+        const bool bereit = LWBereit(heim + "/Zeugnisse/");
         const QByteArray text = dlg->messages().size() == 1 ? dlg->lastMessage().text.toUtf8() : QByteArray("?");
         const bool geschrieben = ::write(rohr[1], text.constData(), size_t(text.size())) == text.size();
         ::_exit(!bereit && geschrieben ? 0 : 1);
