@@ -483,7 +483,8 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
         fehlerDatei.clear();
         int schreibFehler = 0;
         r = ArchivSicherSchreiben(
-            laufwerk, QDir(laufwerk.pfad()).relativeFilePath(QFileInfo(archivPfad).absoluteFilePath()), stand->ordner(), stand->dateien(), u, &fehlerDatei,
+            laufwerk, QDir(laufwerk.pfad()).relativeFilePath(QFileInfo(archivPfad).absoluteFilePath()), stand->ordner(),
+            stand->dateien(), u, &fehlerDatei,
             [&](const QString& datei) {
                 // Packed: data files packed where they stand are free again.
                 stand->freigeben();
