@@ -554,12 +554,14 @@ bool vermerken(VlGlobal& g, const KlassenAuszug& a, const TransportUmgebung& u)
     return false;
 }
 
-QFileInfoList datenDateien(const QString& ordner)
+// The files of the class folder `ordner` as it was opened (read from it, whatever stands at its
+// name meanwhile), sorted by name; the program's own side and lock files left out.
+QFileInfoList datenDateien(const OffenerOrdner& ordner)
 {
     QFileInfoList out;
-    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
-        if (!IstVerwaltungsdatei(fi.fileName()))
-            out << fi;
+    for (const QString& n : OrdnerNamenMitPraefix(ordner.pfad(), QString(), false))
+        if (!IstVerwaltungsdatei(n))
+            out << QFileInfo(ordner.datei(n));
     return out;
 }
 
@@ -603,7 +605,9 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
         return false;
     }
-    if (!LWBereit(LaufwerkVon(pfad)))
+    // Opened (made, for the own folder) once and held until the archive has its name.
+    OffenerOrdner laufwerk;
+    if (!LWBereit(LaufwerkVon(pfad), &laufwerk))
         return false;
     DatenInhalt neu;
     neu.datensatz = true;
@@ -645,8 +649,11 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
                                + Crlf + fehlt.join(Crlf));
     QString fehlerDatei;
     QString ersetzt;
-    const int r = ArchivSicherSchreiben(pfad, arbeit, dateien, u, &fehlerDatei, [&](const QString&) {
+    const QString unten = QDir(laufwerk.pfad()).relativeFilePath(QFileInfo(pfad).absoluteFilePath());
+    const int r = ArchivSicherSchreiben(laufwerk, unten, arbeit, dateien, u, &fehlerDatei, [&](const QString&) {
         ersetzt = lauf.ersetztGrund();
+        if (ersetzt.isEmpty())
+            ersetzt = laufwerk.ersetztGrund();
         return ersetzt;
     });
     if (!ersetzt.isEmpty())
@@ -713,7 +720,7 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
         return false;
     }
     // What the teacher has there goes only after a question, and into a dated copy first.
-    const QFileInfoList alt = datenDateien(ordner);
+    const QFileInfoList alt = datenDateien(klassenOrdner);
     bool vermerkt = false;
     if (!alt.isEmpty()) {
         const QString sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
@@ -726,7 +733,11 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
             return false;
         Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
         QString fehler;
-        if (!DateienKopierenNach(fs, alt, sicherung, &fehler)) {
+        // Made beside the class folder, from the folder above it as opened, and held while the
+        // copies go into it.
+        const OffenerOrdner oben = OffenerOrdner::oeffnen(QFileInfo(klassenOrdner.pfad()).path());
+        const OffenerOrdner gesichert = OrdnerAnlegen(oben, QFileInfo(sicherung).fileName(), &fehler);
+        if (!gesichert || !DateienKopierenNach(fs, alt, gesichert, &fehler)) {
             msgBox(QStringLiteral("Die Daten im Ordner ") + ordner + QStringLiteral(" konnten nicht gesichert werden!") + Crlf
                        + fehler + Crlf + QStringLiteral("Es wurde nichts verändert."),
                    TitelVelto, MsgIcon::Critical);

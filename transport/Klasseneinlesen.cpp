@@ -932,8 +932,10 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
     const QByteArray marke = unfertigMarke(alt, &gelesen);
     // Made in the data folder as the set holds it; its mark and copies go into it as made.
     OffenerOrdner gesichert;
-    if (gelesen)
-        gesichert = KopienOrdnerAnlegen(sicherung, &fehler);
+    if (gelesen) {
+        const OffenerOrdner daten = OffenerOrdner::oeffnen(QFileInfo(sicherung).path());
+        gesichert = OrdnerAnlegen(daten, QFileInfo(sicherung).fileName(), &fehler);
+    }
     const auto markieren = [&] {
         if (!DateiGanzErsetzen(gesichert, SicherungUnfertig, marke, &fehler))
             return false;

@@ -57,15 +57,21 @@ bool lesbar(const QString& laufwerk)
 }
 } // namespace
 
-bool LWBereit(const QString& laufwerk)
+bool LWBereit(const QString& laufwerk, OffenerOrdner* offen)
 {
     // Your own folder stands in for a medium and is made when it is missing; one that cannot
-    // be made is named with why, never asked for as a medium to insert.
+    // be made is named with why, never asked for as a medium to insert. The folder made is
+    // handed on as made.
     if (!laufwerk.isEmpty() && ImEigenenOrdner(laufwerk) && !QFileInfo(laufwerk).isDir()) {
-        if (QString fehler; !OrdnerOeffnenOderAnlegen(laufwerk, &fehler)) {
+        QString fehler;
+        OffenerOrdner gemacht = OrdnerOeffnenOderAnlegen(laufwerk, &fehler);
+        if (!gemacht) {
             msgBox(fehler, QStringLiteral("Datensicherung"), MsgIcon::Critical);
             return false;
         }
+        if (offen)
+            *offen = std::move(gemacht);
+        return true;
     }
     while (!lesbar(laufwerk)) {
         if (msgBox(QStringLiteral("Legen Sie einen Datenträger in ") + laufwerk + QStringLiteral(" ein!"),
@@ -73,7 +79,12 @@ bool LWBereit(const QString& laufwerk)
             != MsgAnswer::Ok)
             return false;
     }
-    return true;
+    if (!offen)
+        return true;
+    *offen = OffenerOrdner::oeffnen(laufwerk);
+    if (!*offen)
+        msgBox(offen->fehler(), QStringLiteral("Datensicherung"), MsgIcon::Critical);
+    return bool(*offen);
 }
 
 QString LaufwerkVon(const QString& pfad)

@@ -4,6 +4,8 @@
 // keep as the remembered transport medium (TransportLW, line 16 of PCLASS), a single blank
 // when none is known. A letter a data set brought from Windows names no mount point and is
 // passed over like a medium that is gone.
+#include "platform/journal/Datenordner.h"
+
 #include <QString>
 
 namespace velto {
@@ -30,8 +32,10 @@ bool ImEigenenOrdner(const QString& pfad);
 // Datenträger in " + laufwerk + " ein!" (OK and Cancel, title "Datensicherung"); OK looks
 // again. True as soon as it can be read (no question when it can be at once), false after
 // Cancel. A folder of the own report folder is no medium: it is made when missing, and one that
-// cannot be made is told with why it cannot (title "Datensicherung"), false.
-bool LWBereit(const QString& laufwerk);
+// cannot be made is told with why it cannot (title "Datensicherung"), false. With `offen`, an
+// action that writes there is handed the medium or folder opened once for it (the folder made,
+// as made): what it writes while it holds it lands in the folder opened.
+bool LWBereit(const QString& laufwerk, OffenerOrdner* offen = nullptr);
 
 // The mount point of the medium that holds path, or the folder of path when no known medium
 // holds it.

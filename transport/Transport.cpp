@@ -190,17 +190,16 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
                                  schreibFehlerNr);
 }
 
-int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
-                          const TransportUmgebung& u, QString* fehlerDatei,
-                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+namespace {
+
+// The archive `name` written into its folder `ziel`, opened once without following a link on
+// the way down from the basis: everything below goes through it, never through a path again.
+int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QString& ordner, const QStringList& dateien,
+                    const TransportUmgebung& u, QString* fehlerDatei,
+                    const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
 {
     if (schreibFehlerNr)
         *schreibFehlerNr = 0;
-    const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
-    const QString name = unten.mid(schnitt + 1);
-    // The archive's folder, opened once without following a link on the way down from the
-    // basis; everything below goes through it, never through a path again.
-    const AusgabeOrdner ziel = AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), true);
     const auto abgelehnt = [fehlerDatei](const QString& grund) {
         if (fehlerDatei)
             *fehlerDatei = grund;
@@ -292,6 +291,26 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
     }
     fs.ordnerSichern(ziel.offen().pfad());
     return ZipOk;
+}
+
+} // namespace
+
+int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
+                          const TransportUmgebung& u, QString* fehlerDatei,
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+{
+    const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
+    return archivSchreiben(AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), true),
+                           unten.mid(schnitt + 1), ordner, dateien, u, fehlerDatei, pruefen, schreibFehlerNr);
+}
+
+int ArchivSicherSchreiben(const OffenerOrdner& basis, const QString& unten, const QString& ordner,
+                          const QStringList& dateien, const TransportUmgebung& u, QString* fehlerDatei,
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+{
+    const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
+    return archivSchreiben(AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), false),
+                           unten.mid(schnitt + 1), ordner, dateien, u, fehlerDatei, pruefen, schreibFehlerNr);
 }
 
 namespace {
@@ -418,7 +437,11 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
         return false;
     }
-    if (!LWBereit(LaufwerkVon(archivPfad)))
+    // The medium or folder opened (made, for the own folder) once and held until the archive
+    // has its name: it is written into the folder opened, and reported only while the folder's
+    // name still leads there.
+    OffenerOrdner laufwerk;
+    if (!LWBereit(LaufwerkVon(archivPfad), &laufwerk))
         return false;
     // A missing data folder is never replaced by the medium's root or any other folder.
     if (!DatensatzGemeldet(g))
@@ -460,11 +483,14 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
         fehlerDatei.clear();
         int schreibFehler = 0;
         r = ArchivSicherSchreiben(
-            archivPfad, stand->ordner(), stand->dateien(), u, &fehlerDatei,
+            laufwerk, QDir(laufwerk.pfad()).relativeFilePath(QFileInfo(archivPfad).absoluteFilePath()), stand->ordner(),
+            stand->dateien(), u, &fehlerDatei,
             [&](const QString& datei) {
                 // Packed: data files packed where they stand are free again.
                 stand->freigeben();
-                nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
+                nichtRueckholbar = laufwerk.ersetztGrund();
+                if (nichtRueckholbar.isEmpty())
+                    nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
                 return nichtRueckholbar;
             },
             &schreibFehler);
@@ -510,20 +536,6 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
 }
 
 // --- Unpack ---
-
-// Copies the files into the backup folder and reads every copy back; false (the folder
-// removed again) when one could not be made.
-OffenerOrdner KopienOrdnerAnlegen(const QString& pfad, QString* fehler)
-{
-    const QFileInfo wo(QDir::cleanPath(pfad));
-    return OrdnerAnlegen(OffenerOrdner::oeffnen(wo.absolutePath()), wo.fileName(), fehler);
-}
-
-bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sicherung, QString* fehler)
-{
-    const OffenerOrdner gesichert = KopienOrdnerAnlegen(sicherung, fehler);
-    return gesichert && DateienKopierenNach(fs, dateien, gesichert, fehler);
-}
 
 bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const OffenerOrdner& gesichert, QString* fehler)
 {
@@ -762,10 +774,11 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     OffenerOrdner gesichert;
     if (kopieren) {
         sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
-        // Made from the folder above as opened and held: a failed unpack empties the folder
-        // made, whatever stands at its name by then.
+        // Made beside the folder unpacked into, from the folder above it as opened, and held: a
+        // failed unpack empties the folder made, whatever stands at its name by then.
         QString fehler;
-        gesichert = KopienOrdnerAnlegen(sicherung, &fehler);
+        const OffenerOrdner oben = OffenerOrdner::oeffnen(QFileInfo(ziel.pfad()).path());
+        gesichert = OrdnerAnlegen(oben, QFileInfo(sicherung).fileName(), &fehler);
         if (!gesichert || !DateienKopierenNach(fs, alte, gesichert, &fehler)) {
             msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
                        + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
@@ -1179,14 +1192,18 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
                TitelTransport, MsgIcon::Critical);
         return false;
     }
-    // The medium must be there; the folders of the target below it are the copy's to make.
-    if (!LWBereit(u.medium.isEmpty() ? LaufwerkVon(ziel) : u.medium))
-        return false;
-    // The target opened (made where missing) once for the copy: every folder below it is made
-    // from it and every file written into the folder as made, whatever is put at a name on the
-    // way meanwhile.
+    // The medium must be there; the folders of the target below it are the copy's to make. The
+    // target opened (made where missing) once for the copy, from the medium (or own folder) as
+    // it was opened: every folder below it is made from it and every file written into the
+    // folder as made, whatever is put at a name on the way meanwhile.
     QString anlegenFehler;
-    const OffenerOrdner zielOrdner = OrdnerOeffnenOderAnlegen(ziel, &anlegenFehler);
+    OffenerOrdner zielOrdner;
+    {
+        OffenerOrdner laufwerk;
+        if (!LWBereit(u.medium.isEmpty() ? LaufwerkVon(ziel) : u.medium, &laufwerk))
+            return false;
+        zielOrdner = OrdnerOeffnenOderAnlegen(ziel, &anlegenFehler);
+    }
     if (!zielOrdner) {
         msgBox(anlegenFehler + Crlf + QStringLiteral("Es wurde nichts kopiert."), TitelTransport, MsgIcon::Critical);
         return false;

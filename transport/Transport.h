@@ -92,6 +92,11 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
 int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr,
                           const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr);
+// The same below the folder `basis` as it was opened for the action (LWBereit); the folders of
+// `unten` are entered, never made.
+int ArchivSicherSchreiben(const OffenerOrdner& basis, const QString& unten, const QString& ordner,
+                          const QStringList& dateien, const TransportUmgebung& u, QString* fehlerDatei = nullptr,
+                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr);
 
 // What a data set holds, read from the data set itself (an archive's entries or a folder's
 // files), not from any name: the class of its class directory's first entry, how many
@@ -173,13 +178,9 @@ void DatensatzNeuLaden(VlGlobal& g);
 // True when g.DatPfad holds a data set; otherwise says so (title "Datensicherung").
 bool DatensatzGemeldet(const VlGlobal& g);
 
-// Copies the files into the folder `ziel` (made when missing) and reads every copy back;
-// false (the folder removed again, *fehler) when one could not be made.
-bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const QString& ziel, QString* fehler);
-// The folder of copies `pfad` made (or entered) from the folder above it as that is opened, and
-// handed on opened; not open, with *fehler, when it cannot be.
-OffenerOrdner KopienOrdnerAnlegen(const QString& pfad, QString* fehler);
-// The same into the folder `ziel` as it was made and opened (KopienOrdnerAnlegen).
+// Copies the files into the folder of copies `ziel` as it was made and opened (OrdnerAnlegen
+// from the folder above it, opened) and reads every copy back; false (the folder removed again,
+// *fehler) when one could not be made.
 bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const OffenerOrdner& ziel, QString* fehler);
 
 // How many of the pupil's module references name a module the mapping drops (0 when the

@@ -88,11 +88,21 @@ AusgabeOrdner& AusgabeOrdner::operator=(AusgabeOrdner&&) noexcept = default;
 
 AusgabeOrdner AusgabeOrdner::oeffnen(const QString& basis, const QString& unten, bool anlegen)
 {
-    AusgabeOrdner o;
-    QString pfad = QDir::cleanPath(basis);
     // The basis is taken as it is (the data folder as its set holds it, or the folder the user
-    // chose); every folder below it opened from the one above, no link followed.
-    OffenerOrdner ordner = OffenerOrdner::oeffnen(pfad);
+    // chose).
+    return darunter(OffenerOrdner::oeffnen(QDir::cleanPath(basis)), unten, anlegen);
+}
+
+AusgabeOrdner AusgabeOrdner::oeffnen(const OffenerOrdner& basis, const QString& unten, bool anlegen)
+{
+    return darunter(basis.kopie(), unten, anlegen);
+}
+
+AusgabeOrdner AusgabeOrdner::darunter(OffenerOrdner ordner, const QString& unten, bool anlegen)
+{
+    AusgabeOrdner o;
+    QString pfad = ordner.pfad();
+    // Every folder below the basis opened from the one above, no link followed.
     for (const QString& teil : unten.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (!ordner)
             break;

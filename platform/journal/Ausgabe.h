@@ -39,6 +39,9 @@ public:
     // the umask leaves). Not open (fehler() says why, naming the link or file in the way)
     // when a link or a file stands on the way, or a folder is missing and not to be made.
     static AusgabeOrdner oeffnen(const QString& basis, const QString& unten, bool anlegen);
+    // The same below the folder `basis` as it was opened for the action (a medium or a folder
+    // the user chose), which is not opened again.
+    static AusgabeOrdner oeffnen(const OffenerOrdner& basis, const QString& unten, bool anlegen);
 
     explicit operator bool() const { return bool(m_offen); }
     // Why the folder is not open; empty when it is.
@@ -93,6 +96,9 @@ public:
     static QString verknuepfungGrund(const QString& pfad, const QString& ziel, const QString& was);
 
 private:
+    // The folder `unten` below `basis`, opened.
+    static AusgabeOrdner darunter(OffenerOrdner basis, const QString& unten, bool anlegen);
+
     OffenerOrdner m_offen;
     QString m_pfad;
     QString m_fehler;

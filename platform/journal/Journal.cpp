@@ -2,6 +2,7 @@
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
@@ -202,8 +203,9 @@ public:
         if (!o)
             return nullptr;
         AblageOrdnerGemacht(pfad);
-        m_pfade << pfad;
-        return &m_offen.emplace(rel, std::move(o)).first->second;
+        const OffenerOrdner* gemacht = &m_offen.emplace(rel, std::move(o)).first->second;
+        m_gemacht.push_back(gemacht);
+        return gemacht;
     }
 
     // Where the file `rel` (a path below the target) goes: its folder, made and opened, and the
@@ -221,15 +223,17 @@ public:
                 })};
     }
 
-    // The folders made or entered, by their paths, in the order they were.
-    const QStringList& pfade() const { return m_pfade; }
+    // The folders made or entered, as opened, in the order they were; the folder set aside
+    // from, as held.
+    const std::vector<const OffenerOrdner*>& gemacht() const { return m_gemacht; }
+    const OffenerOrdner& oben() const { return m_oben; }
 
 private:
     QString m_ordner;
     QString m_ziel;
     OffenerOrdner m_oben;
     std::map<QString, OffenerOrdner> m_offen;
-    QStringList m_pfade;
+    std::vector<const OffenerOrdner*> m_gemacht;
 };
 
 bool umbenennen(Dateizugriff& fs, const QString& von, const QString& nach, QString* fehler)
@@ -772,6 +776,14 @@ void Dateizugriff::ordnerSichern(const QString& ordner)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+void Dateizugriff::ordnerSichernIn(const OffenerOrdner& ordner)
+{
+    // A folder this account may pass but not list is held by a descriptor no sync takes: its
+    // renames stand as far as the file system promises without.
+    if (ordner)
+        ::fsync(ordner.fd());
 }
 
 bool Dateizugriff::schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
@@ -1557,10 +1569,11 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
         const auto [in, nach] = ablage.platz(rel, fehler);
         return in && fs.umbenennenIn(voll(ordner, name), *in, nach, fehler);
     };
-    // A folder made here for nothing (the first move failed) does not stay.
+    // A folder made here for nothing (the first move failed) does not stay: removed as it was
+    // made, while it is empty, whatever stands at its name by then.
     const auto leereWeg = [&ablage] {
-        for (qsizetype i = ablage.pfade().size() - 1; i >= 0; --i)
-            QDir().rmdir(ablage.pfade().at(i));
+        for (auto it = ablage.gemacht().rbegin(); it != ablage.gemacht().rend(); ++it)
+            OrdnerSicherLeeren(**it, OrdnerLeerenArt::LeerEntfernen);
         return false;
     };
     for (const QString& n : nebendateien) {
@@ -1568,15 +1581,15 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
             return leereWeg();
     }
     // Every side file stands in its new place before the journal follows them.
-    for (const QString& o : ablage.pfade())
-        fs.ordnerSichern(o);
-    fs.ordnerSichern(ordner);
+    for (const OffenerOrdner* o : ablage.gemacht())
+        fs.ordnerSichernIn(*o);
+    fs.ordnerSichernIn(ablage.oben());
     if (journal.isEmpty())
         return true;
     if (!ablegen(journal))
         return leereWeg();
-    fs.ordnerSichern(ziel);
-    fs.ordnerSichern(ordner);
+    fs.ordnerSichernIn(*ablage.ordner(QString(), fehler));
+    fs.ordnerSichernIn(ablage.oben());
     return true;
 }
 
@@ -1639,9 +1652,9 @@ bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, co
         if (!fs.schreibenIn(*in, nach, bytes, fehler))
             return false;
     }
-    for (const QString& o : ziel.pfade())
-        fs.ordnerSichern(o);
-    fs.ordnerSichern(ordner);
+    for (const OffenerOrdner* o : ziel.gemacht())
+        fs.ordnerSichernIn(*o);
+    fs.ordnerSichernIn(ziel.oben());
     return true;
 }
 
@@ -2072,8 +2085,8 @@ void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner)
         if (it.key().isEmpty() || !uebernommen.nehmen(it.key()))
             continue;
         for (const QString& n : it.value())
-            if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n) && !QFile::remove(voll(ordner, n)))
-                QDir().rmdir(voll(ordner, n));
+            if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n))
+                StandardDateizugriff().entfernen(voll(ordner, n));
     }
     sperrdateienUebernehmen(ordner, {}, uebernommen);
 }

@@ -218,6 +218,8 @@ public:
     virtual bool verknuepfen(const QString& ziel, const QString& name, QString* fehler);
     // Makes the renames and deletions in `ordner` durable.
     virtual void ordnerSichern(const QString& ordner);
+    // The same of the opened folder `ordner`, as it was opened, whatever stands at its name now.
+    virtual void ordnerSichernIn(const OffenerOrdner& ordner);
 };
 
 // The file system.

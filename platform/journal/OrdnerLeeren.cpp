@@ -75,32 +75,12 @@ bool leeren(int fd, const QString& pfad, QString* fehler)
     return true;
 }
 
-} // namespace
-
-bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art, QString* fehler)
+// The name of the folder `ordner` (open) removed from the folder above as that is reached (a
+// folder held, or the data folder its set holds), and only while the name is still the folder
+// opened; a folder that is not empty stays (false).
+bool nameEntfernen(const OffenerOrdner& ordner, QString* fehler)
 {
-    if (!ordner) {
-        if (ordner.fehlerNr() == ENOENT)
-            return true;
-        if (fehler)
-            *fehler = ordner.fehler();
-        return false;
-    }
     const QString& pfad = ordner.pfad();
-    // Listed from the folder opened (its descriptor may be one for passing it only).
-    int fd;
-    do {
-        fd = ::openat(ordner.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return fehlgeschlagen(pfad, errno, fehler);
-    const bool ok = leeren(fd, pfad, fehler);
-    ::close(fd);
-    OrdnerIndexVergessen(pfad);
-    if (!ok || art != OrdnerLeerenArt::Entfernen)
-        return ok;
-    // Its name removed from the folder above as that is reached (a folder held, or the data
-    // folder its set holds), and only while the name is still the folder emptied.
     const Ordnerplatz p(pfad);
     struct stat am {};
     if (!p || ::fstatat(p.ordner(), p.name(), &am, AT_SYMLINK_NOFOLLOW) != 0)
@@ -114,6 +94,35 @@ bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art, QStrin
         return fehlgeschlagen(pfad, errno, fehler);
     OrdnerNameWeg(pfad);
     return true;
+}
+
+} // namespace
+
+bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art, QString* fehler)
+{
+    if (!ordner) {
+        if (ordner.fehlerNr() == ENOENT)
+            return true;
+        if (fehler)
+            *fehler = ordner.fehler();
+        return false;
+    }
+    const QString& pfad = ordner.pfad();
+    if (art == OrdnerLeerenArt::LeerEntfernen)
+        return nameEntfernen(ordner, fehler);
+    // Listed from the folder opened (its descriptor may be one for passing it only).
+    int fd;
+    do {
+        fd = ::openat(ordner.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fehlgeschlagen(pfad, errno, fehler);
+    const bool ok = leeren(fd, pfad, fehler);
+    ::close(fd);
+    OrdnerIndexVergessen(pfad);
+    if (!ok || art != OrdnerLeerenArt::Entfernen)
+        return ok;
+    return nameEntfernen(ordner, fehler);
 }
 
 } // namespace velto

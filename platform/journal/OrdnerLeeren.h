@@ -11,6 +11,7 @@ class OffenerOrdner;
 enum class OrdnerLeerenArt {
     Leeren,    // the folder stays, empty
     Entfernen, // the folder goes too
+    LeerEntfernen, // nothing in it is deleted: the folder goes only when it is empty
 };
 
 // Deletes everything in the folder `ordner` as it was opened (OffenerOrdner: made or entered
@@ -21,7 +22,8 @@ enum class OrdnerLeerenArt {
 // leads to stays as it is. A folder that was missing when it was to be opened is empty (true);
 // one that was not opened (a link or a file at its name) is refused with what `ordner` says of
 // it. False, with *fehler naming the path and the reason, when something could not be deleted;
-// what went before that is gone.
+// what went before that is gone. LeerEntfernen: false, and nothing deleted, where the folder
+// holds anything.
 bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art = OrdnerLeerenArt::Leeren,
                         QString* fehler = nullptr);
 

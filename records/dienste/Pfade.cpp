@@ -99,11 +99,11 @@ void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis, co
     }
 }
 
-bool ErstelleVerz(const QString& path)
+OffenerOrdner ErstelleVerz(const QString& path)
 {
     if (path.isEmpty())
-        return false;
-    return bool(OrdnerOeffnenOderAnlegen(path));
+        return OffenerOrdner();
+    return OrdnerOeffnenOderAnlegen(path);
 }
 
 bool PfadAnlegen(const QString& path)

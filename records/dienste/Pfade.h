@@ -3,6 +3,7 @@
 // folder (line 2, only when there is one), the change of data set through its school-record
 // file, and the creation of whole folder paths. Names built from record fields for such
 // paths go through SicherName (records/Dateinamen.h), which StrichName is.
+#include "platform/journal/Datenordner.h"
 #include "records/VlGlobal.h"
 
 #include <QString>
@@ -39,7 +40,8 @@ void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis, co
 // folder, ending in "/". The first start makes its data folder there, and the choice window
 // offers the data folders found there as well as those of the start folder.
 QString EigenerZeugnisOrdner();
-// The same without a message.
-[[nodiscard]] bool ErstelleVerz(const QString& path);
+// The same without a message, the folder handed on as made (or entered): what is written into it
+// while it is held lands in it, whatever is put at its name meanwhile.
+[[nodiscard]] OffenerOrdner ErstelleVerz(const QString& path);
 
 } // namespace velto

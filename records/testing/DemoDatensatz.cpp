@@ -329,7 +329,9 @@ QList<DemoDatensatzArt> DemoDatensaetze()
 bool DemoDatensatzSchreiben(const QString& programFolder, const DemoDatensatzArt& art, QString* fehler)
 {
     const QString dat = MitSchraegstrich(programFolder) + art.ordner + QLatin1Char('/');
-    if (!ErstelleVerz(dat)) {
+    // Held while the data set is written into it.
+    const OffenerOrdner ordner = ErstelleVerz(dat);
+    if (!ordner) {
         if (fehler)
             *fehler = QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(dat);
         return false;

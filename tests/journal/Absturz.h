@@ -61,6 +61,11 @@ public:
         if (!stirbt(nullptr))
             Dateizugriff::ordnerSichern(ordner);
     }
+    void ordnerSichernIn(const OffenerOrdner& ordner) override
+    {
+        if (!stirbt(nullptr))
+            Dateizugriff::ordnerSichernIn(ordner);
+    }
 
 private:
     bool stirbt(QString* fehler)

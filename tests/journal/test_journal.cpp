@@ -6,6 +6,7 @@
 #include "common/Notbremse.h"
 #include "common/Prozessausgabe.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
@@ -17,6 +18,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
@@ -635,15 +637,36 @@ TEST_F(Journal, SideFilesWithoutAJournalAreSetAsideUnderReadableNames)
 }
 
 // A side file gone by the time it is to be set aside (its program removed it after the folder
-// was listed) fails the setting aside, and no folder made for it stays behind.
+// was listed) fails the setting aside, and no folder made for it stays behind: the folders are
+// removed as they were made, also when a link out was put at the name of the first meanwhile,
+// and an empty folder where that link leads stays as it is.
 TEST_F(Journal, SettingAsideAFileGoneMeanwhileLeavesNoEmptyFolder)
 {
-    const QString ziel = ordner + QStringLiteral("/sicherungen/Hilfsdateien_1");
-    QString fehler;
-    EXPECT_FALSE(JournalAblegen(StandardDateizugriff(), ordner, {AustauschNebenPraefix + QStringLiteral("1-0-Weg.DAT.alt")},
-                                QString(), nullptr, ziel, &fehler));
-    EXPECT_FALSE(fehler.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(ziel));
+    for (const bool getauscht : {false, true}) {
+        SCOPED_TRACE(getauscht ? "the folder made swapped for a link out" : "as made");
+        const QString ziel = ordner + QStringLiteral("/sicherungen/Hilfsdateien_%1").arg(int(getauscht));
+        QTemporaryDir draussen;
+        ASSERT_TRUE(QDir().mkpath(draussen.filePath(QStringLiteral("Stand_vor_der_Aenderung"))));
+        setAblageOrdnerHaken([&](const QString& o) {
+            if (getauscht && o == ziel) {
+                ASSERT_TRUE(QDir().rename(o, o + QStringLiteral(".weg")));
+                ASSERT_TRUE(QFile::link(draussen.path(), o));
+            }
+        });
+        QString fehler;
+        EXPECT_FALSE(JournalAblegen(StandardDateizugriff(), ordner,
+                                    {AustauschNebenPraefix + QStringLiteral("1-0-Weg.DAT.alt")}, QString(), nullptr, ziel,
+                                    &fehler));
+        setAblageOrdnerHaken({});
+        EXPECT_FALSE(fehler.isEmpty());
+        EXPECT_TRUE(QDir(draussen.filePath(QStringLiteral("Stand_vor_der_Aenderung"))).exists());
+        if (!getauscht) {
+            EXPECT_FALSE(QFileInfo::exists(ziel));
+            continue;
+        }
+        EXPECT_FALSE(QFileInfo::exists(ziel + QStringLiteral(".weg/Stand_vor_der_Aenderung")));
+        QFile::remove(ziel);
+    }
 }
 
 // The side file of a change of Eins.DAT, and a plan that changes Eins.DAT: what the tests of
@@ -702,6 +725,32 @@ TEST_F(Journal, SettingAsideNeverGoesThroughALinkAtTheBackupsFolder)
 // lands where the link leads.
 TEST_F(Journal, SettingAsideLandsInTheFolderItMadeWhateverIsPutAtItsName)
 {
+    // The folders it makes durable, as device and node of what was synced.
+    struct Sichernd : Dateizugriff {
+        QSet<QPair<dev_t, ino_t>> gesichert;
+        void merken(int r, const struct stat& st)
+        {
+            if (r == 0)
+                gesichert.insert({st.st_dev, st.st_ino});
+        }
+        void ordnerSichern(const QString& o) override
+        {
+            struct stat st {};
+            merken(::stat(QFile::encodeName(o).constData(), &st), st);
+            Dateizugriff::ordnerSichern(o);
+        }
+        void ordnerSichernIn(const OffenerOrdner& o) override
+        {
+            struct stat st {};
+            merken(::fstat(o.fd(), &st), st);
+            Dateizugriff::ordnerSichernIn(o);
+        }
+    } fs;
+    const auto kennung = [](const QString& o) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(o).constData(), &st), 0) << qPrintable(o);
+        return QPair<dev_t, ino_t>{st.st_dev, st.st_ino};
+    };
     const QString neben = abgelegteNebendatei();
     JournalPlan plan = einsPlan();
     JournalEintrag teil;
@@ -717,19 +766,19 @@ TEST_F(Journal, SettingAsideLandsInTheFolderItMadeWhateverIsPutAtItsName)
     } faelle[] = {
         {"side files of a change",
          [&](QString* fehler) {
-             return JournalAblegen(StandardDateizugriff(), ordner, {neben}, QString(), nullptr,
+             return JournalAblegen(fs, ordner, {neben}, QString(), nullptr,
                                    pfad("sicherungen/Hilfsdateien_1"), fehler);
          },
          neben, "kopie"},
         {"a file changed since",
          [&](QString* fehler) {
-             return JournalSeitherGeaenderteAblegen(StandardDateizugriff(), ordner, plan, {QStringLiteral("Eins.DAT")},
+             return JournalSeitherGeaenderteAblegen(fs, ordner, plan, {QStringLiteral("Eins.DAT")},
                                                     pfad("sicherungen/Abgelehnte_Aenderung_1"), fehler);
          },
          QStringLiteral("Eins.DAT"), "alt eins"},
         {"a part of a file changed since",
          [&](QString* fehler) {
-             return JournalSeitherGeaenderteAblegen(StandardDateizugriff(), ordner, plan, {QStringLiteral("zwei.pnt")},
+             return JournalSeitherGeaenderteAblegen(fs, ordner, plan, {QStringLiteral("zwei.pnt")},
                                                     pfad("sicherungen/Abgelehnte_Aenderung_2"), fehler);
          },
          QString(), "t z"},
@@ -754,6 +803,10 @@ TEST_F(Journal, SettingAsideLandsInTheFolderItMadeWhateverIsPutAtItsName)
         EXPECT_TRUE(ok) << qPrintable(fehler);
         ASSERT_EQ(gemacht.size(), 1);
         EXPECT_TRUE(QDir(draussen.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        // Made durable is the folder made, never the one the link leads to.
+        EXPECT_TRUE(fs.gesichert.contains(kennung(gemacht.first() + QStringLiteral(".weg"))));
+        EXPECT_FALSE(fs.gesichert.contains(kennung(draussen.path())));
+        fs.gesichert.clear();
         QStringList gelandet;
         QDirIterator it(gemacht.first() + QStringLiteral(".weg"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())

@@ -78,7 +78,6 @@ set(erlaubt
   "velto_transport|Transport.cpp.o|QDir::entryInfoList(|the files of a folder the user chose or of a medium, each read through the plain-file reader"
   "velto_transport|Transport.cpp.o|access|whether the folder a restore writes into lies on a medium that is write-protected"
   "velto_transport|Klassenauszug.cpp.o|velto::DateiTabelle::|the other data set's state of its own (VlGlobal) the export compares with"
-  "velto_transport|Klassenauszug.cpp.o|QDir::entryInfoList(|the files the export wrote into its own work folder"
   "velto_transport|Klassenauszug.cpp.o|QFileInfo::canonicalFilePath(|two folders compared as the system resolves them, nothing opened by it"
   "velto_transport|Klasseneinlesen.cpp.o|QDir::entry|the read-back's own work folders and their files, and an archive's unpacked files, each read through the plain-file reader"
   "velto_transport|Klasseneinlesen.cpp.o|QFileInfo::isFile(|whether the archive the user chose is a file"

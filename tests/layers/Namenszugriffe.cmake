@@ -102,22 +102,42 @@ set(m_immer
   "(QDir|QDirIterator) +[A-Za-z_][A-Za-z0-9_]* *[({][^;]*(DatPfad|datOrdner|datPfad)"
   "QDirIterator *[({][^;]*(DatPfad|datOrdner|datPfad)"
   "${vor}(opendir|scandir|nftw|ftw) *[(][^;]*(DatPfad|datOrdner|datPfad)"
+  # a folder opened for an action (OffenerOrdner) listed again by its path: it is listed from the
+  # folder opened (OrdnerNamen.h), whatever stands at its name meanwhile
+  "(QDir|QDirIterator) *[({][^;]*[.>]pfad *[(] *[)][^;]*[)}] *(\\.|->) *(entryList|entryInfoList|count|isEmpty) *[(]"
+  "(QDir|QDirIterator) +[A-Za-z_][A-Za-z0-9_]* *[({][^;]*[.>]pfad *[(] *[)]"
+  "${vor}(opendir|scandir|nftw|ftw) *[(][^;]*[.>]pfad *[(] *[)]"
   # a file or folder made in the data set's folder by the path forms of the writers: a folder
   # of the set is passed on opened (OffenerOrdner) and given with the name to the writers'
   # opened-folder forms (NeueDatei.h)
   "${vor}(NeueDateiOeffnen|NeueDateiSchreiben|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner) *[(][^,;]*(DatPfad|datOrdner|datPfad)"
-  # a folder made by its path and let go (OrdnerAnlegen with a path alone, or with its message):
+  # a folder made by its path and let go (OrdnerAnlegen, or a helper of its name such as one for
+  # a folder of copies, with a path alone, or with its message):
   # a folder the program makes is made from its parent opened, or a folder the user chose opened
   # once for the action (OrdnerOeffnenOderAnlegen) and what goes into it made from that
-  "${vor}OrdnerAnlegen *[(][^,;]*(, *(&[A-Za-z_][A-Za-z0-9_.>-]*|fehler|nullptr) *)?[)]"
+  "${vor}[A-Za-z]*OrdnerAnlegen *[(][^,;]*(, *(&[A-Za-z_][A-Za-z0-9_.>-]*|fehler|nullptr) *)?[)]"
 )
-set(grob "DatPfad|datOrdner|datPfad|NeueDatei|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner|open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
+set(grob "DatPfad|pfad|datOrdner|datPfad|NeueDatei|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner|open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
 
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
 velto_anweisungen_pruefen(NAME namen AUSSER "^tools/|/testing/|^platform/journal/" GROB "${grob}"
   OPTIONEN --texte-kuerzen IMMER ${m_immer}
   KOPF "files opened, renamed, removed or looked at by a path past the file layer (platform/journal/Datenordner.h)"
   ERFOLG "<gefunden> opens, renames, removals and looks by a path in the product code, each allowed with its reason")
+
+# The sources of `alle` whose path `unter` matches (empty: every one) that spell `wort` at all.
+function(velto_quellen_die_nennen ergebnis alle unter wort)
+  set(out "")
+  foreach(q IN LISTS alle)
+    if(unter STREQUAL "" OR q MATCHES "${unter}")
+      file(STRINGS "${VELTO_SOURCE_DIR}/${q}" treffer REGEX "${wort}")
+      if(treffer)
+        list(APPEND out "${q}")
+      endif()
+    endif()
+  endforeach()
+  set(${ergebnis} "${out}" PARENT_SCOPE)
+endfunction()
 
 # A path built from a descriptor (the system's "/proc/self/fd/<n>/..."), anywhere in the product
 # code, the file layer included: a folder once opened is passed on opened (OffenerOrdner,
@@ -136,13 +156,7 @@ if(PROBE)
   set(erlaubt "")
 endif()
 velto_produktquellen(alle "^tools/|/testing/")
-set(quellen "")
-foreach(q IN LISTS alle)
-  file(STRINGS "${VELTO_SOURCE_DIR}/${q}" proc REGEX "proc/self/fd")
-  if(proc)
-    list(APPEND quellen "${q}")
-  endif()
-endforeach()
+velto_quellen_die_nennen(quellen "${alle}" "" "proc/self/fd")
 set(fehler "")
 set(gebraucht "")
 set(genannt "")
@@ -158,3 +172,37 @@ if(quellen)
 endif()
 velto_befund_melden("paths built from a descriptor (/proc/self/fd) in the product code"
   "${n} paths built from a descriptor in the product code, each allowed with its reason")
+
+# A folder removed by its path, in the file layer too: a folder the layer made or entered is
+# removed from the folder above as that is reached, only while its name is still that folder
+# (OrdnerSicherLeeren), or as the file access removes an empty folder (Dateizugriff::entfernen),
+# never by a path walked again, which a link put on the way leads elsewhere. Read in the sources
+# of the layer that spell "rmdir" at all (outside the layer the check above names it).
+set(erlaubt "")
+velto_quellen_die_nennen(quellen "${alle}" "^platform/journal/" "rmdir")
+set(fehler "")
+set(gebraucht "")
+set(genannt "")
+set(n 0)
+set(m_ordnerweg
+  "(QDir|QFileDevice)::(rmdir|removeRecursively)${nach}"
+  "(\\.|->) *(rmdir|removeRecursively) *[(]"
+  "${vor}rmdir *[(]"
+  "filesystem::(remove|remove_all)${nach}"
+)
+if(quellen)
+  velto_anweisungen("${ARBEIT}/ordnerweg.txt" "${quellen}" --texte-kuerzen)
+  file(STRINGS "${ARBEIT}/ordnerweg.txt" zeilen REGEX "rmdir|removeRecursively|filesystem")
+  foreach(z IN LISTS zeilen)
+    velto_anweisung_teilen(s "${z}")
+    foreach(m IN LISTS m_ordnerweg)
+      if(s_text MATCHES "${m}")
+        math(EXPR n "${n} + 1")
+        velto_befund("${s_datei}" "${s_zeile}" "${s_text}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endif()
+velto_befund_melden("folders removed by a path in the file layer (platform/journal)"
+  "${n} folders removed by a path in the file layer")

@@ -2,6 +2,7 @@
 // every pointer index in key order, the class directory and the pupil lists.
 #include "../common/PntSlots.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
 #include "records/Texte.h"
@@ -148,6 +149,31 @@ TEST(DatensatzBauer, AtMost172PupilsPerClass)
     for (int i = 1; i <= 172; ++i)
         ASSERT_NE(b.schueler("5a", QString("N%1").arg(i), "R", "M"), nullptr);
     EXPECT_EQ(b.schueler("5a", "N173", "R", "M"), nullptr);
+}
+
+// The folder the demo set is written into is held as it was made: swapped for a link out once
+// its first file is written, every further file lands in the folder made, none where the link
+// leads.
+TEST(DemoDatensatz, LandsInTheFolderItMadeWhateverIsPutAtItsName)
+{
+    QTemporaryDir prg, draussen;
+    const QString dat = prg.path() + "/Demodaten";
+    int getauscht = 0;
+    setNeuSchrittHaken([&](NeuSchritt, const QString& pfad) {
+        if (getauscht == 0 && pfad.startsWith(dat + "/")) {
+            ++getauscht;
+            ASSERT_TRUE(QDir().rename(dat, dat + ".weg"));
+            ASSERT_TRUE(QFile::link(draussen.path(), dat));
+        }
+    });
+    QString error;
+    const bool ok = DemoDatensatzSchreiben(prg.path(), DemoDatensaetze().constFirst(), &error);
+    setNeuSchrittHaken({});
+    EXPECT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(getauscht, 1);
+    EXPECT_TRUE(QDir(draussen.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_GT(readAll(dat + ".weg/DZSN.DAT").size(), 0);
+    EXPECT_GT(readAll(dat + ".weg/Bemerk.DAT").size(), 0);
 }
 
 TEST(DemoDatensatz, IsWrittenWithTclassz)

@@ -155,3 +155,25 @@ TEST(AuszugOrdnerlesung, EinNachDemSchreibenVertauschterLaufordnerWirdGenanntNie
         EXPECT_TRUE(QDir(draussen).isEmpty());
     }
 }
+
+// A distribution into a class folder that holds the teacher's files opens that folder by its
+// name only before it holds it (to see who has it open, and to open it): what it held is listed,
+// copied aside and removed from the folder opened, never looked up again by its path.
+TEST(AuszugOrdnerlesung, EineVerteilungListetDenKlassenordnerAusDemGeoeffneten)
+{
+    velto::testing::DemoUmgebung d{DemoDatensaetze().first().ordner};
+    ASSERT_TRUE(d.bereit) << d.dialoge->lastMessage().text.toStdString();
+    const QString netz = d.tmp.filePath(QStringLiteral("netz/5a"));
+    ASSERT_TRUE(QDir().mkpath(netz));
+    for (const char* n : {"DZSN.DAT", "KLALISTN.PNT", "Notizen.txt"}) {
+        QFile f(netz + QLatin1Char('/') + QLatin1String(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
+    velto::testing::alleOeffnungenZaehlen(netz);
+    d.dialoge->answerMessage(MsgAnswer::Yes);
+    ASSERT_TRUE(KlasseVerteilen(d.g, 1, netz, {})) << d.dialoge->lastMessage().text.toStdString();
+    EXPECT_LE(velto::testing::ordnerOeffnungen(), 2)
+        << velto::testing::ordnerOeffnungsPfade().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(netz + QStringLiteral("/Notizen.txt")));
+}

@@ -1023,6 +1023,20 @@ TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHina
         u.kopierFortschritt = {};
         return ok;
     };
+    // An archive written by `packen` into a folder of the own folder, which the wait for the
+    // medium makes; the folder swapped the first time the action asks the time after that.
+    const auto inDenEigenenOrdner = [&](int n, const std::function<bool(const QString& archiv)>& packen) {
+        const QString eigen = heim + QString("/Zeugnisse/Ablage%1").arg(n);
+        const std::function<QDateTime()> uhr = u.jetzt;
+        u.jetzt = [&, eigen, uhr] {
+            if (getauscht == 0 && QFileInfo(eigen).isDir() && !QFileInfo(eigen).isSymLink())
+                tauschen(eigen);
+            return uhr ? uhr() : QDateTime::currentDateTime();
+        };
+        const bool ok = packen(eigen + "/Archiv.zip");
+        u.jetzt = uhr;
+        return ok;
+    };
     const struct Fall {
         const char* was;
         std::function<bool(int n)> tun; // true: reported done
@@ -1074,6 +1088,12 @@ TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHina
              return ok;
          },
          "Zeugnisdaten wurden für die Arbeit"},
+        {"a backup into a folder of the own folder, made for it and swapped before the archive is written",
+         [&](int n) { return inDenEigenenOrdner(n, [&](const QString& z) { return DatensatzPacken(g, z, u); }); },
+         "Zeugnisdaten wurden zur Sicherung"},
+        {"a class's export into a folder of the own folder, made for it and swapped before the archive is written",
+         [&](int n) { return inDenEigenenOrdner(n, [&](const QString& z) { return KlasseAusgeben(g, 1, z, u); }); },
+         "Zeugnisdaten wurden zur Sicherung"},
     };
     int n = 0;
     for (const Fall& f : faelle) {
@@ -1137,7 +1157,12 @@ TEST_F(Transport, EinOrdnerDerNichtAngelegtWerdenKannWirdGenanntUndNichtsGetan)
          "Daten hereinlesen", 1},
         {"documents onto the stick", stick + "J25_1234_5a",
          [&] { return DokumenteKopieren(g, DokumentQuelle(g), dokumente, u); },
-         [&] { return warum(dokumente) + "\r\nEs wurde nichts kopiert."; }, "Datentransport", 0},
+         [&] {
+             // As the copy asks it: from the medium opened.
+             const OffenerOrdner medium = OffenerOrdner::oeffnen(stick);
+             return warum(dokumente) + "\r\nEs wurde nichts kopiert.";
+         },
+         "Datentransport", 0},
         {"documents onto the stick, a folder inside", dokumente + "/rtf",
          [&] { return DokumenteKopieren(g, DokumentQuelle(g), dokumente, u); },
          [&] {
@@ -1483,7 +1508,8 @@ TEST(Sicherungsordner, EinVertauschterOrdnerNimmtDieKopienWeiterUndWirdSoGeleert
         ASSERT_TRUE(QDir().mkpath(fs.koeder));
         ASSERT_TRUE(velto::test::DateiSchreiben(fs.koeder + "/fremd.DAT", "fremd"));
         QString fehler;
-        EXPECT_EQ(DateienKopierenNach(fs, alt, fs.ordner, &fehler), !scheitert) << qPrintable(fehler);
+        const OffenerOrdner gesichert = OrdnerAnlegen(OffenerOrdner::oeffnen(tmp.path()), "Einlesen_5a", &fehler);
+        EXPECT_EQ(DateienKopierenNach(fs, alt, gesichert, &fehler), !scheitert) << qPrintable(fehler);
         EXPECT_EQ(fs.getauscht, 2);
         EXPECT_EQ(QDir(fs.koeder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"fremd.DAT"});
         const QStringList gemacht = QDir(fs.weg).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -10,8 +10,12 @@ bool pflanzeOrdner(const QString& ziel, const velto::OffenerOrdner& oben)
     ok = velto::OrdnerAnlegen(ziel + QStringLiteral("/unter"), &fehler) && ok; // benannt
     if (!velto::OrdnerAnlegen(QFileInfo(ziel).absolutePath(), nullptr)) // benannt
         return false;
+    const velto::OffenerOrdner kopien = KopienOrdnerAnlegen(ziel + QStringLiteral("_alt"), &fehler); // benannt
+    // A folder opened for the action listed again by its path.
+    const QFileInfoList alt = QDir(oben.pfad()).entryInfoList(QDir::Files); // benannt
+    QDirIterator it(oben.pfad()); // benannt
     // The forms that pass: a folder opened once for the action, and made from its parent as opened.
     const velto::OffenerOrdner gewaehlt = velto::OrdnerOeffnenOderAnlegen(ziel, &fehler);
     const velto::OffenerOrdner unten = velto::OrdnerAnlegen(gewaehlt, QStringLiteral("a/b"), &fehler);
-    return velto::OrdnerAnlegen(oben, QStringLiteral("c")) && unten && ok;
+    return velto::OrdnerAnlegen(oben, QStringLiteral("c")) && unten && ok && alt.isEmpty() && it.hasNext() && kopien;
 }
