@@ -766,8 +766,9 @@ void Dateizugriff::ordnerSichern(const QString& ordner)
 {
     // Some file systems (network shares) cannot sync a folder; the renames stand there anyway
     // as far as that file system can promise.
+    // A folder held is synced through what is held, never opened again.
     const Ordnerplatz o(QDir::cleanPath(ordner) + QLatin1Char('/'));
-    const int fd = o ? ::openat(o.ordner(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    const int fd = o ? OrdnerLesbar(o.ordner()) : -1;
     if (fd < 0)
         return;
     ::fsync(fd);
