@@ -1071,9 +1071,10 @@ bool OrdnerEintraege::lesen(int ordnerFd)
     const std::lock_guard<std::mutex> schutz(listungSchutz());
     if (::lseek(ordnerFd, 0, SEEK_SET) != 0)
         return false;
+    std::unique_ptr<char[]> block;
     for (;;) {
-        // Left as it is: the system fills what is read.
-        std::unique_ptr<char[]> block(new char[Block]);
+        if (!block)
+            block.reset(new char[Block]); // left as it is: the system fills what is read
         ssize_t n;
         do {
             n = ::getdents64(ordnerFd, block.get(), Block);

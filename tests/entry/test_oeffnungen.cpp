@@ -187,7 +187,8 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     const Zahlen aus = zaehlen("export", Grenzen{19, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
     // The unpack reads its target's folder to find each entry's name there without regard to
-    // case: one "." more than a read-back that took the names on trust.
+    // case, through the run folder it holds. The read-back loads the set again at its end: the
+    // data folder opened by its name once more.
     const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{15, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
     EXPECT_LE(ein2.ordner, 1);
     const Zahlen sich = zaehlen("backup", Grenzen{17, sicherung}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
