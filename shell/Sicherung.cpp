@@ -652,44 +652,32 @@ Listung datenordnerLesen(int datenFd, const QString& datOrdner, const StandOrdne
                          const std::function<void(const QString& name)>& schritt)
 {
     Listung l;
-    const int lesen = ::dup(datenFd);
-    DIR* d = lesen >= 0 ? ::fdopendir(lesen) : nullptr;
-    if (!d) {
+    // The end of the listing and a failure to read on (a share gone away) both end it: the
+    // failure must not make a backup of what was read so far.
+    OrdnerEintraege eintraege;
+    if (!eintraege.lesen(datenFd)) {
         l.fehler = errno;
-        if (lesen >= 0)
-            ::close(lesen);
         return l;
     }
-    for (;;) {
-        // The end of the listing and a failure to read on (a share gone away) both end it: the
-        // failure must not make a backup of what was read so far.
-        errno = 0;
-        const struct dirent* e = ::readdir(d);
-        if (!e) {
-            l.fehler = errno;
-            break;
-        }
-        const char* roh = e->d_name;
-        if (std::strcmp(roh, ".") == 0 || std::strcmp(roh, "..") == 0)
-            continue;
+    eintraege.fuerJeden([&](const char* roh, qsizetype, uchar typ) {
         const QString name = QFile::decodeName(roh);
         if (IstVerwaltungsdatei(name))
-            continue;
+            return;
         const bool ganz = NurGanzErsetzt(name);
         const bool vonDaten = ganz || IstDatensatzDatei(name);
         if (vonDaten)
             l.datensatz << name;
-        if (ganz && e->d_type == DT_REG && verknuepfen && nehmen(name)
+        if (ganz && typ == DT_REG && verknuepfen && nehmen(name)
             && ::linkat(datenFd, roh, verknuepfen->fd, roh, 0) == 0) {
             l.genommen << Genommen{name, verknuepfen};
             schritt(name);
-            continue;
+            return;
         }
-        if (!vonDaten && e->d_type == DT_DIR)
-            continue;
+        if (!vonDaten && typ == DT_DIR)
+            return;
         StandDatei f{name, {}};
         if (const PlatzArt art = ArtIn(datenFd, roh, &f.st); art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt)
-            continue; // gone since it was listed
+            return; // gone since it was listed
         // A link that leads out of the folder takes a file the folder does not hold: one of the
         // data set's names refuses the backup, another is left out.
         const bool datei = S_ISREG(f.st.st_mode)
@@ -698,8 +686,7 @@ Listung datenordnerLesen(int datenFd, const QString& datOrdner, const StandOrdne
             l.ansehen << f;
         else if (!datei && vonDaten)
             l.fremd << name;
-    }
-    ::closedir(d);
+    });
     return l;
 }
 

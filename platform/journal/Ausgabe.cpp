@@ -139,40 +139,11 @@ AusgabeArt AusgabeOrdner::art(const QString& name) const
 QStringList AusgabeOrdner::namen() const
 {
     QStringList out;
-#ifdef __linux__
-    // Straight from the open folder, from its start (nothing else reads it): no copy of the
-    // descriptor and no stream around it, three system calls for a folder of cards.
-    if (m_offen.fd() >= 0 && ::lseek(m_offen.fd(), 0, SEEK_SET) == 0) {
-        alignas(dirent64) char puffer[1 << 15];
-        for (;;) {
-            const ssize_t n = ::getdents64(m_offen.fd(), puffer, sizeof puffer);
-            if (n <= 0)
-                return out;
-            for (ssize_t ab = 0; ab < n;) {
-                const auto* e = reinterpret_cast<const dirent64*>(puffer + ab);
-                ab += e->d_reclen;
-                const QByteArray name = e->d_name;
-                if (name != "." && name != "..")
-                    out << QFile::decodeName(name);
-            }
-        }
-    }
-#endif
-    const int kopie = m_offen.fd() < 0 ? -1 : ::dup(m_offen.fd());
-    DIR* d = kopie < 0 ? nullptr : ::fdopendir(kopie);
-    if (!d) {
-        if (kopie >= 0)
-            ::close(kopie);
-        return out;
-    }
-    // The copy shares the folder's read position with every earlier listing: from the start.
-    ::rewinddir(d);
-    while (const dirent* e = ::readdir(d)) {
-        const QByteArray n = e->d_name;
-        if (n != "." && n != "..")
-            out << QFile::decodeName(n);
-    }
-    ::closedir(d);
+    // Straight from the open folder, from its start: no second descriptor and no stream around
+    // it, three system calls for a folder of cards.
+    OrdnerEintraege eintraege;
+    if (m_offen.fd() >= 0 && eintraege.lesen(m_offen.fd()))
+        eintraege.fuerJeden([&](const char* n, qsizetype laenge, uchar) { out << QFile::decodeName(QByteArray(n, laenge)); });
     return out;
 }
 

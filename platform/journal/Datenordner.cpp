@@ -133,10 +133,26 @@ int oeffnenOhneUnterbrechung(const char* pfad, int flags)
     return r;
 }
 
-// The folder at `pfad` (clean) opened as a path descriptor, links on its way followed.
+// The folder `name` in the folder `oben` (or as `name` leads, AT_FDCWD) opened to be read
+// (`flags` added: O_NOFOLLOW), so that its listings and syncs need no second open; as a path
+// descriptor only where this account may pass it but not list it.
+int lesbarOeffnen(int oben, const char* name, int flags)
+{
+    int fd;
+    do {
+        fd = ::openat(oben, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == EACCES)
+        do {
+            fd = ::openat(oben, name, O_PATH | O_DIRECTORY | O_CLOEXEC | flags);
+        } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The folder at `pfad` (clean) opened, links on its way followed.
 int ordnerOeffnen(const QString& pfad)
 {
-    return oeffnenOhneUnterbrechung(SystemPfad(pfad).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return lesbarOeffnen(AT_FDCWD, SystemPfad(pfad).constData(), 0);
 }
 
 // The folders opened for an action while they are open (OffenerOrdner), by their paths: a path
@@ -205,21 +221,18 @@ int gehaltenUeber(const QString& ordner, const QString& daten, QString* pfad)
     return fd;
 }
 
-// The data folder at `pfad` (clean) opened as a path descriptor: the folders on its way as the
-// path leads (a home folder may be a link), the data folder itself never through a link at its
-// name.
+// The data folder at `pfad` (clean) opened: the folders on its way as the path leads (a home
+// folder may be a link), the data folder itself never through a link at its name.
 int datenordnerOeffnen(const QString& pfad)
 {
     const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
     if (schnitt < 0 || pfad.size() == 1)
         return ordnerOeffnen(pfad);
-    const int oben = ordnerOeffnen(schnitt == 0 ? QStringLiteral("/") : pfad.left(schnitt));
+    const int oben = oeffnenOhneUnterbrechung(SystemPfad(schnitt == 0 ? QStringLiteral("/") : pfad.left(schnitt)).constData(),
+                                              O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (oben < 0)
         return -1;
-    int fd;
-    do {
-        fd = ::openat(oben, DateinameBytes(pfad.mid(schnitt + 1)).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = lesbarOeffnen(oben, DateinameBytes(pfad.mid(schnitt + 1)).constData(), O_NOFOLLOW);
     const int nr = errno;
     ::close(oben);
     errno = nr;
@@ -499,10 +512,10 @@ bool ImDatenordner(const QString& pfad) { return !datenordnerVon(sauber(pfad)).i
 
 QString DatenordnerVon(const QString& pfad) { return datenordnerVon(sauber(pfad)); }
 
-int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
+namespace {
+
+int platzUmbenennen(const Ordnerplatz& a, const Ordnerplatz& b, QString* grund)
 {
-    const Ordnerplatz a(von);
-    const Ordnerplatz b(a, nach);
     for (const Ordnerplatz* p : {&a, &b}) {
         if (*p)
             continue;
@@ -512,22 +525,44 @@ int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
     }
     if (::renameat(a.ordner(), a.name(), b.ordner(), b.name()) != 0)
         return errno;
-    OrdnerNameWeg(von);
-    OrdnerNameDa(nach);
+    OrdnerNameWeg(a.pfad());
+    OrdnerNameDa(b.pfad());
     return 0;
 }
 
-int PfadVerknuepfen(const QString& von, const QString& nach)
+int platzVerknuepfen(const Ordnerplatz& a, const Ordnerplatz& b)
 {
-    const Ordnerplatz a(von);
-    const Ordnerplatz b(a, nach);
     for (const Ordnerplatz* p : {&a, &b})
         if (!*p)
             return p->fehler() ? p->fehler() : ENOENT;
     if (::linkat(a.ordner(), a.name(), b.ordner(), b.name(), 0) != 0)
         return errno;
-    OrdnerNameDa(nach);
+    OrdnerNameDa(b.pfad());
     return 0;
+}
+
+} // namespace
+
+int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
+{
+    const Ordnerplatz a(von);
+    return platzUmbenennen(a, Ordnerplatz(a, nach), grund);
+}
+
+int UmbenennenIn(const OffenerOrdner& ordner, const QString& von, const QString& nach)
+{
+    return platzUmbenennen(Ordnerplatz(ordner, von), Ordnerplatz(ordner, nach), nullptr);
+}
+
+int PfadVerknuepfen(const QString& von, const QString& nach)
+{
+    const Ordnerplatz a(von);
+    return platzVerknuepfen(a, Ordnerplatz(a, nach));
+}
+
+int VerknuepfenIn(const OffenerOrdner& ordner, const QString& von, const QString& nach)
+{
+    return platzVerknuepfen(Ordnerplatz(ordner, von), Ordnerplatz(ordner, nach));
 }
 
 QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknuepfung)
@@ -617,13 +652,19 @@ void Ordnerplatz::ordnerFinden(QStringView roh)
         eigen = !KlammerOrdnerBehalten(boden, fd, m_daten);
     }
     const bool wurzel = da.size() == 1;
-    for (const QString& teil : QStringView(ordner).mid(wurzel ? 1 : da.size() + 1).toString().split(QLatin1Char('/'))) {
+    const QStringList teile = QStringView(ordner).mid(wurzel ? 1 : da.size() + 1).toString().split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < teile.size(); ++i) {
+        const QString& teil = teile.at(i);
         const QByteArray n = DateinameBytes(teil);
         const QString weiter = wurzel && da.size() == 1 ? da + teil : da + QLatin1Char('/') + teil;
+        // The folders on the way to be passed, the folder itself to be read as well.
         int unter;
-        do {
-            unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        } while (unter < 0 && errno == EINTR);
+        if (i + 1 == teile.size())
+            unter = lesbarOeffnen(fd, n.constData(), O_NOFOLLOW);
+        else
+            do {
+                unter = ::openat(fd, n.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            } while (unter < 0 && errno == EINTR);
         if (unter < 0) {
             m_fehler = errno;
             struct stat st {};
@@ -789,11 +830,10 @@ OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
     }
     o.m_pfad = sauber(pfad);
     // The folder itself as the place of an empty name in it: its own name never followed.
+    // A folder held (the data folder, a folder opened for an action) is taken as it is held.
     const Ordnerplatz p(o.m_pfad + QLatin1Char('/'));
     if (p) {
-        do {
-            o.m_fd = ::openat(p.ordner(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        } while (o.m_fd < 0 && errno == EINTR);
+        o.m_fd = OrdnerLesbar(p.ordner());
         // A folder this account may pass and write but not list is held all the same.
         if (o.m_fd < 0 && errno == EACCES)
             o.m_fd = ::fcntl(p.ordner(), F_DUPFD_CLOEXEC, 0);
@@ -826,13 +866,8 @@ QString machFehler(const QString& ordner, int nr)
 // `name` in the open folder `oben` opened as a folder, never through a link; why not in *grund.
 int unterOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int& nr, QString& grund)
 {
-    int fd;
-    do {
-        fd = ::openat(oben, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
     // A folder this account may pass and write but not list is held all the same.
-    if (fd < 0 && errno == EACCES)
-        fd = ::openat(oben, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = lesbarOeffnen(oben, name.constData(), O_NOFOLLOW);
     nr = fd < 0 ? errno : 0;
     struct stat st {};
     if (fd < 0 && (nr == ELOOP || nr == ENOTDIR) && ::fstatat(oben, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
@@ -1001,11 +1036,68 @@ int OrdnerLesendOeffnen(const QString& ordner)
         errno = p.fehler() != 0 ? p.fehler() : ENOENT;
         return -1;
     }
+    return OrdnerLesbar(p.ordner());
+}
+
+int OrdnerLesbar(int ordnerFd)
+{
+    const int art = ::fcntl(ordnerFd, F_GETFL);
+    if (art >= 0 && !(art & O_PATH))
+        return ::fcntl(ordnerFd, F_DUPFD_CLOEXEC, 0);
     int fd;
     do {
-        fd = ::openat(p.ordner(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = ::openat(ordnerFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+namespace {
+
+// The one guard of all listings: the descriptors of one folder share its read position.
+std::mutex& listungSchutz()
+{
+    static std::mutex m;
+    return m;
+}
+
+} // namespace
+
+bool OrdnerEintraege::lesen(int ordnerFd)
+{
+    m_bloecke.clear();
+    m_laengen.clear();
+    m_bytes = 0;
+    constexpr size_t Block = size_t(1) << 16;
+    const std::lock_guard<std::mutex> schutz(listungSchutz());
+    if (::lseek(ordnerFd, 0, SEEK_SET) != 0)
+        return false;
+    std::unique_ptr<char[]> block;
+    for (;;) {
+        if (!block)
+            block.reset(new char[Block]); // left as it is: the system fills what is read
+        ssize_t n;
+        do {
+            n = ::getdents64(ordnerFd, block.get(), Block);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            m_bloecke.clear();
+            m_laengen.clear();
+            m_bytes = 0;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        m_bloecke.push_back(std::move(block));
+        m_laengen.push_back(size_t(n));
+        m_bytes += size_t(n);
+    }
+}
+
+std::vector<std::unique_ptr<char[]>> OrdnerEintraege::bloeckeNehmen()
+{
+    m_laengen.clear();
+    m_bytes = 0;
+    return std::move(m_bloecke);
 }
 
 bool StandAmPlatz(const Ordnerplatz& p, struct ::stat& stand, bool hinaus, bool* verknuepfung)
@@ -1187,9 +1279,10 @@ bool LinkInnenPlatz(const Ordnerplatz& p, int& ordnerFd, QByteArray& name, bool*
     return true;
 }
 
-int PfadEntfernen(const QString& pfad, const struct ::stat* nurDatei)
+namespace {
+
+int platzEntfernen(const Ordnerplatz& p, const struct ::stat* nurDatei)
 {
-    const Ordnerplatz p(pfad);
     if (!p)
         return p.fehler() ? p.fehler() : ENOENT;
     struct stat st {};
@@ -1201,8 +1294,17 @@ int PfadEntfernen(const QString& pfad, const struct ::stat* nurDatei)
         return EEXIST;
     if (::unlinkat(p.ordner(), p.name(), 0) != 0)
         return errno;
-    OrdnerNameWeg(pfad);
+    OrdnerNameWeg(p.pfad());
     return 0;
+}
+
+} // namespace
+
+int PfadEntfernen(const QString& pfad, const struct ::stat* nurDatei) { return platzEntfernen(Ordnerplatz(pfad), nurDatei); }
+
+int EntfernenIn(const OffenerOrdner& ordner, const QString& name, const struct ::stat* nurDatei)
+{
+    return platzEntfernen(Ordnerplatz(ordner, name), nurDatei);
 }
 
 int PfadZeitErneuern(const QString& pfad)

@@ -20,6 +20,11 @@
 
 #include <sys/types.h>
 
+#include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <vector>
+
 struct stat;
 
 namespace velto {
@@ -27,9 +32,11 @@ namespace velto {
 // The data folders of this process (the load of a data set names its folder). Below one, every
 // folder on the way to a file is passed without following a link, and no file that is a link
 // out of its folder is read (LinkHinaus is then Ablehnen for every reader).
-// The load opens the folder (no link followed at its name, its device and node kept) and the
-// process holds it until the set is closed (DatenordnerFreigeben): every file and folder of the
-// set is reached from the folder held, never from its path again, so that a folder moved or
+// The load opens the folder (no link followed at its name, its device and node kept; to be read,
+// so that its listings and syncs go through it too, as a path descriptor only where this
+// account may pass it but not list it) and the process holds it until the set is closed
+// (DatenordnerFreigeben): every file and folder of the set is reached from the folder held,
+// never from its path again, not even as "." beneath it, so that a folder moved or
 // swapped for a link at its name meanwhile is never written, read or packed. Empty, or why the
 // folder is not taken (a link or a file at its name, named); a folder that is missing is
 // registered unheld (the load names it).
@@ -63,7 +70,8 @@ public:
 
     // The folder at `pfad`, reached as every file of it is (Ordnerplatz: in a data folder from
     // the folder its set holds, no folder below one through a link; a link at its own name never
-    // followed).
+    // followed). A folder held (the data folder, one opened for an action) is a second
+    // descriptor of what is held (OrdnerLesbar), not opened again.
     static OffenerOrdner oeffnen(const QString& pfad);
     // The folder at `pfad` entered from the folder above it (reached as Ordnerplatz reaches
     // it), never through a link at its own name, wherever it lies: for a folder of the
@@ -109,7 +117,8 @@ private:
 // The place of a file: its folder, opened, and the file's name in it.
 class Ordnerplatz {
 public:
-    // The folder of `pfad` opened (a path descriptor; within an OrdnerIndexKlammer the one the
+    // The folder of `pfad` opened (to be read where this account may, the folders on its way as
+    // path descriptors; a folder held as it is held; within an OrdnerIndexKlammer the one the
     // operation opened first). Not open when a folder on the way is missing, a link below a data
     // folder, or cannot be passed: fehler() says why (errno), grund() names a link or file in the
     // way.
@@ -163,11 +172,40 @@ PlatzArt ArtIn(int ordnerFd, const char* name, struct ::stat* stand = nullptr);
 // `ordner` (a link at its own name followed where it is no folder below a data folder).
 PlatzArt ArtVon(const QString& pfad, struct ::stat* stand = nullptr);
 bool OrdnerVorhanden(const QString& ordner);
-// The folder `ordner` opened for reading its entries, and for the files of it that are linked,
+// The folder `ordner` for reading its entries, and for the files of it that are linked,
 // looked at or opened from it: reached as every file of it is (a data folder as its path leads,
-// no folder below one through a link at its name). -1 with errno otherwise; the caller's to
-// close.
+// no folder below one through a link at its name), a folder held given as OrdnerLesbar gives
+// it. -1 with errno otherwise; the caller's to close.
 int OrdnerLesendOeffnen(const QString& ordner);
+// A descriptor of the open folder `ordnerFd` to read its entries or sync it with: a second one
+// of it (no open) where it was opened so, the folder opened beneath it (".") only where it is a
+// path descriptor. A folder held (the data folder, an OffenerOrdner) is thus never opened
+// again. -1 with errno; the caller's to close.
+int OrdnerLesbar(int ordnerFd);
+
+// The entries of an open folder, read whole from its start. A second descriptor of a folder
+// shares its read position with the first and every other, so every listing of the program is
+// read here, rewound first and under one guard, and handed out once the guard is let go.
+class OrdnerEintraege {
+public:
+    // Reads the folder `ordnerFd` (no path descriptor; OrdnerLesbar gives one). False with
+    // errno when it cannot be read, a failure midway too (no half listing is handed out).
+    bool lesen(int ordnerFd);
+    // Each name ("." and ".." left out), its length and its kind as the folder tells it
+    // (DT_UNKNOWN when it does not): jeder(name, laenge, art). The names stay where they are
+    // as long as the blocks live.
+    template <typename F>
+    void fuerJeden(F&& jeder) const;
+    // How many entries the blocks hold at most (none takes less than 24 bytes).
+    size_t hoechstens() const { return m_bytes / 24; }
+    // The blocks, handed over (the names stay valid while they live).
+    std::vector<std::unique_ptr<char[]>> bloeckeNehmen();
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_bloecke;
+    std::vector<size_t> m_laengen;
+    size_t m_bytes = 0;
+};
 // What the file at `pfad` is as a reader opens it (a link followed where a reader follows it;
 // `folgen`: wherever it leads, for whether something stands there at all), asked of the file
 // itself; false when none can be reached.
@@ -240,6 +278,12 @@ QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknu
 // something else stands there now (another program's file, which stays).
 int PfadEntfernen(const QString& pfad, const struct ::stat* nurDatei = nullptr);
 
+// The same three by names in the open folder `ordner` (the data folder as its set holds it, a
+// folder opened for an action), from its descriptor: nothing looked up by a path.
+int UmbenennenIn(const OffenerOrdner& ordner, const QString& von, const QString& nach);
+int VerknuepfenIn(const OffenerOrdner& ordner, const QString& von, const QString& nach);
+int EntfernenIn(const OffenerOrdner& ordner, const QString& name, const struct ::stat* nurDatei = nullptr);
+
 // Sets the times of the file at `pfad` to now from its folder's descriptor: a link at the name is
 // not followed, and nothing is made where nothing stands. 0, or errno.
 int PfadZeitErneuern(const QString& pfad);
@@ -247,5 +291,20 @@ int PfadZeitErneuern(const QString& pfad);
 // Whether this account may make and remove files in the folder `ordner`, asked of the folder as
 // every file of it is reached (a data folder: the one its set holds).
 bool OrdnerBeschreibbar(const QString& ordner);
+
+template <typename F>
+void OrdnerEintraege::fuerJeden(F&& jeder) const
+{
+    for (size_t b = 0; b < m_bloecke.size(); ++b) {
+        const char* block = m_bloecke[b].get();
+        for (size_t ab = 0; ab < m_laengen[b];) {
+            const auto* e = reinterpret_cast<const dirent64*>(block + ab);
+            ab += e->d_reclen;
+            const char* name = e->d_name;
+            if (!(name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))))
+                jeder(name, qsizetype(std::strlen(name)), uchar(e->d_type));
+        }
+    }
+}
 
 } // namespace velto

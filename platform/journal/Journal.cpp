@@ -766,24 +766,32 @@ bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString
     return schreibFehler(name, errno, fehler);
 }
 
+namespace {
+
+// Syncs the folder open at `fd` through what is held, never opening it again (but where the
+// descriptor is one for passing it alone). Some file systems (network shares) cannot sync a
+// folder; the renames stand there anyway as far as that file system can promise.
+void ordnerFdSichern(int fd)
+{
+    const int lesbar = OrdnerLesbar(fd);
+    if (lesbar < 0)
+        return;
+    ::fsync(lesbar);
+    ::close(lesbar);
+}
+
+} // namespace
+
 void Dateizugriff::ordnerSichern(const QString& ordner)
 {
-    // Some file systems (network shares) cannot sync a folder; the renames stand there anyway
-    // as far as that file system can promise.
-    const Ordnerplatz o(QDir::cleanPath(ordner) + QLatin1Char('/'));
-    const int fd = o ? ::openat(o.ordner(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    if (const Ordnerplatz o(QDir::cleanPath(ordner) + QLatin1Char('/')); o)
+        ordnerFdSichern(o.ordner());
 }
 
 void Dateizugriff::ordnerSichernIn(const OffenerOrdner& ordner)
 {
-    // A folder this account may pass but not list is held by a descriptor no sync takes: its
-    // renames stand as far as the file system promises without.
     if (ordner)
-        ::fsync(ordner.fd());
+        ordnerFdSichern(ordner.fd());
 }
 
 bool Dateizugriff::schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)

@@ -31,25 +31,11 @@ bool fehlgeschlagen(const QString& pfad, int nr, QString* fehler)
 // followed either.
 bool leeren(int fd, const QString& pfad, QString* fehler)
 {
-    const int kopie = ::dup(fd);
-    DIR* d = kopie < 0 ? nullptr : ::fdopendir(kopie);
-    if (!d) {
-        const int nr = errno;
-        if (kopie >= 0)
-            ::close(kopie);
-        return fehlgeschlagen(pfad, nr, fehler);
-    }
+    OrdnerEintraege eintraege;
+    if (!eintraege.lesen(fd))
+        return fehlgeschlagen(pfad, errno, fehler);
     std::vector<std::string> namen;
-    errno = 0;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string n = e->d_name;
-        if (n != "." && n != "..")
-            namen.push_back(n);
-    }
-    const int leseFehler = errno;
-    ::closedir(d);
-    if (leseFehler != 0)
-        return fehlgeschlagen(pfad, leseFehler, fehler);
+    eintraege.fuerJeden([&](const char* n, qsizetype laenge, uchar) { namen.emplace_back(n, size_t(laenge)); });
     for (const std::string& n : namen) {
         const QString kind = pfad + QLatin1Char('/') + QFile::decodeName(n.c_str());
         struct stat st {};
@@ -110,11 +96,9 @@ bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art, QStrin
     const QString& pfad = ordner.pfad();
     if (art == OrdnerLeerenArt::LeerEntfernen)
         return nameEntfernen(ordner, fehler);
-    // Listed from the folder opened (its descriptor may be one for passing it only).
-    int fd;
-    do {
-        fd = ::openat(ordner.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    // Listed from the folder opened (opened again only where its descriptor is one for passing
+    // it alone).
+    const int fd = OrdnerLesbar(ordner.fd());
     if (fd < 0)
         return fehlgeschlagen(pfad, errno, fehler);
     const bool ok = leeren(fd, pfad, fehler);

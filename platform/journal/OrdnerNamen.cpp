@@ -272,8 +272,8 @@ using Bloecke = std::vector<std::unique_ptr<char[]>>;
 
 // One pass over the folder's entries ("." and ".." left out): each name (its bytes and their
 // number, valid while the blocks in *behalten live; without, only during the call), its kind as
-// the folder tells it (DT_UNKNOWN when it does not) and the open folder go to `jeder`; before a
-// block of them, `vorab` learns how many it holds at most. False when the folder cannot be read.
+// the folder tells it (DT_UNKNOWN when it does not) and the open folder go to `jeder`; before
+// them, `vorab` learns how many there are at most. False when the folder cannot be read.
 template <typename F, typename V = void (*)(size_t)>
 bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = [](size_t) {})
 {
@@ -286,25 +286,18 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
     const int fd = OrdnerLesendOeffnen(ordner);
     if (fd < 0)
         return false;
-    constexpr size_t Block = size_t(1) << 16;
-    std::unique_ptr<char[]> block;
-    for (;;) {
-        if (!block)
-            block.reset(new char[Block]); // left as it is: the system fills what is read
-        const ssize_t n = ::getdents64(fd, block.get(), Block);
-        if (n <= 0)
-            break;
-        // No entry takes less than 24 bytes.
-        vorab(size_t(n) / 24);
-        for (ssize_t ab = 0; ab < n;) {
-            const auto* e = reinterpret_cast<const dirent64*>(block.get() + ab);
-            ab += e->d_reclen;
-            if (!punktName(e->d_name))
-                jeder(fd, e->d_name, qsizetype(std::strlen(e->d_name)), uchar(e->d_type));
-        }
-        if (behalten)
-            behalten->push_back(std::move(block));
+    OrdnerEintraege eintraege;
+    if (!eintraege.lesen(fd)) {
+        const int nr = errno;
+        ::close(fd);
+        errno = nr;
+        return false;
     }
+    vorab(eintraege.hoechstens());
+    eintraege.fuerJeden([&](const char* n, qsizetype laenge, uchar art) { jeder(fd, n, laenge, art); });
+    if (behalten)
+        for (std::unique_ptr<char[]>& block : eintraege.bloeckeNehmen())
+            behalten->push_back(std::move(block));
     ::close(fd);
     return true;
 #else

@@ -235,7 +235,7 @@ bool nebenSchreiben(const OffenerOrdner& ordner, const QString& neben, const QBy
     const bool ok = AllesSchreiben(fd, inhalt.constData(), inhalt.size());
     ::close(fd);
     if (!ok)
-        PfadEntfernen(ordner.datei(neben));
+        EntfernenIn(ordner, neben);
     return ok;
 }
 
@@ -255,9 +255,8 @@ bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& i
     const QString name = nebenDatei(token, QStringLiteral("anw"));
     if (!nebenSchreiben(ordner, name, inhalt))
         return false;
-    const QString neben = ordner.datei(name);
-    if (PfadUmbenennen(neben, pfad) != 0) {
-        PfadEntfernen(neben);
+    if (UmbenennenIn(ordner, name, QFileInfo(pfad).fileName()) != 0) {
+        EntfernenIn(ordner, name);
         return false;
     }
     return true;
@@ -287,7 +286,7 @@ bool sperrDateiSchreiben(const OffenerOrdner& ordner, const QString& neben, cons
         // Without the system's lock it is written as before: its holder is told by its process.
         ::close(*fd);
         *fd = -1;
-        PfadEntfernen(ordner.datei(neben));
+        EntfernenIn(ordner, neben);
         return nebenSchreiben(ordner, neben, inhalt);
     }
     return true;
@@ -324,8 +323,9 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
         *datei = {};
     // Both names from the folder's descriptor: looked up by their paths, a folder swapped
     // between the two lookups would put the lock outside the data folder.
-    const int nr = SperrNameVerknuepfen ? SperrNameVerknuepfen(neben, pfad) : PfadVerknuepfen(neben, pfad);
-    PfadEntfernen(neben);
+    const QString name = QFileInfo(pfad).fileName();
+    const int nr = SperrNameVerknuepfen ? SperrNameVerknuepfen(neben, pfad) : VerknuepfenIn(ordner, nebenName, name);
+    EntfernenIn(ordner, nebenName);
     if (nr == 0)
         return Anlegen::Ja;
     ohneFd();
@@ -335,7 +335,7 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
         return besetztOder();
     // No second names on this file system: the lock is made at its name exclusively (nothing
     // standing there, no link followed) and the few bytes written at once.
-    const Ordnerplatz platz(ordner, QFileInfo(pfad).fileName());
+    const Ordnerplatz platz(ordner, name);
     const int neu = AmPlatzOeffnen(platz, O_WRONLY | O_CREAT | O_EXCL, 0666, false);
     if (neu < 0)
         return besetztOder();
@@ -350,7 +350,7 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
         *datei = gemacht;
     if (!ok) {
         // Only the file made here: whatever another program put at the name meanwhile stays.
-        PfadEntfernen(pfad, &gemacht);
+        EntfernenIn(ordner, name, &gemacht);
         return Anlegen::Unmoeglich;
     }
     return Anlegen::Ja;

@@ -75,6 +75,8 @@ std::atomic<bool> alleAn{false};
 QHash<QByteArray, long> alleJeName; // every name opened, in lower case (under oeffnungenSchutz)
 std::atomic<long> ordnerOeffnungenZahl{0};
 QList<QByteArray> ordnerPfade; // the paths by which it was opened (under oeffnungenSchutz)
+std::atomic<long> punktOrdnerZahl{0}; // "." opened as a folder: one held opened again beneath it
+std::atomic<long> ohneNamenZahl{0};   // files made without a name (O_TMPFILE, which names "." too)
 std::atomic<dev_t> beobachtetGeraet{0};
 std::atomic<ino_t> beobachtetKnoten{0};
 
@@ -88,8 +90,9 @@ QByteArray letzterTeil(const char* pfad)
     return (schnitt < 0 ? p : p.mid(schnitt + 1)).toLower();
 }
 
-// An open that gave `fd`: counted by its name, and apart when it is the folder watched.
-void ergebnisGezaehlt(const char* pfad, int fd)
+// An open that gave `fd` (with `flags`): counted by its name, and apart when it is the folder
+// watched.
+void ergebnisGezaehlt(const char* pfad, int fd, int flags)
 {
     if (!alleAn || fd < 0 || !pfad)
         return;
@@ -98,9 +101,15 @@ void ergebnisGezaehlt(const char* pfad, int fd)
         const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
         ++alleJeName[letzterTeil(pfad)];
     }
-    // "." beneath a folder's descriptor opens that folder again from what is held, by no name.
+    // "." beneath a folder's descriptor opens that folder again from what is held, by no name;
+    // a file made without a name names it too, but opens no folder.
     struct stat st {};
-    if (std::strcmp(pfad, ".") != 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == beobachtetGeraet
+    const bool punkt = std::strcmp(pfad, ".") == 0;
+    if (punkt && (flags & O_TMPFILE) == O_TMPFILE)
+        ++ohneNamenZahl;
+    else if (punkt && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        ++punktOrdnerZahl;
+    if (!punkt && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == beobachtetGeraet
         && st.st_ino == beobachtetKnoten) {
         ++ordnerOeffnungenZahl;
         const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
@@ -163,6 +172,8 @@ void alleOeffnungenZaehlen(const QString& ordner)
         ordnerPfade.clear();
     }
     ordnerOeffnungenZahl = 0;
+    punktOrdnerZahl = 0;
+    ohneNamenZahl = 0;
     alleAn = true;
 }
 
@@ -176,6 +187,10 @@ QHash<QString, long> alleOeffnungen()
 }
 
 long ordnerOeffnungen() { return ordnerOeffnungenZahl.load(); }
+
+long punktOrdnerOeffnungen() { return punktOrdnerZahl.load(); }
+
+long ohneNamenAngelegt() { return ohneNamenZahl.load(); }
 
 QStringList ordnerOeffnungsPfade()
 {
@@ -216,7 +231,7 @@ extern "C" DIR* opendir(const char* name)
     }
     DIR* d = f(name);
     if (d)
-        ergebnisGezaehlt(name, ::dirfd(d));
+        ergebnisGezaehlt(name, ::dirfd(d), O_DIRECTORY);
     return d;
 }
 
@@ -303,7 +318,7 @@ extern "C" int gezaehltOpen(const char* pfad, int flags, ...)
     const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
     const int fd = f(pfad, flags, modus);
-    ergebnisGezaehlt(pfad, fd);
+    ergebnisGezaehlt(pfad, fd, flags);
     return fd;
 }
 
@@ -315,7 +330,7 @@ extern "C" int gezaehltOpen64(const char* pfad, int flags, ...)
     const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
     const int fd = f(pfad, flags, modus);
-    ergebnisGezaehlt(pfad, fd);
+    ergebnisGezaehlt(pfad, fd, flags);
     return fd;
 }
 
@@ -327,7 +342,7 @@ extern "C" int gezaehltOpenat(int ordner, const char* pfad, int flags, ...)
     const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
     const int fd = f(ordner, pfad, flags, modus);
-    ergebnisGezaehlt(pfad, fd);
+    ergebnisGezaehlt(pfad, fd, flags);
     return fd;
 }
 
@@ -339,7 +354,7 @@ extern "C" int gezaehltOpenat64(int ordner, const char* pfad, int flags, ...)
     const int modus = gezaehltMitModus(pfad, flags, ap);
     va_end(ap);
     const int fd = f(ordner, pfad, flags, modus);
-    ergebnisGezaehlt(pfad, fd);
+    ergebnisGezaehlt(pfad, fd, flags);
     return fd;
 }
 
@@ -361,7 +376,7 @@ extern "C" long syscall(long nr, ...)
         const auto* wie = reinterpret_cast<const struct open_how*>(a[2]);
         oeffnungGezaehlt(pfad, wie ? int(wie->flags) : 0);
         const long r = f(nr, a[0], a[1], a[2], a[3], a[4], a[5]);
-        ergebnisGezaehlt(pfad, int(r));
+        ergebnisGezaehlt(pfad, int(r), wie ? int(wie->flags) : 0);
         return r;
     }
 #endif

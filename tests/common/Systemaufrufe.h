@@ -57,6 +57,11 @@ QHash<QString, long> alleOeffnungen();
 // beneath a descriptor of it, which opens what is held again), and by which paths.
 long ordnerOeffnungen();
 QStringList ordnerOeffnungsPfade();
+// Of the opens of "." since (any folder's): those that opened a folder again beneath a
+// descriptor of it, and the files made without a name (O_TMPFILE), which name "." but open no
+// folder.
+long punktOrdnerOeffnungen();
+long ohneNamenAngelegt();
 
 // The folder whose listings are counted from now on.
 void ordnerZaehlen(const QString& ordner);

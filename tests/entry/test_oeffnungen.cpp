@@ -46,10 +46,10 @@ FensterBeschreibung EinFeld()
     return b;
 }
 
-// What an action may open more than once, and how often it opens a folder it holds again as "."
-// (beneath a descriptor of it: a listing, a lock, a file made without a name).
+// What an action may open more than once, and how many files it makes without a name (O_TMPFILE,
+// which names the folder as "." but opens no folder: a lock, a side file, a file written whole).
 struct Grenzen {
-    long punkt = 0;
+    long ohneNamen = 0;
     // The data set's files (and folders) it may open more than once, with how often; every other
     // one at most once.
     QHash<QString, long> mehrmals;
@@ -110,8 +110,10 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         QStringList mehrmals;
         for (const auto& [n, k] : std::as_const(z.dateien))
             mehrmals << n + u(" ") + QString::number(k);
-        std::printf("%-24s data folder %ld, DZSN.DAT %ld, all opens %ld; more than once: %s\n", was, z.ordner, z.dzsn,
-                    z.alle, qPrintable(mehrmals.join(u(", "))));
+        std::printf("%-24s data folder %ld, DZSN.DAT %ld, all opens %ld (\".\": a folder %ld, made without a name %ld); "
+                    "more than once: %s\n",
+                    was, z.ordner, z.dzsn, z.alle, punktOrdnerOeffnungen(), ohneNamenAngelegt(),
+                    qPrintable(mehrmals.join(u(", "))));
         if (z.ordner > 0)
             std::printf("  data folder opened as: %s\n", qPrintable(ordnerOeffnungsPfade().join(u(" | "))));
         EXPECT_TRUE(ok) << was << ": " << dialoge->lastMessage().text.toStdString();
@@ -119,16 +121,17 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         for (auto it = alle.cbegin(); it != alle.cend(); ++it)
             if (it.key() != u(".") && datensatzDatei(it.key()))
                 EXPECT_LE(it.value(), grenzen.mehrmals.value(it.key(), 1)) << was << ": " << it.key().toStdString();
-        EXPECT_LE(alle.value(u(".")), grenzen.punkt) << was;
+        // A folder held (the data folder, a run or copy folder) is never opened again: its listings,
+        // syncs, locks and presence file go through what is held.
+        EXPECT_EQ(punktOrdnerOeffnungen(), 0) << was;
+        EXPECT_LE(ohneNamenAngelegt(), grenzen.ohneNamen) << was;
         return z;
     };
 
     StilleListe liste;
     // The load opens the data folder once and holds it.
-    // Every other open of a folder held is beneath its descriptor ("."): the write lock's look at
-    // the folder and its lock files, the presence file, the listings of left-over journals, the
-    // files made without a name. Bounded here by what the actions take today.
-    const Zahlen laden = zaehlen("load", Grenzen{24, {}}, [&] { return LadeDaten(g) == LadeErgebnis::Geladen && SchuelerInListe(g, 1, liste); });
+    // Files made without a name are bounded by what the actions make today.
+    const Zahlen laden = zaehlen("load", Grenzen{6, {}}, [&] { return LadeDaten(g) == LadeErgebnis::Geladen && SchuelerInListe(g, 1, liste); });
     EXPECT_EQ(laden.ordner, 1);
 
     const FensterBeschreibung ein = EinFeld();
@@ -137,16 +140,16 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         ASSERT_TRUE(WieEinFensterZeigen(g, z, 1));
         // The pupils' file read (compared with what the window loaded) under the lock to change
         // the set, so opened to be written too, and then written in place through that open.
-        const Zahlen erste = zaehlen("first save", Grenzen{18, {}}, [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
+        const Zahlen erste = zaehlen("first save", Grenzen{12, {}}, [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
         EXPECT_EQ(erste.ordner, 0);
     }
     {
         EingabeZeugnis z(g, ein);
         ASSERT_TRUE(WieEinFensterZeigen(g, z, 1));
-        const Zahlen eins = zaehlen("one-field save", Grenzen{15, {}}, [&] { return WieEinFensterSpeichern(g, z, u("Z2Z"), &fehler); });
+        const Zahlen eins = zaehlen("one-field save", Grenzen{9, {}}, [&] { return WieEinFensterSpeichern(g, z, u("Z2Z"), &fehler); });
         EXPECT_EQ(eins.ordner, 0);
     }
-    const Zahlen neu = zaehlen("new pupil", Grenzen{14, {{u("dzsn.dat"), 2}, {u("dzsn.pnt"), 2}}}, [&] { return WieImEditorAufnehmen(g, 1, u("Neu")); });
+    const Zahlen neu = zaehlen("new pupil", Grenzen{9, {{u("dzsn.dat"), 2}, {u("dzsn.pnt"), 2}}}, [&] { return WieImEditorAufnehmen(g, 1, u("Neu")); });
     EXPECT_EQ(neu.ordner, 0);
     // The class's list is read and written under the lock to change the set: one open. The
     // pupils' file and the index are each read once before that lock is taken (the pupil shown,
@@ -181,13 +184,14 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     for (const char* n : {"aldatz.dat", "bemerk.dat", "bempers.dat", "dzsn.dat", "faecher.dat", "fspst.dat", "ftexte.dat",
                           "klalistn.pnt", "trenn.dat", "zform.dat", "sicherungen"})
         sicherung.insert(u(n), 2);
-    const Zahlen aus = zaehlen("export", Grenzen{30, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
+    const Zahlen aus = zaehlen("export", Grenzen{19, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
     // The unpack reads its target's folder to find each entry's name there without regard to
-    // case: one "." more than a read-back that took the names on trust.
-    const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{30, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
+    // case, through the run folder it holds. The read-back loads the set again at its end: the
+    // data folder opened by its name once more.
+    const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{15, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
     EXPECT_LE(ein2.ordner, 1);
-    const Zahlen sich = zaehlen("backup", Grenzen{26, sicherung}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
+    const Zahlen sich = zaehlen("backup", Grenzen{17, sicherung}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
     EXPECT_EQ(sich.ordner, 0);
     AnwesenheitAbmelden(g);
 }

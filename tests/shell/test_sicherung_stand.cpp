@@ -522,25 +522,30 @@ TEST_F(SicherungsStand, ABackupWhoseLockTheUserGivesUpWaitingForIsNone)
 
 namespace {
 
-// The data folder's listing fails after its fifth entry (as on a share that went away), where
-// armed: the folder by its device and node.
+// The data folder's listing fails after its first block of entries (as on a share that went
+// away), where armed: the folder by its device and node.
 std::atomic<bool> g_listungBricht{false};
 dev_t g_brichtGeraet = 0;
 ino_t g_brichtKnoten = 0;
-std::atomic<int> g_gelesen{0};
+std::atomic<int> g_gelesen{0}; // the entries handed out before it failed
 
 } // namespace
 
-extern "C" struct dirent* readdir(DIR* d)
+extern "C" ssize_t getdents64(int fd, void* puffer, size_t laenge)
 {
-    static const auto echt = reinterpret_cast<struct dirent* (*)(DIR*)>(::dlsym(RTLD_NEXT, "readdir"));
+    static const auto echt = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(::dlsym(RTLD_NEXT, "getdents64"));
     struct stat st {};
-    if (g_listungBricht.load() && ::fstat(::dirfd(d), &st) == 0 && st.st_dev == g_brichtGeraet
-        && st.st_ino == g_brichtKnoten && ++g_gelesen > 5) {
+    const bool gemeint = g_listungBricht.load() && ::fstat(fd, &st) == 0 && st.st_dev == g_brichtGeraet
+        && st.st_ino == g_brichtKnoten;
+    if (gemeint && g_gelesen > 0) {
         errno = EIO;
-        return nullptr;
+        return -1;
     }
-    return echt(d);
+    const ssize_t n = echt(fd, puffer, laenge);
+    if (gemeint)
+        for (ssize_t ab = 0; ab < n; ab += reinterpret_cast<const dirent64*>(static_cast<char*>(puffer) + ab)->d_reclen)
+            ++g_gelesen;
+    return n;
 }
 
 // A listing of the data folder that fails part way makes no backup: what was read so far is

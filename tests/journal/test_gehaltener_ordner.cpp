@@ -1,0 +1,163 @@
+// A folder held (the data folder a load opened, a folder opened for an action) is used through
+// what is held: its listings, syncs, emptying and every OffenerOrdner of it open nothing, not
+// even "." beneath its descriptor. The descriptors of one folder share its read position, so a
+// listing after another still sees every name. The opens are counted as the process asks the
+// system for them.
+#include "common/Systemaufrufe.h"
+#include "platform/journal/Ausgabe.h"
+#include "platform/journal/Datenordner.h"
+#include "platform/journal/Journal.h"
+#include "platform/journal/OrdnerLeeren.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+void anlegen(const QString& pfad)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+// The names of the open folder `fd` as one listing reads them, sorted.
+QStringList gelesen(int fd)
+{
+    QStringList out;
+    OrdnerEintraege e;
+    if (!e.lesen(fd))
+        return {u("<nicht lesbar>")};
+    e.fuerJeden([&](const char* n, qsizetype laenge, uchar) { out << QString::fromUtf8(n, laenge); });
+    out.sort();
+    return out;
+}
+
+// Every open of the process while `tun` runs.
+long oeffnungenBei(const QString& ordner, const std::function<void()>& tun)
+{
+    alleOeffnungenZaehlen(ordner);
+    tun();
+    long alle = 0;
+    const QHash<QString, long> je = alleOeffnungen();
+    for (auto it = je.cbegin(); it != je.cend(); ++it)
+        alle += it.value();
+    return alle;
+}
+
+} // namespace
+
+TEST(GehaltenerOrdner, ListungSyncUndOeffnenEinesGehaltenenOrdnersOeffnenNichts)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString daten = tmp.path() + u("/daten");
+    ASSERT_TRUE(QDir().mkpath(daten + u("/lauf")));
+    for (const char* n : {"/A.DAT", "/B.DAT", "/lauf/C.DAT", "/lauf/D.DAT"})
+        anlegen(daten + u(n));
+    ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
+    // A run folder, held as an action holds it.
+    const OffenerOrdner lauf = OffenerOrdner::eintreten(daten + u("/lauf"));
+    ASSERT_TRUE(lauf) << lauf.fehler().toStdString();
+
+    struct Fall {
+        const char* was;
+        std::function<void()> tun;
+    };
+    const std::vector<Fall> faelle = {
+        {"a listing of the data folder",
+         [&] {
+             const int fd = OrdnerLesendOeffnen(daten);
+             EXPECT_EQ(gelesen(fd), (QStringList{u("A.DAT"), u("B.DAT"), u("lauf")}));
+             ::close(fd);
+         }},
+        {"a sync of the data folder", [&] { StandardDateizugriff().ordnerSichern(daten); }},
+        {"the data folder as an OffenerOrdner",
+         [&] {
+             const OffenerOrdner o = OffenerOrdner::oeffnen(daten);
+             EXPECT_TRUE(o);
+             EXPECT_EQ(gelesen(o.fd()).size(), 3);
+         }},
+        {"the data folder as an output folder",
+         [&] { EXPECT_EQ(AusgabeOrdner::oeffnen(daten, QString(), false).namen().size(), 3); }},
+        {"a listing of the run folder",
+         [&] {
+             const int fd = OrdnerLesendOeffnen(lauf.pfad());
+             EXPECT_EQ(gelesen(fd), (QStringList{u("C.DAT"), u("D.DAT")}));
+             ::close(fd);
+         }},
+        {"a sync of the run folder", [&] { StandardDateizugriff().ordnerSichern(lauf.pfad()); }},
+        {"the run folder as an OffenerOrdner", [&] { EXPECT_TRUE(OffenerOrdner::oeffnen(lauf.pfad())); }},
+        {"the run folder emptied",
+         [&] {
+             QString fehler;
+             EXPECT_TRUE(OrdnerSicherLeeren(lauf, OrdnerLeerenArt::Leeren, &fehler)) << fehler.toStdString();
+             EXPECT_FALSE(QFile::exists(daten + u("/lauf/C.DAT")));
+         }},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(oeffnungenBei(daten, f.tun), 0) << f.was;
+        EXPECT_EQ(punktOrdnerOeffnungen(), 0) << f.was;
+    }
+    DatenordnerFreigeben(daten);
+}
+
+TEST(GehaltenerOrdner, ZweiListungenNacheinanderSehenBeideAlleNamen)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString daten = tmp.path() + u("/daten");
+    ASSERT_TRUE(QDir().mkpath(daten));
+    QStringList alle;
+    // More names than one block of the system's entries holds, so that a listing ends far from
+    // the start.
+    for (int i = 0; i < 3000; ++i) {
+        alle << u("DATEI_%1_MIT_EINEM_LANGEN_NAMEN.DAT").arg(i, 4, 10, QLatin1Char('0'));
+        anlegen(daten + u("/") + alle.last());
+    }
+    alle.sort();
+    ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
+    // Two descriptors of the held folder, one read after the other, then the first again: each
+    // shares the read position the one before left at the end.
+    const int eins = OrdnerLesendOeffnen(daten);
+    const int zwei = OrdnerLesendOeffnen(daten);
+    ASSERT_GE(eins, 0);
+    ASSERT_GE(zwei, 0);
+    EXPECT_EQ(gelesen(eins), alle);
+    EXPECT_EQ(gelesen(zwei), alle);
+    EXPECT_EQ(gelesen(eins), alle);
+    ::close(eins);
+    ::close(zwei);
+    const AusgabeOrdner o = AusgabeOrdner::oeffnen(daten, QString(), false);
+    EXPECT_EQ(o.namen().size(), alle.size());
+    EXPECT_EQ(o.namen().size(), alle.size());
+    // Two threads listing it at once, each through a descriptor of its own: no listing runs
+    // into the other's read position.
+    std::atomic<int> falsch{0};
+    const auto listen = [&] {
+        for (int i = 0; i < 40; ++i) {
+            const int fd = OrdnerLesendOeffnen(daten);
+            if (gelesen(fd) != alle)
+                ++falsch;
+            ::close(fd);
+        }
+    };
+    std::thread a(listen);
+    std::thread b(listen);
+    a.join();
+    b.join();
+    EXPECT_EQ(falsch.load(), 0);
+    DatenordnerFreigeben(daten);
+}
