@@ -526,7 +526,10 @@ enum class KopieFehlt { Nein, Quelle, Ziel };
 // `kopie`, with its rights and the time it was last written (which the archive's entry keeps),
 // byte by byte. Not synced: the copy lives only until it is packed. *fehler says why it failed.
 // The copy is made in the folder `ordner` as it was opened, whatever stands at its name now.
-KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, const QString& name, QString* fehler)
+// `offen`, when given, receives the copy's descriptor (open to be read and written, the
+// caller's to close), so that the packer reads the copy without opening it again.
+KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, const QString& name, QString* fehler,
+                         int* offen = nullptr)
 {
     const QString kopie = ordner.datei(name);
     StueckweiseDatei q(quelle, DatensatzDateiHoechstens(QFileInfo(quelle).fileName()));
@@ -555,7 +558,10 @@ KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, con
         const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
         ::futimens(fd, zeiten);
     }
-    ::close(fd);
+    if (ergebnis == KopieFehlt::Nein && offen)
+        *offen = fd;
+    else
+        ::close(fd);
     if (ergebnis != KopieFehlt::Nein)
         StandardDateizugriff().entfernen(kopie);
     return ergebnis;
@@ -708,6 +714,9 @@ struct Datensatzstand::Innen {
     StandOrdner ausweich;  // beside the archive: the copies that found no room there
     std::unique_ptr<Schreibsperre> sperre; // held until the packing is done, where it packs the data folder
     QHash<QString, QString> herkunft; // file of the state -> its data file
+    // The copies as they were made, for the packer: the data files written in place, about ten
+    // in a data set (beyond the bound, the packer opens a copy again by its name).
+    ZipOffeneDateien offen;
 };
 
 bool KeinPlatz(int fehlerNr) { return fehlerNr == ENOSPC || fehlerNr == EDQUOT || fehlerNr == EFBIG; }
@@ -723,6 +732,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
         m_dateien.clear();
         m_unterSperre = false;
         m_innen->herkunft.clear();
+        m_innen->offen.schliessen();
         m_innen->sperre.reset();
     };
     // The state's files lie in the backups' folder of the data folder, where a second name of a
@@ -802,11 +812,13 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
             && ::linkat(datenFd, roh.constData(), verknuepfen->fd, roh.constData(), 0) == 0)
             ort = verknuepfen;
         while (!ort && ziel) {
-            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->ordner, f.name, &fehler);
+            int kopie = -1;
+            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->ordner, f.name, &fehler, &kopie);
             if (k == KopieFehlt::Quelle) {
                 nein(fehler, TitelTransport);
                 return;
             }
+            i.offen.behalten(ziel->datei(f.name), kopie);
             if (k == KopieFehlt::Nein)
                 ort = ziel;
             else if (ziel == &i.daten && !ausweichen.isEmpty() && i.ausweich.anlegen(ausweichen, QString(), &fehler))
@@ -861,6 +873,8 @@ void Datensatzstand::freigeben()
     if (DatensatzstandSchritt)
         DatensatzstandSchritt(QString());
 }
+
+ZipOffeneDateien& Datensatzstand::offen() { return m_innen->offen; }
 
 QString Datensatzstand::datendatei(const QString& kopie) const
 {
@@ -976,7 +990,8 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         zip.PackOption = 0;
         zip.ArchivOrdner = stand->ordner();
         for (const QString& pfad : stand->dateien()) {
-            if (zip.DateiHinzufuegen(pfad) > 0) {
+            // A copy the state made is read through the open that made it.
+            if (zip.DateiHinzufuegen(pfad, stand->offen()) > 0) {
                 stand->freigeben();
                 msgBox(NichtGepacktText(stand->datendatei(pfad)), TitelTransport, MsgIcon::Critical);
                 return aufgeben();

@@ -183,16 +183,18 @@ QString StandardDatenOrdner(const QString& archivName, const QDate& heute)
 
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei,
-                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr,
+                          ZipOffeneDateien* offen)
 {
     const QFileInfo ziel(archivPfad);
     return ArchivSicherSchreiben(ziel.absolutePath(), ziel.fileName(), ordner, dateien, u, fehlerDatei, pruefen,
-                                 schreibFehlerNr);
+                                 schreibFehlerNr, offen);
 }
 
 int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei,
-                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr,
+                          ZipOffeneDateien* offen)
 {
     if (schreibFehlerNr)
         *schreibFehlerNr = 0;
@@ -232,8 +234,9 @@ int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QStr
         return abgelehnt(z.AnlegenFehler());
     z.PackOption = 0;
     z.ArchivOrdner = ordner;
+    ZipOffeneDateien keine;
     for (const QString& d : dateien) {
-        if (z.DateiHinzufuegen(d) != ZipOk) {
+        if (z.DateiHinzufuegen(d, offen ? *offen : keine) != ZipOk) {
             if (fehlerDatei)
                 *fehlerDatei = d;
             z.ArchivSchliessen();

@@ -143,7 +143,8 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         // The pupils' file read (compared with what the window loaded) under the lock to change
         // the set, so opened to be written too, and then written in place through that open.
         // The pupil's remark file, missing so far, is made empty by the change as it begins (its
-        // undo removes it) and then written: two opens of the one new file.
+        // undo removes it) and then written whole, by an open that empties it, which is never
+        // handed one kept: two opens of the one new file.
         const Zahlen erste = zaehlen("first save", Grenzen{18, {{u("j_3a_1_adler_0.rtf"), 2}}},
                                      [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
         EXPECT_EQ(erste.ordner, 0);
@@ -156,45 +157,37 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     }
     // The pupil shown in the editor is its own action, before "new" is pressed. The pupils' file
     // and the class's list are read and written under the lock to change the set: one open each.
-    // The index is written whole, as a new file put in its place, and loaded again afterwards:
-    // two opens of the new index (the old one is read once).
+    // The index is written whole, as a new file put in its place, and taken as written: the old
+    // one is read once, the new one made once.
     SchuelerMaske maske;
     ASSERT_TRUE(ImEditorAusgefuellt(g, 1, u("Neu"), maske));
-    const Zahlen neu = zaehlen("new pupil", Grenzen{14, {{u("dzsn.pnt"), 2}}},
+    const Zahlen neu = zaehlen("new pupil", Grenzen{14, {}},
                                [&] { return SchuelerNeu(g, maske, nullptr) == NeuErgebnis::Gespeichert; });
     EXPECT_EQ(neu.ordner, 0);
     ASSERT_TRUE(SchuelerInListe(g, 1, liste));
     const QString archiv = stick + u("Klasse.zip");
     // Counted by file, a data file and the class's copy of it in the run folder are two. Each
-    // class file is written into the run folder and read again by the packer: two opens of it.
+    // class file written into the run folder is packed through the open that wrote it: once.
     // The remark texts are written into a temporary folder of their own and loaded from there
-    // (no data folder, where no open is handed on): the texts twice, their index three times.
-    QHash<QString, long> ausgabe;
-    for (const char* n : {"aldatz.dat", "bemerk.dat", "bempers.dat", "dzsn.dat", "dzsn.pnt", "j_3a_1_adler_0.rtf",
-                          "klalistn.pnt", "klavern.pnt"})
-        ausgabe.insert(u(n), 2);
-    ausgabe.insert(u("bemerk.pnt"), 3);
-    // A read-back unpacks each class file as a new file, checksums it for the change that puts
-    // it in place, and the load at its end reads it where it now stands: three opens of each
-    // (the index of the pupils, loaded through its record file's open, two).
+    // by the index loader, which reads files only (no data folder, where no open is handed on):
+    // the texts twice, their index three times.
+    const QHash<QString, long> ausgabe{{u("bemerk.dat"), 2}, {u("bemerk.pnt"), 3}};
+    // A read-back unpacks each class file as a new file into its run folder, and reads it there
+    // to compare it (one it does not read is opened to be synced before the swap): two opens of
+    // each. The checksum the swap's journal keeps is taken of the bytes as they are unpacked.
     QHash<QString, long> einlesen;
     for (const char* n : {"aldatz.dat", "bempers.dat", "dzsn.dat", "j_3a_1_adler_0.rtf", "klalistn.pnt", "klavern.pnt"})
-        einlesen.insert(u(n), 3);
-    einlesen.insert(u("dzsn.pnt"), 2);
-    // A backup copies each data file written in place into the state's folder and the packer
-    // reads that copy again: two opens of each copy. The files only ever replaced whole get a
-    // second name there and are opened by the packer alone.
-    QHash<QString, long> sicherung;
-    for (const char* n : {"aldatz.dat", "bemerk.dat", "bempers.dat", "dzsn.dat", "faecher.dat", "fspst.dat", "ftexte.dat",
-                          "klalistn.pnt", "trenn.dat", "zform.dat"})
-        sicherung.insert(u(n), 2);
+        einlesen.insert(u(n), 2);
+    // A backup copies each data file written in place into the state's folder, and the packer
+    // reads the copy through the open that made it; the files only ever replaced whole get a
+    // second name there and are opened by the packer alone: each file once.
     const Zahlen aus = zaehlen("export", Grenzen{30, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
     // The unpack reads its target's folder to find each entry's name there without regard to
     // case: one "." more than a read-back that took the names on trust.
     const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{30, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
     EXPECT_LE(ein2.ordner, 1);
-    const Zahlen sich = zaehlen("backup", Grenzen{26, sicherung}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
+    const Zahlen sich = zaehlen("backup", Grenzen{26, {}}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
     EXPECT_EQ(sich.ordner, 0);
     AnwesenheitAbmelden(g);
 }
