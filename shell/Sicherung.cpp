@@ -483,15 +483,27 @@ QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateie
            + Crlf + dateien.join(Crlf) + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
 }
 
-QString SicherungNichtRueckholbar(const QString& datei, const QString& archiv, const QString& ordner)
+namespace {
+
+// SicherungNichtRueckholbar for the archive as `probe` opened it (`geoeffnet`: what its
+// ArchivOeffnen gave).
+QString nichtRueckholbar(ZipArchiv& probe, int geoeffnet, const QString& archiv, const QString& ordner)
 {
-    ZipArchiv probe;
     QSet<QString> namen;
-    const int r = probe.ArchivOeffnen(datei) == ZipOk ? sicherungPruefen(probe, namen) : ZipFehlerOeffnen;
+    const int r = geoeffnet == ZipOk ? sicherungPruefen(probe, namen) : ZipFehlerOeffnen;
     if (r == ZipOk)
         return QString();
     return QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + entpackGrund(probe, r, archiv, ordner) + Crlf
            + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
+}
+
+} // namespace
+
+QString SicherungNichtRueckholbar(const QString& datei, const QString& archiv, const QString& ordner)
+{
+    ZipArchiv probe;
+    const int geoeffnet = probe.ArchivOeffnen(datei);
+    return nichtRueckholbar(probe, geoeffnet, archiv, ordner);
 }
 
 void (*DatensatzstandSchritt)(const QString& datei) = nullptr;
@@ -894,16 +906,15 @@ QString archivPlatzBesetzt(const AusgabeOrdner& ordner, const QString& name)
     return ordner.platzBesetzt(name, QStringLiteral("geschrieben"));
 }
 
-// What the archive at `archiv` holds otherwise than the files `dateien` it was packed from,
-// file by file: a file without its entry, an entry of no file of them (named as the archive
-// names it); the archive itself when it cannot be read. Empty when it holds exactly them.
-QStringList archivAbweichungen(const QString& archiv, const QStringList& dateien)
+// What the archive at `archiv`, opened in `z` (`offen`: its ArchivOeffnen took it), holds
+// otherwise than the files `dateien` it was packed from, file by file: a file without its
+// entry, an entry of no file of them (named as the archive names it); the archive itself when
+// it cannot be read. Empty when it holds exactly them.
+QStringList archivAbweichungen(const ZipArchiv& z, bool offen, const QString& archiv, const QStringList& dateien)
 {
-    ZipArchiv z;
-    if (z.ArchivOeffnen(archiv) != ZipOk)
+    if (!offen)
         return {QDir::toNativeSeparators(archiv)};
     const QList<ZipEintrag> eintraege = z.Eintraege();
-    z.ArchivSchliessen();
     QSet<QString> drin;
     for (const ZipEintrag& e : eintraege)
         if (!e.ordner)
@@ -1025,8 +1036,14 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     int fehler = zip.ArchivSchliessen();
     // A backup its restore would refuse is none, and the earlier ones stay the newest.
     if (fehler <= 0) {
+        // Read back once for both checks.
+        ZipArchiv probe;
+        const int geoeffnet = probe.ArchivOeffnen(teil);
         // Counted against the list the state made: every file of it, and nothing else.
-        if (const QStringList ab = archivAbweichungen(teil, stand->dateien()); !ab.isEmpty()) {
+        const QStringList ab = archivAbweichungen(probe, geoeffnet == ZipOk, teil, stand->dateien());
+        const QString nein = ab.isEmpty() ? nichtRueckholbar(probe, geoeffnet, archiv, datOrdner) : QString();
+        probe.ArchivSchliessen();
+        if (!ab.isEmpty()) {
             ordner.entfernen(teilName, nullptr);
             msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
                        + QStringLiteral("Das Archiv hält nicht genau die Dateien des Datenbestands:") + Crlf + ab.join(Crlf)
@@ -1034,7 +1051,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
                    TitelSicherung, MsgIcon::Critical);
             return false;
         }
-        if (const QString nein = SicherungNichtRueckholbar(teil, archiv, datOrdner); !nein.isEmpty()) {
+        if (!nein.isEmpty()) {
             ordner.entfernen(teilName, nullptr);
             msgBox(nein, TitelSicherung, MsgIcon::Critical);
             return false;

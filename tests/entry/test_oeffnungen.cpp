@@ -85,10 +85,15 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     g.BasisPfad = prg;
     MehrplatzEinstellungen(g).wartezeitMs = 2000;
 
-    // The names of the data folder's files (the data set's, a pupil's remark files among them).
+    // The names of the data folder's files (the data set's, a pupil's remark files among them),
+    // and of an archive an action writes, under the name "archive" whatever name it is written
+    // under.
+    const auto schluessel = [](const QString& name) {
+        return name.endsWith(u(".zip")) || name.endsWith(u(".zip.part")) ? u("archive") : name;
+    };
     const auto datensatzDatei = [&](const QString& name) {
         return QFileInfo::exists(daten + name) || name.endsWith(u(".dat")) || name.endsWith(u(".pnt"))
-            || name.endsWith(u(".rtf"));
+            || name.endsWith(u(".rtf")) || schluessel(name) == u("archive");
     };
     const auto zaehlen = [&](const char* was, const Grenzen& grenzen, const std::function<bool()>& aktion) {
         dialoge->clear();
@@ -121,7 +126,7 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         // Each file of the data set opened once, but where the action says why not.
         for (const auto& [n, k] : dateien) {
             if (datensatzDatei(n)) {
-                EXPECT_LE(k, grenzen.mehrmals.value(n, 1)) << was << ": " << n.toStdString();
+                EXPECT_LE(k, grenzen.mehrmals.value(schluessel(n), 1)) << was << ": " << n.toStdString();
             }
         }
         EXPECT_LE(alle.value(u(".")), grenzen.punkt) << was;
@@ -171,7 +176,8 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     // The remark texts are written into a temporary folder of their own and loaded from there
     // by the index loader, which reads files only (no data folder, where no open is handed on):
     // the texts twice, their index three times.
-    const QHash<QString, long> ausgabe{{u("bemerk.dat"), 2}, {u("bemerk.pnt"), 3}};
+    // The archive is made and then read back once to be checked: two opens.
+    const QHash<QString, long> ausgabe{{u("bemerk.dat"), 2}, {u("bemerk.pnt"), 3}, {u("archive"), 2}};
     // A read-back unpacks each class file as a new file into its run folder, and reads it there
     // to compare it (one it does not read is opened to be synced before the swap): two opens of
     // each. The checksum the swap's journal keeps is taken of the bytes as they are unpacked.
@@ -180,14 +186,16 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         einlesen.insert(u(n), 2);
     // A backup copies each data file written in place into the state's folder, and the packer
     // reads the copy through the open that made it; the files only ever replaced whole get a
-    // second name there and are opened by the packer alone: each file once.
+    // second name there and are opened by the packer alone: each file once. The archive is made
+    // and read back once for both its checks (what it holds against the state's list, and
+    // whether its restore would take it): two opens.
     const Zahlen aus = zaehlen("export", Grenzen{30, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
     // The unpack reads its target's folder to find each entry's name there without regard to
     // case: one "." more than a read-back that took the names on trust.
     const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{30, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
     EXPECT_LE(ein2.ordner, 1);
-    const Zahlen sich = zaehlen("backup", Grenzen{26, {}}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
+    const Zahlen sich = zaehlen("backup", Grenzen{26, {{u("archive"), 2}}}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
     EXPECT_EQ(sich.ordner, 0);
     AnwesenheitAbmelden(g);
 }
