@@ -287,7 +287,8 @@ NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* bo
     // missing or full class is refused there with its message, and nothing is stored.
     if (!SchuelerEinordnen(g, fs))
         return NeuErgebnis::Abgelehnt;
-    LadePntDZSN(g);
+    // The index as the change just wrote it, taken as a load takes it, not read again.
+    ZeigerLadenAus(g, ZeigerArt::DZSN, ZeigerInhalt(g, ZeigerArt::DZSN));
     g.AktSchueler = neu;
 
     // Only now that he is filed is he reported as filed.

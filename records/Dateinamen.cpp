@@ -80,12 +80,12 @@ QString SicherName(const QString& name)
     return out;
 }
 
-bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error)
+bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error, int* offen)
 {
     const QString pfad = DateiPfad(path);
     // Its folder opened once (within an operation, the one it opened for all its files), the
     // file written into the folder so opened.
-    if (!DateiGanzErsetzen(Ordnerplatz(pfad), content, error))
+    if (!DateiGanzErsetzen(Ordnerplatz(pfad), content, error, offen))
         return false;
     OrdnerNameDa(pfad);
     return true;

@@ -48,8 +48,8 @@ inline QString StrichName(const QString& name) { return SicherName(name); }
 // side file of the same folder, with the rights and group of the file it replaces or those
 // its folder gives, renamed over the old file only when complete, so the old file survives
 // any failure. On failure *error holds the reason. A link out of the folder is not written
-// through: refused, with the reason in *error.
-bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error = nullptr);
+// through: refused, with the reason in *error. `offen`: as DateiGanzErsetzen's.
+bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error = nullptr, int* offen = nullptr);
 
 // Text files of the program are Windows-1252 with CR LF line ends.
 QByteArray TextZeilen(const QStringList& lines);

@@ -483,15 +483,27 @@ QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateie
            + Crlf + dateien.join(Crlf) + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
 }
 
-QString SicherungNichtRueckholbar(const QString& datei, const QString& archiv, const QString& ordner)
+namespace {
+
+// SicherungNichtRueckholbar for the archive as `probe` opened it (`geoeffnet`: what its
+// ArchivOeffnen gave).
+QString nichtRueckholbar(ZipArchiv& probe, int geoeffnet, const QString& archiv, const QString& ordner)
 {
-    ZipArchiv probe;
     QSet<QString> namen;
-    const int r = probe.ArchivOeffnen(datei) == ZipOk ? sicherungPruefen(probe, namen) : ZipFehlerOeffnen;
+    const int r = geoeffnet == ZipOk ? sicherungPruefen(probe, namen) : ZipFehlerOeffnen;
     if (r == ZipOk)
         return QString();
     return QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + entpackGrund(probe, r, archiv, ordner) + Crlf
            + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
+}
+
+} // namespace
+
+QString SicherungNichtRueckholbar(const QString& datei, const QString& archiv, const QString& ordner)
+{
+    ZipArchiv probe;
+    const int geoeffnet = probe.ArchivOeffnen(datei);
+    return nichtRueckholbar(probe, geoeffnet, archiv, ordner);
 }
 
 void (*DatensatzstandSchritt)(const QString& datei) = nullptr;
@@ -526,7 +538,10 @@ enum class KopieFehlt { Nein, Quelle, Ziel };
 // `kopie`, with its rights and the time it was last written (which the archive's entry keeps),
 // byte by byte. Not synced: the copy lives only until it is packed. *fehler says why it failed.
 // The copy is made in the folder `ordner` as it was opened, whatever stands at its name now.
-KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, const QString& name, QString* fehler)
+// `offen`, when given, receives the copy's descriptor (open to be read and written, the
+// caller's to close), so that the packer reads the copy without opening it again.
+KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, const QString& name, QString* fehler,
+                         int* offen = nullptr)
 {
     const QString kopie = ordner.datei(name);
     StueckweiseDatei q(quelle, DatensatzDateiHoechstens(QFileInfo(quelle).fileName()));
@@ -555,7 +570,10 @@ KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, con
         const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
         ::futimens(fd, zeiten);
     }
-    ::close(fd);
+    if (ergebnis == KopieFehlt::Nein && offen)
+        *offen = fd;
+    else
+        ::close(fd);
     if (ergebnis != KopieFehlt::Nein)
         StandardDateizugriff().entfernen(kopie);
     return ergebnis;
@@ -695,6 +713,9 @@ struct Datensatzstand::Innen {
     StandOrdner ausweich;  // beside the archive: the copies that found no room there
     std::unique_ptr<Schreibsperre> sperre; // held until the packing is done, where it packs the data folder
     QHash<QString, QString> herkunft; // file of the state -> its data file
+    // The copies as they were made, for the packer: the data files written in place, about ten
+    // in a data set (beyond the bound, the packer opens a copy again by its name).
+    ZipOffeneDateien offen;
 };
 
 bool KeinPlatz(int fehlerNr) { return fehlerNr == ENOSPC || fehlerNr == EDQUOT || fehlerNr == EFBIG; }
@@ -710,6 +731,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
         m_dateien.clear();
         m_unterSperre = false;
         m_innen->herkunft.clear();
+        m_innen->offen.schliessen();
         m_innen->sperre.reset();
     };
     // The state's files lie in the backups' folder of the data folder, where a second name of a
@@ -789,11 +811,13 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
             && ::linkat(datenFd, roh.constData(), verknuepfen->fd, roh.constData(), 0) == 0)
             ort = verknuepfen;
         while (!ort && ziel) {
-            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->ordner, f.name, &fehler);
+            int kopie = -1;
+            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->ordner, f.name, &fehler, &kopie);
             if (k == KopieFehlt::Quelle) {
                 nein(fehler, TitelTransport);
                 return;
             }
+            i.offen.behalten(ziel->datei(f.name), kopie);
             if (k == KopieFehlt::Nein)
                 ort = ziel;
             else if (ziel == &i.daten && !ausweichen.isEmpty() && i.ausweich.anlegen(ausweichen, QString(), &fehler))
@@ -849,6 +873,8 @@ void Datensatzstand::freigeben()
         DatensatzstandSchritt(QString());
 }
 
+ZipOffeneDateien& Datensatzstand::offen() { return m_innen->offen; }
+
 QString Datensatzstand::datendatei(const QString& kopie) const
 {
     return m_innen->herkunft.value(kopie, m_datOrdner + QFileInfo(kopie).fileName());
@@ -867,16 +893,15 @@ QString archivPlatzBesetzt(const AusgabeOrdner& ordner, const QString& name)
     return ordner.platzBesetzt(name, QStringLiteral("geschrieben"));
 }
 
-// What the archive at `archiv` holds otherwise than the files `dateien` it was packed from,
-// file by file: a file without its entry, an entry of no file of them (named as the archive
-// names it); the archive itself when it cannot be read. Empty when it holds exactly them.
-QStringList archivAbweichungen(const QString& archiv, const QStringList& dateien)
+// What the archive at `archiv`, opened in `z` (`offen`: its ArchivOeffnen took it), holds
+// otherwise than the files `dateien` it was packed from, file by file: a file without its
+// entry, an entry of no file of them (named as the archive names it); the archive itself when
+// it cannot be read. Empty when it holds exactly them.
+QStringList archivAbweichungen(const ZipArchiv& z, bool offen, const QString& archiv, const QStringList& dateien)
 {
-    ZipArchiv z;
-    if (z.ArchivOeffnen(archiv) != ZipOk)
+    if (!offen)
         return {QDir::toNativeSeparators(archiv)};
     const QList<ZipEintrag> eintraege = z.Eintraege();
-    z.ArchivSchliessen();
     QSet<QString> drin;
     for (const ZipEintrag& e : eintraege)
         if (!e.ordner)
@@ -963,7 +988,8 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         zip.PackOption = 0;
         zip.ArchivOrdner = stand->ordner();
         for (const QString& pfad : stand->dateien()) {
-            if (zip.DateiHinzufuegen(pfad) > 0) {
+            // A copy the state made is read through the open that made it.
+            if (zip.DateiHinzufuegen(pfad, stand->offen()) > 0) {
                 stand->freigeben();
                 msgBox(NichtGepacktText(stand->datendatei(pfad)), TitelTransport, MsgIcon::Critical);
                 return aufgeben();
@@ -997,8 +1023,14 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     int fehler = zip.ArchivSchliessen();
     // A backup its restore would refuse is none, and the earlier ones stay the newest.
     if (fehler <= 0) {
+        // Read back once for both checks.
+        ZipArchiv probe;
+        const int geoeffnet = probe.ArchivOeffnen(teil);
         // Counted against the list the state made: every file of it, and nothing else.
-        if (const QStringList ab = archivAbweichungen(teil, stand->dateien()); !ab.isEmpty()) {
+        const QStringList ab = archivAbweichungen(probe, geoeffnet == ZipOk, teil, stand->dateien());
+        const QString nein = ab.isEmpty() ? nichtRueckholbar(probe, geoeffnet, archiv, datOrdner) : QString();
+        probe.ArchivSchliessen();
+        if (!ab.isEmpty()) {
             ordner.entfernen(teilName, nullptr);
             msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
                        + QStringLiteral("Das Archiv hält nicht genau die Dateien des Datenbestands:") + Crlf + ab.join(Crlf)
@@ -1006,7 +1038,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
                    TitelSicherung, MsgIcon::Critical);
             return false;
         }
-        if (const QString nein = SicherungNichtRueckholbar(teil, archiv, datOrdner); !nein.isEmpty()) {
+        if (!nein.isEmpty()) {
             ordner.entfernen(teilName, nullptr);
             msgBox(nein, TitelSicherung, MsgIcon::Critical);
             return false;

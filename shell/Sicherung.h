@@ -18,6 +18,7 @@
 namespace velto {
 
 class AusgabeOrdner;
+class ZipOffeneDateien;
 class Dateizugriff;
 struct VlGlobal;
 
@@ -67,6 +68,10 @@ public:
     // the object goes), which the caller calls once they are packed.
     bool unterSperre() const { return m_unterSperre; }
     void freigeben();
+    // The copies of dateien() as the state made them, kept open for the packer, so that each
+    // is read without being opened again (not a second name nor a data file packed where it
+    // stands; a copy beyond the bound is opened by its name).
+    ZipOffeneDateien& offen();
     // The file of the data folder a file of the state was taken from (for a message about it).
     QString datendatei(const QString& kopie) const;
     // Not taken: the refusal, whole, for a box of the title titel(); nothing was packed.

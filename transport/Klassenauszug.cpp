@@ -311,18 +311,28 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
     return true;
 }
 
-bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel, QStringList* fehlend)
+bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel, QStringList* fehlend,
+                            ZipOffeneDateien* offen)
 {
     QStringList fehlt;
+    const auto schreiben = [&](const QString& name, const QByteArray& inhalt) {
+        const QString pfad = DateiImOrdner(ziel, name);
+        int fd = -1;
+        if (!DateiErsetzen(pfad, inhalt, nullptr, offen ? &fd : nullptr))
+            return false;
+        if (offen)
+            offen->behalten(pfad, fd);
+        return true;
+    };
     for (const auto& d : a.dateien) {
-        if (!DateiErsetzen(DateiImOrdner(ziel, d.first), d.second))
+        if (!schreiben(d.first, d.second))
             fehlt << d.first;
     }
     for (const QString& name : a.kopien) {
         // As KlassenQuelleLesen took it: a plain file of the data folder within its kind's bound.
         const QString pfad = DateiImOrdner(datPfad, name);
         const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, DatensatzDateiHoechstens(name), LinkHinaus::Ablehnen);
-        if (!d.gelesen() || !DateiErsetzen(DateiImOrdner(ziel, name), d.inhalt))
+        if (!d.gelesen() || !schreiben(name, d.inhalt))
             fehlt << name;
     }
     if (fehlend)
@@ -530,10 +540,10 @@ bool auszug(const VlGlobal& g, int klassenPos, bool mitPclass, KlassenAuszug& a,
 }
 
 // Writes the data set; a file that could not be written is named, one box each.
-bool auszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel)
+bool auszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel, ZipOffeneDateien* offen = nullptr)
 {
     QStringList fehlend;
-    if (KlassenAuszugSchreiben(datPfad, a, ziel, &fehlend))
+    if (KlassenAuszugSchreiben(datPfad, a, ziel, &fehlend, offen))
         return true;
     for (const QString& n : fehlend)
         msgBox(QStringLiteral("Datei ") + n + QStringLiteral(" konnte nicht kopiert werden!"), TitelSicherung,
@@ -597,8 +607,10 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
                TitelSicherung, MsgIcon::Critical);
         return false;
     }
-    // A data set with a file missing is no data set to hand out.
-    if (!auszugSchreiben(g.DatPfad, a, arbeit))
+    // A data set with a file missing is no data set to hand out. Each file written is kept open
+    // for the packer, which reads what was written through it.
+    ZipOffeneDateien geschrieben;
+    if (!auszugSchreiben(g.DatPfad, a, arbeit, &geschrieben))
         return false;
     const QString pfad = archivPfad;
     if (pfad.trimmed().isEmpty() || QFileInfo(pfad).fileName().isEmpty()) {
@@ -650,12 +662,15 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
     QString fehlerDatei;
     QString ersetzt;
     const QString unten = QDir(laufwerk.pfad()).relativeFilePath(QFileInfo(pfad).absoluteFilePath());
-    const int r = ArchivSicherSchreiben(laufwerk, unten, arbeit, dateien, u, &fehlerDatei, [&](const QString&) {
-        ersetzt = lauf.ersetztGrund();
-        if (ersetzt.isEmpty())
-            ersetzt = laufwerk.ersetztGrund();
-        return ersetzt;
-    });
+    const int r = ArchivSicherSchreiben(
+        laufwerk, unten, arbeit, dateien, u, &fehlerDatei,
+        [&](const QString&) {
+            ersetzt = lauf.ersetztGrund();
+            if (ersetzt.isEmpty())
+                ersetzt = laufwerk.ersetztGrund();
+            return ersetzt;
+        },
+        nullptr, &geschrieben);
     if (!ersetzt.isEmpty())
         return nichtAusgegeben(ersetzt);
     const QString grund = Crlf + SchreibFehlerGrund(QFileInfo(pfad).absolutePath(), groesse);

@@ -21,6 +21,7 @@
 namespace velto {
 
 struct VlGlobal;
+class ZipOffeneDateien;
 
 // The master files a class data set takes whole, in this order when they exist and are not
 // empty: ALDATZ.DAT first (its copy without password), PCLASS last.
@@ -92,8 +93,9 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
 
 // Writes the class data set into the folder `ziel` (ending in "/"): the files made, then the
 // copies from datPfad. The names of the files that could not be written go to *fehlend.
+// `offen`, when given, keeps each file written open, by its path, for the packer.
 bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel,
-                            QStringList* fehlend);
+                            QStringList* fehlend, ZipOffeneDateien* offen = nullptr);
 
 // The lines of a list the data folder keeps (the archives read back, the class exports); none
 // when there is none. One that is there but cannot be read (not a plain file, longer than

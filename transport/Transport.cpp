@@ -183,11 +183,12 @@ QString StandardDatenOrdner(const QString& archivName, const QDate& heute)
 
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei,
-                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr,
+                          ZipOffeneDateien* offen)
 {
     const QFileInfo ziel(archivPfad);
     return ArchivSicherSchreiben(ziel.absolutePath(), ziel.fileName(), ordner, dateien, u, fehlerDatei, pruefen,
-                                 schreibFehlerNr);
+                                 schreibFehlerNr, offen);
 }
 
 namespace {
@@ -196,7 +197,8 @@ namespace {
 // the way down from the basis: everything below goes through it, never through a path again.
 int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QString& ordner, const QStringList& dateien,
                     const TransportUmgebung& u, QString* fehlerDatei,
-                    const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+                    const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr,
+                    ZipOffeneDateien* offen)
 {
     if (schreibFehlerNr)
         *schreibFehlerNr = 0;
@@ -231,8 +233,9 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
         return abgelehnt(z.AnlegenFehler());
     z.PackOption = 0;
     z.ArchivOrdner = ordner;
+    ZipOffeneDateien keine;
     for (const QString& d : dateien) {
-        if (z.DateiHinzufuegen(d) != ZipOk) {
+        if (z.DateiHinzufuegen(d, offen ? *offen : keine) != ZipOk) {
             if (fehlerDatei)
                 *fehlerDatei = d;
             z.ArchivSchliessen();
@@ -297,20 +300,22 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
 
 int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei,
-                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr,
+                          ZipOffeneDateien* offen)
 {
     const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
     return archivSchreiben(AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), true),
-                           unten.mid(schnitt + 1), ordner, dateien, u, fehlerDatei, pruefen, schreibFehlerNr);
+                           unten.mid(schnitt + 1), ordner, dateien, u, fehlerDatei, pruefen, schreibFehlerNr, offen);
 }
 
 int ArchivSicherSchreiben(const OffenerOrdner& basis, const QString& unten, const QString& ordner,
                           const QStringList& dateien, const TransportUmgebung& u, QString* fehlerDatei,
-                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr)
+                          const std::function<QString(const QString& datei)>& pruefen, int* schreibFehlerNr,
+                          ZipOffeneDateien* offen)
 {
     const qsizetype schnitt = unten.lastIndexOf(QLatin1Char('/'));
     return archivSchreiben(AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), false),
-                           unten.mid(schnitt + 1), ordner, dateien, u, fehlerDatei, pruefen, schreibFehlerNr);
+                           unten.mid(schnitt + 1), ordner, dateien, u, fehlerDatei, pruefen, schreibFehlerNr, offen);
 }
 
 namespace {

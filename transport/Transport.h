@@ -87,16 +87,20 @@ inline constexpr qint64 DatensatzHoechstEintraege = (DatensatzHoechstDateien + 2
 // system's error number of a write that failed (0 for none).
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr,
-                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr);
-// The archive `unten` below `basis`, its missing folders made.
+                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr,
+                          ZipOffeneDateien* offen = nullptr);
+// The archive `unten` below `basis`, its missing folders made. `offen`: files of `dateien` the
+// caller keeps open, each packed through that open.
 int ArchivSicherSchreiben(const QString& basis, const QString& unten, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr,
-                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr);
+                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr,
+                          ZipOffeneDateien* offen = nullptr);
 // The same below the folder `basis` as it was opened for the action (LWBereit); the folders of
 // `unten` are entered, never made.
 int ArchivSicherSchreiben(const OffenerOrdner& basis, const QString& unten, const QString& ordner,
                           const QStringList& dateien, const TransportUmgebung& u, QString* fehlerDatei = nullptr,
-                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr);
+                          const std::function<QString(const QString& datei)>& pruefen = {}, int* schreibFehlerNr = nullptr,
+                          ZipOffeneDateien* offen = nullptr);
 
 // What a data set holds, read from the data set itself (an archive's entries or a folder's
 // files), not from any name: the class of its class directory's first entry, how many

@@ -196,12 +196,13 @@ void DateiAustausch::ersetzen(const QString& ziel, const QByteArray& inhalt, con
     m_eintraege << e;
 }
 
-void DateiAustausch::uebernehmen(const QString& ziel, const QString& quelle)
+void DateiAustausch::uebernehmen(const QString& ziel, const QString& quelle, const JournalPruefsumme& summe)
 {
     Eintrag e;
     e.ziel = ziel;
     e.neu = quelle;
     e.schreiben = false;
+    e.summe = summe;
     m_eintraege << e;
 }
 
@@ -248,11 +249,13 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
         j.sicherung = e.sicherung.isEmpty() ? QString() : relativ(m_ordner, e.sicherung);
         // What the load may put in the file's place, and what taking the change back may
         // remove: the checksum of the new content (a copied or restored folder keeps it, where
-        // file numbers change). A file taken over from staging is read once for it.
+        // file numbers change). A file taken over from staging is read once for it, unless its
+        // maker told what it wrote.
         if (e.art == JournalEintrag::Ersetzen && e.schreiben) {
             j.neuSumme = JournalPruefsummeVon(e.inhalt);
         } else if (e.art == JournalEintrag::Ersetzen) {
-            const std::optional<JournalPruefsumme> s = JournalPruefsummeDerDatei(e.neu, -1, 0, fehler);
+            const std::optional<JournalPruefsumme> s
+                = e.summe.da() ? std::optional(e.summe) : JournalPruefsummeDerDatei(e.neu, -1, 0, fehler);
             if (!s)
                 return false;
             j.neuSumme = *s;

@@ -49,7 +49,8 @@ public:
     void ersetzen(const QString& ziel, const QByteArray& inhalt, const QString& sicherung = QString());
     // The file `ziel` (a full path, spelt as the file on disk is) is to become the complete,
     // synced file `quelle`, which lies in a staging folder of the change (see stagingOrdner).
-    void uebernehmen(const QString& ziel, const QString& quelle);
+    // `summe`: the checksum of what its maker wrote into it, which spares reading it again.
+    void uebernehmen(const QString& ziel, const QString& quelle, const JournalPruefsumme& summe = {});
     // The file `ziel` goes with the change.
     void entfernen(const QString& ziel);
     // A folder of the change's folder, named with AustauschNebenPraefix, that holds the
@@ -97,6 +98,7 @@ private:
         QString sicherung;
         bool schreiben = true;    // `neu` is written by the change (not taken from staging)
         bool geschrieben = false; // `neu` may hold a part of the new content
+        JournalPruefsumme summe;  // of `neu` taken from staging, as its maker wrote it (or none)
     };
     bool planen(JournalPlan& plan, QString* fehler);
     void rueckgaengig(QString* fehler);

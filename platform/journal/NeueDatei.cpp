@@ -665,7 +665,7 @@ bool neuSchreiben(const Ordnerplatz& p, const QByteArray& inhalt, QString* fehle
 }
 
 // DateiGanzErsetzen at the place `p`.
-bool ganzErsetzen(const Ordnerplatz& p, const QByteArray& inhalt, QString* fehler)
+bool ganzErsetzen(const Ordnerplatz& p, const QByteArray& inhalt, QString* fehler, int* offen = nullptr)
 {
     const QString& pfad = p.pfad();
     const QString ordner = p.ordnerPfad();
@@ -726,13 +726,19 @@ bool ganzErsetzen(const Ordnerplatz& p, const QByteArray& inhalt, QString* fehle
                 *fehler = OrdnerFehlerText(ziel.ordnerPfad(), errno);
             return ende(false);
         }
-        ::close(fd);
+        if (!offen)
+            ::close(fd);
         schritt(NeuSchritt::ErsatzGeschrieben, nebenPlatz.pfad());
         // Renamed over the name in the folder opened: whatever stands there now is replaced,
         // never followed.
-        if (::renameat(ziel.ordner(), neben.constData(), ziel.ordner(), ziel.name()) == 0)
+        if (::renameat(ziel.ordner(), neben.constData(), ziel.ordner(), ziel.name()) == 0) {
+            if (offen)
+                *offen = fd;
             return ende(true);
+        }
         const int nr = errno;
+        if (offen)
+            ::close(fd);
         ::unlinkat(ziel.ordner(), neben.constData(), 0);
         // ENOENT: the side file was removed meanwhile by a sweep that took this program for
         // gone; written again.
@@ -759,9 +765,9 @@ bool DateiGanzErsetzen(const OffenerOrdner& ordner, const QString& name, const Q
     return ganzErsetzen(Ordnerplatz(ordner, name), inhalt, fehler);
 }
 
-bool DateiGanzErsetzen(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler)
+bool DateiGanzErsetzen(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler, int* offen)
 {
-    return ganzErsetzen(platz, inhalt, fehler);
+    return ganzErsetzen(platz, inhalt, fehler, offen);
 }
 
 bool AllesSchreiben(int fd, const char* daten, qint64 laenge)

@@ -86,8 +86,11 @@ bool NeueDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const 
 // when it failed; the old file is then as it was, and no side file stays.
 bool DateiGanzErsetzen(const OffenerOrdner& ordner, const QString& name, const QByteArray& inhalt,
                        QString* fehler = nullptr);
-// The same at a place whose folder is opened already (see NeueDateiOeffnen).
-bool DateiGanzErsetzen(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler = nullptr);
+// The same at a place whose folder is opened already (see NeueDateiOeffnen). `offen`, when
+// given, receives the new file's descriptor once it has its name (open to be read and written,
+// the caller's to close), so that a reader of what was written need not open it again.
+bool DateiGanzErsetzen(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler = nullptr,
+                       int* offen = nullptr);
 
 // Makes the new file `name` in the open folder `ordnerFd` (whose path is `ordner`) as a new file
 // of the program: exclusively, no link followed, with the rights NeueDateiRechteGeben gives a

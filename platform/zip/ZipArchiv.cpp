@@ -9,6 +9,7 @@
 #include "platform/journal/Journal.h"
 #include "platform/journal/OrdnerNamen.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,9 +52,29 @@ struct Quelle {
     quint64 groesse = 0;
     time_t mtime = 0;
     QFile datei;
+    // The file as the caller opened it (DateiHinzufuegen with a descriptor), read from its start
+    // at each open of the source and closed with it; -1: opened by pfad when it is read.
+    int fd = -1;
     zip_error_t fehler;
+    Quelle() = default;
+    Quelle(const Quelle&) = delete;
+    Quelle& operator=(const Quelle&) = delete;
+    ~Quelle()
+    {
+        datei.close();
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
+
+// Whether the name `pfad` still leads to the file `st` (its device and node), looked at in its
+// folder without an open and without following a link.
+bool nochAmNamen(const QString& pfad, const struct stat& st)
+{
+    struct stat jetzt {};
+    return ArtVon(pfad, &jetzt) == PlatzArt::Datei && jetzt.st_dev == st.st_dev && jetzt.st_ino == st.st_ino;
+}
 
 // A file of the folder whose name matches whatever the case; empty when none.
 QString findeOhneGrossKlein(const QDir& dir, const QString& name)
@@ -358,6 +379,7 @@ struct ZipArchiv::Impl {
     const std::vector<Eintrag>& eintraegeLesen();
 
     static zip_int64_t quelleCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd);
+    static int anfuegen(ZipArchiv* a, std::unique_ptr<Quelle> q, const struct stat& st);
 
     // The archive being written: its folder as it was opened and its name in it. libzip writes
     // it through this source (zielCallback): into a new file of the program made in that folder
@@ -472,7 +494,16 @@ zip_int64_t ZipArchiv::Impl::quelleCallback(void* state, void* data, zip_uint64_
             zip_error_set(&q->fehler, ZIP_ER_CANCELLED, 0);
             return -1;
         }
-        {
+        if (q->fd >= 0) {
+            // The file the caller opened, read from its start, while its name still leads to it
+            // (a file gone from its name is not packed, as one packed by its name is not).
+            struct stat st {};
+            if (::fstat(q->fd, &st) != 0 || !nochAmNamen(q->pfad, st) || ::lseek(q->fd, 0, SEEK_SET) != 0
+                || !q->datei.open(q->fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+                zip_error_set(&q->fehler, ZIP_ER_OPEN, EACCES);
+                return -1;
+            }
+        } else {
             // Only a plain file, never waited on: what was put at its name since it was added
             // (a pipe, a device) is not packed.
             const int fd = GewoehnlicheDateiOeffnen(q->pfad, O_RDONLY);
@@ -676,6 +707,74 @@ int ZipArchiv::ArchivAnlegen(const OffenerOrdner& ordner, const QString& name)
     return ZipOk;
 }
 
+int ZipArchiv::DateiHinzufuegen(const QString& pfad, int fd)
+{
+    struct Schliessen {
+        int fd;
+        ~Schliessen()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } schliessen{fd};
+    if (m_busy || d->modus != Impl::Modus::Schreiben)
+        return ZipFehlerZustand;
+    // A plain file opened to be read, and still the file at its name (as a file added by its
+    // name is added only while it stands there).
+    struct stat st {};
+    const int zugriff = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (zugriff != O_RDONLY && zugriff != O_RDWR)
+        || !nochAmNamen(pfad, st))
+        return ZipFehlerDatei;
+    auto q = std::make_unique<Quelle>();
+    q->pfad = QFileInfo(pfad).absoluteFilePath();
+    q->name = QFileInfo(pfad).fileName();
+    q->fd = fd;
+    schliessen.fd = -1;
+    return Impl::anfuegen(this, std::move(q), st);
+}
+
+bool ZipOffeneDateien::behalten(const QString& pfad, int fd)
+{
+    if (fd < 0)
+        return false;
+    const auto it = m_fd.find(pfad);
+    if (it != m_fd.end()) {
+        ::close(*it);
+        *it = fd;
+        return true;
+    }
+    if (m_fd.size() >= Hoechstens) {
+        ::close(fd);
+        return false;
+    }
+    m_fd.insert(pfad, fd);
+    return true;
+}
+
+int ZipOffeneDateien::nehmen(const QString& pfad)
+{
+    const auto it = m_fd.constFind(pfad);
+    if (it == m_fd.constEnd())
+        return -1;
+    const int fd = *it;
+    m_fd.erase(it);
+    return fd;
+}
+
+void ZipOffeneDateien::schliessen()
+{
+    for (const int fd : std::as_const(m_fd))
+        ::close(fd);
+    m_fd.clear();
+}
+
+int ZipArchiv::DateiHinzufuegen(const QString& pfad, ZipOffeneDateien& offen)
+{
+    const int fd = offen.nehmen(pfad);
+    return fd >= 0 ? DateiHinzufuegen(pfad, fd) : DateiHinzufuegen(pfad);
+}
+
 int ZipArchiv::DateiHinzufuegen(const QString& pfad)
 {
     if (m_busy || d->modus != Impl::Modus::Schreiben)
@@ -696,10 +795,16 @@ int ZipArchiv::DateiHinzufuegen(const QString& pfad)
         return ZipFehlerDatei;
 
     auto q = std::make_unique<Quelle>();
-    q->archiv = this;
-    q->impl = d.get();
     q->pfad = fi.absoluteFilePath();
     q->name = fi.fileName();
+    return Impl::anfuegen(this, std::move(q), st);
+}
+
+// Queues `q`, a file of `st`, under its name; a name given twice keeps the file added last.
+int ZipArchiv::Impl::anfuegen(ZipArchiv* a, std::unique_ptr<Quelle> q, const struct stat& st)
+{
+    q->archiv = a;
+    q->impl = a->d.get();
     q->groesse = quint64(st.st_size);
     q->mtime = time_t(st.st_mtim.tv_sec);
     zip_error_init(&q->fehler);
@@ -711,24 +816,24 @@ int ZipArchiv::DateiHinzufuegen(const QString& pfad)
     if (!src)
         return ZipFehlerDatei;
     const QByteArray name = q->name.toUtf8();
-    const zip_int64_t idx = zip_file_add(d->za, name.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t idx = zip_file_add(a->d->za, name.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (idx < 0) {
         zip_source_free(src);
         return ZipFehlerDatei;
     }
     // libzip deflates at its highest level by default, several times slower than the usual
     // level 6 for hardly smaller archives of blank-padded records.
-    zip_set_file_compression(d->za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 6);
+    zip_set_file_compression(a->d->za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 6);
     // A name given twice is stored once, with the file added last (names compared as they are
     // spelt, case and all, as libzip's entries are).
-    d->gesamt += q->groesse;
-    const auto schon = d->quelleNachName.constFind(q->name);
-    if (schon != d->quelleNachName.constEnd()) {
-        d->gesamt -= d->quellen[*schon]->groesse;
-        d->quellen[*schon] = std::move(q);
+    a->d->gesamt += q->groesse;
+    const auto schon = a->d->quelleNachName.constFind(q->name);
+    if (schon != a->d->quelleNachName.constEnd()) {
+        a->d->gesamt -= a->d->quellen[*schon]->groesse;
+        a->d->quellen[*schon] = std::move(q);
     } else {
-        d->quelleNachName.insert(q->name, d->quellen.size());
-        d->quellen.push_back(std::move(q));
+        a->d->quelleNachName.insert(q->name, a->d->quellen.size());
+        a->d->quellen.push_back(std::move(q));
     }
     return ZipOk;
 }
@@ -1133,6 +1238,7 @@ struct ZipArchiv::Entpacken {
     struct Bereit {
         QString rel;
         QString quelle;
+        JournalPruefsumme summe; // of what was written into it
     };
     std::vector<Aufgabe> aufgaben;
     quint64 gesamt = 0; // bytes of all files
@@ -1439,6 +1545,8 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             break;
         }
         quint64 geschrieben = 0;
+        // The checksum the change's journal keeps of the file, of the bytes as they are written.
+        QCryptographicHash summe(QCryptographicHash::Sha256);
         while (true) {
             if (m_cancel) {
                 result = ZipFehlerAbbruch;
@@ -1461,6 +1569,7 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
                 zielFehler();
                 break;
             }
+            summe.addData(QByteArrayView(puffer.data(), qsizetype(got)));
             erledigt += quint64(got);
             report(a.pfad, erledigt, gesamt, k, dateien);
         }
@@ -1476,7 +1585,7 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
         if (a.geaendert.isValid())
             aus.setFileTime(a.geaendert, QFileDevice::FileModificationTime);
         aus.close();
-        e.bereit << Entpacken::Bereit{a.pfad, quelle};
+        e.bereit << Entpacken::Bereit{a.pfad, quelle, {qint64(geschrieben), summe.result().toHex()}};
     }
     return result;
 }
@@ -1513,7 +1622,7 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
             result = ZipFehlerZiel;
             break;
         }
-        austausch.uebernehmen(zielPfad, b.quelle);
+        austausch.uebernehmen(zielPfad, b.quelle, b.summe);
     }
     if (result == ZipOk && austauschErgaenzen)
         austauschErgaenzen(austausch);

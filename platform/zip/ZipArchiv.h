@@ -38,6 +38,7 @@
 // unsafe names above hold for every entry).
 #include <QDateTime>
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -117,6 +118,28 @@ struct ZipEintrag {
     quint32 crc = 0;          // CRC-32 of the unpacked data, as the archive records it
 };
 
+// Files a caller made (or opened) and keeps open for the packer, by path, so that the packer
+// reads each through that open and does not open it again: a few dozen at most (Hoechstens);
+// one beyond that is closed at once and opened again by the packer through its name. Each open
+// handed in is the keeper's from then on, closed when it goes.
+class ZipOffeneDateien {
+public:
+    static constexpr qsizetype Hoechstens = 64;
+    ZipOffeneDateien() = default;
+    ZipOffeneDateien(const ZipOffeneDateien&) = delete;
+    ZipOffeneDateien& operator=(const ZipOffeneDateien&) = delete;
+    ~ZipOffeneDateien() { schliessen(); }
+    // Keeps `fd`, the file at `pfad` (one kept there before is closed); false when it was closed
+    // instead (past the bound, or no open given).
+    bool behalten(const QString& pfad, int fd);
+    // The open kept for `pfad`, handed over (the caller's from then on); -1 when none is kept.
+    int nehmen(const QString& pfad);
+    void schliessen();
+
+private:
+    QHash<QString, int> m_fd;
+};
+
 class ZipArchiv {
 public:
     ZipArchiv();
@@ -176,6 +199,13 @@ public:
     // Queues a file under its bare name. A file missing under the given spelling is found
     // whatever the case of its name, and stored under the name it has on disk.
     int DateiHinzufuegen(const QString& pfad);
+    // Queues the file `pfad` as the caller opened it: `fd`, a plain file open to be read, which
+    // the archive takes over (closed when it is packed or dropped, or at once when refused). It is
+    // read from its start whatever stands at its name meanwhile, and not opened again.
+    int DateiHinzufuegen(const QString& pfad, int fd);
+    // The same through the open `offen` keeps for `pfad` where it keeps one (taken from it),
+    // otherwise by its name.
+    int DateiHinzufuegen(const QString& pfad, ZipOffeneDateien& offen);
     // Writes the archive with every queued file.
     int ArchivSchreiben();
     // The system's reason (errno) when the last ArchivSchreiben could not write the archive

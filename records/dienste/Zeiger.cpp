@@ -364,10 +364,13 @@ QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L)
 
 } // namespace
 
+namespace {
+bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray& bytes);
+} // namespace
+
 bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
 {
     Zeigerliste& L = ZeigerlisteVon(g, art);
-    const QString name = ZeigerDateiName(art);
     const QString path = ZeigerDateiPfad(g, art);
     // The index and its record file are opened once for the load of both (the record file's
     // open and its reading, the index's open and its reading).
@@ -398,6 +401,26 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
         }
     }
 
+    return zeigerAus(g, art, path, bytes);
+}
+
+bool ZeigerLadenAus(VlGlobal& g, ZeigerArt art, const QByteArray& bytes)
+{
+    Zeigerliste& L = ZeigerlisteVon(g, art);
+    const QString path = ZeigerDateiPfad(g, art);
+    L.leeren();
+    AenderungBeenden(g, path);
+    return zeigerAus(g, art, path, bytes);
+}
+
+namespace {
+
+// The list `art` (emptied) taken from `bytes`, the content of its index `path`, and checked as
+// ZeigerLaden says; false when it is locked.
+bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray& bytes)
+{
+    Zeigerliste& L = ZeigerlisteVon(g, art);
+    const QString name = ZeigerDateiName(art);
     StandMerken(g, path, bytes);
     qint64 t = bytes.size() / 2;
     if (!WertPruefen(t, 0, Zeigerliste::Grenze, name, QStringLiteral("Anzahl der Einträge"))) {
@@ -459,6 +482,8 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
     }
     return !L.Gesperrt;
 }
+
+} // namespace
 
 bool ZeigerAenderungBeginnen(VlGlobal& g, ZeigerArt art)
 {

@@ -54,6 +54,8 @@ int ZeigerSatzLaenge(ZeigerArt art);
 // allocated, inserted or saved through it until it is rebuilt. False then, and when the file
 // cannot be opened (after the file-error box), which leaves an empty, locked index.
 bool ZeigerLaden(VlGlobal& g, ZeigerArt art);
+// The same from `bytes`, what this program just wrote into the index (not read again).
+bool ZeigerLadenAus(VlGlobal& g, ZeigerArt art, const QByteArray& bytes);
 
 inline bool LadePntDZSN(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::DZSN); }
 inline bool LadePntFaecher(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::Faecher); }

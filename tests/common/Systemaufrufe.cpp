@@ -90,26 +90,64 @@ QByteArray letzterTeil(const char* pfad)
     return (schnitt < 0 ? p : p.mid(schnitt + 1)).toLower();
 }
 
-// An open that gave `fd` (with `flags`): counted by its name, and apart when it is the folder
-// watched.
+// A file known by what it is, not by a name: its device and node, and when it was made (a node
+// freed by a removal and given to a new file within one action is another file).
+struct Identitaet {
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    long long geboren = 0;
+    bool operator==(const Identitaet&) const = default;
+};
+size_t qHash(const Identitaet& i, size_t seed = 0) { return qHashMulti(seed, i.geraet, i.knoten, i.geboren); }
+
+struct JeDatei {
+    QByteArray name; // the name it was opened by first
+    long mal = 0;
+};
+QHash<Identitaet, JeDatei> alleJeDatei; // every file opened by a name (under oeffnungenSchutz)
+
+// Counts the open of the file `fd` gives under its identity. A folder opened again as "."
+// beneath its descriptor is left to the count by name; a file made without a name (O_TMPFILE
+// names its folder) is counted, and known by the first name it is opened by later.
+void dateiGezaehlt(const QByteArray& name, int fd, const struct stat& st)
+{
+    const bool ohneNamen = name == "." || name.isEmpty();
+    if (ohneNamen && S_ISDIR(st.st_mode))
+        return;
+    Identitaet i{st.st_dev, st.st_ino, 0};
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        i.geboren = sx.stx_btime.tv_sec * 1000000000LL + sx.stx_btime.tv_nsec;
+    const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+    JeDatei& d = alleJeDatei[i];
+    if (d.mal++ == 0 || (d.name == "." && !ohneNamen))
+        d.name = name;
+}
+
+// An open that gave `fd`: counted by its name and by the file it opened, and apart when it is
+// the folder watched.
 void ergebnisGezaehlt(const char* pfad, int fd, int flags)
 {
     if (!alleAn || fd < 0 || !pfad)
         return;
     const int fehler = errno;
+    const QByteArray name = letzterTeil(pfad);
     {
         const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
-        ++alleJeName[letzterTeil(pfad)];
+        ++alleJeName[name];
     }
     // "." beneath a folder's descriptor opens that folder again from what is held, by no name;
     // a file made without a name names it too, but opens no folder.
     struct stat st {};
+    const bool gesehen = ::fstat(fd, &st) == 0;
+    if (gesehen)
+        dateiGezaehlt(name, fd, st);
     const bool punkt = std::strcmp(pfad, ".") == 0;
     if (punkt && (flags & O_TMPFILE) == O_TMPFILE)
         ++ohneNamenZahl;
-    else if (punkt && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+    else if (punkt && gesehen && S_ISDIR(st.st_mode))
         ++punktOrdnerZahl;
-    if (!punkt && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == beobachtetGeraet
+    if (!punkt && gesehen && S_ISDIR(st.st_mode) && st.st_dev == beobachtetGeraet
         && st.st_ino == beobachtetKnoten) {
         ++ordnerOeffnungenZahl;
         const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
@@ -169,6 +207,7 @@ void alleOeffnungenZaehlen(const QString& ordner)
     {
         const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
         alleJeName.clear();
+        alleJeDatei.clear();
         ordnerPfade.clear();
     }
     ordnerOeffnungenZahl = 0;
@@ -183,6 +222,15 @@ QHash<QString, long> alleOeffnungen()
     const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
     for (auto it = alleJeName.cbegin(); it != alleJeName.cend(); ++it)
         out.insert(QFile::decodeName(it.key()), it.value());
+    return out;
+}
+
+QList<std::pair<QString, long>> alleDateiOeffnungen()
+{
+    QList<std::pair<QString, long>> out;
+    const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+    for (const JeDatei& d : std::as_const(alleJeDatei))
+        out.append({QFile::decodeName(d.name), d.mal});
     return out;
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace velto::testing {
 
 struct Aufrufe {
@@ -53,6 +55,11 @@ long wartendeOeffnungen(const QString& name);
 void alleOeffnungenZaehlen(const QString& ordner);
 // Every name opened since, with how often.
 QHash<QString, long> alleOeffnungen();
+// Every file opened since, known by its device and node whatever its names: the name it was
+// first opened by, with how often (a file made without a name, as "." until it is opened by
+// one; a folder opened again as "." beneath its descriptor is left out). A name that stands for
+// two files (a data file and its copy in another folder) appears once for each.
+QList<std::pair<QString, long>> alleDateiOeffnungen();
 // How often the folder named to alleOeffnungenZaehlen was opened since by a name (not as "."
 // beneath a descriptor of it, which opens what is held again), and by which paths.
 long ordnerOeffnungen();

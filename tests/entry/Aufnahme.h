@@ -8,10 +8,11 @@ namespace velto::testing {
 // The data of pupil `pos` with the family name `name`, and every field a new pupil must have
 // filled that the small data sets leave empty; true when the pupil was added. `fs`, when given,
 // makes the change's file steps (a helper that is killed at one of them).
-inline bool WieImEditorAufnehmen(VlGlobal& g, int pos, const QString& name, Dateizugriff* fs = nullptr)
+// ImEditorAusgefuellt: the form as the editor shows pupil `pos` with that name and those fields
+// filled, before "new" is pressed (false when the pupil cannot be shown).
+inline bool ImEditorAusgefuellt(VlGlobal& g, int pos, const QString& name, SchuelerMaske& m)
 {
     g.KlSchuelerPos = qint16(pos);
-    SchuelerMaske m;
     if (!SchuelerAnzeigen(g, m))
         return false;
     m.cFieldData[1] = name;
@@ -21,7 +22,13 @@ inline bool WieImEditorAufnehmen(VlGlobal& g, int pos, const QString& name, Date
     for (int i : {0, 1, 2, 5, 6, 8, 9, 10, 11, 12})
         if (m.cFieldData[size_t(i)].isEmpty())
             m.cFieldData[size_t(i)] = vorgabe[i];
-    return SchuelerNeu(g, m, nullptr, fs) == NeuErgebnis::Gespeichert;
+    return true;
+}
+
+inline bool WieImEditorAufnehmen(VlGlobal& g, int pos, const QString& name, Dateizugriff* fs = nullptr)
+{
+    SchuelerMaske m;
+    return ImEditorAusgefuellt(g, pos, name, m) && SchuelerNeu(g, m, nullptr, fs) == NeuErgebnis::Gespeichert;
 }
 
 } // namespace velto::testing

@@ -1,10 +1,10 @@
 // What each action opens, counted as the process asks the system (every open, openat, openat2
 // and opendir, whoever asks): the data folder is opened by its name by the load and held; no
 // later action opens it by its name again, but a read-back of a class, which loads the set again
-// at its end, once. Each file an action touches is opened once: a later open within the action
-// is handed the one it opened (a file first read and then written in place twice, as a file only
-// read is never opened for writing; where one name stands for two files, each once). The opens
-// of each file are printed with it. Counted, never timed. Each action stands between two markers, so that
+// at its end, once. Each file an action touches is opened once, a file known by its device and
+// node whatever name it is opened by, and a file the action makes counted from its making: a
+// later open within the action is handed the one it opened, and each table below says why a
+// file is opened more than once where it is. The files opened more than once are printed. Counted, never timed. Each action stands between two markers, so that
 //   strace -f -y -o spur.txt build/tests/test_entry_oeffnungen; python3 bench/common/schritte.py spur.txt
 // shows its system calls too.
 #include "Aufnahme.h"
@@ -85,10 +85,15 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     g.BasisPfad = prg;
     MehrplatzEinstellungen(g).wartezeitMs = 2000;
 
-    // The names of the data folder's files (the data set's, a pupil's remark files among them).
+    // The names of the data folder's files (the data set's, a pupil's remark files among them),
+    // and of an archive an action writes, under the name "archive" whatever name it is written
+    // under.
+    const auto schluessel = [](const QString& name) {
+        return name.endsWith(u(".zip")) || name.endsWith(u(".zip.part")) ? u("archive") : name;
+    };
     const auto datensatzDatei = [&](const QString& name) {
         return QFileInfo::exists(daten + name) || name.endsWith(u(".dat")) || name.endsWith(u(".pnt"))
-            || name.endsWith(u(".rtf"));
+            || name.endsWith(u(".rtf")) || schluessel(name) == u("archive");
     };
     const auto zaehlen = [&](const char* was, const Grenzen& grenzen, const std::function<bool()>& aktion) {
         dialoge->clear();
@@ -100,11 +105,14 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         Zahlen z;
         z.ordner = ordnerOeffnungen();
         const QHash<QString, long> alle = alleOeffnungen();
-        for (auto it = alle.cbegin(); it != alle.cend(); ++it) {
+        for (auto it = alle.cbegin(); it != alle.cend(); ++it)
             z.alle += it.value();
-            if (it.value() > 1 && datensatzDatei(it.key()))
-                z.dateien << std::pair{it.key(), it.value()};
-        }
+        // Counted by file (device and node): a data file and its copy under the same name in a
+        // run or copy folder are two files.
+        const QList<std::pair<QString, long>> dateien = alleDateiOeffnungen();
+        for (const auto& [n, k] : dateien)
+            if (k > 1 && datensatzDatei(n))
+                z.dateien << std::pair{n, k};
         z.dzsn = alle.value(u("dzsn.dat"));
         std::sort(z.dateien.begin(), z.dateien.end());
         QStringList mehrmals;
@@ -118,9 +126,11 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
             std::printf("  data folder opened as: %s\n", qPrintable(ordnerOeffnungsPfade().join(u(" | "))));
         EXPECT_TRUE(ok) << was << ": " << dialoge->lastMessage().text.toStdString();
         // Each file of the data set opened once, but where the action says why not.
-        for (auto it = alle.cbegin(); it != alle.cend(); ++it)
-            if (it.key() != u(".") && datensatzDatei(it.key()))
-                EXPECT_LE(it.value(), grenzen.mehrmals.value(it.key(), 1)) << was << ": " << it.key().toStdString();
+        for (const auto& [n, k] : dateien) {
+            if (datensatzDatei(n)) {
+                EXPECT_LE(k, grenzen.mehrmals.value(schluessel(n), 1)) << was << ": " << n.toStdString();
+            }
+        }
         // A folder held (the data folder, a run or copy folder) is never opened again: its listings,
         // syncs, locks and presence file go through what is held.
         EXPECT_EQ(punktOrdnerOeffnungen(), 0) << was;
@@ -140,7 +150,11 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         ASSERT_TRUE(WieEinFensterZeigen(g, z, 1));
         // The pupils' file read (compared with what the window loaded) under the lock to change
         // the set, so opened to be written too, and then written in place through that open.
-        const Zahlen erste = zaehlen("first save", Grenzen{12, {}}, [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
+        // The pupil's remark file, missing so far, is made empty by the change as it begins (its
+        // undo removes it) and then written whole, by an open that empties it, which is never
+        // handed one kept: two opens of the one new file.
+        const Zahlen erste = zaehlen("first save", Grenzen{12, {{u("j_3a_1_adler_0.rtf"), 2}}},
+                                     [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
         EXPECT_EQ(erste.ordner, 0);
     }
     {
@@ -149,41 +163,35 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         const Zahlen eins = zaehlen("one-field save", Grenzen{9, {}}, [&] { return WieEinFensterSpeichern(g, z, u("Z2Z"), &fehler); });
         EXPECT_EQ(eins.ordner, 0);
     }
-    const Zahlen neu = zaehlen("new pupil", Grenzen{9, {{u("dzsn.dat"), 2}, {u("dzsn.pnt"), 2}}}, [&] { return WieImEditorAufnehmen(g, 1, u("Neu")); });
+    // The pupil shown in the editor is its own action, before "new" is pressed. The pupils' file
+    // and the class's list are read and written under the lock to change the set: one open each.
+    // The index is written whole, as a new file put in its place, and taken as written: the old
+    // one is read once, the new one made once.
+    SchuelerMaske maske;
+    ASSERT_TRUE(ImEditorAusgefuellt(g, 1, u("Neu"), maske));
+    const Zahlen neu = zaehlen("new pupil", Grenzen{9, {}},
+                               [&] { return SchuelerNeu(g, maske, nullptr) == NeuErgebnis::Gespeichert; });
     EXPECT_EQ(neu.ordner, 0);
-    // The class's list is read and written under the lock to change the set: one open. The
-    // pupils' file and the index are each read once before that lock is taken (the pupil shown,
-    // whether another program changed the index), and an open only read is never handed to a
-    // writer, so two.
     ASSERT_TRUE(SchuelerInListe(g, 1, liste));
     const QString archiv = stick + u("Klasse.zip");
-    // The class's files are written into the run folder under the data files' names and packed
-    // from there: each name is two files, the data folder's (read) and the run folder's.
-    QHash<QString, long> ausgabe;
-    for (const char* n : {"aldatz.dat", "bemerk.dat", "bemerk.pnt", "bempers.dat", "dzsn.dat", "j_3a_1_adler_0.rtf",
-                          "klalistn.pnt"})
-        ausgabe.insert(u(n), 2);
-    // The class's remark index is written in the run folder and then packed from there: the run
-    // folder is a temporary folder of the export's own, no folder the program holds, where an
-    // open is not handed on (the data folder's is read once).
-    ausgabe.insert(u("bemerk.pnt"), 3);
-    // A read-back unpacks the class's files under the same names, puts them in place as new
-    // files (each read, checksummed and replaced) and loads the set again: the file before and the
-    // file after, and the unpacked one.
+    // Counted by file, a data file and the class's copy of it in the run folder are two. Each
+    // class file written into the run folder is packed through the open that wrote it: once.
+    // The remark texts are written into a temporary folder of their own and loaded from there
+    // by the index loader, which reads files only (no data folder, where no open is handed on):
+    // the texts twice, their index three times.
+    // The archive is made and then read back once to be checked: two opens.
+    const QHash<QString, long> ausgabe{{u("bemerk.dat"), 2}, {u("bemerk.pnt"), 3}, {u("archive"), 2}};
+    // A read-back unpacks each class file as a new file into its run folder, and reads it there
+    // to compare it (one it does not read is opened to be synced before the swap): two opens of
+    // each. The checksum the swap's journal keeps is taken of the bytes as they are unpacked.
     QHash<QString, long> einlesen;
-    for (const char* n : {"aldatz.dat", "bempers.dat", "klalistn.pnt", "klavern.pnt"})
-        einlesen.insert(u(n), 4);
-    for (const char* n : {"dzsn.dat", "dzsn.pnt", "j_3a_1_adler_0.rtf"})
-        einlesen.insert(u(n), 3);
-    einlesen.insert(u("auszug.sum"), 2);
-    // A backup opens each data file to cut what a killed addition left beyond its index, or to
-    // copy it; the zip packer, which reads without sharing an open, reads it again through its
-    // second name or copy in the state's folder. Two backups' folders: the program folder's
-    // and the data folder's, each opened once.
-    QHash<QString, long> sicherung;
-    for (const char* n : {"aldatz.dat", "bemerk.dat", "bempers.dat", "dzsn.dat", "faecher.dat", "fspst.dat", "ftexte.dat",
-                          "klalistn.pnt", "trenn.dat", "zform.dat", "sicherungen"})
-        sicherung.insert(u(n), 2);
+    for (const char* n : {"aldatz.dat", "bempers.dat", "dzsn.dat", "j_3a_1_adler_0.rtf", "klalistn.pnt", "klavern.pnt"})
+        einlesen.insert(u(n), 2);
+    // A backup copies each data file written in place into the state's folder, and the packer
+    // reads the copy through the open that made it; the files only ever replaced whole get a
+    // second name there and are opened by the packer alone: each file once. The archive is made
+    // and read back once for both its checks (what it holds against the state's list, and
+    // whether its restore would take it): two opens.
     const Zahlen aus = zaehlen("export", Grenzen{19, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
     // The unpack reads its target's folder to find each entry's name there without regard to
@@ -191,7 +199,7 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     // data folder opened by its name once more.
     const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{15, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
     EXPECT_LE(ein2.ordner, 1);
-    const Zahlen sich = zaehlen("backup", Grenzen{17, sicherung}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
+    const Zahlen sich = zaehlen("backup", Grenzen{17, {{u("archive"), 2}}}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
     EXPECT_EQ(sich.ordner, 0);
     AnwesenheitAbmelden(g);
 }

@@ -51,6 +51,7 @@ set(erlaubt
   "records/dienste/Mehrplatz.cpp#const int neu = AmPlatzOeffnen(platz, O_WRONLY | O_CREAT | O_EXCL, 0666, false)#a lock file where the file system has no links, made new at its name in the folder held (nothing standing there, no link followed) and given the lock files' rights at once"
   "records/dienste/Mehrplatz.cpp#m_fd = GewoehnlicheDateiOeffnen(pfad, O_RDWR | O_NOFOLLOW, &nr, nullptr, &m_stand)#the write lock's file found taken, opened for writing only to lock it alone while it is judged and removed, never written"
   "records/dienste/Zeiger.cpp#fd = VorOrtOeffnen(dat, O_RDWR, &nr, nullptr, &st)#a record file opened in place (one name only) to cut the deleted records a killed addition left beyond its index, which keeps its rights"
+  "platform/zip/ZipArchiv.cpp#(zugriff != O_RDONLY && zugriff != O_RDWR)#a file its caller opened handed to the packer: refused unless it may be read, nothing opened or written"
   "platform/zip/ZipArchiv.cpp#ZIP_CREATE | ZIP_TRUNCATE#libzip's new archive under a side name of its caller, given its rights (DateiRechteWie) before it is put in place"
   "platform/richtext/Images.cpp#png.open(QIODevice::WriteOnly)#bytes in memory"
   "platform/richtext/Images.cpp#image.save(&png, \"...\")#bytes in memory"
