@@ -7,6 +7,7 @@
 // steps of a write changes nothing outside. A file written in place with a second name is not
 // written; one replaced whole is. Every new file has its rights before it has its name, and what
 // a killed program left half made is swept where the program makes folders.
+#include "common/Prozessausgabe.h"
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
@@ -76,13 +77,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-void schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(inhalt), inhalt.size());
-}
-
 QByteArray lesen(const QString& pfad)
 {
     QFile f(pfad);
@@ -109,7 +103,7 @@ struct Ordner {
         woanders = tmp.path() + u("/woanders");
         QDir().mkpath(daten);
         QDir().mkpath(woanders);
-        schreiben(woanders + u("/ziel.DAT"), "GEHEIM-GEHEIM-GEHEIM");
+        EXPECT_TRUE(test::DateiSchreiben(woanders + u("/ziel.DAT"), "GEHEIM-GEHEIM-GEHEIM"));
         vorher = summe(woanders + u("/ziel.DAT"));
         DatenordnerEintragen(daten);
     }
@@ -146,8 +140,8 @@ TEST(Datenordner, EinLinkAnDerStelleEinerDateiNachDemWohin)
         SCOPED_TRACE(f.was);
         Ordner o;
         QDir().mkpath(o.d("unter"));
-        schreiben(o.d("echt.DAT"), "ABCDEFGH");
-        schreiben(o.d("unter/echt.DAT"), "ABCDEFGH");
+        ASSERT_TRUE(test::DateiSchreiben(o.d("echt.DAT"), "ABCDEFGH"));
+        ASSERT_TRUE(test::DateiSchreiben(o.d("unter/echt.DAT"), "ABCDEFGH"));
         const QString link = o.d("DZSN.DAT");
         ASSERT_TRUE(QFile::link(f.ziel(o), link));
         const QString wohin = QFileInfo(o.woanders + u("/ziel.DAT")).canonicalFilePath();
@@ -229,7 +223,7 @@ TEST(Datenordner, AusserhalbEinesDatenordnersLiestEinLinkHinausWirdAberNieBeschr
     const QString woanders = tmp.path() + u("/woanders");
     QDir().mkpath(prg);
     QDir().mkpath(woanders);
-    schreiben(woanders + u("/MASKE"), "MASKE1234");
+    ASSERT_TRUE(test::DateiSchreiben(woanders + u("/MASKE"), "MASKE1234"));
     ASSERT_TRUE(QFile::link(woanders + u("/MASKE"), prg + u("/MASKE")));
     EXPECT_EQ(GewoehnlicheDateiLesen(prg + u("/MASKE"), 100).inhalt, "MASKE1234");
     QString fehler;
@@ -252,12 +246,12 @@ TEST(Datenordner, EinOrdnerImWegIstKeineVerknuepfungDerDatenordnerSelbstDarfHint
     const QString woanders = tmp.path() + u("/woanders");
     QDir().mkpath(echt);
     QDir().mkpath(woanders + u("/lauf"));
-    schreiben(woanders + u("/lauf/KLAVERN.PNT"), "GEHEIM");
+    ASSERT_TRUE(test::DateiSchreiben(woanders + u("/lauf/KLAVERN.PNT"), "GEHEIM"));
     // The data folder as the user reaches it: through a link to its folder.
     ASSERT_TRUE(QFile::link(tmp.path() + u("/echt"), tmp.path() + u("/heim")));
     const QString daten = tmp.path() + u("/heim/daten");
     DatenordnerEintragen(daten);
-    schreiben(echt + u("/DZSN.DAT"), "ABCD");
+    ASSERT_TRUE(test::DateiSchreiben(echt + u("/DZSN.DAT"), "ABCD"));
     EXPECT_EQ(GewoehnlicheDateiLesen(daten + u("/DZSN.DAT"), 100).inhalt, "ABCD");
     ASSERT_TRUE(DateiErsetzen(daten + u("/DZSN.PNT"), "neu"));
     EXPECT_EQ(lesen(echt + u("/DZSN.PNT")), "neu");
@@ -319,7 +313,7 @@ TEST(Datenordner, EinNameDerZwischenDenSchrittenVertauschtWirdAendertNichtsDraus
     ASSERT_TRUE(QFile::link(o.woanders + u("/ziel.DAT"), link));
 
     // The whole-file writer: swapped after its new content stands beside the place.
-    schreiben(o.d("DZSN.PNT"), "alt");
+    ASSERT_TRUE(test::DateiSchreiben(o.d("DZSN.PNT"), "alt"));
     bool getauscht = false;
     setNeuSchrittHaken([&](NeuSchritt s, const QString&) {
         if (s == NeuSchritt::ErsatzGeschrieben && !getauscht)
@@ -337,7 +331,7 @@ TEST(Datenordner, EinNameDerZwischenDenSchrittenVertauschtWirdAendertNichtsDraus
     ASSERT_TRUE(QFile::link(o.woanders + u("/ziel.DAT"), link));
 
     // A record file opened, then its name swapped: the record goes into the file opened.
-    schreiben(o.d("DZSN.DAT"), "aaaabbbb");
+    ASSERT_TRUE(test::DateiSchreiben(o.d("DZSN.DAT"), "aaaabbbb"));
     SatzDatei d;
     ASSERT_TRUE(d.oeffnen(o.d("DZSN.DAT"), 4));
     ASSERT_TRUE(tauschen(o.d("DZSN.DAT"), link));
@@ -361,7 +355,7 @@ TEST(Datenordner, EineDateiMitZweitemNamenWirdNichtAnIhremPlatzBeschrieben)
     Ordner o;
     const QString zweit = o.woanders + u("/zweit.DAT");
     for (const char* n : {"DZSN.DAT", "BEMPERS.DAT", "KLAVERN.PNT"}) {
-        schreiben(o.d(n), "aaaabbbb");
+        ASSERT_TRUE(test::DateiSchreiben(o.d(n), "aaaabbbb"));
         QFile::remove(zweit);
         ASSERT_EQ(::link(QFile::encodeName(o.d(n)).constData(), QFile::encodeName(zweit).constData()), 0);
         const QByteArray vorher = summe(zweit);
@@ -403,7 +397,7 @@ TEST(Datenordner, EineDateiMitZweitemNamenWirdNichtAnIhremPlatzBeschrieben)
     }
     // The user's own file, outside any data folder.
     QTemporaryDir eigen;
-    schreiben(eigen.path() + u("/liste.txt"), "aaaa");
+    ASSERT_TRUE(test::DateiSchreiben(eigen.path() + u("/liste.txt"), "aaaa"));
     ASSERT_EQ(::link(QFile::encodeName(eigen.path() + u("/liste.txt")).constData(),
                      QFile::encodeName(eigen.path() + u("/kopie.txt")).constData()),
               0);
@@ -476,13 +470,13 @@ TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
         // its program left).
         if (*unter)
             QDir().mkpath(ordner + u("/") + eigen);
-        schreiben(ordner + u("/") + halbeDatei, "");
+        ASSERT_TRUE(test::DateiSchreiben(ordner + u("/") + halbeDatei, ""));
         gelegt << ordner;
     }
     // One that is not empty: no folder being made.
     const QString voll = AustauschNebenPraefix + fremd + u("-abf-ordner.anlegen");
     QDir().mkpath(o.daten + u("/tempaq/") + voll);
-    schreiben(o.daten + u("/tempaq/") + voll + u("/x"), "x");
+    ASSERT_TRUE(test::DateiSchreiben(o.daten + u("/tempaq/") + voll + u("/x"), "x"));
 
     JournalWiederherstellen(o.daten, nullptr, true);
     for (const QString& ordner : std::as_const(gelegt)) {
@@ -541,9 +535,9 @@ TEST(Datenordner, EineVerknuepfungImOrdnerWirdMitOderOhneOpenat2GleichEntschiede
             ASSERT_TRUE(QDir().mkpath(daten + u("/unter")));
             ASSERT_TRUE(QDir().mkpath(woanders));
             DatenordnerEintragen(daten);
-            schreiben(daten + u("/echt.DAT"), "ABCDEFGH");
-            schreiben(daten + u("/unter/echt.DAT"), "ABCDEFGH");
-            schreiben(woanders + u("/ziel.DAT"), "GEHEIM-GEHEIM");
+            ASSERT_TRUE(test::DateiSchreiben(daten + u("/echt.DAT"), "ABCDEFGH"));
+            ASSERT_TRUE(test::DateiSchreiben(daten + u("/unter/echt.DAT"), "ABCDEFGH"));
+            ASSERT_TRUE(test::DateiSchreiben(woanders + u("/ziel.DAT"), "GEHEIM-GEHEIM"));
             ASSERT_TRUE(QFile::link(u("echt.DAT"), daten + u("/zwischen.DAT")));
             const QString link = daten + u("/DZSN.DAT");
             ASSERT_TRUE(QFile::link(f.ziel(daten), link));
@@ -646,7 +640,7 @@ TEST(Datenordner, DerGehalteneDatenordnerBleibtWasAuchAnSeinenNamenKommt)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         Ordner o;
-        schreiben(o.d("DZSN.DAT"), "alt");
+        ASSERT_TRUE(test::DateiSchreiben(o.d("DZSN.DAT"), "alt"));
         ASSERT_TRUE(DatenordnerGehalten(o.daten));
         EXPECT_TRUE(DatenordnerErsetztGrund(o.daten).isEmpty());
         const QString gehalten = f.tauschen(o.daten, o.woanders);
@@ -704,11 +698,11 @@ TEST(Datenordner, EinGehaltenerOrdnerDerEntferntWurdeWirdAnSeinemNamenNeuGefunde
     for (const char* zuerst : {"Blick", "Oeffnen"}) {
         SCOPED_TRACE(zuerst);
         Ordner o;
-        schreiben(o.d("DZSN.DAT"), "alt");
+        ASSERT_TRUE(test::DateiSchreiben(o.d("DZSN.DAT"), "alt"));
         ASSERT_TRUE(DatenordnerGehalten(o.daten));
         ASSERT_TRUE(QDir(o.daten).removeRecursively());
         ASSERT_TRUE(QDir().mkdir(o.daten));
-        schreiben(o.d("NEU.PNT"), "neu");
+        ASSERT_TRUE(test::DateiSchreiben(o.d("NEU.PNT"), "neu"));
         if (QByteArray(zuerst) == "Oeffnen")
             EXPECT_EQ(GewoehnlicheDateiLesen(o.d("NEU.PNT"), 100).inhalt, "neu");
         EXPECT_TRUE(AustauschPfadDa(o.d("NEU.PNT")));
@@ -750,7 +744,7 @@ TEST(OffenerOrdner, EinGemachterOrdnerBleibtWasAuchAnSeinenNamenKommt)
     ASSERT_TRUE(lauf) << qPrintable(lauf.fehler());
     EXPECT_TRUE(lauf.name().startsWith(u("lauf-")));
     EXPECT_TRUE(lauf.ersetztGrund().isEmpty());
-    schreiben(lauf.datei(u("A.PNT")), "a");
+    ASSERT_TRUE(test::DateiSchreiben(lauf.datei(u("A.PNT")), "a"));
 
     const QString link = o.daten + u("/tempaq/.link");
     ASSERT_TRUE(QFile::link(o.woanders, link));
@@ -800,7 +794,7 @@ TEST(OffenerOrdner, EinGemachterOrdnerBleibtWasAuchAnSeinenNamenKommt)
 TEST(Datenordner, DieWacheDesGehaltenenOrdnersNenntNurWasDortSteht)
 {
     Ordner o;
-    schreiben(o.d("DZSN.DAT"), "d");
+    ASSERT_TRUE(test::DateiSchreiben(o.d("DZSN.DAT"), "d"));
     const auto finden = [&](const char* name) {
         const OrdnerIndexKlammer klammer;
         return NameImOrdner(o.daten, u(name));
@@ -811,8 +805,8 @@ TEST(Datenordner, DieWacheDesGehaltenenOrdnersNenntNurWasDortSteht)
     ASSERT_TRUE(QDir().mkdir(o.daten));
     // Read once more with the other folder at the name, then its names change.
     EXPECT_EQ(finden("dzsn.dat"), std::optional<QString>(u("DZSN.DAT")));
-    schreiben(o.d("NEU.DAT"), "koeder");
-    schreiben(gehalten + u("/ANDERS.DAT"), "a");
+    ASSERT_TRUE(test::DateiSchreiben(o.d("NEU.DAT"), "koeder"));
+    ASSERT_TRUE(test::DateiSchreiben(gehalten + u("/ANDERS.DAT"), "a"));
     EXPECT_EQ(finden("neu.dat"), std::nullopt);
     EXPECT_EQ(finden("anders.dat"), std::optional<QString>(u("ANDERS.DAT")));
     DatenordnerFreigeben(o.daten);
