@@ -4,6 +4,7 @@
 // refused leave the central data set as it was; the network distribution and collection.
 #include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
+#include "../common/Prozessausgabe.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
 #include "app/MDIZeugn.h"
@@ -69,14 +70,6 @@ QMap<QString, QByteArray> standOhneAusgaben(const QString& ordner, QStringList* 
 }
 
 namespace {
-
-void schreiben(const QString& p, const QByteArray& b)
-{
-    QDir().mkpath(QFileInfo(p).absolutePath());
-    QFile f(p);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
 
 QList<QPair<QByteArray, QByteArray>> dateienVon(const QString& ordner)
 {
@@ -214,7 +207,8 @@ class TestKlassenfenster : public QObject {
             // The central data set has a password, which must never leave it or change.
             QByteArray s = lesen(g.DatPfad + "ALDATZ.DAT");
             s.replace(615, 5, "abcde");
-            schreiben(g.DatPfad + "ALDATZ.DAT", s);
+            if (!test::DateiSchreiben(g.DatPfad + "ALDATZ.DAT", s))
+                QTest::qFail("the central data set could not be written", __FILE__, __LINE__);
             LadeDaten(g);
             TransportAnmelden(g);
         }
@@ -574,7 +568,7 @@ private slots:
     {
         Umgebung u;
         MDIZeugn w(u.g);
-        schreiben(u.prg + "TcNetzSB.TXT", (u.netz + "keine-klasse\r\n").toUtf8());
+        QVERIFY(test::DateiSchreiben(u.prg + "TcNetzSB.TXT", (u.netz + "keine-klasse\r\n").toUtf8()));
         imDialog<frmVertN>([&](frmVertN* f) {
             QVERIFY(f->Label2->text().isEmpty());
             f->Command1->click();
@@ -650,13 +644,13 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QFile::remove(archiv);
-        schreiben(u.lehrer + "J_" + SicherName(u.klasse()) + "_1_X_1.RTF", "{\\rtf1 neu}");
+        QVERIFY(test::DateiSchreiben(u.lehrer + "J_" + SicherName(u.klasse()) + "_1_X_1.RTF", "{\\rtf1 neu}"));
         auto eintraege = [&] { return dateienVon(u.lehrer); };
         QList<QPair<QByteArray, QByteArray>> e;
         if (fall == "nr") {
             QByteArray dz = lesen(u.lehrer + "DZSN.DAT");
             dz[1] = char(dz[1] + 1);
-            schreiben(u.lehrer + "DZSN.DAT", dz);
+            QVERIFY(test::DateiSchreiben(u.lehrer + "DZSN.DAT", dz));
             e = eintraege();
         } else if (fall == "pfad") {
             e = eintraege();
@@ -673,7 +667,7 @@ private slots:
                                .toUtf8(),
                            QByteArray(20 << 20, '\0'));
         } else if (fall == "klasse") {
-            schreiben(u.lehrer + "KLAVERN.PNT", QByteArray("9z      ") + char(1) + char(1));
+            QVERIFY(test::DateiSchreiben(u.lehrer + "KLAVERN.PNT", QByteArray("9z      ") + char(1) + char(1)));
             e = eintraege();
         } else {
             e = eintraege();
@@ -686,7 +680,7 @@ private slots:
             const int daten = 30 + quint8(roh[26]) + 256 * quint8(roh[27]) + quint8(roh[28]) + 256 * quint8(roh[29]);
             for (int i = 2; i < 12; ++i)
                 roh[daten + i] = char(~roh[daten + i]);
-            schreiben(rueck, roh);
+            QVERIFY(test::DateiSchreiben(rueck, roh));
         }
         const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
         u.einlesen(w, rueck);
@@ -859,12 +853,12 @@ private slots:
         const QString klasse = u.klasse();
         const QString ordner = u.netz + SicherName(klasse);
         // Entries that could never be class folders are left out with a message.
-        schreiben(u.prg + "TcNetzSB.TXT",
-                  (u.netz + "1" + SicherName(klasse) + "\r\n" + ordner + ",/\r\n\"" + u.g.DatPfad + "\"\r\n").toUtf8());
+        QVERIFY(test::DateiSchreiben(u.prg + "TcNetzSB.TXT",
+                                    (u.netz + "1" + SicherName(klasse) + "\r\n" + ordner + ",/\r\n\"" + u.g.DatPfad + "\"\r\n").toUtf8()));
         MDIZeugn w(u.g);
         const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
         // A teacher's files already there go only after the question, into a dated copy.
-        schreiben(ordner + "/Alt.RTF", "alt");
+        QVERIFY(test::DateiSchreiben(ordner + "/Alt.RTF", "alt"));
         imDialog<frmVertN>([&](frmVertN* f) {
             QCOMPARE(f->ordnerTabelle().size(), 2);
             QCOMPARE(f->Label2->text(), ordner);
