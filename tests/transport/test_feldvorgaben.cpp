@@ -4,6 +4,7 @@
 // in "RZ"), in the read-back's question too; and the loaded data set's whole state untouched by
 // the look, over every pupil of every demo data set and whatever a window's logic changes.
 #include "../common/GtestQt.h"
+#include "../common/Prozessausgabe.h"
 #include "entry/DemoUmgebung.h"
 #include "entry/TestAnwendung.h"
 #include "entry/lb57/ui/LB57Fenster.h"
@@ -46,13 +47,6 @@ struct Anwendung : ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new Anwendung);
 
 namespace {
-
-void schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
 
 // The sub-points of a prefix ("D", "DZ") as the program folder's settings list them.
 QStringList unterpunkte(VlGlobal& g, const QString& praefix)
@@ -172,9 +166,9 @@ TEST_F(Feldvorgaben, TheQuestionNamesTheGermanSubFieldsAsLabelled)
     ASSERT_TRUE(KlassenAuszugSchreiben(daten, a, lehrer, nullptr));
     ASSERT_TRUE(KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
     const QString datei = QStringLiteral("J_3a_1_Amsel_5.RTF");
-    schreiben(daten + datei, "{\\rtf1 Schreibt sauber.}");
-    schreiben(lehrer + datei, "{\\rtf1 Schreibt gern.}");
-    schreiben(lehrer + "J_3a_1_Amsel_0.RTF", rtf(vorbelegung));
+    ASSERT_TRUE(test::DateiSchreiben(daten + datei, "{\\rtf1 Schreibt sauber.}"));
+    ASSERT_TRUE(test::DateiSchreiben(lehrer + datei, "{\\rtf1 Schreibt gern.}"));
+    ASSERT_TRUE(test::DateiSchreiben(lehrer + "J_3a_1_Amsel_0.RTF", rtf(vorbelegung)));
     ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     dlg->clear();
     dlg->answerCaption("Abbrechen");
@@ -448,10 +442,11 @@ TEST(FeldvorgabenDemo, TheVerbalWindowsPreFillFollowsTheMergedRecord)
             ASSERT_EQ(datei.write(alle), alle.size());
         };
         satzAendern(lehrer + "DZSN.DAT", platz, [](SchuelerSatz& s) { s.setZeugnisdaten(SchuelerSatz::Z_LRS, QStringLiteral("1")); });
-        if (lehrerGespeichert)
-            schreiben(lehrer + name, rtf(nachher));
+        if (lehrerGespeichert) {
+            ASSERT_TRUE(test::DateiSchreiben(lehrer + name, rtf(nachher)));
+        }
         satzAendern(d.dzsn(), satzNr, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, QStringLiteral("Zentralstadt")); });
-        schreiben(g.DatPfad + name, rtf(vorher));
+        ASSERT_TRUE(test::DateiSchreiben(g.DatPfad + name, rtf(vorher)));
         ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         d.dialoge->clear();
         ASSERT_TRUE(KlasseEinlesen(g, lehrer));
