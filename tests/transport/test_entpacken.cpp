@@ -3,6 +3,7 @@
 // coordinator's class export, the teacher's unpack and the read-back. The partial archive of an
 // export or a pack is never written through a link, and an archive whose entry names hide a
 // control character or whose entries share their data is refused naming them.
+#include "../common/Prozessausgabe.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
 #include "entry/DemoUmgebung.h"
@@ -40,14 +41,6 @@ using velto::test::stand;
 using velto::test::zentralSatz;
 
 namespace {
-
-void schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
 
 QByteArray pruefsumme(const QString& pfad) { return QCryptographicHash::hash(lesen(pfad), QCryptographicHash::Sha256); }
 
@@ -148,8 +141,8 @@ TEST_F(Entpacken, EinVerknuepfterArbeitsordnerWirdNieGeleert)
 {
     const QString archiv = ausgegeben();
     const QString aussen = d.tmp.filePath("aussen");
-    schreiben(aussen + "/Noten.DAT", "fremde Daten");
-    schreiben(aussen + "/unter/Brief.RTF", "fremder Brief");
+    ASSERT_TRUE(test::DateiSchreiben(aussen + "/Noten.DAT", "fremde Daten"));
+    ASSERT_TRUE(test::DateiSchreiben(aussen + "/unter/Brief.RTF", "fremder Brief"));
     const QMap<QString, QByteArray> aussenVorher = stand(aussen);
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(d.g));
     ASSERT_TRUE(QFile::link(aussen, arbeit));
@@ -186,7 +179,7 @@ TEST_F(Entpacken, EinVerknuepfterArbeitsordnerWirdNieGeleert)
 TEST_F(Entpacken, EineVerknuepfungAmTeilarchivWirdNieBeschrieben)
 {
     const QString fremd = d.tmp.filePath("aussen/Noten.DAT");
-    schreiben(fremd, "fremde Noten");
+    ASSERT_TRUE(test::DateiSchreiben(fremd, "fremde Noten"));
     const QByteArray fremdVorher = pruefsumme(fremd);
     struct Fall {
         const char* was;
@@ -288,7 +281,7 @@ TEST_F(Entpacken, VersteckteNamenUndGeteilteDatenWerdenBenannt)
         if (f.aendern) {
             QByteArray roh = lesen(archiv);
             f.aendern(roh);
-            schreiben(archiv, roh);
+            ASSERT_TRUE(test::DateiSchreiben(archiv, roh));
         }
         const QString erwartet = "Das Archiv " + archiv + f.grund;
 
@@ -424,7 +417,7 @@ TEST_F(Entpacken, BemerkungsdateienNurDerEigenenSchueler)
     TextListe liste;
     ASSERT_TRUE(SchuelerInListe(d.g, 1, liste));
     ASSERT_TRUE(SchuelerLesen(d.g, 1));
-    schreiben(BemerkungsdateiPfad(d.g, 1, 1), "{\\rtf1 eigene}");
+    ASSERT_TRUE(test::DateiSchreiben(BemerkungsdateiPfad(d.g, 1, 1), "{\\rtf1 eigene}"));
     const QString archiv = ausgegeben();
     const QMap<QString, QByteArray> klasse = inhalt(archiv);
     const QString k = SicherName(d.g.KlVerzName[1].trimmed());
@@ -615,7 +608,7 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
     TextListe liste;
     ASSERT_TRUE(SchuelerInListe(d.g, 1, liste));
     ASSERT_TRUE(SchuelerLesen(d.g, 1));
-    schreiben(BemerkungsdateiPfad(d.g, 1, 1), "{\\rtf1 eigene}");
+    ASSERT_TRUE(test::DateiSchreiben(BemerkungsdateiPfad(d.g, 1, 1), "{\\rtf1 eigene}"));
     const QMap<QString, QByteArray> klasse = inhalt(ausgegeben());
     QString eigene, faecherIndex; // the first pupil's remark file; the subjects' index
     for (const QString& n : klasse.keys()) {
@@ -659,7 +652,7 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
     const QString archiv = stick + "Gross.zip";
     // The teacher's folder holds a data set: the unpack would ask before replacing it.
     const QString ziel = d.tmp.filePath("lehrer/Daten");
-    schreiben(ziel + "/ALDATZ.DAT", QByteArray(SchulSatz::Laenge, ' '));
+    ASSERT_TRUE(test::DateiSchreiben(ziel + "/ALDATZ.DAT", QByteArray(SchulSatz::Laenge, ' ')));
     const QMap<QString, QByteArray> zielVorher = stand(d.tmp.filePath("lehrer"));
     const QMap<QString, QByteArray> datenVorher = stand(d.g.DatPfad);
     for (const Fall& f : faelle) {
@@ -671,7 +664,7 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
             else if (f.aenderung.value(it.key()))
                 eintraege << *f.aenderung.value(it.key());
         }
-        schreiben(archiv, test::rohZip(eintraege));
+        ASSERT_TRUE(test::DateiSchreiben(archiv, test::rohZip(eintraege)));
         const QString erwartet = "Das Archiv " + archiv + " enthält den Eintrag \"" + f.benannt + "\" mit "
                                  + de.toString(f.groesse) + " Bytes; so groß kann diese Datei in Zeugnisdaten nicht sein ("
                                  + f.grenze + ")!";
@@ -710,7 +703,7 @@ TEST_F(Entpacken, UeberlappendeEintraegeSchnellAbgelehnt)
         QList<QPair<QByteArray, int>> verweise;
         for (qint64 i = 0; i < anzahl; ++i)
             verweise << qMakePair(QString("J_%1_%2_Fremd_1.RTF").arg(k).arg(1000 + i).toUtf8(), 0);
-        schreiben(archiv, test::rohZip(gepackt(klasse), verweise));
+        ASSERT_TRUE(test::DateiSchreiben(archiv, test::rohZip(gepackt(klasse), verweise)));
         const QString erwartet = "Das Archiv " + archiv + " enthält Einträge, deren Daten im Archiv übereinanderliegen: \""
                                  + klasse.firstKey() + "\", \"" + QString::fromUtf8(verweise.first().first) + "\"!";
 
@@ -770,7 +763,7 @@ TEST_F(Entpacken, JedesSteuerzeichenImNamenWirdBenannt)
                 b[z + 9] = char(b[z + 9] | 0x08);
                 const qsizetype l = qsizetype(le32(b, z + 42));
                 b[l + 7] = char(b[l + 7] | 0x08);
-                schreiben(archiv, b);
+                ASSERT_TRUE(test::DateiSchreiben(archiv, b));
             }
             const QString erwartet = "Das Archiv " + archiv + " enthält den unzulässigen Eintrag \"J_" + k + "_1_Berg" + gezeigt
                                      + "_1.RTF\": sein Name führt aus dem Ordner hinaus oder enthält ein Zeichen, das kein "
