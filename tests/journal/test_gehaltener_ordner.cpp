@@ -3,6 +3,7 @@
 // even "." beneath its descriptor. The descriptors of one folder share its read position, so a
 // listing after another still sees every name. The opens are counted as the process asks the
 // system for them.
+#include "common/Prozessausgabe.h"
 #include "common/Systemaufrufe.h"
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Datenordner.h"
@@ -25,13 +26,6 @@ using namespace velto::testing;
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-void anlegen(const QString& pfad)
-{
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-}
 
 // The names of the open folder `fd` as one listing reads them, sorted.
 QStringList gelesen(int fd)
@@ -66,7 +60,7 @@ TEST(GehaltenerOrdner, ListungSyncUndOeffnenEinesGehaltenenOrdnersOeffnenNichts)
     const QString daten = tmp.path() + u("/daten");
     ASSERT_TRUE(QDir().mkpath(daten + u("/lauf")));
     for (const char* n : {"/A.DAT", "/B.DAT", "/lauf/C.DAT", "/lauf/D.DAT"})
-        anlegen(daten + u(n));
+        ASSERT_TRUE(test::DateiSchreiben(daten + u(n), "x"));
     ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
     // A run folder, held as an action holds it.
     const OffenerOrdner lauf = OffenerOrdner::eintreten(daten + u("/lauf"));
@@ -125,7 +119,7 @@ TEST(GehaltenerOrdner, ZweiListungenNacheinanderSehenBeideAlleNamen)
     // the start.
     for (int i = 0; i < 3000; ++i) {
         alle << u("DATEI_%1_MIT_EINEM_LANGEN_NAMEN.DAT").arg(i, 4, 10, QLatin1Char('0'));
-        anlegen(daten + u("/") + alle.last());
+        ASSERT_TRUE(test::DateiSchreiben(daten + u("/") + alle.last(), "x"));
     }
     alle.sort();
     ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
