@@ -530,6 +530,22 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     m_ohneWarten.clear();
     // Old files kept under a second name once the journal's text is written (kept copy, file).
     QList<std::pair<QString, QString>> zweitnamen;
+    // The files the change makes, open from their making until they have their names: then the
+    // operation keeps that open (KlammerDateiBehalten), and the change's write of each is handed
+    // it rather than opening the new file a second time.
+    struct Angelegt {
+        QString ziel;
+        int fd;
+        struct stat stand;
+    };
+    struct Angelegte : std::vector<Angelegt> {
+        ~Angelegte()
+        {
+            for (const Angelegt& a : *this)
+                if (a.fd >= 0)
+                    ::close(a.fd);
+        }
+    } angelegte;
     const auto weg = [&] {
         for (const QString& k : kopien)
             m_fs.entfernen(k);
@@ -607,10 +623,17 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
                 weg();
                 return false;
             }
-            ::close(fd);
             kopien << leer;
             j.neu = relativ(m_ordner, leer);
-            j.angelegt = JournalDateiNummer(leer);
+            // Its number told by what was made, not looked up by its name again.
+            struct stat st {};
+            if (::fstat(fd, &st) == 0) {
+                j.angelegt = qint64(st.st_ino);
+                angelegte.push_back({ziel, fd, st});
+            } else {
+                ::close(fd);
+                j.angelegt = JournalDateiNummer(leer);
+            }
             j.neuSumme = JournalPruefsummeVon(QByteArray());
         }
         m_plan.eintraege << j;
@@ -653,6 +676,13 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             zuruecknehmen();
             return false;
         }
+    }
+    // Handed on only while the name leads to that very file (its device and node, asked when it
+    // is wanted): whatever was put at the name meanwhile is opened as any file is.
+    for (Angelegt& a : angelegte) {
+        if (KlammerDateiBehalten(a.ziel, QFile::encodeName(QFileInfo(a.ziel).fileName()).constData(), a.fd,
+                                 quint64(a.stand.st_dev), quint64(a.stand.st_ino), true))
+            a.fd = -1;
     }
     return true;
 }
