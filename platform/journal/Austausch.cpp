@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -510,6 +511,66 @@ std::optional<QByteArray> alteBytes(const QString& ziel, const KlammerTeil& teil
 
 } // namespace
 
+namespace {
+
+// The files a change makes, open from their making until they have their names: then the
+// operation keeps that open (KlammerDateiBehalten), and the change's write of each is handed it
+// rather than opening the new file a second time.
+class NeueDateienOffen {
+public:
+    NeueDateienOffen() = default;
+    NeueDateienOffen(const NeueDateienOffen&) = delete;
+    NeueDateienOffen& operator=(const NeueDateienOffen&) = delete;
+    ~NeueDateienOffen()
+    {
+        for (const Offen& o : m_offen)
+            if (o.fd >= 0)
+                ::close(o.fd);
+    }
+
+    // Makes the empty file `leer` (NeueDateiOeffnen) that is to stand at `ziel`, and tells its
+    // number as what was made tells it, not looked up by its name again. False with *fehler
+    // when it was not made.
+    bool machen(const QString& leer, const QString& ziel, qint64& nummer, QString* fehler)
+    {
+        const int fd = NeueDateiOeffnen(Ordnerplatz(leer), fehler);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            nummer = JournalDateiNummer(leer);
+            return true;
+        }
+        nummer = qint64(st.st_ino);
+        m_offen.push_back({ziel, fd, quint64(st.st_dev), quint64(st.st_ino)});
+        return true;
+    }
+
+    // Once each stands at its name. Handed on only while the name leads to that very file (its
+    // device and node, asked when it is wanted): whatever was put there meanwhile is opened as
+    // any file is.
+    void behalten()
+    {
+        for (Offen& o : m_offen) {
+            if (KlammerDateiBehalten(o.ziel, QFile::encodeName(QFileInfo(o.ziel).fileName()).constData(), o.fd,
+                                     o.geraet, o.knoten, true))
+                o.fd = -1;
+        }
+    }
+
+private:
+    struct Offen {
+        QString ziel;
+        int fd;
+        quint64 geraet;
+        quint64 knoten;
+    };
+    std::vector<Offen> m_offen;
+};
+
+} // namespace
+
 bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehler)
 {
     if (!frei(m_ordner, QString(), fehler))
@@ -530,6 +591,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     m_ohneWarten.clear();
     // Old files kept under a second name once the journal's text is written (kept copy, file).
     QList<std::pair<QString, QString>> zweitnamen;
+    NeueDateienOffen neue;
     const auto weg = [&] {
         for (const QString& k : kopien)
             m_fs.entfernen(k);
@@ -602,15 +664,12 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             // back removes that file and never one that stood there otherwise.
             const QString leer = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".neu");
             // Made from the change's folder as the operation opened it.
-            const int fd = NeueDateiOeffnen(Ordnerplatz(leer), fehler);
-            if (fd < 0) {
+            if (!neue.machen(leer, ziel, j.angelegt, fehler)) {
                 weg();
                 return false;
             }
-            ::close(fd);
             kopien << leer;
             j.neu = relativ(m_ordner, leer);
-            j.angelegt = JournalDateiNummer(leer);
             j.neuSumme = JournalPruefsummeVon(QByteArray());
         }
         m_plan.eintraege << j;
@@ -654,6 +713,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             return false;
         }
     }
+    neue.behalten();
     return true;
 }
 

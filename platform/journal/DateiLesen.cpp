@@ -225,8 +225,11 @@ std::atomic<int> aenderungsSperren{0};
 // The file the operation keeps at the place `p` (OrdnerIndexKlammer), as a second descriptor:
 // only while the name leads to that very file, asked of its folder without following a link (a
 // link at the name is opened as usual), and judged as an open judges it (its kind's bound, one
-// name for a writer in place). KeinGehaltener when none serves; -1 with *err when refused.
-int gehaltenNehmen(const Ordnerplatz& p, bool schreibend, bool einName, int* err, QString* grund, struct ::stat* stand)
+// name for a writer in place). `leeren`: a writer that empties the file on its open empties it
+// through the descriptor handed on, once it passed, and writes it from its start. KeinGehaltener
+// when none serves; -1 with *err when refused or the emptying failed.
+int gehaltenNehmen(const Ordnerplatz& p, bool schreibend, bool leeren, bool einName, int* err, QString* grund,
+                   struct ::stat* stand)
 {
     struct stat st {};
     if (::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
@@ -234,8 +237,9 @@ int gehaltenNehmen(const Ordnerplatz& p, bool schreibend, bool einName, int* err
     const int fd = KlammerDateiNehmen(p.name(), quint64(st.st_dev), quint64(st.st_ino), schreibend);
     if (fd < 0)
         return KeinGehaltener;
-    // Grown over its kind's bound since it was opened: refused as an open refuses it.
-    if (const qint64 grenze = grenzeAmPlatz(p); grenze >= 0 && qint64(st.st_size) > grenze) {
+    // Grown over its kind's bound since it was opened: refused as an open refuses it (one opened
+    // to be emptied is written anew).
+    if (const qint64 grenze = leeren ? -1 : grenzeAmPlatz(p); grenze >= 0 && qint64(st.st_size) > grenze) {
         ::close(fd);
         const DatenDateiGrenze& g = grenzeHier();
         setzen(err, grund, EFBIG, ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()));
@@ -245,6 +249,16 @@ int gehaltenNehmen(const Ordnerplatz& p, bool schreibend, bool einName, int* err
         ::close(fd);
         setzen(err, grund, EMLINK, ZweiterNameGrund());
         return -1;
+    }
+    // The place in the file is shared with the kept descriptor: a whole write begins at its start.
+    if (leeren) {
+        if ((st.st_size > 0 && ::ftruncate(fd, 0) != 0) || ::lseek(fd, 0, SEEK_SET) != 0) {
+            const int e = errno;
+            ::close(fd);
+            setzen(err, grund, e, SystemFehlerGrund(e));
+            return -1;
+        }
+        st.st_size = 0;
     }
     if (stand)
         *stand = st;
@@ -260,13 +274,15 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
 {
     const bool schreibend = (flags & O_ACCMODE) != O_RDONLY;
     // Within an operation a file opened before (and still what its name leads to) is handed on
-    // as a second descriptor: never for a writer that empties or makes a new file, nor one that
-    // appends (a descriptor's flags are shared with its copies).
+    // as a second descriptor: never for a writer that makes a new file, nor one that appends (a
+    // descriptor's flags are shared with its copies); one that empties it is handed it emptied,
+    // as the open would have emptied it.
     // Kept only in a data folder or the program folder (their files, which an action opens again
     // and again), not in a folder a user chose.
-    teilen = teilen && p && !(flags & (O_TRUNC | O_EXCL | O_APPEND | O_PATH)) && (p.imDatenordner() || imProgrammordner(p));
+    teilen = teilen && p && !(flags & (O_EXCL | O_APPEND | O_PATH)) && (p.imDatenordner() || imProgrammordner(p));
     if (teilen && KlammerHaeltDatei(p.name())) {
-        if (const int fd = gehaltenNehmen(p, schreibend, einName, err, grund, stand); fd != KeinGehaltener)
+        if (const int fd = gehaltenNehmen(p, schreibend, (flags & O_TRUNC) && schreibend, einName, err, grund, stand);
+            fd != KeinGehaltener)
             return fd;
     }
     const bool hinaus = !schreibend && hinausLesbar(p, link);
@@ -363,8 +379,9 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     // are those it was opened with (F_SETFL changes only those of them it may), so they are set
     // without asking for them first: one call for every file a card or a save opens.
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (teilen && !angelegt) {
-        // Kept for the operation's later opens of it.
+    if (teilen && !angelegt && zugriff != O_WRONLY) {
+        // Kept for the operation's later opens of it (one that may only write serves none: a
+        // reader handed it could not read).
         if (const int kopie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); kopie >= 0
             && !KlammerDateiBehalten(p.pfad(), p.name(), kopie, quint64(st.st_dev), quint64(st.st_ino),
                                      zugriff == O_RDWR))

@@ -151,9 +151,8 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
         // The pupils' file read (compared with what the window loaded) under the lock to change
         // the set, so opened to be written too, and then written in place through that open.
         // The pupil's remark file, missing so far, is made empty by the change as it begins (its
-        // undo removes it) and then written whole, by an open that empties it, which is never
-        // handed one kept: two opens of the one new file.
-        const Zahlen erste = zaehlen("first save", Grenzen{12, {{u("j_3a_1_adler_0.rtf"), 2}}},
+        // undo removes it) and then written whole through the open that made it.
+        const Zahlen erste = zaehlen("first save", Grenzen{12, {}},
                                      [&] { return WieEinFensterSpeichern(g, z, u("Z1Z"), &fehler); });
         EXPECT_EQ(erste.ordner, 0);
     }

@@ -4,6 +4,7 @@
 // in the file, which a second descriptor of the same open shares.
 #include "platform/journal/DateiLesen.h"
 #include "common/Prozessausgabe.h"
+#include "platform/journal/Austausch.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerNamen.h"
 
@@ -81,14 +82,120 @@ TEST_F(Geteilt, EinZweitesOeffnenBekommtDieGehalteneDateiSolangeIhrNameZuIhrFueh
     // A file read as a whole goes by its own place, whatever the shared one says.
     ::lseek(erste, 2, SEEK_SET);
     EXPECT_EQ(GewoehnlicheDateiLesen(d("A.DAT"), 100).inhalt, QByteArray("alt"));
-    // An open that empties, makes or appends is an open of its own.
-    for (const int flags : {O_RDWR | O_TRUNC, O_RDWR | O_APPEND}) {
-        const int eigen = VorOrtOeffnen(d("A.DAT"), flags);
-        ASSERT_GE(eigen, 0);
-        EXPECT_FALSE(geteilt(erste, eigen)) << flags;
-        ::close(eigen);
-    }
+    // An open that appends is an open of its own (the flag would be shared with the kept one).
+    const int eigen = VorOrtOeffnen(d("A.DAT"), O_RDWR | O_APPEND);
+    ASSERT_GE(eigen, 0);
+    EXPECT_FALSE(geteilt(erste, eigen));
+    ::close(eigen);
     ::close(erste);
+}
+
+// The descriptor of this process that is an open of the file at `pfad`, other than `ausser`; -1
+// when none is.
+int offenAuf(const QString& pfad, int ausser = -1)
+{
+    struct stat datei {};
+    if (::stat(QFile::encodeName(pfad).constData(), &datei) != 0)
+        return -1;
+    for (const QString& n : QDir(u("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
+        const int fd = n.toInt();
+        struct stat st {};
+        if (fd != ausser && ::fstat(fd, &st) == 0 && st.st_dev == datei.st_dev && st.st_ino == datei.st_ino)
+            return fd;
+    }
+    return -1;
+}
+
+bool ganzSchreiben(int fd, const QByteArray& inhalt)
+{
+    return ::write(fd, inhalt.constData(), size_t(inhalt.size())) == inhalt.size();
+}
+
+TEST_F(Geteilt, EinLeerendesSchreibenBekommtDieGehalteneDateiUndSchreibtSieVonIhremAnfangAn)
+{
+    // A file the change makes is written through the open that made it, as often as the
+    // operation writes it whole, each time from its start and only what it was given.
+    const OrdnerIndexKlammer klammer;
+    AenderungsKlammer k(daten, u("Neu"));
+    ASSERT_TRUE(k.beginnen(QStringList{d("NEU.RTF")}));
+    const int gehalten = offenAuf(d("NEU.RTF"));
+    ASSERT_GE(gehalten, 0) << "the open that made the new file is kept";
+    for (const QByteArray& inhalt : {QByteArray("ein langer Text"), QByteArray("kurz")}) {
+        const int fd = VorOrtOeffnen(d("NEU.RTF"), O_WRONLY | O_CREAT | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(geteilt(gehalten, fd));
+        EXPECT_TRUE(ganzSchreiben(fd, inhalt));
+        ::close(fd);
+        EXPECT_EQ(GewoehnlicheDateiLesen(d("NEU.RTF"), 100).inhalt, inhalt);
+    }
+    EXPECT_TRUE(k.abschliessen());
+    EXPECT_EQ(GewoehnlicheDateiLesen(d("NEU.RTF"), 100).inhalt, QByteArray("kurz"));
+
+    // Any file kept to be written likewise: emptied through the descriptor handed on, even one
+    // grown over its kind's bound, which it writes anew (as an open of its own would).
+    ASSERT_TRUE(test::DateiSchreiben(d("A.DAT"), "12345"));
+    const int erste = VorOrtOeffnen(d("A.DAT"), O_RDWR);
+    ASSERT_GE(erste, 0);
+    ASSERT_TRUE(test::DateiSchreiben(d("A.DAT"), "123456789012345678901234"));
+    ::lseek(erste, 7, SEEK_SET);
+    const int leer = VorOrtOeffnen(d("A.DAT"), O_WRONLY | O_TRUNC);
+    ASSERT_GE(leer, 0);
+    EXPECT_TRUE(geteilt(erste, leer));
+    EXPECT_TRUE(ganzSchreiben(leer, "xy"));
+    EXPECT_EQ(GewoehnlicheDateiLesen(d("A.DAT"), 100).inhalt, QByteArray("xy"));
+    ::close(leer);
+    ::close(erste);
+}
+
+TEST_F(Geteilt, EinLeerendesSchreibenLeertNurDieDateiMitDiesemEinenNamen)
+{
+    struct Fall {
+        const char* wie;
+        bool tauschen;     // another file swapped in at the name; otherwise a second name given
+        int erwartetFehler; // 0: an open of its own, of the file now at the name
+    };
+    for (const Fall& f : {Fall{"swapped at the name", true, 0}, Fall{"second name", false, EMLINK}}) {
+        SCOPED_TRACE(f.wie);
+        QFile::remove(d("NEU.RTF"));
+        QFile::remove(d("B.RTF"));
+        const OrdnerIndexKlammer klammer;
+        AenderungsKlammer k(daten, u("Neu"));
+        ASSERT_TRUE(k.beginnen(QStringList{d("NEU.RTF")}));
+        const int gehalten = offenAuf(d("NEU.RTF"));
+        ASSERT_GE(gehalten, 0);
+        ASSERT_EQ(::pwrite(gehalten, "gemacht", 7, 0), 7);
+        const QByteArray a = QFile::encodeName(d("NEU.RTF"));
+        const QByteArray b = QFile::encodeName(d("B.RTF"));
+        if (f.tauschen) {
+            ASSERT_TRUE(test::DateiSchreiben(d("B.RTF"), "fremd"));
+            ASSERT_EQ(::renameat2(AT_FDCWD, b.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE), 0);
+        } else {
+            ASSERT_EQ(::link(a.constData(), b.constData()), 0);
+        }
+        int err = -1;
+        const int fd = VorOrtOeffnen(d("NEU.RTF"), O_WRONLY | O_CREAT | O_TRUNC, &err);
+        EXPECT_EQ(err, f.erwartetFehler);
+        if (fd >= 0) {
+            EXPECT_FALSE(geteilt(gehalten, fd));
+            EXPECT_TRUE(ganzSchreiben(fd, "neu"));
+            ::close(fd);
+        }
+        // The file the change made is left as it was, whatever name it has now.
+        EXPECT_EQ(lesen(gehalten), QByteArray("gemacht"));
+        EXPECT_EQ(GewoehnlicheDateiLesen(d(f.tauschen ? "NEU.RTF" : "B.RTF"), 100).inhalt,
+                  QByteArray(f.tauschen ? "neu" : "gemacht"));
+        k.zuruecknehmen();
+    }
+}
+
+TEST_F(Geteilt, EinNurZumSchreibenGeoeffnetesDientKeinemLeser)
+{
+    ASSERT_TRUE(test::DateiSchreiben(d("A.DAT"), "alt"));
+    const OrdnerIndexKlammer klammer;
+    const int schreibend = VorOrtOeffnen(d("A.DAT"), O_WRONLY);
+    ASSERT_GE(schreibend, 0);
+    EXPECT_EQ(GewoehnlicheDateiLesen(d("A.DAT"), 100).inhalt, QByteArray("alt"));
+    ::close(schreibend);
 }
 
 TEST_F(Geteilt, EinVertauschterOderErsetzterNameBekommtDieNeueDatei)
