@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <functional>
 
 namespace velto {
 
@@ -65,7 +66,11 @@ int VerweisPosition(const QString& liste, int slot)
     return b.size() < 2 ? 0 : VerweisPosition(b.at(0), b.at(1));
 }
 
-BemerkFolge BemerkFolge::aufnehmen(VlGlobal& g, bool mitSchluesseln)
+namespace {
+
+// The order of g.Bemerk; with `satz` (a module's record by its number, false where there is
+// none) the keys too.
+BemerkFolge folgeAufnehmen(VlGlobal& g, const std::function<bool(int, BemerkSatz&)>& satz)
 {
     BemerkFolge f;
     const Zeigerliste& L = ZeigerlisteVon(g, ZeigerArt::Bemerk);
@@ -73,21 +78,49 @@ BemerkFolge BemerkFolge::aufnehmen(VlGlobal& g, bool mitSchluesseln)
     f.satzNr.reserve(n);
     for (int p = 1; p <= n; ++p)
         f.satzNr.append(L.slot(p));
-    if (!mitSchluesseln)
+    if (!satz)
         return f;
 
     f.schluessel.resize(n);
-    SatzDatei d;
-    if (!d.oeffnen(DateiImOrdner(g.DatPfad, QStringLiteral("Bemerk.DAT")), BemerkSatz::Laenge, true))
-        return f;
     BemerkSatz s;
     for (int p = 0; p < n; ++p) {
-        if (d.lesen(f.satzNr[p], s) && !s.geloescht()) {
+        if (satz(f.satzNr[p], s) && !s.geloescht()) {
             QString k = s.text(BemerkSatz::BEM_SCHLUESSEL);
             f.schluessel[p] = Umlaute(k);
         }
     }
     return f;
+}
+
+} // namespace
+
+BemerkFolge BemerkFolge::aufnehmen(VlGlobal& g, bool mitSchluesseln)
+{
+    if (!mitSchluesseln)
+        return folgeAufnehmen(g, nullptr);
+    SatzDatei d;
+    if (!d.oeffnen(DateiImOrdner(g.DatPfad, QStringLiteral("Bemerk.DAT")), BemerkSatz::Laenge, true)) {
+        BemerkFolge f = folgeAufnehmen(g, nullptr);
+        f.schluessel.resize(f.anzahl());
+        return f;
+    }
+    return folgeAufnehmen(g, [&d](int nr, BemerkSatz& s) { return d.lesen(nr, s); });
+}
+
+BemerkFolge BemerkFolge::aufnehmen(VlGlobal& g, const QByteArray& daten)
+{
+    return folgeAufnehmen(g, [&daten](int nr, BemerkSatz& s) {
+        // As the file's reader takes it: a record cut short by the end keeps zero bytes at its end.
+        const qint64 anfang = qint64(nr - 1) * BemerkSatz::Laenge;
+        if (nr < 1 || anfang >= daten.size()) {
+            s.leeren();
+            return false;
+        }
+        QByteArray roh = daten.mid(qsizetype(anfang), BemerkSatz::Laenge);
+        roh.append(QByteArray(BemerkSatz::Laenge - roh.size(), '\0'));
+        s.setRoh(roh);
+        return true;
+    });
 }
 
 PositionsAbbildung PositionenNachSatznummer(const BemerkFolge& alt, const BemerkFolge& neu,

@@ -49,6 +49,8 @@ struct BemerkFolge {
     // The order of the shared list g.Bemerk; with mitSchluesseln the keys are read from
     // Bemerk.DAT as well (needed for PositionenNachSchluessel only).
     static BemerkFolge aufnehmen(VlGlobal& g, bool mitSchluesseln = false);
+    // The same with the keys read from `daten`, a content of Bemerk.DAT held in memory.
+    static BemerkFolge aufnehmen(VlGlobal& g, const QByteArray& daten);
 };
 
 // neu[p] is the new list position of the module that stood at old position p, 0 when the

@@ -28,7 +28,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
 #include <array>
@@ -389,16 +388,12 @@ bool BausteinFolgeLesen(const QString& ordner, BemerkFolge& folge)
     if (!OrdnerDateiLesen(ordner, QStringLiteral("Bemerk.PNT"), pnt))
         return false;
     OrdnerDateiLesen(ordner, QStringLiteral("Bemerk.DAT"), dat);
-    QTemporaryDir tmp;
-    if (!tmp.isValid())
-        return false;
+    // Loaded and checked from the bytes as read, on a data set of its own: nothing is read again.
     VlGlobal t;
-    t.DatPfad = MitSchraegstrich(tmp.path());
-    if (!DateiErsetzen(t.DatPfad + QStringLiteral("Bemerk.PNT"), pnt) || !DateiErsetzen(t.DatPfad + QStringLiteral("Bemerk.DAT"), dat))
+    t.DatPfad = MitSchraegstrich(ordner);
+    if (!ZeigerLadenAus(t, ZeigerArt::Bemerk, pnt, &dat))
         return false;
-    if (!BemZeigerLaden(t))
-        return false;
-    folge = BemerkFolge::aufnehmen(t, true);
+    folge = BemerkFolge::aufnehmen(t, dat);
     return true;
 }
 

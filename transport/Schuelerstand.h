@@ -83,8 +83,9 @@ bool OrdnerDateiLesen(const QString& ordner, const QString& name, QByteArray& in
 // as rich text, or where no text can be laid out (a program without a display).
 std::optional<QString> BemerkungsdateiKlartext(const QString& pfad);
 
-// The module order of the data set in `ordner` with its keys, read from copies so that the
-// folder itself is never written. False when the folder holds no module index.
+// The module order of the data set in `ordner` with its keys: its module index and module file
+// read once each, and the index loaded and checked from those bytes, so that the folder is
+// never written nor read again. False when the folder holds no module index or it is unsound.
 bool BausteinFolgeLesen(const QString& ordner, BemerkFolge& folge);
 
 // What gives a pupil's stored values their meaning in a data set: its subject tables (the

@@ -300,8 +300,9 @@ namespace {
 // What the range checks cannot see: every record number may occur only once, a live one must
 // name a record of the data file, and a freed one must not name a record that is still live
 // there. A damaged index that passed would hand out a live pupil's number to the next new
-// one. The reason, empty when the index is sound.
-QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L)
+// one. The reason, empty when the index is sound. With `daten` the data file is that content,
+// not the file at its name.
+QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L, const QByteArray* daten)
 {
     const int T = L.Max;
     const int U = L.Anzahl;
@@ -330,9 +331,9 @@ QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L)
     // file empty, and the next load compares. One that cannot be read (datenDateiGrund) is
     // not compared either.
     const QString datPfad = ZeigerDatenPfad(g, art);
-    if (!KeineDateiGrund(DateiPfad(datPfad)).isEmpty())
+    if (!daten && !KeineDateiGrund(DateiPfad(datPfad)).isEmpty())
         return QString();
-    const qint64 groesse = DateiGroesse(datPfad);
+    const qint64 groesse = daten ? daten->size() : DateiGroesse(datPfad);
     if (groesse < 0)
         return QString();
     const int laenge = ZeigerSatzLaenge(art);
@@ -349,14 +350,15 @@ QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L)
     if (art == ZeigerArt::BemerkSl || U >= T || saetze == 0)
         return QString();
     SatzDatei f;
-    if (!f.oeffnen(DateiPfad(datPfad), laenge, true))
+    if (!daten && !f.oeffnen(DateiPfad(datPfad), laenge, true))
         return QString(); // the search reports an unreadable data file when it gets there
     QByteArray satz;
     for (int i = U + 1; i <= T; ++i) {
         const int n = -L.slot(i);
         if (n < 1 || n > saetze)
             continue;
-        if (f.lesen(n, satz) && satz.startsWith(' '))
+        const bool gelesen = daten ? (satz = daten->mid(qsizetype(n - 1) * laenge, laenge), true) : f.lesen(n, satz);
+        if (gelesen && satz.startsWith(' '))
             return QStringLiteral("der freigegebene Eintrag %1 nennt den gültigen Satz %2").arg(i).arg(n);
     }
     return QString();
@@ -365,7 +367,7 @@ QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L)
 } // namespace
 
 namespace {
-bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray& bytes);
+bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray& bytes, const QByteArray* daten = nullptr);
 } // namespace
 
 bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
@@ -404,20 +406,20 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
     return zeigerAus(g, art, path, bytes);
 }
 
-bool ZeigerLadenAus(VlGlobal& g, ZeigerArt art, const QByteArray& bytes)
+bool ZeigerLadenAus(VlGlobal& g, ZeigerArt art, const QByteArray& bytes, const QByteArray* daten)
 {
     Zeigerliste& L = ZeigerlisteVon(g, art);
     const QString path = ZeigerDateiPfad(g, art);
     L.leeren();
     AenderungBeenden(g, path);
-    return zeigerAus(g, art, path, bytes);
+    return zeigerAus(g, art, path, bytes, daten);
 }
 
 namespace {
 
 // The list `art` (emptied) taken from `bytes`, the content of its index `path`, and checked as
-// ZeigerLaden says; false when it is locked.
-bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray& bytes)
+// ZeigerLaden says, against `daten` where given; false when it is locked.
+bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray& bytes, const QByteArray* daten)
 {
     Zeigerliste& L = ZeigerlisteVon(g, art);
     const QString name = ZeigerDateiName(art);
@@ -465,16 +467,17 @@ bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray
     // What stands at the data file's name and is no plain file (a pipe, a device, a folder, a
     // link out of its folder) is named as what it is, at its own name: the index is not at
     // fault, and is kept; every read and write of the data file refuses it, naming it again.
+    // A content given was read as a plain file by the caller.
     const QString datPfad = DateiPfad(ZeigerDatenPfad(g, art));
-    QString was = KeineDateiGrund(datPfad);
-    if (was.isEmpty() && !LinkZielAusserhalb(datPfad).isEmpty()) // of the program folder
+    QString was = daten ? QString() : KeineDateiGrund(datPfad);
+    if (!daten && was.isEmpty() && !LinkZielAusserhalb(datPfad).isEmpty()) // of the program folder
         was = DatenDateiGrund(datPfad, std::numeric_limits<qint64>::max(), LinkHinaus::Ablehnen);
     if (!was.isEmpty()) {
         msgBox(zeiger::NichtGelesenText(datPfad, was), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
         return false;
     }
     if (!L.Gesperrt) {
-        const QString grund = zeigerWiderspruch(g, art, L);
+        const QString grund = zeigerWiderspruch(g, art, L, daten);
         if (!grund.isEmpty()) {
             MeldeFehlerhafteDatei(name, grund);
             L.Gesperrt = true;

@@ -54,8 +54,10 @@ int ZeigerSatzLaenge(ZeigerArt art);
 // allocated, inserted or saved through it until it is rebuilt. False then, and when the file
 // cannot be opened (after the file-error box), which leaves an empty, locked index.
 bool ZeigerLaden(VlGlobal& g, ZeigerArt art);
-// The same from `bytes`, what this program just wrote into the index (not read again).
-bool ZeigerLadenAus(VlGlobal& g, ZeigerArt art, const QByteArray& bytes);
+// The same from `bytes`, what this program just wrote into the index (not read again); with
+// `daten` checked against that content of its data file (read by the caller as a plain file
+// within its kind's bound), which nothing then reads or looks at by its name.
+bool ZeigerLadenAus(VlGlobal& g, ZeigerArt art, const QByteArray& bytes, const QByteArray* daten = nullptr);
 
 inline bool LadePntDZSN(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::DZSN); }
 inline bool LadePntFaecher(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::Faecher); }

@@ -175,11 +175,9 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     const QString archiv = stick + u("Klasse.zip");
     // Counted by file, a data file and the class's copy of it in the run folder are two. Each
     // class file written into the run folder is packed through the open that wrote it: once.
-    // The remark texts are written into a temporary folder of their own and loaded from there
-    // by the index loader, which reads files only (no data folder, where no open is handed on):
-    // the texts twice, their index three times.
+    // The text modules' index and file are read once and their order taken from those bytes.
     // The archive is made and then read back once to be checked: two opens.
-    const QHash<QString, long> ausgabe{{u("bemerk.dat"), 2}, {u("bemerk.pnt"), 3}, {u("archive"), 2}};
+    const QHash<QString, long> ausgabe{{u("archive"), 2}};
     // A read-back unpacks each class file as a new file into its run folder, and reads it there
     // to compare it (one it does not read is opened to be synced before the swap): two opens of
     // each. The checksum the swap's journal keeps is taken of the bytes as they are unpacked.
@@ -191,7 +189,7 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     // second name there and are opened by the packer alone: each file once. The archive is made
     // and read back once for both its checks (what it holds against the state's list, and
     // whether its restore would take it): two opens.
-    const Zahlen aus = zaehlen("export", Grenzen{19, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
+    const Zahlen aus = zaehlen("export", Grenzen{17, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
     // The unpack reads its target's folder to find each entry's name there without regard to
     // case, through the run folder it holds. The read-back loads the set again at its end: the

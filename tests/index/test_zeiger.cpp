@@ -61,6 +61,60 @@ TEST_F(Zeiger, LoadTable)
     }
 }
 
+TEST_F(Zeiger, AnIndexCheckedAgainstItsDataFileInMemoryDecidesAsAgainstThatNotTheFileAtItsName)
+{
+    const auto modul = [](int n, bool frei) {
+        BemerkSatz b = module(QStringLiteral("K%1").arg(n), QStringLiteral("G"));
+        if (frei)
+            b.setText(BemerkSatz::BEM_STATUS, QStringLiteral("*"));
+        return b.roh();
+    };
+    const auto bibliothek = [&](int anzahl, int frei) {
+        QByteArray b;
+        for (int n = 1; n <= anzahl; ++n)
+            b += modul(n, n == frei);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> index;
+        QByteArray daten;
+        bool geladen;
+    };
+    const Case cases[] = {
+        {"sound", {1, 2, 3}, bibliothek(3, 0), true},
+        {"a freed slot naming a freed module", {1, 2, -3}, bibliothek(3, 3), true},
+        {"a live slot beyond the module file", {1, 2, 3, 4}, bibliothek(3, 0), false},
+        {"a freed slot naming a live module", {1, 2, -3}, bibliothek(3, 0), false},
+        {"no module file's content", {1}, QByteArray(), false},
+    };
+    // What stands at the module file's name meanwhile decides the other way: none of these
+    // indexes names a record beyond ten freed modules, and each names one beyond none.
+    const QByteArray sonst[2] = {bibliothek(0, 0), [&] {
+                                     QByteArray b;
+                                     for (int n = 1; n <= 10; ++n)
+                                         b += modul(n, true);
+                                     return b;
+                                 }()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dat("Bemerk.PNT"), pnt(c.index));
+        writeBytes(dat("Bemerk.DAT"), c.daten);
+        dialogs->clear();
+        EXPECT_EQ(ZeigerLaden(g, ZeigerArt::Bemerk), c.geladen);
+        const qsizetype meldungen = dialogs->messages().size();
+
+        writeBytes(dat("Bemerk.DAT"), sonst[c.geladen ? 0 : 1]);
+        dialogs->clear();
+        EXPECT_EQ(ZeigerLaden(g, ZeigerArt::Bemerk), !c.geladen) << "the file at the name decides the other way";
+        dialogs->clear();
+        EXPECT_EQ(ZeigerLadenAus(g, ZeigerArt::Bemerk, pnt(c.index), &c.daten), c.geladen);
+        EXPECT_EQ(g.Bemerk.Gesperrt, !c.geladen);
+        EXPECT_EQ(slotsOf(g.Bemerk), c.index);
+        EXPECT_EQ(dialogs->messages().size(), meldungen);
+    }
+}
+
 TEST_F(Zeiger, LoadOddLengthAndMissingFile)
 {
     writeBytes(dat("ZForm.PNT"), pnt({1, 2, -3}) + QByteArray(1, '\x07'));

@@ -81,7 +81,6 @@ set(erlaubt
   "velto_transport|Klassenauszug.cpp.o|QFileInfo::canonicalFilePath(|two folders compared as the system resolves them, nothing opened by it"
   "velto_transport|Klasseneinlesen.cpp.o|QDir::entry|the read-back's own work folders and their files, and an archive's unpacked files, each read through the plain-file reader"
   "velto_transport|Klasseneinlesen.cpp.o|QFileInfo::isFile(|whether the archive the user chose is a file"
-  "velto_transport|Schuelerstand.cpp.o|QTemporaryDir::|the text modules of an archive put into a folder of the account's own to be read as a data set's"
   "velto_transport|Schuelerstand.cpp.o|velto::DateiTabelle::|the state of its own (VlGlobal) that reads the archive's text modules"
   "velto_transport_ui|OrdnerWahl.cpp.o|QFileInfo::is|the nearest folder of the user's choice that is there, and whether the medium can be read"
   "velto_transport_ui|Klassenfenster.cpp.o|QFileInfo::is|whether the medium or the archive the user chose is there"

@@ -498,6 +498,52 @@ TEST(BausteinRemap, EineAenderungDerOrdnungSchreibtNurDieSchuelerDerenVerweiseSi
     EXPECT_LT(a.geschrieben, 256 * 1024);
 }
 
+// The order with its keys taken from the module file's bytes in memory is the order taken
+// from that file on disk, whatever stands at its name meanwhile.
+TEST(BausteinRemap, DieFolgeAusDemInhaltIstDieAusDerDatei)
+{
+    ModulDaten m;
+    m.baustein("AB", "1G", "eins");
+    m.baustein("CD", "1G", "zwei");
+    m.baustein(QString::fromUtf8("ÄX"), "2G", "drei");
+    ASSERT_TRUE(m.schreiben());
+    const QString pfad = m.pfad() + "Bemerk.DAT";
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray ganz = f.readAll();
+    f.close();
+    ASSERT_EQ(ganz.size(), 3 * BemerkSatz::Laenge);
+    QByteArray frei = ganz;
+    frei[BemerkSatz::Laenge] = '*';
+    const auto schreiben = [&](const QByteArray& b) {
+        QFile d(pfad);
+        return d.open(QIODevice::WriteOnly | QIODevice::Truncate) && d.write(b) == b.size();
+    };
+    struct Fall {
+        const char* name;
+        QByteArray inhalt;
+        int schluessel; // keys found
+    };
+    const Fall faelle[] = {
+        {"as written", ganz, 3},
+        {"a module freed", frei, 2},
+        {"the last record cut short", ganz.left(2 * BemerkSatz::Laenge + 20), 3},
+        {"the last record missing", ganz.left(2 * BemerkSatz::Laenge), 2},
+        {"empty", QByteArray(), 0},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(schreiben(c.inhalt));
+        const BemerkFolge ausDatei = BemerkFolge::aufnehmen(m.g, true);
+        ASSERT_TRUE(schreiben(c.inhalt.isEmpty() ? ganz : QByteArray()));
+        const BemerkFolge ausInhalt = BemerkFolge::aufnehmen(m.g, c.inhalt);
+        EXPECT_EQ(ausInhalt.satzNr, ausDatei.satzNr);
+        EXPECT_EQ(ausInhalt.schluessel, ausDatei.schluessel);
+        EXPECT_EQ(ausInhalt.anzahl(), 3);
+        EXPECT_EQ(ausInhalt.anzahl() - ausInhalt.schluessel.count(QString()), c.schluessel);
+    }
+}
+
 TEST(BausteinRemap, AbbildungNachSchluessel)
 {
     BemerkFolge alt;
