@@ -1525,6 +1525,9 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         return ablehnen(QStringLiteral("Der Arbeitsordner ") + KlassenArbeitsordner(g) + QStringLiteral(" kann nicht angelegt werden!")
                         + Crlf + lauf.fehler());
 
+    // One operation from the unpack to the comparison: each class file unpacked is read there
+    // through the open that made it, while its name still leads to that very file.
+    const OrdnerIndexKlammer einmal;
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
     // Unpacked into the run's folder as it was made and opened.

@@ -1289,6 +1289,11 @@ int KlammerDateiNehmen(const char* name, quint64 geraet, quint64 knoten, bool sc
     return -1;
 }
 
+size_t KlammerDateiPlaetze()
+{
+    return aktiv && aktiv->dateien.size() < HoechstensGehalten ? HoechstensGehalten - aktiv->dateien.size() : 0;
+}
+
 bool KlammerDateiBehalten(const QString& pfad, const char* name, int fd, quint64 geraet, quint64 knoten, bool schreibbar)
 {
     if (!aktiv)

@@ -156,6 +156,8 @@ void KlammerDateienLoslassen();
 int KlammerDateiNehmen(const char* name, quint64 geraet, quint64 knoten, bool schreiben);
 bool KlammerDateiBehalten(const QString& pfad, const char* name, int fd, quint64 geraet, quint64 knoten,
                           bool schreibbar);
+// How many more files the outermost klammer on the thread would keep (0 outside a klammer).
+size_t KlammerDateiPlaetze();
 
 // A file was renamed into the folder open at `fd` (`pfad`): the folder is synced, so that the
 // rename stands after a crash, at the end of the outermost klammer, once for every output the

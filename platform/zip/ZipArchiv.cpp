@@ -1239,7 +1239,22 @@ struct ZipArchiv::Entpacken {
         QString rel;
         QString quelle;
         JournalPruefsumme summe; // of what was written into it
+        // A second descriptor of the file as it was made (-1: none), with its device and node:
+        // handed to the operation once the file stands at its name, so that what reads it there
+        // next takes it while the name still leads to that very file.
+        int fd = -1;
+        quint64 geraet = 0;
+        quint64 knoten = 0;
     };
+    Entpacken() = default;
+    Entpacken(const Entpacken&) = delete;
+    Entpacken& operator=(const Entpacken&) = delete;
+    ~Entpacken()
+    {
+        for (const Bereit& b : bereit)
+            if (b.fd >= 0)
+                ::close(b.fd);
+    }
     std::vector<Aufgabe> aufgaben;
     quint64 gesamt = 0; // bytes of all files
     qint64 dateien = 0;
@@ -1489,6 +1504,23 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
     return ZipOk;
 }
 
+namespace {
+
+// Hands a second descriptor of the unpacked file open as `fd` (its device and node) to the
+// operation, as the file at `pfad`: taken only while that name leads to that very file.
+void behalten(int fd, quint64 geraet, quint64 knoten, const QString& pfad)
+{
+    if (fd < 0)
+        return;
+    const int kopie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kopie >= 0
+        && !KlammerDateiBehalten(pfad, QFile::encodeName(QFileInfo(pfad).fileName()).constData(), kopie, geraet, knoten,
+                                 false))
+        ::close(kopie);
+}
+
+} // namespace
+
 // Unpacks every file entry into the staging folder, checking its size and checksum.
 int ZipArchiv::inStagingEntpacken(Entpacken& e)
 {
@@ -1498,6 +1530,7 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
     quint64 erledigt = 0;
     qint64 k = -1;
     std::vector<char> puffer(kChunk);
+    size_t behaltene = 0;
     for (const Entpacken::Aufgabe& a : e.aufgaben) {
         if (a.ordner)
             continue;
@@ -1584,8 +1617,17 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
         // Set on the open file, after its last write.
         if (a.geaendert.isValid())
             aus.setFileTime(a.geaendert, QFileDevice::FileModificationTime);
+        // Kept, within an operation, for whoever reads the file at its place next.
+        Entpacken::Bereit b{a.pfad, quelle, {qint64(geschrieben), summe.result().toHex()}};
+        // As many as the operation keeps at most: an archive of thousands of files holds no more.
+        if (struct stat st {}; behaltene < KlammerDateiPlaetze() && ::fstat(fd, &st) == 0) {
+            ++behaltene;
+            b.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            b.geraet = quint64(st.st_dev);
+            b.knoten = quint64(st.st_ino);
+        }
         aus.close();
-        e.bereit << Entpacken::Bereit{a.pfad, quelle, {qint64(geschrieben), summe.result().toHex()}};
+        e.bereit << b;
     }
     return result;
 }
@@ -1598,6 +1640,9 @@ bool ZipArchiv::entpacktesSichern(const Entpacken& e)
     quellen.reserve(e.bereit.size());
     for (const Entpacken::Bereit& b : e.bereit)
         quellen << b.quelle;
+    // The sync tells the file system by the first file: through the open that made it.
+    if (!e.bereit.isEmpty())
+        behalten(e.bereit.first().fd, e.bereit.first().geraet, e.bereit.first().knoten, e.bereit.first().quelle);
     return (dateizugriff ? *dateizugriff : StandardDateizugriff()).sichernAlle(quellen, &m_zielFehlerText);
 }
 
@@ -1616,6 +1661,7 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
         if (a.ordner && !ziel.aufloesen(a.pfad, false, true, zielPfad))
             result = ZipFehlerZiel;
     }
+    QStringList ziele;
     for (const Entpacken::Bereit& b : e.bereit) {
         QString zielPfad;
         if (result != ZipOk || !ziel.aufloesen(b.rel, true, true, zielPfad)) {
@@ -1623,6 +1669,7 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
             break;
         }
         austausch.uebernehmen(zielPfad, b.quelle, b.summe);
+        ziele << zielPfad;
     }
     if (result == ZipOk && austauschErgaenzen)
         austauschErgaenzen(austausch);
@@ -1633,8 +1680,12 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
         for (qsizetype i = ziel.angelegt().size() - 1; i >= 0; --i)
             StandardDateizugriff().entfernen(ziel.angelegt().at(i));
     }
-    if (result == ZipOk)
+    if (result == ZipOk) {
         austausch.abschliessen();
+        // Each file at its name now: kept for the operation's next read of it there.
+        for (qsizetype i = 0; i < e.bereit.size(); ++i)
+            behalten(e.bereit[i].fd, e.bereit[i].geraet, e.bereit[i].knoten, ziele.at(i));
+    }
     return result;
 }
 

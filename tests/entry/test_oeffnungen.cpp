@@ -178,12 +178,11 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     // The text modules' index and file are read once and their order taken from those bytes.
     // The archive is made and then read back once to be checked: two opens.
     const QHash<QString, long> ausgabe{{u("archive"), 2}};
-    // A read-back unpacks each class file as a new file into its run folder, and reads it there
-    // to compare it (one it does not read is opened to be synced before the swap): two opens of
-    // each. The checksum the swap's journal keeps is taken of the bytes as they are unpacked.
-    QHash<QString, long> einlesen;
-    for (const char* n : {"aldatz.dat", "bempers.dat", "dzsn.dat", "j_3a_1_adler_0.rtf", "klalistn.pnt", "klavern.pnt"})
-        einlesen.insert(u(n), 2);
+    // A read-back unpacks each class file as a new file into its run folder and reads it there
+    // to compare it through the open that made it (the sync before the swap goes through it
+    // too): one open of each. The checksum the swap's journal keeps is taken of the bytes as
+    // they are unpacked.
+    const QHash<QString, long> einlesen;
     // A backup copies each data file written in place into the state's folder, and the packer
     // reads the copy through the open that made it; the files only ever replaced whole get a
     // second name there and are opened by the packer alone: each file once. The archive is made

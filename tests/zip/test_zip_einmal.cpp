@@ -1,6 +1,8 @@
 // An archive read is opened once: the checks of its directory and libzip's reading of its
 // entries are made on one open file, never on what a second look at the name would find.
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/zip/ZipArchiv.h"
 
 #include <QFileInfo>
@@ -11,7 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -96,4 +100,101 @@ TEST(ZipEinmal, AFileHandedOverOpenIsPackedFromThatOpenWhileItsNameLeadsToIt)
     QByteArray gepackt;
     ASSERT_EQ(z.EintragLesen(QStringLiteral("ALDATZ.DAT"), gepackt, 1 << 20), ZipOk);
     EXPECT_EQ(gepackt, inhalt);
+}
+
+namespace {
+
+// The descriptor of this process that is an open of the file of `geraet` and `knoten`; -1 when none is.
+int offenAuf(dev_t geraet, ino_t knoten)
+{
+    for (const QString& n : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
+        struct stat st {};
+        if (::fstat(n.toInt(), &st) == 0 && st.st_dev == geraet && st.st_ino == knoten)
+            return n.toInt();
+    }
+    return -1;
+}
+
+// Whether `b` is a second descriptor of the open `a`: a place set on one is the other's.
+bool geteilt(int a, int b)
+{
+    const off_t vorher = ::lseek(a, 0, SEEK_CUR);
+    ::lseek(a, 3, SEEK_SET);
+    const bool ja = ::lseek(b, 0, SEEK_CUR) == 3;
+    ::lseek(a, vorher, SEEK_SET);
+    return ja;
+}
+
+} // namespace
+
+// Within one operation a file unpacked into a data folder is read there through the open that
+// made it, not opened again; only while its name still leads to that very file: a file another
+// account exchanged with it or renamed over it after the unpack is opened as any file is, and
+// what is read is what stands at the name.
+TEST(ZipEinmal, AnUnpackedFileIsReadThroughTheOpenThatMadeItOnlyWhileItsNameLeadsToIt)
+{
+    enum class Tausch { Keiner, Austauschen, Ueberschreiben };
+    const struct {
+        const char* name;
+        Tausch tausch;
+    } faelle[] = {{"stays", Tausch::Keiner}, {"exchanged", Tausch::Austauschen}, {"renamed over", Tausch::Ueberschreiben}};
+    const QByteArray inhalt(653, 'x');
+    const QByteArray fremd(653, 'y');
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString quelle = tmp.filePath(QStringLiteral("quelle"));
+        const QString daten = tmp.filePath(QStringLiteral("daten"));
+        const QString lauf = daten + QStringLiteral("/lauf");
+        ASSERT_TRUE(QDir().mkpath(quelle));
+        ASSERT_TRUE(QDir().mkpath(lauf));
+        {
+            QFile d(quelle + QStringLiteral("/DZSN.DAT"));
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+            d.write(inhalt);
+            QFile a(lauf + QStringLiteral("/anders"));
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+            a.write(fremd);
+        }
+        const QString archiv = tmp.filePath(QStringLiteral("Klasse.zip"));
+        ZipArchiv packen;
+        ASSERT_EQ(packen.ArchivAnlegen(OffenerOrdner::oeffnen(tmp.path()), QFileInfo(archiv).fileName()), ZipOk);
+        packen.ArchivOrdner = quelle;
+        ASSERT_EQ(packen.DateiHinzufuegen(quelle + QStringLiteral("/DZSN.DAT")), ZipOk);
+        ASSERT_EQ(packen.ArchivSchreiben(), ZipOk);
+        ASSERT_EQ(packen.ArchivSchliessen(), ZipOk);
+        ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
+        {
+            const OrdnerIndexKlammer klammer;
+            ZipArchiv z;
+            ASSERT_EQ(z.ArchivOeffnen(archiv), ZipOk);
+            z.setArchivOrdner(OffenerOrdner::oeffnen(lauf));
+            ASSERT_EQ(z.AllesEntpacken(), ZipOk);
+            z.ArchivSchliessen();
+            const QString datei = lauf + QStringLiteral("/DZSN.DAT");
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &st), 0);
+            const int gehalten = offenAuf(st.st_dev, st.st_ino);
+            ASSERT_GE(gehalten, 0) << "the open that made the file is kept";
+            const QByteArray anders = QFile::encodeName(lauf + QStringLiteral("/anders"));
+            if (f.tausch == Tausch::Austauschen)
+                ASSERT_EQ(::renameat2(AT_FDCWD, anders.constData(), AT_FDCWD, QFile::encodeName(datei).constData(),
+                                      RENAME_EXCHANGE),
+                          0);
+            if (f.tausch == Tausch::Ueberschreiben)
+                ASSERT_EQ(::rename(anders.constData(), QFile::encodeName(datei).constData()), 0);
+            velto::testing::oeffnungenZaehlen({QStringLiteral("DZSN.DAT")});
+            const int fd = GewoehnlicheDateiGeteilt(datei, O_RDONLY);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(geteilt(gehalten, fd), f.tausch == Tausch::Keiner);
+            EXPECT_EQ(velto::testing::oeffnungen(QStringLiteral("DZSN.DAT")), f.tausch == Tausch::Keiner ? 0 : 1);
+            QByteArray gelesen(700, '\0');
+            const ssize_t n = ::pread(fd, gelesen.data(), size_t(gelesen.size()), 0);
+            ::close(fd);
+            gelesen.truncate(n < 0 ? 0 : int(n));
+            EXPECT_EQ(gelesen, f.tausch == Tausch::Keiner ? inhalt : fremd);
+        }
+        DatenordnerFreigeben(daten);
+    }
 }
