@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -194,6 +196,70 @@ TEST(ZipEinmal, AnUnpackedFileIsReadThroughTheOpenThatMadeItOnlyWhileItsNameLead
             ::close(fd);
             gelesen.truncate(n < 0 ? 0 : int(n));
             EXPECT_EQ(gelesen, f.tausch == Tausch::Keiner ? inhalt : fremd);
+        }
+        DatenordnerFreigeben(daten);
+    }
+}
+
+// An unpack of many files keeps no more opens of them than an operation keeps at most (a few
+// dozen), and outside an operation none: an archive of thousands of files never runs the
+// process out of descriptors.
+TEST(ZipEinmal, AnUnpackOfManyFilesKeepsAFewOpensWithinAnOperationAndNoneOutside)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString quelle = tmp.filePath(QStringLiteral("quelle"));
+    const QString daten = tmp.filePath(QStringLiteral("daten"));
+    ASSERT_TRUE(QDir().mkpath(quelle));
+    const QString archiv = tmp.filePath(QStringLiteral("Viele.zip"));
+    ZipArchiv packen;
+    ASSERT_EQ(packen.ArchivAnlegen(OffenerOrdner::oeffnen(tmp.path()), QFileInfo(archiv).fileName()), ZipOk);
+    packen.ArchivOrdner = quelle;
+    for (int i = 0; i < 200; ++i) {
+        const QString pfad = quelle + QStringLiteral("/B%1.RTF").arg(i);
+        QFile d(pfad);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write("{\\rtf1}");
+        d.close();
+        ASSERT_EQ(packen.DateiHinzufuegen(pfad), ZipOk);
+    }
+    ASSERT_EQ(packen.ArchivSchreiben(), ZipOk);
+    ASSERT_EQ(packen.ArchivSchliessen(), ZipOk);
+    // The opens of this process of a file in `ordner`.
+    const auto offene = [](const QString& ordner) {
+        int n = 0;
+        for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries))
+            n += QFileInfo(QStringLiteral("/proc/self/fd/") + fd).symLinkTarget().startsWith(ordner + QLatin1Char('/')) ? 1 : 0;
+        return n;
+    };
+    // Outside an operation: the folders it holds and the file it writes, whatever their number.
+    int ohne = 0;
+    for (const bool inKlammer : {false, true}) {
+        SCOPED_TRACE(inKlammer ? "within an operation" : "outside");
+        const QString lauf = daten + (inKlammer ? QStringLiteral("/innen") : QStringLiteral("/aussen"));
+        ASSERT_TRUE(QDir().mkpath(lauf));
+        ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
+        {
+            std::optional<OrdnerIndexKlammer> klammer;
+            if (inKlammer)
+                klammer.emplace();
+            ZipArchiv z;
+            ASSERT_EQ(z.ArchivOeffnen(archiv), ZipOk);
+            z.setArchivOrdner(OffenerOrdner::oeffnen(lauf));
+            // The most opens of its files while it unpacks (the one it writes among them).
+            int hoechstens = 0;
+            z.Fortschritt = [&] { hoechstens = std::max(hoechstens, offene(lauf)); };
+            ASSERT_EQ(z.AllesEntpacken(), ZipOk);
+            z.ArchivSchliessen();
+            ASSERT_EQ(QDir(lauf).entryList(QDir::Files).size(), 200);
+            if (inKlammer) {
+                EXPECT_LE(hoechstens, ohne + 64);
+                EXPECT_LE(offene(lauf), 64);
+            } else {
+                EXPECT_LE(hoechstens, 3);
+                EXPECT_EQ(offene(lauf), 0);
+                ohne = hoechstens;
+            }
         }
         DatenordnerFreigeben(daten);
     }
