@@ -1020,12 +1020,16 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
                TitelTransport, MsgIcon::Critical);
         return aufgeben();
     }
+    // Read back below through the open it was written through.
+    const int fertig = zip.GeschriebenesNehmen();
     int fehler = zip.ArchivSchliessen();
+    if (fehler > 0 && fertig >= 0)
+        ::close(fertig);
     // A backup its restore would refuse is none, and the earlier ones stay the newest.
     if (fehler <= 0) {
         // Read back once for both checks.
         ZipArchiv probe;
-        const int geoeffnet = probe.ArchivOeffnen(teil);
+        const int geoeffnet = probe.ArchivOeffnen(teil, fertig);
         // Counted against the list the state made: every file of it, and nothing else.
         const QStringList ab = archivAbweichungen(probe, geoeffnet == ZipOk, teil, stand->dateien());
         const QString nein = ab.isEmpty() ? nichtRueckholbar(probe, geoeffnet, archiv, datOrdner) : QString();

@@ -244,6 +244,8 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
         }
     }
     const int r = z.ArchivSchreiben();
+    // Read back below through the open it was written through.
+    const int fertig = z.GeschriebenesNehmen();
     z.ArchivSchliessen();
     if (schreibFehlerNr)
         *schreibFehlerNr = z.SchreibFehlerNr();
@@ -258,7 +260,7 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
     // Read back: every file once, with its length. A file of the list the archive lacks (or
     // holds with another length) is named as one that could not be packed.
     ZipArchiv pruef;
-    bool ok = pruef.ArchivOeffnen(neben) == ZipOk;
+    bool ok = pruef.ArchivOeffnen(neben, fertig) == ZipOk;
     QString fehlt;
     if (ok) {
         QHash<QString, quint64> groessen;

@@ -31,6 +31,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace velto {
@@ -390,6 +391,8 @@ struct ZipArchiv::Impl {
         QByteArray name;
         QByteArray teil; // the file being written, while it is
         int fd = -1;
+        // The archive written, still open, at its name: read back through it (GeschriebenesNehmen).
+        int fertig = -1;
         zip_error_t fehler{};
     };
     std::unique_ptr<Ziel> ziel;
@@ -453,15 +456,18 @@ zip_int64_t ZipArchiv::Impl::zielCallback(void* state, void* data, zip_uint64_t 
     case ZIP_SOURCE_COMMIT_WRITE: {
         const bool ok = ::fsync(z->fd) == 0;
         const int nr = errno;
-        ::close(z->fd);
-        z->fd = -1;
         // Put at the archive's name in the folder written to, whatever stands at that folder's
         // name now; a link at the archive's own name is replaced, never followed.
         if (!ok || ::renameat(z->ordner.fd(), z->teil.constData(), z->ordner.fd(), z->name.constData()) != 0) {
             const int r = ok ? errno : nr;
+            ::close(z->fd);
+            z->fd = -1;
             ::unlinkat(z->ordner.fd(), z->teil.constData(), 0);
             return fehler(ZIP_ER_WRITE, r);
         }
+        // Kept open for the caller's read-back of what was written.
+        z->fertig = z->fd;
+        z->fd = -1;
         OrdnerNameDa(z->ordner.datei(QFile::decodeName(z->name)));
         return 0;
     }
@@ -608,6 +614,8 @@ void ZipArchiv::reset()
             ::close(d->ziel->fd);
             ::unlinkat(d->ziel->ordner.fd(), d->ziel->teil.constData(), 0);
         }
+        if (d->ziel->fertig >= 0)
+            ::close(d->ziel->fertig);
         zip_error_fini(&d->ziel->fehler);
         d->ziel.reset();
     }
@@ -878,12 +886,14 @@ int ZipArchiv::ArchivSchreiben()
         const int fd = NeueDateiIn(z.ordner.fd(), z.ordner.pfad(), neu,
                                    [](int f) { return AllesSchreiben(f, eocd, sizeof eocd) && ::fsync(f) == 0; });
         bool ok = fd >= 0;
-        if (ok)
-            ::close(fd);
         if (ok && ::renameat(z.ordner.fd(), neu.constData(), z.ordner.fd(), z.name.constData()) != 0) {
             ::unlinkat(z.ordner.fd(), neu.constData(), 0);
             ok = false;
         }
+        if (ok)
+            z.fertig = fd;
+        else if (fd >= 0)
+            ::close(fd);
         if (ok)
             OrdnerNameDa(d->archivPfad);
         if (!ok)
@@ -910,10 +920,22 @@ quint64 ZipArchiv::libzipGelesen()
     return libzipLesungen.load(std::memory_order_relaxed);
 }
 
-int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
+int ZipArchiv::GeschriebenesNehmen()
 {
-    if (m_busy)
+    if (!d->ziel || d->modus != Impl::Modus::Geschrieben)
+        return -1;
+    return std::exchange(d->ziel->fertig, -1);
+}
+
+int ZipArchiv::ArchivOeffnen(const QString& archivPfad) { return ArchivOeffnen(archivPfad, -1); }
+
+int ZipArchiv::ArchivOeffnen(const QString& archivPfad, int geschrieben)
+{
+    if (m_busy) {
+        if (geschrieben >= 0)
+            ::close(geschrieben);
         return ZipFehlerZustand;
+    }
     reset();
     m_cancel = false;
     m_processingFile.clear();
@@ -923,8 +945,20 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
     // The archive is opened once: what is checked below and what libzip reads are one file,
     // whatever another account puts at its name meanwhile (and a pipe put there is never
     // waited on).
+    // The open that wrote it serves while the name still leads to that very file (asked of its
+    // folder, no open); else what stands at the name is opened and checked as any archive.
     struct stat st {};
-    const int fd = archivPfad.isEmpty() ? -1 : GewoehnlicheDateiOeffnen(archivPfad, O_RDONLY, nullptr, nullptr, &st);
+    int fd = -1;
+    if (geschrieben >= 0) {
+        struct stat am {};
+        if (!archivPfad.isEmpty() && ::fstat(geschrieben, &st) == 0 && S_ISREG(st.st_mode)
+            && StandAmPlatz(Ordnerplatz(archivPfad), am, false) && am.st_dev == st.st_dev && am.st_ino == st.st_ino)
+            fd = geschrieben;
+        else
+            ::close(geschrieben);
+    }
+    if (fd < 0)
+        fd = archivPfad.isEmpty() ? -1 : GewoehnlicheDateiOeffnen(archivPfad, O_RDONLY, nullptr, nullptr, &st);
     if (fd < 0)
         return ZipFehlerOeffnen;
     const auto abgelehnt = [fd](int r) {

@@ -214,6 +214,13 @@ public:
 
     // Opens an existing archive for reading.
     int ArchivOeffnen(const QString& archivPfad);
+    // The same through `geschrieben` (taken over), the open of the archive just written
+    // (GeschriebenesNehmen), while the name `archivPfad` still leads to that very file; else by
+    // its name: the read-back of what was written opens it no second time.
+    int ArchivOeffnen(const QString& archivPfad, int geschrieben);
+    // After ArchivSchreiben wrote the archive: the open it was written through, handed to the
+    // caller (-1 where none is left). Before ArchivSchliessen, which closes it otherwise.
+    int GeschriebenesNehmen();
     // The entries of the open archive.
     QList<ZipEintrag> Eintraege() const;
     // The data of the top-level file entry `name` (found whatever its case), checked as

@@ -176,8 +176,8 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     // Counted by file, a data file and the class's copy of it in the run folder are two. Each
     // class file written into the run folder is packed through the open that wrote it: once.
     // The text modules' index and file are read once and their order taken from those bytes.
-    // The archive is made and then read back once to be checked: two opens.
-    const QHash<QString, long> ausgabe{{u("archive"), 2}};
+    // The archive is made and read back once to be checked, through the open that wrote it.
+    const QHash<QString, long> ausgabe;
     // A read-back unpacks each class file as a new file into its run folder and reads it there
     // to compare it through the open that made it (the sync before the swap goes through it
     // too): one open of each. The checksum the swap's journal keeps is taken of the bytes as
@@ -187,7 +187,7 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     // reads the copy through the open that made it; the files only ever replaced whole get a
     // second name there and are opened by the packer alone: each file once. The archive is made
     // and read back once for both its checks (what it holds against the state's list, and
-    // whether its restore would take it): two opens.
+    // whether its restore would take it), through the open that wrote it: once.
     const Zahlen aus = zaehlen("export", Grenzen{17, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
     // The unpack reads its target's folder to find each entry's name there without regard to
@@ -195,7 +195,7 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     // data folder opened by its name once more.
     const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{15, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
     EXPECT_LE(ein2.ordner, 1);
-    const Zahlen sich = zaehlen("backup", Grenzen{17, {{u("archive"), 2}}}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
+    const Zahlen sich = zaehlen("backup", Grenzen{17, {}}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
     EXPECT_EQ(sich.ordner, 0);
     AnwesenheitAbmelden(g);
 }

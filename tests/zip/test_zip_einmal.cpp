@@ -129,6 +129,58 @@ bool geteilt(int a, int b)
 
 } // namespace
 
+// The archive just written is read back through the open it was written through, not opened
+// again by its name; only while its name still leads to that very file: an archive another
+// account put at the name meanwhile is opened as any archive is, and it is that one which is read.
+TEST(ZipEinmal, AnArchiveWrittenIsReadBackThroughItsOpenOnlyWhileItsNameLeadsToIt)
+{
+    for (const bool ersetzt : {false, true}) {
+        SCOPED_TRACE(ersetzt ? "another archive renamed over it" : "the archive stays");
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString quelle = tmp.filePath(QStringLiteral("quelle"));
+        ASSERT_TRUE(QDir().mkpath(quelle));
+        for (const char* n : {"/DZSN.DAT", "/FREMD.DAT"}) {
+            QFile f(quelle + QString::fromLatin1(n));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(300, 'x'));
+        }
+        const auto packen = [&](const QString& name, const char* datei, int* fertig) {
+            ZipArchiv z;
+            if (z.ArchivAnlegen(OffenerOrdner::oeffnen(tmp.path()), name) != ZipOk)
+                return false;
+            z.PackOption = 0;
+            z.ArchivOrdner = quelle;
+            if (fertig && z.GeschriebenesNehmen() != -1)
+                return false; // nothing written yet
+            const bool ok = z.DateiHinzufuegen(quelle + QString::fromLatin1(datei)) == ZipOk && z.ArchivSchreiben() == ZipOk;
+            if (fertig)
+                *fertig = z.GeschriebenesNehmen();
+            z.ArchivSchliessen();
+            return ok;
+        };
+        int fertig = -1;
+        ASSERT_TRUE(packen(QStringLiteral("Zurueck.zip"), "/DZSN.DAT", &fertig));
+        ASSERT_GE(fertig, 0);
+        struct stat geschrieben {};
+        ASSERT_EQ(::fstat(fertig, &geschrieben), 0);
+        if (ersetzt) {
+            ASSERT_TRUE(packen(QStringLiteral("Fremd.zip"), "/FREMD.DAT", nullptr));
+            ASSERT_EQ(::rename(QFile::encodeName(tmp.filePath(QStringLiteral("Fremd.zip"))).constData(),
+                               QFile::encodeName(tmp.filePath(QStringLiteral("Zurueck.zip"))).constData()),
+                      0);
+        }
+        velto::testing::oeffnungenZaehlen({QStringLiteral("Zurueck.zip")});
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(tmp.filePath(QStringLiteral("Zurueck.zip")), fertig), ZipOk);
+        ASSERT_EQ(z.Eintraege().size(), 1);
+        EXPECT_EQ(z.Eintraege().at(0).name, ersetzt ? QStringLiteral("FREMD.DAT") : QStringLiteral("DZSN.DAT"));
+        z.ArchivSchliessen();
+        EXPECT_EQ(offenAuf(geschrieben.st_dev, geschrieben.st_ino), -1) << "the open taken over is closed, used or not";
+        EXPECT_EQ(velto::testing::oeffnungen(QStringLiteral("Zurueck.zip")), ersetzt ? 1 : 0);
+    }
+}
+
 // Within one operation a file unpacked into a data folder is read there through the open that
 // made it, not opened again; only while its name still leads to that very file: a file another
 // account exchanged with it or renamed over it after the unpack is opened as any file is, and
