@@ -950,9 +950,7 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad, int geschrieben)
     struct stat st {};
     int fd = -1;
     if (geschrieben >= 0) {
-        struct stat am {};
-        if (!archivPfad.isEmpty() && ::fstat(geschrieben, &st) == 0 && S_ISREG(st.st_mode)
-            && StandAmPlatz(Ordnerplatz(archivPfad), am, false) && am.st_dev == st.st_dev && am.st_ino == st.st_ino)
+        if (!archivPfad.isEmpty() && ::fstat(geschrieben, &st) == 0 && S_ISREG(st.st_mode) && nochAmNamen(archivPfad, st))
             fd = geschrieben;
         else
             ::close(geschrieben);

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <unistd.h>
+
 namespace velto::test {
 
 // Reads the output until it holds `bis` (at most a minute, or until the program ends): all
@@ -70,6 +72,17 @@ inline bool DateiSchreiben(const QString& pfad, const QByteArray& inhalt)
     QDir().mkpath(QFileInfo(pfad).absolutePath());
     QFile f(pfad);
     return f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size();
+}
+
+// Whether `b` is a second descriptor of the open `a` (a dup, not an open of its own): a place
+// set on one is the other's.
+inline bool DieselbeOeffnung(int a, int b)
+{
+    const off_t vorher = ::lseek(a, 0, SEEK_CUR);
+    ::lseek(a, 3, SEEK_SET);
+    const bool ja = ::lseek(b, 0, SEEK_CUR) == 3;
+    ::lseek(a, vorher, SEEK_SET);
+    return ja;
 }
 
 } // namespace velto::test

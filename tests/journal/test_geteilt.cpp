@@ -33,16 +33,6 @@ QByteArray lesen(int fd)
     return n > 0 ? QByteArray(puffer, int(n)) : QByteArray();
 }
 
-// Whether `b` is a second descriptor of the open `a`: a place set on one is the other's.
-bool geteilt(int a, int b)
-{
-    const off_t vorher = ::lseek(a, 0, SEEK_CUR);
-    ::lseek(a, 3, SEEK_SET);
-    const bool ja = ::lseek(b, 0, SEEK_CUR) == 3;
-    ::lseek(a, vorher, SEEK_SET);
-    return ja;
-}
-
 class Geteilt : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,7 +66,7 @@ TEST_F(Geteilt, EinZweitesOeffnenBekommtDieGehalteneDateiSolangeIhrNameZuIhrFueh
     for (const int flags : {O_RDONLY, O_RDWR, O_WRONLY}) {
         const int zweite = GewoehnlicheDateiGeteilt(d("A.DAT"), flags);
         ASSERT_GE(zweite, 0) << flags;
-        EXPECT_TRUE(geteilt(erste, zweite)) << flags;
+        EXPECT_TRUE(test::DieselbeOeffnung(erste, zweite)) << flags;
         ::close(zweite);
     }
     // A file read as a whole goes by its own place, whatever the shared one says.
@@ -85,7 +75,7 @@ TEST_F(Geteilt, EinZweitesOeffnenBekommtDieGehalteneDateiSolangeIhrNameZuIhrFueh
     // An open that appends is an open of its own (the flag would be shared with the kept one).
     const int eigen = VorOrtOeffnen(d("A.DAT"), O_RDWR | O_APPEND);
     ASSERT_GE(eigen, 0);
-    EXPECT_FALSE(geteilt(erste, eigen));
+    EXPECT_FALSE(test::DieselbeOeffnung(erste, eigen));
     ::close(eigen);
     ::close(erste);
 }
@@ -123,7 +113,7 @@ TEST_F(Geteilt, EinLeerendesSchreibenBekommtDieGehalteneDateiUndSchreibtSieVonIh
     for (const QByteArray& inhalt : {QByteArray("ein langer Text"), QByteArray("kurz")}) {
         const int fd = VorOrtOeffnen(d("NEU.RTF"), O_WRONLY | O_CREAT | O_TRUNC);
         ASSERT_GE(fd, 0);
-        EXPECT_TRUE(geteilt(gehalten, fd));
+        EXPECT_TRUE(test::DieselbeOeffnung(gehalten, fd));
         EXPECT_TRUE(ganzSchreiben(fd, inhalt));
         ::close(fd);
         EXPECT_EQ(GewoehnlicheDateiLesen(d("NEU.RTF"), 100).inhalt, inhalt);
@@ -140,7 +130,7 @@ TEST_F(Geteilt, EinLeerendesSchreibenBekommtDieGehalteneDateiUndSchreibtSieVonIh
     ::lseek(erste, 7, SEEK_SET);
     const int leer = VorOrtOeffnen(d("A.DAT"), O_WRONLY | O_TRUNC);
     ASSERT_GE(leer, 0);
-    EXPECT_TRUE(geteilt(erste, leer));
+    EXPECT_TRUE(test::DieselbeOeffnung(erste, leer));
     EXPECT_TRUE(ganzSchreiben(leer, "xy"));
     EXPECT_EQ(GewoehnlicheDateiLesen(d("A.DAT"), 100).inhalt, QByteArray("xy"));
     ::close(leer);
@@ -176,7 +166,7 @@ TEST_F(Geteilt, EinLeerendesSchreibenLeertNurDieDateiMitDiesemEinenNamen)
         const int fd = VorOrtOeffnen(d("NEU.RTF"), O_WRONLY | O_CREAT | O_TRUNC, &err);
         EXPECT_EQ(err, f.erwartetFehler);
         if (fd >= 0) {
-            EXPECT_FALSE(geteilt(gehalten, fd));
+            EXPECT_FALSE(test::DieselbeOeffnung(gehalten, fd));
             EXPECT_TRUE(ganzSchreiben(fd, "neu"));
             ::close(fd);
         }
@@ -221,7 +211,7 @@ TEST_F(Geteilt, EinVertauschterOderErsetzterNameBekommtDieNeueDatei)
         const int zweite = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
         ASSERT_GE(zweite, 0);
         EXPECT_EQ(lesen(zweite), QByteArray("neu"));
-        EXPECT_FALSE(geteilt(erste, zweite));
+        EXPECT_FALSE(test::DieselbeOeffnung(erste, zweite));
         EXPECT_EQ(GewoehnlicheDateiLesen(d("A.DAT"), 100).inhalt, QByteArray("neu"));
         ::close(zweite);
         ::close(erste);
@@ -257,11 +247,11 @@ TEST_F(Geteilt, NurGelesenesDientKeinemSchreiberUndAusserhalbEinerOperationWirdN
         ASSERT_GE(lesend, 0);
         const int schreibend = VorOrtOeffnen(d("A.DAT"), O_RDWR);
         ASSERT_GE(schreibend, 0);
-        EXPECT_FALSE(geteilt(lesend, schreibend));
+        EXPECT_FALSE(test::DieselbeOeffnung(lesend, schreibend));
         EXPECT_EQ(::pwrite(schreibend, "x", 1, 0), 1);
         // The one that may write serves from now on.
         const int dritte = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
-        EXPECT_TRUE(geteilt(schreibend, dritte));
+        EXPECT_TRUE(test::DieselbeOeffnung(schreibend, dritte));
         for (const int fd : {lesend, schreibend, dritte})
             ::close(fd);
     }
@@ -269,7 +259,7 @@ TEST_F(Geteilt, NurGelesenesDientKeinemSchreiberUndAusserhalbEinerOperationWirdN
     const int zwei = GewoehnlicheDateiGeteilt(d("A.DAT"), O_RDONLY);
     ASSERT_GE(eins, 0);
     ASSERT_GE(zwei, 0);
-    EXPECT_FALSE(geteilt(eins, zwei));
+    EXPECT_FALSE(test::DieselbeOeffnung(eins, zwei));
     ::close(eins);
     ::close(zwei);
 }
@@ -286,7 +276,7 @@ TEST_F(Geteilt, UnterDerSperreZumAendernDientEinGelesenesAuchDemSchreiber)
     EXPECT_EQ(::fcntl(lesend, F_GETFL) & O_ACCMODE, O_RDWR);
     const int schreibend = VorOrtOeffnen(d("A.DAT"), O_RDWR);
     ASSERT_GE(schreibend, 0);
-    EXPECT_TRUE(geteilt(lesend, schreibend));
+    EXPECT_TRUE(test::DieselbeOeffnung(lesend, schreibend));
     ::close(lesend);
     ::close(schreibend);
 }

@@ -1,5 +1,6 @@
 // An archive read is opened once: the checks of its directory and libzip's reading of its
 // entries are made on one open file, never on what a second look at the name would find.
+#include "common/Prozessausgabe.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerNamen.h"
@@ -117,16 +118,6 @@ int offenAuf(dev_t geraet, ino_t knoten)
     return -1;
 }
 
-// Whether `b` is a second descriptor of the open `a`: a place set on one is the other's.
-bool geteilt(int a, int b)
-{
-    const off_t vorher = ::lseek(a, 0, SEEK_CUR);
-    ::lseek(a, 3, SEEK_SET);
-    const bool ja = ::lseek(b, 0, SEEK_CUR) == 3;
-    ::lseek(a, vorher, SEEK_SET);
-    return ja;
-}
-
 } // namespace
 
 // The archive just written is read back through the open it was written through, not opened
@@ -241,7 +232,7 @@ TEST(ZipEinmal, AnUnpackedFileIsReadThroughTheOpenThatMadeItOnlyWhileItsNameLead
             velto::testing::oeffnungenZaehlen({QStringLiteral("DZSN.DAT")});
             const int fd = GewoehnlicheDateiGeteilt(datei, O_RDONLY);
             ASSERT_GE(fd, 0);
-            EXPECT_EQ(geteilt(gehalten, fd), f.tausch == Tausch::Keiner);
+            EXPECT_EQ(test::DieselbeOeffnung(gehalten, fd), f.tausch == Tausch::Keiner);
             EXPECT_EQ(velto::testing::oeffnungen(QStringLiteral("DZSN.DAT")), f.tausch == Tausch::Keiner ? 0 : 1);
             QByteArray gelesen(700, '\0');
             const ssize_t n = ::pread(fd, gelesen.data(), size_t(gelesen.size()), 0);
