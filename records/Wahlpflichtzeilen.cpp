@@ -146,6 +146,36 @@ QString WpflKennzeichenName(ZTeil flagge)
     return flagge.pos == S::Z_LEGASTHENIE.pos ? QStringLiteral("Legasthenie") : QStringLiteral("LRS");
 }
 
+namespace {
+
+// Where a code the fourth row holds whole on the flags' bytes goes, where no course field takes
+// it (`sechzehn` the 16 characters, `code` the row's code as a message names it): the advice of
+// a refusal, naming the first free one of the first three rows, which the entry window lets take
+// the fourth row's code, with the grade to type there; else that those rows are taken.
+QString viertesVerlegenText(const QString& sechzehn, const QString& code)
+{
+    static const char* const ordnung[] = {"erste", "zweite", "dritte"};
+    for (int r = 0; r < WpflZeilenHoechstens - 1; ++r) {
+        const WpflZeile z = WpflZeileGelesen(sechzehn, r);
+        if (!z.code.isEmpty() || !z.note.isEmpty())
+            continue;
+        const QString note = WpflViertesGelesen(sechzehn, WpflKurs()).note;
+        return QString::fromUtf8("Hier nimmt kein anderes Feld das Kürzel auf. Bitte im Zeugnis-Eingabefenster das Kürzel "
+                                 "„%1“%2 in die %3 Zeile der Wahlpflichtfächer eintragen (sie ist frei, fasst drei Zeichen "
+                                 "und nimmt das Kürzel der vierten Zeile an) und die vierte Zeile leeren; danach lässt sich "
+                                 "das Kennzeichen setzen.")
+            .arg(code, note.isEmpty() ? QString() : QString::fromUtf8(" mit der Note „%1“").arg(note),
+                 QString::fromUtf8(ordnung[r]));
+    }
+    return QString::fromUtf8("Hier nimmt kein anderes Feld das Kürzel auf, und die ersten drei Zeilen der "
+                             "Wahlpflichtfächer, die es ganz fassten, sind belegt. Bitte im Zeugnis-Eingabefenster eine von "
+                             "ihnen leeren, dort das Kürzel „%1“ eintragen (sie nimmt das Kürzel der vierten Zeile an) und "
+                             "die vierte Zeile leeren; danach lässt sich das Kennzeichen setzen.")
+        .arg(code);
+}
+
+} // namespace
+
 QString WpflKennzeichenSetzen(SchuelerSatz& s, ZTeil flagge, bool an, bool mitKursfeld)
 {
     if (flagge.pos != S::Z_LEGASTHENIE.pos && flagge.pos != S::Z_LRS.pos)
@@ -171,10 +201,7 @@ QString WpflKennzeichenSetzen(SchuelerSatz& s, ZTeil flagge, bool an, bool mitKu
                           "Kennzeichens. ")
             .arg(name, WpflCodeLesbar(code), stelle == 1 ? QString::fromUtf8("zweites") : QString::fromUtf8("drittes"));
     if (!mitKursfeld)
-        return kopf
-               + QString::fromUtf8("Hier nimmt kein anderes Feld das Kürzel auf. Bitte im Zeugnis-Eingabefenster das Fach "
-                                   "in eine der ersten drei Zeilen der Wahlpflichtfächer eintragen (sie fassen drei "
-                                   "Zeichen) und die vierte Zeile leeren; danach lässt sich das Kennzeichen setzen.");
+        return kopf + viertesVerlegenText(sechzehn, WpflCodeLesbar(code));
     // The subject the row stands for beside the course field: where the field already
     // continues the row's first character, it is the field's code.
     const QString feld = WpflCodeLesbar(s.text(S::WAHLPFLICHTF4));

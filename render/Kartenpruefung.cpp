@@ -989,6 +989,23 @@ QStringList WahlzeilenAbweichungen(VlGlobal& g)
            + doppelteZeilen(k, namen, ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname));
 }
 
+QMap<int, QString> WahlpflichtZeilenNamen(VlGlobal& g)
+{
+    SpeicherDokument dok;
+    ZeugnisKontext k(g, dok);
+    k.teile = g.ZeugnisTeile;
+    ZFormName(g, k.AktFormular, k.FormularFlags);
+    k.Schulart = trim(g.AktSchule.text(SchulSatz::S_SCHULART));
+    QMap<int, QString> aus;
+    if (!VorlageWaehlen(k))
+        return aus;
+    const QMap<int, int> zeilen = WahlpflichtAufFestenZeilen(k);
+    const Vorlage* v = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname);
+    for (auto it = zeilen.cbegin(); v && it != zeilen.cend(); ++it)
+        aus.insert(it.value(), v->faecher.value(it.key() - 1));
+    return aus;
+}
+
 // ---------------------------------------------------------------- the finished card
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -77,6 +78,11 @@ QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v);
 // them, against the template his choice gives, without making the card. Empty where they give
 // the card no cause (or no template fits).
 QStringList WahlzeilenAbweichungen(VlGlobal& g);
+
+// The current pupil's compulsory-elective rows whose graded subject his card prints on a named
+// line of the template his choice gives, not on its elective line (WahlpflichtAufFestenZeilen):
+// the row (1 to 4) to the line's printed name. Empty where no template fits.
+QMap<int, QString> WahlpflichtZeilenNamen(VlGlobal& g);
 
 // The finished card held against the pupil's data, read from the laid-out document by the
 // template's grade places (ZeugnisKontext::Notenplaetze), blind to how its marks were filled:

@@ -10,6 +10,7 @@
 #include "records/dienste/Zeiger.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "render/Fachzeilen.h"
+#include "render/Kartenpruefung.h"
 #include "render/ZeugnisBemerkungen.h"
 #include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
@@ -195,12 +196,19 @@ QString ZeugnJZeugnis::leerText(int feld) const
 
 ZeugnJFall ZeugnJZeugnis::fall() const
 {
-    // A fourth row that stands for a subject (its own code, or the course field's) or holds a
-    // grade is shown whatever the form's count: the card prints it, and only here can the user
-    // settle it.
+    // A row that stands for a subject (the fourth by its own code or the course field's) or
+    // holds a grade is shown whatever the form's count, with the rows above it: the card prints
+    // it or is refused for it, and only here can the user see and settle it.
+    int zeilen = m_layout.wpflAnzahl;
     const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], render::ViertesKurs(m_g));
-    const int zeilen = !v.zeilencode.isEmpty() || !v.code.isEmpty() || v.benotet ? WpflZeilenHoechstens : m_layout.wpflAnzahl;
-    return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), std::max(m_layout.wpflAnzahl, zeilen)};
+    if (!v.zeilencode.isEmpty() || !v.code.isEmpty() || v.benotet)
+        zeilen = WpflZeilenHoechstens;
+    for (int r = 0; r < WpflZeilenHoechstens - 1; ++r) {
+        const WpflZeile z = WpflZeileGelesen(m_g.ZeugnisTeile[4], r);
+        if (!z.code.isEmpty() || IstBenotet(z.note.isEmpty() ? QChar(u' ') : z.note.at(0)))
+            zeilen = std::max(zeilen, r + 1);
+    }
+    return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), zeilen};
 }
 
 ZeugnJAnsicht ZeugnJZeugnis::ansicht() const
@@ -460,6 +468,19 @@ QString ZeugnJZeugnis::wahlzeilenHinweis() const
         .arg(schuelerName(), saetze.join(QStringLiteral(".\r\n")));
 }
 
+std::array<QString, WpflZeilenHoechstens> ZeugnJZeugnis::wpflZeilenTipps() const
+{
+    std::array<QString, WpflZeilenHoechstens> tipps;
+    const QMap<int, QString> zeilen = render::WahlpflichtZeilenNamen(m_g);
+    for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
+        if (it.key() >= 1 && it.key() <= WpflZeilenHoechstens)
+            tipps[size_t(it.key() - 1)] =
+                QString::fromUtf8("Auf dem Zeugnis steht die Note dieses Fachs in der Zeile „%1“; die Zeile des "
+                                  "Wahlpflichtfachs bleibt leer.")
+                    .arg(it.value().trimmed());
+    return tipps;
+}
+
 bool ZeugnJZeugnis::kursUebernehmen(int feld, const QString& code, bool mitNote, QString* fehler)
 {
     const bool wpfl = feld < zj::ErstesWf;
@@ -503,13 +524,19 @@ bool ZeugnJZeugnis::wpflKuerzelGenannt(int zeile, const QString& code) const
 
 QStringList ZeugnJZeugnis::wpflGenannteKuerzel(int zeile) const
 {
-    if (zeile != WpflZeilenHoechstens - 1 || !wpflViertesMitKursfeld())
-        return {};
     const WpflViertes v = WpflViertesGelesen(m_g.ZeugnisTeile[4], render::ViertesKurs(m_g));
     QStringList genannt;
-    for (const QString& c : {v.zeilencode, v.kursfeld})
-        if (!c.isEmpty() && !genannt.contains(c) && FachIndex(m_g, c) >= 1)
-            genannt.append(c);
+    if (zeile == WpflZeilenHoechstens - 1 && wpflViertesMitKursfeld()) {
+        for (const QString& c : {v.zeilencode, v.kursfeld})
+            if (!c.isEmpty() && !genannt.contains(c) && FachIndex(m_g, c) >= 1)
+                genannt.append(c);
+    } else if (zeile >= 0 && zeile < WpflZeilenHoechstens - 1 && !wpflViertesMitKursfeld()) {
+        // Where no course field takes it, a code the fourth row holds whole on the flags' bytes
+        // belongs in one of the first three rows, which hold three characters: they take it, so
+        // that its flags can be set (the flags' refusal names this way).
+        if (v.zeilencode.size() > 1 && FachIndex(m_g, v.zeilencode) >= 1)
+            genannt.append(v.zeilencode);
+    }
     return genannt;
 }
 

@@ -160,9 +160,15 @@ public:
     // render::WahlzeilenAbweichungen): what the window says when the pupil is opened, each
     // cause with what settles it; empty otherwise.
     QString wahlzeilenHinweis() const;
-    // Whether `code` is a subject the pupil's record names for row `zeile`: the fourth row's
-    // own code or its course field's, known to the subject file. Such a code is taken as typed,
-    // whether the compulsory-elective key list holds it or not.
+    // What the compulsory-elective rows' boxes tell in their tooltips, row by row (0-3): where the
+    // card prints a row's graded subject when that is a named line of its template rather than
+    // the elective line (render::WahlpflichtZeilenNamen); empty for the other rows.
+    std::array<QString, WpflZeilenHoechstens> wpflZeilenTipps() const;
+    // Whether `code` is a subject the pupil's record names for row `zeile`: for the fourth row
+    // its own code or its course field's; where no course field names the fourth row, for each
+    // of the first three rows the code the fourth row holds whole on the flags' bytes, which
+    // belongs there; each known to the subject file. Such a code is taken as typed, whether the
+    // compulsory-elective key list holds it or not.
     bool wpflKuerzelGenannt(int zeile, const QString& code) const;
     // Those codes for row `zeile`, the row's first: what its key list offers besides its own.
     QStringList wpflGenannteKuerzel(int zeile) const;

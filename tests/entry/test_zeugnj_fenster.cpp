@@ -2,7 +2,9 @@
 // selection box opens ZeugnJ; a module added by key to the upper block is saved, and opened
 // again the block shows the same text, with the record's bytes outside the module list as
 // they were.
+#include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
+#include "../common/SchuelerAendern.h"
 #include "TabelleEinfuegen.h"
 #include "TestAnwendung.h"
 #include "editor/ui/F_Trng.h"
@@ -17,6 +19,7 @@
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/testing/DatensatzBauer.h"
@@ -138,6 +141,14 @@ protected:
                 ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
             }
         g.DatPfad = prg + ordner + QLatin1Char('/');
+    }
+
+    // The record of the pupil of that family name, changed by f where given.
+    SchuelerSatz schueler(const QString& familienname, const std::function<void(SchuelerSatz&)>& f = {})
+    {
+        const std::optional<SchuelerSatz> s = velto::test::SchuelerAendern(DateiPfad(g.DatPfad + "DZSN.DAT"), familienname, f);
+        EXPECT_TRUE(s) << familienname.toStdString();
+        return s.value_or(SchuelerSatz());
     }
 
     QByteArray satz(int nr)
@@ -531,6 +542,87 @@ TEST_F(ZeugnJDemo, ElectiveRowsRenewThePrefill)
     });
     ASSERT_TRUE(SchuelerLesen(g, 1));
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
+}
+
+// A Realschule pupil with "INF 2" in the fourth compulsory-elective row, where no course field
+// takes a code beside the flags: the pupil editor's refusal to tick dyslexia sends the code with
+// its grade to the free first row and the fourth emptied. Followed in the window, where the
+// compulsory-elective key list holds only "F", the first row takes the code the fourth holds,
+// the save moves it, and the flag can be set.
+TEST_F(ZeugnJDemo, TheFlagsRefusalLeadsToARowThatTakesTheCode)
+{
+    using S = SchuelerSatz;
+    SchuelerSatz vorher = schueler(QStringLiteral("Brandl"), [](SchuelerSatz& s) {
+        s.setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("            INF2"));
+    });
+    const QString rat = WpflKennzeichenSetzen(vorher, S::Z_LEGASTHENIE, true, false);
+    ASSERT_TRUE(rat.contains(QString::fromUtf8("Bitte im Zeugnis-Eingabefenster das Kürzel „INF“ mit der Note „2“ in die "
+                                               "erste Zeile der Wahlpflichtfächer eintragen"))
+                && rat.contains(QString::fromUtf8("und die vierte Zeile leeren")))
+        << rat.toStdString();
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        ASSERT_EQ(g.AktSchueler.text(S::FAMILIENNAME).trimmed(), "Brandl");
+        QApplication::setActiveWindow(&f);
+        auto* code = f.findChild<QLineEdit*>(QStringLiteral("WPflFName_0"));
+        auto* note = f.findChild<QLineEdit*>(QStringLiteral("WPflf_0"));
+        auto* viertesCode = f.findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+        ASSERT_TRUE(code && note && viertesCode);
+        EXPECT_TRUE(code->isVisibleTo(&f) && viertesCode->isVisibleTo(&f));
+        EXPECT_EQ(f.logik().wpflGenannteKuerzel(0), QStringList{"INF"});
+        code->setFocus();
+        code->setText(QStringLiteral("INF"));
+        emit code->editingFinished();
+        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl], "INF");
+        note->setFocus();
+        QTest::keyClick(note, Qt::Key_2);
+        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 1], "2");
+        viertesCode->setFocus();
+        viertesCode->setText(QString());
+        emit viertesCode->editingFinished();
+        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 6].trimmed(), "");
+        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 7].trimmed(), "");
+    });
+    SchuelerSatz nachher = schueler(QStringLiteral("Brandl"));
+    EXPECT_EQ(nachher.zeugnisdaten(S::Z_NOTEN_WPFL), QStringLiteral("INF2         00 "));
+    EXPECT_EQ(WpflKennzeichenSetzen(nachher, S::Z_LEGASTHENIE, true, false), QString());
+    EXPECT_EQ(nachher.zeugnisdaten(S::Z_LEGASTHENIE), "1");
+}
+
+// A Realschule annual report's form names no compulsory-elective rows; a pupil's graded French
+// in the first row, which his subject table gives no grade, is printed on the card's French
+// line: the window shows the row, and its tooltip says where the grade stands. A row the card
+// prints on the elective line says nothing.
+TEST_F(ZeugnJDemo, ARowPrintedOnANamedLineSaysSo)
+{
+    using S = SchuelerSatz;
+    // The template table of the program folder, which names the card's lines.
+    QDir().mkpath(prg + QStringLiteral("Zeugnisse"));
+    ASSERT_TRUE(QFile::copy(MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR")) + QStringLiteral("Zeugnisse/Vorlagen.txt"),
+                            prg + QStringLiteral("Zeugnisse/Vorlagen.txt")));
+    for (const char* zeilen : {"F  2            ", "INF2            "}) {
+        SCOPED_TRACE(zeilen);
+        schueler(QStringLiteral("Conrad"), [&](SchuelerSatz& s) { s.setZeugnisdaten(S::Z_NOTEN_WPFL, QLatin1String(zeilen)); });
+        const bool franzoesisch = QByteArray(zeilen).startsWith("F ");
+        erfassen(QStringLiteral("5a"), 1, [&](ZeugnJFenster& f) {
+            ASSERT_EQ(g.AktSchueler.text(S::FAMILIENNAME).trimmed(), "Conrad");
+            auto* code = f.findChild<QLineEdit*>(QStringLiteral("WPflFName_0"));
+            auto* note = f.findChild<QLineEdit*>(QStringLiteral("WPflf_0"));
+            ASSERT_TRUE(code && note);
+            EXPECT_TRUE(code->isVisibleTo(&f) && note->isVisibleTo(&f));
+            EXPECT_FALSE(f.findChild<QLineEdit*>(QStringLiteral("WPflFName_1"))->isVisibleTo(&f));
+            const QString tipp = franzoesisch ? QString::fromUtf8("Auf dem Zeugnis steht die Note dieses Fachs in der Zeile "
+                                                                  "„Französisch“; die Zeile des Wahlpflichtfachs bleibt leer.")
+                                              : QString();
+            EXPECT_EQ(code->toolTip(), tipp);
+            EXPECT_EQ(note->toolTip(), tipp);
+            // The row takes its place in the Realschule's arrangement, beside no other control.
+            QApplication::processEvents();
+            for (const QString& fehler : velto::test::Layoutfehler(&f))
+                EXPECT_FALSE(fehler.contains(QStringLiteral("WPfl"))) << fehler.toStdString();
+            if (const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS"); !fotos.isEmpty() && franzoesisch)
+                f.grab().save(QDir(fotos).filePath(QStringLiteral("ZeugnJ_Realschule_Wahlpflichtzeile.png")));
+        });
+    }
 }
 
 // Every pupil of the RS, GY and BS demo sets, and every middle-school pupil of the main set,

@@ -173,7 +173,10 @@ TEST(Wahlpflichtzeilen, KennzeichenBehaeltDasKuerzel)
             EXPECT_TRUE(fehler.contains(u("Das Kennzeichen „%1“ kann nicht gesetzt werden").arg(f.flagge == 48 ? u("Legasthenie") : u("LRS")))
                         && fehler.contains(u("„%1“").arg(WpflViertesGelesen(u("            ") + u(f.zeile), {}).zeilencode))
                         && fehler.contains(f.kursfeld ? u("Wahlpflichtfach 4 der Unterrichtsdaten (WAHLPFLICHTF4), das das Kürzel ganz aufnähme, nennt „TE“")
-                                                      : u("in eine der ersten drei Zeilen der Wahlpflichtfächer eintragen")))
+                                                      : u("die ersten drei Zeilen der Wahlpflichtfächer, die es ganz fassten, "
+                                                          "sind belegt. Bitte im Zeugnis-Eingabefenster eine von ihnen "
+                                                          "leeren, dort das Kürzel „%1“ eintragen")
+                                                            .arg(WpflViertesGelesen(u("            ") + u(f.zeile), {}).zeilencode)))
                 << fehler.toStdString();
             continue;
         }
@@ -193,5 +196,33 @@ TEST(Wahlpflichtzeilen, KennzeichenBehaeltDasKuerzel)
             nachher.replace(ab, n, vorher.mid(ab, n));
         }
         EXPECT_EQ(nachher, vorher);
+    }
+}
+
+// Where no course field takes the fourth row's code whole, the refusal to set a flag beside it
+// names the first free one of the first three rows (code and grade blank), which hold the code
+// whole, and the grade to type there with it; a row with a grade alone is not free.
+TEST(Wahlpflichtzeilen, KennzeichenOhneKursfeldNenntDieFreieZeile)
+{
+    using S = SchuelerSatz;
+    struct Fall {
+        const char* zeilen; // the 16 characters
+        const char* rat;    // what the advice says after "Bitte im Zeugnis-Eingabefenster "
+    };
+    const Fall faelle[] = {
+        {"            INF2", "das Kürzel „INF“ mit der Note „2“ in die erste Zeile der Wahlpflichtfächer eintragen"},
+        {"F  2        INF ", "das Kürzel „INF“ in die zweite Zeile der Wahlpflichtfächer eintragen"},
+        {"F  2   3    INF2", "das Kürzel „INF“ mit der Note „2“ in die dritte Zeile der Wahlpflichtfächer eintragen"},
+        {"F  2Ku 1E  3INF2", "eine von ihnen leeren, dort das Kürzel „INF“ eintragen"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeilen);
+        S s;
+        s.setZeugnisdaten(S::Z_NOTEN_WPFL, u(f.zeilen));
+        const QByteArray vorher = s.roh();
+        const QString fehler = WpflKennzeichenSetzen(s, S::Z_LEGASTHENIE, true, false);
+        EXPECT_EQ(s.roh(), vorher);
+        EXPECT_TRUE(fehler.contains(u("Bitte im Zeugnis-Eingabefenster ") + u(f.rat))) << fehler.toStdString();
+        EXPECT_TRUE(fehler.endsWith(u("die vierte Zeile leeren; danach lässt sich das Kennzeichen setzen."))) << fehler.toStdString();
     }
 }

@@ -397,11 +397,15 @@ void ZeugnJFenster::kopfErgaenzen()
         m_notenNamen[i]->setText(z.notenKuerzel(i));
         m_notenNamen[i]->setVisible(sichtbar);
     }
+    // A row whose grade the card prints on a named line of its own says so.
+    const std::array<QString, WpflZeilenHoechstens> tipps = z.wpflZeilenTipps();
     for (int r = 0; r < WpflZeilenHoechstens; ++r) {
         m_wpflNamen[r]->setText(mw[size_t(zj::ErsteWpfl + 2 * r)].left(3).trimmed());
         m_wpflNoten[r]->setText(mw[size_t(zj::ErsteWpfl + 2 * r + 1)].trimmed());
         m_wpflNamen[r]->setVisible(r < m_ansicht.wpflZeilen);
         m_wpflNoten[r]->setVisible(r < m_ansicht.wpflZeilen);
+        m_wpflNamen[r]->setToolTip(tipps[size_t(r)]);
+        m_wpflNoten[r]->setToolTip(tipps[size_t(r)]);
     }
     m_label6->setVisible(m_ansicht.wpflZeilen > 0);
     for (int r = 0; r < 4; ++r) {
