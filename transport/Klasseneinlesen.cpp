@@ -172,6 +172,12 @@ struct Schuelerplan {
     SchuelerAnsicht zent, rueck; // kept for the question and the pre-fills
     // Remark parts whose pre-filled file follows the merged record.
     QMap<QString, Nachfuehrung> vorbelegungen;
+    // Parts the merged record does not show as the side they come from has them, with why
+    // (ZusammengefuehrterSatz::abweichend): never named as taken.
+    QMap<QString, QString> abweichend;
+    // The course field the fourth row's writer filled with the row's code (neither side held it
+    // so): named too.
+    QString kursfeld;
 };
 
 struct Seitenwahl {
@@ -191,8 +197,8 @@ struct Uebernahme {
 // whole when everything that differs is the teacher's, else the central record with the
 // teacher's parts; the personal remark lines of the teacher's remark parts with them. abb
 // (when the module orders differ) maps the returned module references onto the central order.
-Uebernahme schuelerUebernehmen(const QList<Paar>& paare, const QList<Schuelerplan>& plaene, const QByteArray& zentSchueler,
-                               const PositionsAbbildung* abb, BemerkungszeilenUebernahme& zeilen, bool mitKursfeld)
+Uebernahme schuelerUebernehmen(const QList<Paar>& paare, QList<Schuelerplan>& plaene, const QByteArray& zentSchueler,
+                               const PositionsAbbildung* abb, BemerkungszeilenUebernahme& zeilen, const Schuelersicht& sicht)
 {
     Uebernahme u;
     u.neuSchueler = zentSchueler;
@@ -209,7 +215,13 @@ Uebernahme schuelerUebernehmen(const QList<Paar>& paare, const QList<Schuelerpla
                 u.ohneBaustein << name(p.r);
             SchuelerVerweiseUmstellen(p.r, *abb);
         }
-        SchuelerSatz neu = ganz ? p.r : SatzZusammenfuehren(p.z, p.r, vomLehrer, mitKursfeld);
+        SchuelerSatz neu = p.r;
+        if (!ganz) {
+            ZusammengefuehrterSatz e = SatzZusammenfuehren(p.z, p.r, vomLehrer, sicht);
+            neu = e.satz;
+            plaene[i].abweichend = std::move(e.abweichend);
+            plaene[i].kursfeld = e.kursfeld;
+        }
         // The personal remark lines of the teacher's parts come along; the central parts keep
         // theirs.
         const auto zentral = [&](int slot) { return !ganz && !vomLehrer.contains(SatzTeilAn(slot)); };
@@ -388,6 +400,8 @@ MsgAnswer beideSeitenFragen(const QString& klasse, const Paar& p, const Schueler
     if (plan.z.gruppeStrittig)
         text += Crlf + QStringLiteral("Noten gelten nur mit ihrem Fächerspiegel und ihrer Zeugnisart: sie kommen zusammen von "
                                       "einer Seite.");
+    if (!plan.z.geteiltGrund.isEmpty())
+        text += Crlf + plan.z.geteiltGrund;
     const QStringList lehrer = plan.z.von(Seite::Lehrer), zentrale = plan.z.von(Seite::Zentrale);
     if (!lehrer.isEmpty() || !zentrale.isEmpty()) {
         QStringList nur;
@@ -476,7 +490,7 @@ bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klas
             }
             plan.z = ZusammenfuehrungPlanen(TeileVergleichen(plan.zent, plan.rueck, aus, zentBytes ? &*zentBytes : nullptr,
                                                              rueckBytes ? &*rueckBytes : nullptr),
-                                            p.z, p.r, WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)));
+                                            p.z, p.r, zentSicht);
             if (!plan.z.strittig.isEmpty())
                 strittig << i;
         }
@@ -653,21 +667,38 @@ void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seite
             zentrale << name(s);
             continue;
         }
-        auto ohneGefragt = [&plan](QStringList l) {
-            l.removeIf([&plan](const QString& k) { return plan.gefragt.contains(k); });
+        // A part the merged record does not show as its side has it is named apart, with why.
+        auto genommen = [&plan](QStringList l) {
+            l.removeIf([&plan](const QString& k) { return plan.abweichend.contains(k); });
             return l;
+        };
+        auto ohneGefragt = [&plan, &genommen](QStringList l) {
+            l.removeIf([&plan](const QString& k) { return plan.gefragt.contains(k); });
+            return genommen(l);
         };
         const QStringList nurLehrer = ohneGefragt(plan.z.von(Seite::Lehrer));
         const QStringList nurZentrale = ohneGefragt(plan.z.von(Seite::Zentrale));
+        const QStringList gewaehlt = genommen(plan.gefragt);
         QStringList was;
         if (!nurLehrer.isEmpty())
             was << QStringLiteral("vom Klassenleiter ") + teileText(namen, nurLehrer, s);
         if (!nurZentrale.isEmpty())
             was << QStringLiteral("aus der Zentraldatei ") + teileText(namen, nurZentrale, s);
-        if (plan.gewaehlt)
+        if (plan.gewaehlt && !gewaehlt.isEmpty())
             was << (*plan.gewaehlt == Seite::Lehrer ? QStringLiteral("Fassung des Klassenleiters gewählt für ")
                                                      : QStringLiteral("Fassung der Zentraldatei gewählt für "))
-                       + teileText(namen, plan.gefragt, s);
+                       + teileText(namen, gewaehlt, s);
+        if (!plan.kursfeld.isEmpty())
+            was << QString::fromUtf8("Kürzel „%1“ der vierten Zeile für das Kennzeichen ins 4. Wahlpflichtfach übernommen")
+                       .arg(plan.kursfeld);
+        if (!plan.abweichend.isEmpty()) {
+            QStringList gruende;
+            for (const QString& g : plan.abweichend)
+                if (!gruende.contains(g))
+                    gruende << g;
+            was << QStringLiteral("nicht wie geändert übernommen: ") + teileText(namen, plan.abweichend.keys(), s)
+                       + QStringLiteral(" (") + gruende.join(QLatin1Char(' ')) + QStringLiteral(")");
+        }
         const bool zusammen = !plan.z.von(Seite::Lehrer).isEmpty() && !plan.z.von(Seite::Zentrale).isEmpty();
         beide << name(s) + QStringLiteral(": ") + (zusammen ? QStringLiteral("zusammengeführt – ") : QString())
                      + was.join(QStringLiteral("; "));
@@ -1209,8 +1240,7 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         return false;
 
     BemerkungszeilenUebernahme zeilen(zentZeilen, zeilenZurueck ? std::optional<QByteArray>(rueckZeilen) : std::nullopt);
-    const Uebernahme p = schuelerUebernehmen(paare, wahl.plaene, zentSchueler, umstellen ? &abb : nullptr, zeilen,
-                                             WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)));
+    const Uebernahme p = schuelerUebernehmen(paare, wahl.plaene, zentSchueler, umstellen ? &abb : nullptr, zeilen, zentSicht);
     const QByteArray& neuSchueler = p.neuSchueler;
     if (p.zeilenVoll)
         return ablehnen(QStringLiteral("Datei der Persönlichen Bemerkungen ist voll!") + Crlf

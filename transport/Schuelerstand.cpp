@@ -429,7 +429,20 @@ Schuelersicht::Schuelersicht(const QString& datenOrdner, const BemerkFolge& baus
         if (name.isEmpty())
             name = f.wert(FachSatz::F_ZZ_ZEILE1);
         m_fachNamen.insert(code, name.isEmpty() ? code : name);
+        m_fachCodes.insert(f.text(FachSatz::F_KURZBEZ).leftJustified(3, QLatin1Char(' '), true));
     }
+}
+
+bool Schuelersicht::viertesMitKursfeld() const { return WpflKursfeldNenntViertes(m_schulart); }
+
+WpflKurs Schuelersicht::viertesKurs(const SchuelerSatz& schueler) const
+{
+    // As the data set's windows ask the subject file (FachIndex): the code's first three
+    // characters, case included.
+    const QString feld = viertesMitKursfeld() ? schueler.text(S::WAHLPFLICHTF4) : QString();
+    if (m_fachCodes.isEmpty())
+        return WpflKurs(feld); // without a subject file every code counts as known
+    return {feld, [codes = m_fachCodes](const QString& code) { return codes.contains(code.leftJustified(3, QLatin1Char(' '), true)); }};
 }
 
 const FspFaecher* Schuelersicht::tabelle(const QString& schluessel) const
@@ -642,8 +655,13 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
         const bool gezeigt = !tabelle || NotenplatzGezeigt(*tabelle, k);
         einfach(notenSchluessel(k), gezeigt ? t[3].mid(k - 1, 1) : QString());
     }
-    const WpflSicht wpfl = wpflSicht(t[4]);
+    // The rows as the pupil's window reads them, the fourth beside his course field where that
+    // names it.
+    const WpflSicht wpfl = wpflSicht(t[4], sicht.viertesKurs(s));
     setze(WpflZeilen, wpfl.zeilen, wpfl.zeilenText);
+    // An export of an earlier version recorded the rows read without the course field.
+    if (const WpflSicht ohneKurs = wpflSicht(t[4]); ohneKurs.zeilen != wpfl.zeilen)
+        a.frueher.insert(WpflZeilen, ohneKurs.zeilen.toUtf8());
     setze(Legasthenie, wpfl.legasthenie ? QStringLiteral("1") : QStringLiteral("0"), kennzeichenText(wpfl.legasthenie));
     setze(Lrs, wpfl.lrs ? QStringLiteral("1") : QStringLiteral("0"), kennzeichenText(wpfl.lrs));
     einfach(VierteWpflNote, wpfl.vierteNote);
@@ -955,6 +973,8 @@ QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const
                 return true;
             switch (aus->form) {
             case StandForm::Bedeutung:
+                if (const auto f = seite.frueher.constFind(k); f != seite.frueher.cend() && kurz(k, *f) == aus->teile.value(k))
+                    return true;
                 return (teil ? kurz(k, teil->wert) : QByteArray()) == aus->teile.value(k);
             case StandForm::Bytes:
                 if (bytes->abdruck == aus->abdruck)
@@ -1150,10 +1170,36 @@ QMap<QString, Nachfuehrung> VorbelegungenNachfuehren(const SchuelerAnsicht& zent
     return out;
 }
 
-SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer,
-                                 bool mitKursfeld)
+namespace {
+
+// The parts that share bytes of the record with the fourth compulsory-elective row's code: the
+// rows, the two flags beside the code, and where it names the row, the course field.
+QStringList geteilteTeile(const Schuelersicht& sicht)
 {
-    SchuelerSatz s = zentral;
+    QStringList t{WpflZeilen, Legasthenie, Lrs};
+    if (sicht.viertesMitKursfeld())
+        t << feldSchluessel(S::WAHLPFLICHTF4);
+    return t;
+}
+
+// The rows or a flag as the record shows them, read as the pupil's window reads them (the
+// course field is seen through the rows it names).
+WpflSicht geteiltSicht(const SchuelerSatz& s, const Schuelersicht& sicht)
+{
+    return wpflSicht(s.zeugnisdaten(S::Z_NOTEN_WPFL), sicht.viertesKurs(s));
+}
+QString geteiltGezeigt(const WpflSicht& w, const QString& k)
+{
+    return k == WpflZeilen ? w.zeilen : k == Legasthenie ? kennzeichenText(w.legasthenie) : kennzeichenText(w.lrs);
+}
+
+} // namespace
+
+ZusammengefuehrterSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer,
+                                           const QStringList& vomLehrer, const Schuelersicht& sicht)
+{
+    ZusammengefuehrterSatz e{zentral, {}};
+    SchuelerSatz& s = e.satz;
     QByteArray zd = s.bytes(S::ZEUGNISDATEN);
     const QByteArray lehrerZd = lehrer.bytes(S::ZEUGNISDATEN);
     const int zdAnfang = S::felder()[S::ZEUGNISDATEN].offset;
@@ -1166,57 +1212,72 @@ SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz
             s.setBytes(feld, lehrer.bytes(feld));
             continue;
         }
-        // A flag the teacher set goes in below, by the fourth row's writer.
-        if ((k == Legasthenie || k == Lrs) && lehrerZd.at(t->bereiche.first().first - zdAnfang) == '1')
-            continue;
+        if (k == Legasthenie || k == Lrs)
+            continue; // below, by the fourth row's writer
         for (const auto& [offset, laenge] : t->bereiche)
             zd.replace(offset - zdAnfang, laenge, lehrerZd.mid(offset - zdAnfang, laenge));
     }
-    // The fourth row's code reaches into the flags' positions: the teacher's rows bring his
-    // code's characters there, where the flag is not his to bring and is set on neither side.
-    if (vomLehrer.contains(WpflZeilen)) {
-        for (const auto& [flagge, schluessel] : {std::pair{S::Z_LEGASTHENIE, Legasthenie}, std::pair{S::Z_LRS, Lrs}}) {
-            const int i = flagge.pos - 1;
-            if (!vomLehrer.contains(schluessel) && zd.at(i) != '1' && lehrerZd.at(i) != '1')
-                zd[i] = lehrerZd.at(i);
-        }
-    }
+    // The fourth row's code reaches into the flags' bytes: the rows' side brings its code as it
+    // holds it, with what its record holds there (a character of the code, or a flag).
+    if (vomLehrer.contains(WpflZeilen))
+        for (int i = S::Z_LEGASTHENIE.pos - 1; i < S::Z_LRS.pos; ++i)
+            zd[i] = lehrerZd.at(i);
     s.setBytes(S::ZEUGNISDATEN, zd);
-    for (const auto& [flagge, schluessel] : {std::pair{S::Z_LEGASTHENIE, Legasthenie}, std::pair{S::Z_LRS, Lrs}})
-        if (vomLehrer.contains(schluessel) && lehrer.zeugnisdaten(flagge) == QLatin1String("1"))
-            WpflKennzeichenSetzen(s, flagge, true, mitKursfeld);
-    return s;
+    // Each flag as the side it comes from has it, where the record does not show it so yet: by
+    // the fourth row's writer, as the pupil editor sets it, and its refusal is kept.
+    for (const auto& [flagge, schluessel] : {std::pair{S::Z_LEGASTHENIE, Legasthenie}, std::pair{S::Z_LRS, Lrs}}) {
+        const bool an = (vomLehrer.contains(schluessel) ? lehrer : zentral).zeugnisdaten(flagge) == QLatin1String("1");
+        if (an == (s.zeugnisdaten(flagge) == QLatin1String("1")))
+            continue;
+        if (const QString fehler = WpflKennzeichenSetzen(s, flagge, an, sicht.viertesMitKursfeld()); !fehler.isEmpty())
+            e.abweichend.insert(schluessel, fehler);
+    }
+    // A course field the writer filled with the row's code is one neither side holds: named.
+    const QString kurs = WpflCodeLesbar(s.text(S::WAHLPFLICHTF4));
+    if (kurs != WpflCodeLesbar((vomLehrer.contains(feldSchluessel(S::WAHLPFLICHTF4)) ? lehrer : zentral).text(S::WAHLPFLICHTF4)))
+        e.kursfeld = kurs;
+    // What the record shows of the rows and flags, against the side each comes from.
+    const WpflSicht gezeigt = geteiltSicht(s, sicht);
+    for (const QString& k : {WpflZeilen, Legasthenie, Lrs}) {
+        if (!e.abweichend.contains(k)
+            && geteiltGezeigt(gezeigt, k) != geteiltGezeigt(geteiltSicht(vomLehrer.contains(k) ? lehrer : zentral, sicht), k))
+            e.abweichend.insert(k, QString::fromUtf8("Neben dem 4. Wahlpflichtfach der Unterrichtsdaten (WAHLPFLICHTF4) der "
+                                                     "anderen Seite zeigen die Wahlpflichtfächer „%1“.")
+                                       .arg(gezeigt.zeilenText));
+    }
+    return e;
 }
 
 Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile, const SchuelerSatz& zentral,
-                                        const SchuelerSatz& lehrer, bool mitKursfeld)
+                                        const SchuelerSatz& lehrer, const Schuelersicht& sicht)
 {
     Zusammenfuehrung z = ZusammenfuehrungPlanen(teile);
-    // The fourth row's code and the two flags share positions 48 and 49: a code's character
-    // and a set flag cannot stand there together. Where the merged record, whichever way the
-    // user decides what is his to decide, would not show each of them as the side it comes
-    // from has it, they are his to decide too, with the rest he is asked about.
-    const QStringList geteilt{WpflZeilen, Legasthenie, Lrs};
-    auto wert = [mitKursfeld](const SchuelerSatz& s, const QString& k) {
-        // Read with the course field where it names the fourth row, as the card reads it.
-        const WpflSicht w = wpflSicht(s.zeugnisdaten(S::Z_NOTEN_WPFL),
-                                      mitKursfeld ? WpflKurs(s.text(S::WAHLPFLICHTF4)) : WpflKurs());
-        return k == WpflZeilen ? w.zeilen : k == Legasthenie ? kennzeichenText(w.legasthenie) : kennzeichenText(w.lrs);
-    };
-    auto haelt = [&](std::optional<Seite> entscheidung) {
+    // The fourth row's code and the two flags share positions 48 and 49: a code's character and
+    // a set flag cannot stand there together, and where the course field names the row it
+    // gives the row its meaning. Where the merged record, whichever way the user decides what
+    // is his to decide, would not show each of them as the side it comes from has it, they
+    // come together from one side, which the user chooses with the rest he is asked about.
+    auto abweichung = [&](std::optional<Seite> entscheidung) {
         Zusammenfuehrung versuch = z;
         if (entscheidung)
             versuch.entscheiden(*entscheidung);
-        const SchuelerSatz neu = SatzZusammenfuehren(zentral, lehrer, versuch.von(Seite::Lehrer), mitKursfeld);
-        return std::all_of(geteilt.begin(), geteilt.end(), [&](const QString& k) {
-            return wert(neu, k) == wert(versuch.seite.value(k, Seite::Zentrale) == Seite::Lehrer ? lehrer : zentral, k);
-        });
+        const QMap<QString, QString> a = SatzZusammenfuehren(zentral, lehrer, versuch.von(Seite::Lehrer), sicht).abweichend;
+        return a.isEmpty() ? QString() : a.first();
     };
-    const bool haeltImmer = z.strittig.isEmpty() ? haelt(std::nullopt) : haelt(Seite::Lehrer) && haelt(Seite::Zentrale);
-    if (!haeltImmer) {
-        for (const QString& k : geteilt)
+    QString grund = abweichung(z.strittig.isEmpty() ? std::nullopt : std::optional(Seite::Zentrale));
+    if (grund.isEmpty() && !z.strittig.isEmpty())
+        grund = abweichung(Seite::Lehrer);
+    if (!grund.isEmpty()) {
+        for (const QString& k : geteilteTeile(sicht))
             if (z.seite.remove(k) > 0)
                 z.strittig << k;
+        z.geteiltGrund = QString::fromUtf8("Die vierte Zeile der Wahlpflichtfächer teilt sich Stellen des Datensatzes mit den "
+                                           "Kennzeichen Legasthenie und LRS%1; aus beiden Fassungen zusammengesetzt gälten "
+                                           "diese Angaben nicht wie geändert, daher kommen sie zusammen von einer Seite:\r\n")
+                             .arg(sicht.viertesMitKursfeld()
+                                      ? QString::fromUtf8(", und das 4. Wahlpflichtfach der Unterrichtsdaten nennt ihr Fach")
+                                      : QString())
+                         + grund;
     }
     return z;
 }

@@ -23,6 +23,8 @@
 // exports are read as well: without the first line they name no export; with parts but
 // without the "2" their checksums are of the stored bytes; a line that ends after the whole's
 // checksum tells only that a side changed the pupil, not what.
+#include "records/Saetze.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "reporttext/BausteinRemap.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "shell/Datensatzdateien.h"
@@ -31,6 +33,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,7 +44,6 @@ class QIODevice;
 namespace velto {
 
 struct FspFaecher;
-struct SchuelerSatz;
 struct VlGlobal;
 
 inline constexpr const char* AuszugStandDatei = "AUSZUG.SUM";
@@ -113,6 +115,13 @@ public:
     // empty where that window is not known.
     QString bemerkungsfeldName(const SchuelerSatz& schueler, const QString& art, int nr) const;
 
+    // What reads the pupil's fourth compulsory-elective row besides its bytes, as his window and
+    // card read it (records/Wahlpflichtzeilen.h): his course field WAHLPFLICHTF4 where the
+    // school type's course field names that row, and the subject file's codes.
+    WpflKurs viertesKurs(const SchuelerSatz& schueler) const;
+    // Whether the course field names the fourth row at this data set's school type.
+    bool viertesMitKursfeld() const;
+
     // What the pupil's entry window shows him beyond its fixed labels, as the window's own
     // logic makes it (FensterVorgabenVon); nullopt where it is not known.
     using Vorgaben = std::function<std::optional<FeldVorgaben>(const SchuelerSatz& schueler)>;
@@ -124,6 +133,7 @@ private:
     QString m_schuljahr; // S_SCHULJAHR
     QHash<QString, FspFaecher> m_tabellen; // subject table key (upper case) -> its places
     QHash<QString, QString> m_fachNamen;   // subject code (upper case) -> name
+    QSet<QString> m_fachCodes;             // subject codes as the subject file holds them, three characters
     BemerkFolge m_bausteine;
     Vorgaben m_vorgaben;
 };
@@ -153,6 +163,10 @@ struct SchuelerAnsicht {
     // (nothing anyone typed) or a field someone emptied.
     QMap<QString, bool> leermarken;
     QByteArray abdruck; // the checksum of all parts, 64 hex digits
+    // A part's value as an export of an earlier version of the program compared it, where that
+    // differs from `teile`: the compulsory-elective rows read without the course field. Only to
+    // tell a part unchanged since such an export.
+    QMap<QString, QByteArray> frueher;
     bool operator==(const SchuelerAnsicht& o) const { return teile == o.teile; }
 };
 
@@ -259,6 +273,11 @@ struct Zusammenfuehrung {
     QMap<QString, Seite> seite; // each part the two sides show differently, once decided
     QStringList strittig;       // decided by the user, for the pupil as a whole
     bool gruppeStrittig = false; // some of `strittig` are parts that go together
+    // Why the fourth compulsory-elective row, the flags beside its code and the course field
+    // naming it come together from one side, for the question: what one way of taking them from
+    // both sides would not show as chosen (the fourth row's writer's refusal, which says how
+    // both can stand); empty where they come part by part.
+    QString geteiltGrund;
 
     void entscheiden(Seite s);
     // The parts that come from that side, among those the two sides show differently.
@@ -270,22 +289,33 @@ struct Zusammenfuehrung {
     Seite dateiVon(const QString& schluessel) const;
 };
 Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile);
-// The same for a pupil whose two records are `zentral` and `lehrer`: parts that share bytes of
-// the record (the fourth compulsory-elective row's code and the two flags beside it) and
-// cannot all stand as the sides they come from have them are decided by the user as well.
+// The same for a pupil whose two records are `zentral` and `lehrer`, read as the central data
+// set's windows read them (`sicht`): the parts that share bytes of the record (the fourth
+// compulsory-elective row's code, the two flags beside it and the course field naming it),
+// where the merged record would not show each as the side it comes from has it whichever way
+// the user decides, come together from one side, which he chooses with the rest he is asked
+// about (Zusammenfuehrung::geteiltGrund says why).
 Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile, const SchuelerSatz& zentral,
-                                        const SchuelerSatz& lehrer, bool mitKursfeld);
+                                        const SchuelerSatz& lehrer, const Schuelersicht& sicht);
 
-// The record of a pupil merged: the central record `zentral` with the parts `vomLehrer` (keys
-// of record parts) as the returned record `lehrer` holds them, each byte where the record
-// layout puts it (the teacher's compulsory-elective rows with their fourth code's characters
-// in the flags' positions, where no flag is set); spare bytes and every other part stay as the
-// central record has them. A flag of the teacher's goes in as the pupil editor puts it, by the
-// fourth row's writer (WpflKennzeichenSetzen; `mitKursfeld`: the school's course field names
-// that row): never over a character of the row's code, and where it cannot stand beside the
-// code it is not taken.
-SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer,
-                                 bool mitKursfeld);
+// The record of a pupil merged: the central record with the parts `vomLehrer` (keys of record
+// parts) as the returned record `lehrer` holds them, each byte where the record layout puts it;
+// spare bytes and every other part stay as the central record has them. The compulsory-elective
+// rows bring the fourth row's code with what their side holds on the flags' bytes; a flag that
+// comes from the other side than the rows goes in as the pupil editor puts it, by the fourth
+// row's writer (WpflKennzeichenSetzen; the course field where `sicht` says it names the row):
+// never over a character of the row's code. `abweichend` names each of the rows and flags the
+// record does not show as the side it comes from has it, with why (the writer's refusal): the
+// caller acts on it, and never names such a part as taken.
+struct ZusammengefuehrterSatz {
+    SchuelerSatz satz;
+    QMap<QString, QString> abweichend; // part key -> why, for the user
+    // The course field where the writer moved the fourth row's code into it beside a flag
+    // (neither side held it so), as a message names it; empty otherwise.
+    QString kursfeld;
+};
+ZusammengefuehrterSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer,
+                                           const QStringList& vomLehrer, const Schuelersicht& sicht);
 
 // A remark file the merged data set would keep that holds its side's pre-fill (nobody typed it;
 // the empty-field mark alone where that is the pre-fill) follows the merged record `zusammen`:

@@ -31,7 +31,7 @@ set(erlaubt
   "entry/secondary/ZeugnJZeugnis.cpp#m_g.ZeugnisTeile<:4:> = teil4#rows the window does not show keep their stored bytes"
   "reporttext/FaecherListe.cpp#g.ZeugnisTeile<:4:> = teil#the pre-fill: the fourth row by WpflViertesSchreiben"
   "render/ZeugnisMarken.cpp#k.teile<:4:> = #the card's branch order while it is filled, put back after, never stored"
-  "transport/Schuelerstand.cpp#s.setBytes(S::ZEUGNISDATEN, zd)#the read-back's merge: the parts where the layout puts them, a flag the teacher set afterwards by WpflKennzeichenSetzen"
+  "transport/Schuelerstand.cpp#s.setBytes(S::ZEUGNISDATEN, zd)#the read-back's merge: the parts where the layout puts them, the rows with what their side's record holds on the flags' bytes, a flag from the other side afterwards by WpflKennzeichenSetzen"
   "masterdata/SchuelerDaten.cpp#s.setZeugnisdaten(kFsp<:k:>#the languages given up, 212-215"
   "masterdata/SchuelerDaten.cpp#s.setText(S::ZEUGNISDATEN, n)#a new pupil's report data: no code, no flag"
 )

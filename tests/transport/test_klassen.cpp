@@ -939,6 +939,8 @@ public:
     QString daten = tmp.filePath("daten/"), lehrer = tmp.filePath("lehrer/");
     VlGlobal g;
     ScriptedDialogsGuard dlg;
+    // The school type of the data sets the test builds.
+    QString schulart = QStringLiteral("MS");
 
     // A family name of its own for one pupil (one with an umlaut), set by a test and put back
     // by the fixture.
@@ -1004,11 +1006,15 @@ public:
     void datensatzBauen(const QString& ordner, int anzahl, bool gespeichert)
     {
         DatensatzBauer b;
-        b.schule().setText(SchulSatz::S_SCHULART, "MS");
+        b.schule().setText(SchulSatz::S_SCHULART, schulart);
         const QStringList faecher{"D", "M", "E", "Sp"};
         const QStringList namen{"Deutsch", "Mathematik", "Englisch", "Sport"};
         for (int i = 0; i < Faecher; ++i)
             b.fach(QStringLiteral("0%1").arg(i + 1), faecher[i], namen[i]);
+        // The compulsory electives the tests put into the rows of the report data.
+        const QStringList wahlpflicht{"Ku", "Tec", "WIK", "TE"};
+        for (int i = 0; i < wahlpflicht.size(); ++i)
+            b.fach(QStringLiteral("1%1").arg(i), wahlpflicht[i], wahlpflicht[i]);
         b.faecherspiegel("M05", "Mittelschule 5", faecher);
         b.faecherspiegel("M06", "Mittelschule 6", {"D", "E", "M", "Sp"});
         for (const char* k : {"AAA", "BBB", "CCC"})
@@ -2146,6 +2152,248 @@ TEST_F(Zusammenfuehren, TheFourthElectivesCodeBesideTheFlagsIsComparedAsShown)
     EXPECT_TRUE(dlg->lastMessage().text.contains("\r\nAuf beiden Seiten gleich: 1 Schüler")) << dlg->lastMessage().text.toStdString();
 }
 
+namespace {
+
+// What a side's program does to a pupil: `mitKursfeld` where the school's course field names
+// the fourth compulsory-elective row.
+using Schritt = std::function<void(SchuelerSatz& s, bool mitKursfeld)>;
+
+void zdZeichen(SchuelerSatz& s, int pos, char c)
+{
+    QByteArray zd = s.bytes(SchuelerSatz::ZEUGNISDATEN);
+    zd[pos - 1] = c;
+    s.setBytes(SchuelerSatz::ZEUGNISDATEN, zd);
+}
+// The dyslexia or the reading-weakness flag ticked in the pupil editor, by the fourth row's
+// writer; where it refuses, the editor left the record as it was.
+const Schritt legasthenie = [](SchuelerSatz& s, bool k) { WpflKennzeichenSetzen(s, SchuelerSatz::Z_LEGASTHENIE, true, k); };
+const Schritt lrs = [](SchuelerSatz& s, bool k) { WpflKennzeichenSetzen(s, SchuelerSatz::Z_LRS, true, k); };
+// The dyslexia flag as an older version ticked it: its "1" over whatever byte 48 held, the
+// second letter of a code too.
+const Schritt altesKennzeichen = [](SchuelerSatz& s, bool) { zdZeichen(s, SchuelerSatz::Z_LEGASTHENIE.pos, '1'); };
+// The grade of the first compulsory elective changed.
+const Schritt ersteNote = [](SchuelerSatz& s, bool) { zdZeichen(s, SchuelerSatz::Z_NOTEN_WPFL.pos + 3, '1'); };
+const Schritt geburtsort = [](SchuelerSatz& s, bool) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); };
+// The course field set in the pupil editor.
+const Schritt kursfeldTE = [](SchuelerSatz& s, bool) { s.setText(SchuelerSatz::WAHLPFLICHTF4, "TE "); };
+
+// The compulsory-elective rows and the two flags as a person sees them in the pupil's window.
+QMap<QString, QString> wpflGezeigt(const SchuelerSatz& s, bool mitKursfeld)
+{
+    const QString sechzehn = s.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL);
+    const WpflKurs kurs(mitKursfeld ? s.text(SchuelerSatz::WAHLPFLICHTF4) : QString());
+    QStringList zeilen;
+    for (int r = 0; r < WpflZeilenHoechstens; ++r) {
+        const WpflZeile z = WpflZeileGelesen(sechzehn, r, kurs);
+        zeilen << z.code + QLatin1Char('/') + z.note;
+    }
+    // A flag is set by "1" alone.
+    const auto gesetzt = [&s](ZTeil flagge) { return s.zeugnisdaten(flagge) == QLatin1String("1") ? "gesetzt" : "nicht gesetzt"; };
+    return {{"Noten der Wahlpflichtfächer", zeilen.join(',')},
+            {"Legasthenie", gesetzt(SchuelerSatz::Z_LEGASTHENIE)},
+            {"Lese-Rechtschreib-Schwäche", gesetzt(SchuelerSatz::Z_LRS)}};
+}
+
+} // namespace
+
+// The fourth compulsory-elective row, the two flags on the bytes of its code and the course
+// field that names it at a Mittelschule or special school, read back at each school type: a
+// flag ticked over a whole code (at VS and SVS the row's writer moved the code into the course
+// field; at GY and RS it refused), over a code an older version cut, beside a code's free byte,
+// on both sides; the coordinator changing a grade of the rows, a flag, another field or
+// nothing. What the merged record shows is what the side each part comes from shows (the side
+// that changed it, or the answer); a flag over a whole code whose meaning is kept is a change of
+// the flag alone, and asks nothing about the rows. Where the centre's rows and the teacher's
+// flag cannot stand together (no course field takes the code), or the teacher's course field
+// would give the centre's rows another subject, the question says so (with the way both can
+// stand) and the answer decides them together. The closing message names each of the rows and
+// flags from the side whose version the record holds.
+TEST_F(Zusammenfuehren, TheFourthRowAndItsFlagsHoldWhatTheCoordinatorChose)
+{
+    using S = SchuelerSatz;
+    struct Fall {
+        const char* schulart;
+        const char* was;
+        const char* vorher; // bytes 47-50 as handed out, after "Ku 2Tec3    ", the course field blank
+        QList<Schritt> lehrer, zentrale;
+        MsgAnswer antwort;   // Ok: no question
+        QStringList gefragt; // the question's lines naming the parts
+        const char* danach;  // bytes 35-50 afterwards
+        const char* kursfeld; // WAHLPFLICHTF4 afterwards
+        QString schluss;     // his line of the closing message: after his name (":"), else how it begins
+        QStringList grund;   // why the question asks about them together: what it says of it
+    };
+    const QString zusammen = QString::fromUtf8(": zusammengeführt – ");
+    const QStringList gekuerztGefragt = {
+        QString::fromUtf8("Noten der Wahlpflichtfächer: Zentraldatei „Ku 1, Tec 3, WIK“, Klassenleiter „Ku 2, Tec 3, W“"),
+        QString::fromUtf8("Legasthenie: Zentraldatei „nicht gesetzt“, Klassenleiter „gesetzt“")};
+    // The centre's rows with a code whole on the flag's byte, and the teacher's flag there: the
+    // refusal, with the way both can stand.
+    const QStringList kennzeichenGrund = {
+        QString::fromUtf8("Das Kennzeichen „Legasthenie“ kann nicht gesetzt werden: die vierte Zeile der Wahlpflichtfächer "
+                          "hält das Kürzel „WIK“ ganz"),
+        QString::fromUtf8("das Kürzel „WIK“ in die dritte Zeile der Wahlpflichtfächer eintragen")};
+    const QString vomLehrer = QString::fromUtf8("Aus den Daten des Klassenleiters übernommen: ");
+    const QString nurZentral = QString::fromUtf8("Nur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: ");
+    const QList<Fall> faelle = {
+        {"VS", "flag over a whole code", "WIK ", {legasthenie}, {}, MsgAnswer::Ok, {}, "Ku 2Tec3    W10 ", "WIK", vomLehrer},
+        {"VS", "flag over a whole code, a grade centrally", "WIK ", {legasthenie}, {ersteNote}, MsgAnswer::Ok, {},
+         "Ku 1Tec3    W10 ", "WIK",
+         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie; aus der Zentraldatei Noten der "
+                                      "Wahlpflichtfächer")},
+        {"VS", "flag over a cut code", "WIK ", {altesKennzeichen}, {}, MsgAnswer::Ok, {}, "Ku 2Tec3    W1K ", "   ", vomLehrer},
+        {"VS", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
+         "Ku 2Tec3    W1K ", "   ",
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+                                      "Geburtsort")},
+        {"VS", "flag over a cut code, a grade centrally: the centre's rows", "WIK ", {altesKennzeichen}, {ersteNote},
+         MsgAnswer::No, {gekuerztGefragt.first()}, "Ku 1Tec3    W10 ", "WIK",
+         zusammen + QString::fromUtf8("vom Klassenleiter Legasthenie; Fassung der Zentraldatei gewählt für Noten der "
+                                      "Wahlpflichtfächer; Kürzel „WIK“ der vierten Zeile für das Kennzeichen ins 4. "
+                                      "Wahlpflichtfach übernommen")},
+        {"VS", "reading weakness beside a two-letter code, a grade centrally", "TE0 ", {lrs}, {ersteNote}, MsgAnswer::Ok, {},
+         "Ku 1Tec3    TE1 ", "   ",
+         zusammen + QString::fromUtf8("vom Klassenleiter Lese-Rechtschreib-Schwäche; aus der Zentraldatei Noten der "
+                                      "Wahlpflichtfächer")},
+        {"VS", "the flag on both sides, a grade centrally", "WIK ", {legasthenie}, {legasthenie, ersteNote}, MsgAnswer::Ok,
+         {}, "Ku 1Tec3    W10 ", "WIK", nurZentral},
+        {"VS", "reading weakness centrally over a whole code, a grade on the laptop", "WIK ", {ersteNote}, {lrs},
+         MsgAnswer::Ok, {}, "Ku 1Tec3    W01 ", "WIK",
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei 4. "
+                                      "Wahlpflichtfach, Lese-Rechtschreib-Schwäche")},
+        {"VS", "the course field changed on the laptop, a grade centrally: the centre's", "T00 ", {kursfeldTE}, {ersteNote},
+         MsgAnswer::No,
+         {QString::fromUtf8("4. Wahlpflichtfach: Zentraldatei (leer), Klassenleiter „TE“"),
+          QString::fromUtf8("Noten der Wahlpflichtfächer: Zentraldatei „Ku 1, Tec 3, T“, Klassenleiter „Ku 2, Tec 3, TE“")},
+         "Ku 1Tec3    T00 ", "   ",
+         QString::fromUtf8(": Fassung der Zentraldatei gewählt für 4. Wahlpflichtfach, Noten der Wahlpflichtfächer"),
+         {QString::fromUtf8("und das 4. Wahlpflichtfach der Unterrichtsdaten nennt ihr Fach"),
+          QString::fromUtf8("Neben dem 4. Wahlpflichtfach der Unterrichtsdaten (WAHLPFLICHTF4) der anderen Seite zeigen die "
+                            "Wahlpflichtfächer „Ku 1, Tec 3, TE“.")}},
+        {"SVS", "flag over a whole code, a grade centrally", "TE0 ", {legasthenie}, {ersteNote}, MsgAnswer::Ok, {},
+         "Ku 1Tec3    T10 ", "TE ",
+         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie; aus der Zentraldatei Noten der "
+                                      "Wahlpflichtfächer")},
+        {"SVS", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
+         "Ku 2Tec3    W1K ", "   ",
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+                                      "Geburtsort")},
+        {"GY", "flag over a whole code refused on the laptop, a grade centrally", "WIK ", {legasthenie}, {ersteNote},
+         MsgAnswer::Ok, {}, "Ku 1Tec3    WIK ", "   ", nurZentral},
+        {"GY", "flag over a cut code", "WIK ", {altesKennzeichen}, {}, MsgAnswer::Ok, {}, "Ku 2Tec3    W1K ", "   ", vomLehrer},
+        {"GY", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
+         "Ku 2Tec3    W1K ", "   ",
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+                                      "Geburtsort")},
+        {"GY", "flag over a cut code, a grade centrally: the centre's", "WIK ", {altesKennzeichen}, {ersteNote},
+         MsgAnswer::No, gekuerztGefragt, "Ku 1Tec3    WIK ", "   ",
+         QString::fromUtf8(": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie"), kennzeichenGrund},
+        {"GY", "flag over a cut code, a grade centrally: the teacher's", "WIK ", {altesKennzeichen}, {ersteNote},
+         MsgAnswer::Yes, gekuerztGefragt, "Ku 2Tec3    W1K ", "   ",
+         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"), kennzeichenGrund},
+        {"GY", "reading weakness beside a two-letter code, a grade centrally", "TE0 ", {lrs}, {ersteNote}, MsgAnswer::Ok, {},
+         "Ku 1Tec3    TE1 ", "   ",
+         zusammen + QString::fromUtf8("vom Klassenleiter Lese-Rechtschreib-Schwäche; aus der Zentraldatei Noten der "
+                                      "Wahlpflichtfächer")},
+        {"GY", "reading weakness centrally beside a two-letter code, a grade on the laptop", "TE0 ", {ersteNote}, {lrs},
+         MsgAnswer::Ok, {}, "Ku 1Tec3    TE1 ", "   ",
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei "
+                                      "Lese-Rechtschreib-Schwäche")},
+        {"RS", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
+         "Ku 2Tec3    W1K ", "   ",
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+                                      "Geburtsort")},
+        {"RS", "flag over a cut code, a grade centrally: the teacher's", "WIK ", {altesKennzeichen}, {ersteNote},
+         MsgAnswer::Yes, gekuerztGefragt, "Ku 2Tec3    W1K ", "   ",
+         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"), kennzeichenGrund},
+        {"RS", "the old flag on both sides, the birthplace centrally", "WIK ", {altesKennzeichen},
+         {altesKennzeichen, geburtsort}, MsgAnswer::Ok, {}, "Ku 2Tec3    W1K ", "   ", nurZentral},
+    };
+    for (const char* art : {"VS", "SVS", "GY", "RS"}) {
+        SCOPED_TRACE(art);
+        QList<Fall> hier;
+        for (const Fall& f : faelle)
+            if (QLatin1String(f.schulart) == QLatin1String(art))
+                hier << f;
+        schulart = QLatin1String(art);
+        const bool mitKursfeld = WpflKursfeldNenntViertes(schulart);
+        beginnen(int(hier.size()), true, [&] {
+            for (int k = 0; k < hier.size(); ++k)
+                KlasseZurueck::satzAendern(daten, k + 1, [&](S& s) {
+                    s.setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3    ") + QLatin1String(hier[k].vorher));
+                    s.setText(S::WAHLPFLICHTF4, QStringLiteral("   "));
+                });
+        });
+        if (HasFatalFailure())
+            return;
+        QList<S> lehrerSaetze, zentralSaetze;
+        for (int k = 0; k < hier.size(); ++k) {
+            for (const auto& [ordner, schritte] : {std::pair{lehrer, hier[k].lehrer}, std::pair{daten, hier[k].zentrale}})
+                KlasseZurueck::satzAendern(ordner, k + 1, [&](S& s) {
+                    for (const Schritt& schritt : schritte)
+                        schritt(s, mitKursfeld);
+                });
+            lehrerSaetze << satz(lesen(lehrer + "DZSN.DAT").mid(k * 653, 653));
+            zentralSaetze << zentral(k + 1);
+        }
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        dlg->clear();
+        for (const Fall& f : hier)
+            if (f.antwort != MsgAnswer::Ok)
+                dlg->answerMessage(f.antwort);
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+        const QStringList fragen = fragenTexte(dlg->messages());
+        const QStringList schluss = dlg->lastMessage().text.split("\r\n");
+        int frage = 0;
+        for (int k = 0; k < hier.size(); ++k) {
+            const Fall& f = hier[k];
+            SCOPED_TRACE(f.was);
+            const S s = zentral(k + 1);
+            EXPECT_EQ(s.bytes(S::ZEUGNISDATEN).mid(34, 16), QByteArray(f.danach));
+            EXPECT_EQ(s.text(S::WAHLPFLICHTF4), QLatin1String(f.kursfeld));
+            if (f.antwort != MsgAnswer::Ok) {
+                ASSERT_LT(frage, fragen.size());
+                const QString& text = fragen[frage++];
+                EXPECT_TRUE(text.contains("\r\n" + name(k + 1) + "\r\n\r\n" + f.gefragt.join("\r\n") + "\r\n\r\n"))
+                    << text.toStdString();
+                // Where the centre's rows and the teacher's flag cannot stand together, the question
+                // says so before the choice, with the way both can stand.
+                EXPECT_EQ(text.contains(QString::fromUtf8("daher kommen sie zusammen von einer Seite:")), !f.grund.isEmpty())
+                    << text.toStdString();
+                for (const QString& g : f.grund)
+                    EXPECT_TRUE(text.contains(g)) << text.toStdString();
+            }
+            // His line of the closing message.
+            QString zeile;
+            for (const QString& l : schluss)
+                if (l.contains(name(k + 1)))
+                    zeile = l;
+            EXPECT_TRUE(f.schluss.startsWith(':') ? zeile == name(k + 1) + f.schluss : zeile.startsWith(f.schluss))
+                << zeile.toStdString();
+            // Each of the rows and flags the message names as a side's is shown as that side shows
+            // it; one it does not name is shown alike on both sides and in the record.
+            const QMap<QString, QString> gezeigt = wpflGezeigt(s, mitKursfeld), lehrerGezeigt = wpflGezeigt(lehrerSaetze[k], mitKursfeld),
+                                         zentralGezeigt = wpflGezeigt(zentralSaetze[k], mitKursfeld);
+            QStringList teile = zeile.mid(zeile.indexOf(": ") + 2).split("; ");
+            for (auto it = gezeigt.cbegin(); it != gezeigt.cend(); ++it) {
+                SCOPED_TRACE(it.key().toStdString());
+                std::optional<bool> vomKlassenleiter;
+                if (zeile.startsWith(vomLehrer) || zeile.startsWith(nurZentral))
+                    vomKlassenleiter = zeile.startsWith(vomLehrer);
+                for (const QString& t : std::as_const(teile))
+                    if (t.contains(it.key()))
+                        vomKlassenleiter = t.contains("Klassenleiter");
+                if (vomKlassenleiter)
+                    EXPECT_EQ(it.value(), (*vomKlassenleiter ? lehrerGezeigt : zentralGezeigt).value(it.key()));
+                else
+                    EXPECT_TRUE(it.value() == lehrerGezeigt.value(it.key()) && it.value() == zentralGezeigt.value(it.key()))
+                        << it.value().toStdString();
+            }
+        }
+        EXPECT_EQ(frage, fragen.size());
+    }
+}
+
 // "Abbrechen", the default of each question, reads nothing, at the second of two questions as
 // at the first, and says so.
 TEST_F(KlasseZurueck, CancellingTheQuestionOnCentralChangesReadsNothing)
@@ -2804,12 +3052,26 @@ TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
 // row holds a code whole on bytes 47-49 (WIK, TE, whose cut letters WI and T are other
 // subjects): the flag goes in by the row's one writer, as the pupil editor puts it. At a
 // Mittelschule the code then stands whole in the course field and the row reads as before;
-// where no course field takes it, the flag is not taken and the record keeps every byte (the
-// merge plan then asks the coordinator, as the merged record shows the flag otherwise than the
-// teacher's side). A flag beside a code's free byte goes in as it always did.
+// where no course field takes it, the flag is not taken, the record keeps every byte, and the
+// merge names the flag with the writer's refusal (the merge plan then asks the coordinator, as
+// the merged record shows the flag otherwise than the teacher's side). A flag beside a code's
+// free byte goes in as it always did.
 TEST(Zusammenfuehrung, FlagDesLehrersBehaeltDasKuerzel)
 {
     using S = SchuelerSatz;
+    // The data sets' views of a Mittelschule, whose course field names the fourth row, and of a
+    // Gymnasium.
+    QTemporaryDir tmp;
+    QMap<bool, Schuelersicht> sicht;
+    for (const bool kursfeld : {true, false}) {
+        const QString ordner = tmp.filePath(kursfeld ? "vs" : "gy");
+        QDir().mkpath(ordner);
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, kursfeld ? "VS" : "GY");
+        ASSERT_TRUE(b.schreiben(ordner));
+        sicht.insert(kursfeld, Schuelersicht(ordner, {}));
+        ASSERT_EQ(sicht[kursfeld].viertesMitKursfeld(), kursfeld);
+    }
     struct Fall {
         const char* zeile;     // central bytes 47-50
         const char* lehrer;    // the teacher's bytes 47-50
@@ -2831,13 +3093,74 @@ TEST(Zusammenfuehrung, FlagDesLehrersBehaeltDasKuerzel)
         zentral.setText(S::WAHLPFLICHTF4, QStringLiteral("   "));
         S lehrer = zentral;
         lehrer.setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3E  1") + QLatin1String(f.lehrer));
-        const S s = SatzZusammenfuehren(zentral, lehrer, {QLatin1String(f.schluessel)}, f.kursfeld);
+        const ZusammengefuehrterSatz e = SatzZusammenfuehren(zentral, lehrer, {QLatin1String(f.schluessel)}, sicht[f.kursfeld]);
+        const S& s = e.satz;
         EXPECT_EQ(s.zeugnisdaten(S::Z_NOTEN_WPFL), QStringLiteral("Ku 2Tec3E  1") + QLatin1String(f.danach));
         EXPECT_EQ(s.text(S::WAHLPFLICHTF4), QLatin1String(f.feld));
+        // A flag the record does not show as the teacher's is named, with the writer's refusal.
+        const bool genommen = lehrer.zeugnisdaten(f.schluessel == QByteArray("Z48") ? S::Z_LEGASTHENIE : S::Z_LRS)
+                              == s.zeugnisdaten(f.schluessel == QByteArray("Z48") ? S::Z_LEGASTHENIE : S::Z_LRS);
+        EXPECT_EQ(e.abweichend.keys(), genommen ? QStringList() : QStringList{QLatin1String(f.schluessel)});
+        if (!genommen)
+            EXPECT_TRUE(e.abweichend.first().startsWith(QString::fromUtf8("Das Kennzeichen „Legasthenie“ kann nicht gesetzt "
+                                                                          "werden")))
+                << e.abweichend.first().toStdString();
         if (QByteArray(f.zeile) == f.danach)
             EXPECT_EQ(s.roh(), zentral.roh());
         const QString feld = f.kursfeld ? s.text(S::WAHLPFLICHTF4) : QString();
         EXPECT_EQ(WpflViertesGelesen(s.zeugnisdaten(S::Z_NOTEN_WPFL), WpflKurs(feld)).code,
                   WpflViertesGelesen(zentral.zeugnisdaten(S::Z_NOTEN_WPFL), WpflKurs()).code);
+    }
+}
+
+// At a Mittelschule the fourth compulsory-elective row is read beside the course field that
+// names it (a flag ticked over "WIK" left "W" in the row and "WIK" in the field: the row shows
+// "WIK"); an export of an earlier version recorded the rows as read without that field ("W").
+// A side whose rows are what went out in either reading did not change them: the teacher's
+// grade comes in without a question, and the centre's unchanged rows are no change.
+TEST(Zusammenfuehrung, RowsRecordedWithoutTheCourseFieldAreStillKnownUnchanged)
+{
+    using S = SchuelerSatz;
+    QTemporaryDir tmp;
+    // The Mittelschule's data set, and the same read as an earlier version read every school's
+    // rows: without the course field.
+    QMap<QString, Schuelersicht> sichten;
+    for (const char* art : {"VS", "MS"}) {
+        const QString ordner = tmp.filePath(art);
+        QDir().mkpath(ordner);
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, art);
+        b.fach("10", "WIK", "Wirtschaft und Kommunikation");
+        ASSERT_TRUE(b.schreiben(ordner));
+        sichten.insert(art, Schuelersicht(ordner, {}));
+    }
+    const Schuelersicht& sicht = sichten["VS"];
+    QDir().mkpath(tmp.filePath("leer"));
+    const Bemerkungsverzeichnis keine(tmp.filePath("leer"));
+    S zentral;
+    zentral.setZahl(S::SCHUELERNR, 7);
+    zentral.setText(S::FAMILIENNAME, "Kern");
+    zentral.setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3    W10 "));
+    zentral.setText(S::WAHLPFLICHTF4, QStringLiteral("WIK"));
+    S lehrer = zentral;
+    lehrer.setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 1Tec3    W10 "));
+    const SchuelerAnsicht z = SchuelerAnsichtBilden(zentral.roh(), {}, keine, "5a", 1, sicht);
+    const SchuelerAnsicht r = SchuelerAnsichtBilden(lehrer.roh(), {}, keine, "5a", 1, sicht);
+    const QString zeilen = QStringLiteral("Z%1").arg(S::Z_NOTEN_WPFL.pos);
+    ASSERT_EQ(z.teile.value(zeilen).text, QStringLiteral("Ku 2, Tec 3, WIK"));
+
+    // What an earlier version recorded of the pupil as he went out: the rows without the
+    // course field ("W"), every other part as now.
+    const SchuelerAnsicht ohneKurs = SchuelerAnsichtBilden(zentral.roh(), {}, keine, "5a", 1, sichten["MS"]);
+    ASSERT_EQ(ohneKurs.teile.value(zeilen).text, QStringLiteral("Ku 2, Tec 3, W"));
+    const SchuelerStand frueher = SchuelerStandVon(ohneKurs);
+    for (const SchuelerStand& aus : {SchuelerStandVon(z), frueher}) {
+        SCOPED_TRACE(aus.abdruck == frueher.abdruck ? "earlier version" : "this version");
+        const QMap<QString, TeilVergleich> v = TeileVergleichen(z, r, &aus);
+        EXPECT_TRUE(v.value(zeilen).lehrer);
+        EXPECT_FALSE(v.value(zeilen).zentral);
+        const Zusammenfuehrung plan = ZusammenfuehrungPlanen(v, zentral, lehrer, sicht);
+        EXPECT_TRUE(plan.strittig.isEmpty()) << plan.strittig.join(',').toStdString();
+        EXPECT_EQ(plan.von(Seite::Lehrer), QStringList{zeilen});
     }
 }
