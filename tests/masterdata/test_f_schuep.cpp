@@ -252,6 +252,8 @@ private slots:
         f.close();
     }
 
+    // Closing an unfinished new entry: the mandatory-box message, then the question whether to
+    // discard it; "Ja" closes without the new pupil.
     void schliessenWaehrendNeuanlage()
     {
         ScriptedDialogsGuard d;
@@ -264,10 +266,13 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&f));
             QTest::mouseClick(f.NewButton, Qt::LeftButton);
             tippen(f.cFieldData[1], "Halb");
+            d->answerMessage(MsgAnswer::Ok);
+            d->answerMessage(MsgAnswer::Yes);
             f.close();
             QVERIFY(!f.isVisible());
         }
-        QVERIFY(d->lastMessage().text.endsWith(QStringLiteral("sind Mussfelder!")));
+        QCOMPARE(d->messages().size(), 2);
+        QVERIFY(d->messages()[0].text.endsWith(QStringLiteral("sind Mussfelder!")));
         QCOMPARE(a.t.bytes("DZSN.DAT").size(), vorher.size());
     }
 
