@@ -76,7 +76,7 @@ SchuelerMaske SchuelerInMaske(const SchuelerSatz& s)
 }
 
 QString MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute, const SchuelerMaske* gezeigt,
-                        bool mitKursfeld)
+                        bool mitKursfeld, KennzeichenAblehnung* ablehnung)
 {
     const SchuelerSatz vorher = s;
     boxenInSatz(m, s, heute, gezeigt);
@@ -90,6 +90,9 @@ QString MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& he
             continue;
         if (const QString fehler = WpflKennzeichenSetzen(s, teil, an, mitKursfeld); !fehler.isEmpty()) {
             s = vorher;
+            // Where a school's course field names the row, the refusal sends the user to it.
+            if (ablehnung)
+                *ablehnung = {teil.pos, mitKursfeld};
             return fehler;
         }
     }
@@ -180,7 +183,7 @@ bool SchuelerAnzeigen(VlGlobal& g, SchuelerMaske& m)
 }
 
 bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box, const SchuelerMaske* gezeigt,
-                       Dateizugriff* fs)
+                       Dateizugriff* fs, KennzeichenAblehnung* ablehnung)
 {
     if (gezeigt && m == *gezeigt)
         return true;
@@ -196,7 +199,8 @@ bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box
     const QString keyVorher = SKeyDZSN(s);
     const QString rufVorher = s.wert(S::RUFNAME);
     if (const QString fehler = MaskeInSchueler(m, s, HeutigesDatum(g), gezeigt,
-                                               WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)));
+                                               WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)),
+                                               ablehnung);
         !fehler.isEmpty()) {
         msgBox(fehler, AnwendungsTitel, MsgIcon::Warning);
         return false;

@@ -27,6 +27,12 @@ struct SchuelerMaske {
     bool operator==(const SchuelerMaske&) const = default;
 };
 
+// A flag a save of the boxes could not set, for the window to mark where it is mended.
+struct KennzeichenAblehnung {
+    int flagge = 0;         // its ZEUGNISDATEN position: 48 (Check1), 49 (Check2); 0: none refused
+    bool kursfeld = false;  // the refusal's advice names the course field WAHLPFLICHTF4 (box 20)
+};
+
 // The text field of box i, or -1 for the boxes that are converted (8 birth date, 10 grade
 // level, 25 report date).
 int SchuelerFeldVonBox(int box);
@@ -44,10 +50,11 @@ SchuelerMaske SchuelerInMaske(const SchuelerSatz& s);
 // fields of boxes and check boxes that differ from it are put in. The flags at 48 and 49 go
 // through the fourth compulsory-elective row's writer (WpflKennzeichenSetzen,
 // records/Wahlpflichtzeilen.h; `mitKursfeld`: the school's course field WAHLPFLICHTF4 names
-// that row): a flag that cannot be set beside the row's code gives its refusal, and `s` is
-// left as it came, byte for byte; empty otherwise.
+// that row): a flag that cannot be set beside the row's code gives its refusal (and, with
+// `ablehnung`, which flag it is), and `s` is left as it came, byte for byte; empty otherwise.
 QString MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute,
-                        const SchuelerMaske* gezeigt = nullptr, bool mitKursfeld = false);
+                        const SchuelerMaske* gezeigt = nullptr, bool mitKursfeld = false,
+                        KennzeichenAblehnung* ablehnung = nullptr);
 
 // The record of a new pupil entered in the boxes, starting from the pupil shown before
 // (`vorher`): the personal fields from the boxes; SCHUELERNR and FREI2 0, status " ";
@@ -83,10 +90,12 @@ bool SchuelerAnzeigen(VlGlobal& g, SchuelerMaske& m);
 // pupil's line in the selection box follows (box may be null). False after a file error (its
 // message shown, nothing changed) or when the index's lock was refused. With `gezeigt` (the
 // boxes as shown) nothing is written when nothing differs from it, and otherwise only the
-// changed fields are put in. A flag that MaskeInSchueler refuses is told (its message) and
-// nothing is written. fs: the file operations (tests stop them as a kill would).
+// changed fields are put in. A flag that MaskeInSchueler refuses is told (its message),
+// named in `ablehnung`, and nothing is written. fs: the file operations (tests stop them as a
+// kill would).
 bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box,
-                       const SchuelerMaske* gezeigt = nullptr, Dateizugriff* fs = nullptr);
+                       const SchuelerMaske* gezeigt = nullptr, Dateizugriff* fs = nullptr,
+                       KennzeichenAblehnung* ablehnung = nullptr);
 
 // Files a new pupil from the boxes, in the class of the pupil shown before (AktSchueler):
 // the mandatory check (message, result Pflichtfeld), the presets, the allocation and the

@@ -194,7 +194,7 @@ bool F_Klassen::satzSpeichern()
 void F_Klassen::suchen()
 {
     // The shown class is stored before another is chosen, so no typing is lost.
-    if (!satzSpeichern())
+    if (!satzVerlassen())
         return;
     const qint16 vorher = m_g.KlSchuelerPos;
     bool gewaehlt;
@@ -251,7 +251,7 @@ void F_Klassen::liste()
 
 void F_Klassen::schliessenKnopf()
 {
-    if (!satzSpeichern())
+    if (!satzVerlassen())
         return;
     accept();
 }

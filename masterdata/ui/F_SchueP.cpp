@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +60,12 @@ const int kBreite[SchuelerMaske::Boxen] = {1095, 3735, 3735, 3735, 2535, 3615, 4
 
 // The boxes a new pupil must have filled (box 0 is filled already).
 const int kPflicht[] = {1, 2, 5, 6, 8, 9, 10, 11, 12};
+
+// Light red: a box to be filled, or a refused entry to be mended.
+const QColor kMarke(255, 192, 192);
+
+// The course box WAHLPFLICHTF4, which completes the fourth compulsory-elective row's code.
+constexpr int kKursfeldBox = 20;
 
 } // namespace
 
@@ -252,6 +257,7 @@ void F_SchueP::zeige(const SchuelerMaske& m)
     for (int k = 0; k < 4; ++k)
         FspA[size_t(k)]->setChecked(m.FspA[size_t(k)]);
     m_gezeigt = maske();
+    ablehnungMarkieren({});
 }
 
 void F_SchueP::satzAnzeigen()
@@ -264,9 +270,14 @@ void F_SchueP::satzAnzeigen()
 bool F_SchueP::satzSpeichern()
 {
     // Only what differs from what was shown is written; nothing when nothing does.
-    if (!SchuelerSpeichern(m_g, maske(), box(), &m_gezeigt))
+    KennzeichenAblehnung a;
+    if (!SchuelerSpeichern(m_g, maske(), box(), &m_gezeigt, nullptr, &a)) {
+        if (a.flagge)
+            ablehnungMarkieren(a);
         return false;
+    }
     m_gezeigt = maske();
+    ablehnungMarkieren({});
     return true;
 }
 
@@ -275,14 +286,47 @@ void F_SchueP::pflichtFarben(bool an)
     for (int i : kPflicht) {
         QPalette p;
         if (an)
-            p.setColor(QPalette::Base, QColor(255, 192, 192)); // light red: mandatory
+            p.setColor(QPalette::Base, kMarke);
         cFieldData[i]->setPalette(p);
+    }
+}
+
+void F_SchueP::ablehnungMarkieren(const KennzeichenAblehnung& a)
+{
+    QCheckBox* abgelehnt = nullptr;
+    for (const auto& [c, flagge] : {std::pair{Check1, SchuelerSatz::Z_LEGASTHENIE.pos},
+                                    std::pair{Check2, SchuelerSatz::Z_LRS.pos}}) {
+        const bool an = a.flagge == flagge;
+        QPalette p;
+        if (an) {
+            p.setColor(c->backgroundRole(), kMarke);
+            abgelehnt = c;
+        }
+        c->setPalette(p);
+        c->setAutoFillBackground(an);
+    }
+    QPalette p;
+    if (a.kursfeld)
+        p.setColor(QPalette::Base, kMarke);
+    cFieldData[kKursfeldBox]->setPalette(p);
+    if (abgelehnt)
+        abgelehnt->setFocus(Qt::OtherFocusReason);
+}
+
+void F_SchueP::kennzeichenFuerNeuanlage(bool neu)
+{
+    for (QCheckBox* c : {Check1, Check2, FspA[0], FspA[1], FspA[2], FspA[3]}) {
+        if (neu)
+            c->setChecked(false);
+        c->setEnabled(!neu);
     }
 }
 
 void F_SchueP::neu()
 {
-    satzSpeichern();
+    // The pupil shown is stored first; refused, he stays shown with what was typed.
+    if (!satzVerlassen())
+        return;
     neuModus();
     nurLesen(cFieldData[1], false);
     QStringList t = boxenTexte();
@@ -295,27 +339,31 @@ void F_SchueP::neu()
     boxenZeigen(t);
     pflichtFarben(true);
     Txt_Austritt->setChecked(false);
+    kennzeichenFuerNeuanlage(true);
     cFieldData[1]->setFocus();
 }
 
-void F_SchueP::speicherBefehl()
+bool F_SchueP::speicherBefehl()
 {
     if (Bearbeitungsmodus()) {
-        satzSpeichern();
+        if (!satzSpeichern())
+            return false;
     } else if (Neuanlage()) {
         const NeuErgebnis r = SchuelerNeu(m_g, maske(), box());
         if (r == NeuErgebnis::Pflichtfeld) {
             cFieldData[1]->setFocus();
-            return;
+            return false;
         }
         if (r == NeuErgebnis::Abgelehnt)
-            return;
+            return false;
         satzAnzeigen();
     }
     pflichtFarben(false);
     nurLesen(cFieldData[1], true);
     nurLesen(cFieldData[25], false);
+    kennzeichenFuerNeuanlage(false);
     bearbeitenModus();
+    return true;
 }
 
 void F_SchueP::speichern() { speicherBefehl(); }
@@ -325,13 +373,14 @@ void F_SchueP::abbrechen()
     pflichtFarben(false);
     nurLesen(cFieldData[1], true);
     nurLesen(cFieldData[25], false);
+    kennzeichenFuerNeuanlage(false);
     bearbeitenModus();
     satzAnzeigen();
 }
 
 void F_SchueP::suchen()
 {
-    if (!satzSpeichern())
+    if (!satzVerlassen())
         return;
     const std::vector<qint16> liste(m_g.KlSchuelerSatzNr.begin(),
                                     m_g.KlSchuelerSatzNr.begin() + qMin<qsizetype>(m_g.KlSchuelerAnz + 1,
@@ -373,35 +422,29 @@ void F_SchueP::suchen()
     bearbeitenModus();
 }
 
-void F_SchueP::entladen()
+bool F_SchueP::fensterVerlassen()
 {
-    if (m_entladen)
-        return;
-    m_entladen = true;
-    // The window always closes; an unfinished new pupil with an empty mandatory box is not
-    // stored (the message says why).
-    speicherBefehl();
+    // The pupil shown, or the new pupil entered, is stored; refused (an empty mandatory box
+    // of a new pupil too), the window stays unless the user discards what it holds.
+    if (!offenesFeldPruefen() || !verlassen([this] { return speicherBefehl(); }))
+        return false;
     if (Schuelerauswahl* b = box())
         b->setSchuelerAuswahl(m_g.KlSchuelerPos - 1);
+    return true;
 }
 
 void F_SchueP::schliessenKnopf()
 {
-    entladen();
-    accept();
-}
-
-void F_SchueP::closeEvent(QCloseEvent* e)
-{
-    offenesFeldPruefen();
-    entladen();
-    StammEditor::closeEvent(e);
+    if (fensterVerlassen())
+        accept();
 }
 
 void F_SchueP::reject()
 {
-    entladen();
-    StammEditor::reject();
+    // Escape, and the close box (the dialog's close event comes here and keeps the window
+    // when it is still shown).
+    if (fensterVerlassen())
+        StammEditor::reject();
 }
 
 } // namespace velto

@@ -1,9 +1,13 @@
 #pragma once
 // F_SchueP ("Schüler: persönliche Daten, Adreßdaten"): the personal data and course choices
 // of the pupils of the current pupil list, and new pupils for the class shown. Pupils are
-// never deleted here. Every move stores what was edited of the pupil shown (nothing when
-// nothing was); the window always closes, also with an unfinished new entry, which is then
-// not stored.
+// never deleted here. Every move, "neu", the search and every way of closing ("schließen",
+// the close box, Escape) store what was edited of the pupil shown (nothing when nothing was),
+// or on closing the new pupil entered. A refused save (a flag the fourth compulsory-elective
+// row cannot take, a mandatory box of a new pupil left empty, a file error) keeps the window
+// as it is, with everything typed, the refused check box marked and focused and, where the
+// refusal sends the user to it, the course box WAHLPFLICHTF4 marked too; only "Ja" to the
+// question whether to discard the changes goes on without them.
 #include "masterdata/SchuelerDaten.h"
 #include "masterdata/ui/StammEditor.h"
 
@@ -52,17 +56,22 @@ protected:
     void speichern() override;
     void abbrechen() override;
     void schliessenKnopf() override;
-    void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
 private:
     void zeige(const SchuelerMaske& m);
     void pflichtFarben(bool an);
-    void speicherBefehl();
-    void entladen();
+    // Marks the check box of a refused flag (and the course box its advice names) and puts
+    // the focus on it; an empty refusal takes every mark away.
+    void ablehnungMarkieren(const KennzeichenAblehnung& a);
+    // The flags a new pupil starts without: unchecked, and not to be ticked while he is
+    // entered (his record takes none of them).
+    void kennzeichenFuerNeuanlage(bool neu);
+    bool speicherBefehl();
+    // The way out of the window: stores what it holds or, refused, asks whether to discard it.
+    bool fensterVerlassen();
     Schuelerauswahl* box() const;
 
-    bool m_entladen = false;
     SchuelerMaske m_gezeigt; // the boxes as the pupil was shown
 };
 

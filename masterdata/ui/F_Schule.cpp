@@ -128,26 +128,26 @@ void F_Schule::zeigeSchule()
     m_gezeigt = maske();
 }
 
+bool F_Schule::verlassen()
+{
+    // Only what differs from what the boxes showed is written; nothing when nothing does. A
+    // store that fails keeps the window open, unless the user discards the changes.
+    return m_bindung->pruefeOffenesFeld()
+           && fenster::speichernOderVerwerfen([this] { return SchreibeSchule(m_g, maske(), &m_gezeigt); });
+}
+
 void F_Schule::schliessen()
 {
-    if (!m_bindung->pruefeOffenesFeld())
-        return;
-    // Only what differs from what the boxes showed is written; nothing when nothing does.
-    if (!SchreibeSchule(m_g, maske(), &m_gezeigt))
-        return;
-    accept();
+    if (verlassen())
+        accept();
 }
 
 void F_Schule::reject()
 {
     // Every way the window closes stores what the boxes hold, "&abbrechen" and Escape
-    // included: typed text is never dropped by leaving the window. A store that fails keeps
-    // the window open, as "&schließen" does.
-    if (!m_bindung->pruefeOffenesFeld())
-        return;
-    if (!SchreibeSchule(m_g, maske(), &m_gezeigt))
-        return;
-    QDialog::reject();
+    // included: typed text is never dropped by leaving the window.
+    if (verlassen())
+        QDialog::reject();
 }
 
 } // namespace velto

@@ -1,6 +1,7 @@
 #pragma once
-// F_Schule ("Schuldaten"): the school record editor. "&schließen" stores the record and
-// closes; "&abbrechen" closes without storing. The window has no close box.
+// F_Schule ("Schuldaten"): the school record editor. "&schließen", "&abbrechen" and Escape
+// store the record and close; a store that is refused keeps the window open with what was
+// typed, unless the user discards it (fenster::speichernOderVerwerfen).
 #include "masterdata/SchulDaten.h"
 #include "records/VlGlobal.h"
 
@@ -41,6 +42,7 @@ public slots:
 
 private:
     void zeigeSchule();
+    bool verlassen();
     void schliessen();
 
     VlGlobal& m_g;

@@ -1,5 +1,6 @@
 #include "masterdata/ui/Fenster.h"
 
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "records/dienste/Klassen.h"
 #include "records/Maske.h"
@@ -75,6 +76,17 @@ void titelBreitHalten(QWidget* w)
             l->addWidget(halter);
     }
     halter->setMinimumWidth(breite);
+}
+
+bool speichernOderVerwerfen(const std::function<bool()>& speichern)
+{
+    if (speichern())
+        return true;
+    return msgBox(QString::fromUtf8("Die Änderungen wurden nicht gespeichert.\r\n"
+                                    "Wollen Sie die Änderungen verwerfen?\r\n"
+                                    "Mit „Nein“ bleibt das Fenster mit Ihren Eingaben offen."),
+                  AnwendungsTitel, MsgIcon::Question, MsgButtons::YesNo, 2)
+           == MsgAnswer::Yes;
 }
 
 } // namespace velto::fenster

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 
@@ -37,5 +39,13 @@ int schlTextBreite(VlGlobal& g, int feldNr, const QLabel* label);
 
 // Sets the window's minimum width so that its caption is not cut in the title bar.
 void titelBreitHalten(QWidget* w);
+
+// The one answer of the master-data windows to a refused save on a way out (a move, "neu", the
+// search, closing by button, close box or Escape): `speichern` stores what the window holds and,
+// when it cannot, has said why and marked where to mend it. Then the user is asked whether to
+// discard the changes; the default answer keeps them: the window stays as it is, with everything
+// typed in it and the focus where the refusal put it. True when the way out may go on: stored,
+// or discarded by "Ja" (nothing written).
+bool speichernOderVerwerfen(const std::function<bool()>& speichern);
 
 } // namespace velto::fenster

@@ -101,7 +101,7 @@ bool NavEditor::satzSpeichern()
 
 void NavEditor::neu()
 {
-    if (!satzSpeichern())
+    if (!satzVerlassen())
         return;
     neuLeeren();
     // Emptying the boxes counts as a change: leaving the first box checks it.
@@ -187,7 +187,7 @@ void NavEditor::loeschen()
 
 void NavEditor::suchen()
 {
-    if (!satzSpeichern())
+    if (!satzVerlassen())
         return;
     const int vorher = m_nav.pos();
     if (suchListeZeigen() == 1)
@@ -197,7 +197,7 @@ void NavEditor::suchen()
 
 void NavEditor::schliessenKnopf()
 {
-    if (Bearbeitungsmodus() && !satzSpeichern())
+    if (Bearbeitungsmodus() && !satzVerlassen())
         return;
     entladen();
     accept();

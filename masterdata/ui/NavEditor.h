@@ -20,8 +20,9 @@
 // - with no record to show (an empty file, or the last record deleted) the window shows
 //   empty boxes in the new-entry state instead of reading an index slot that holds no
 //   record; what is typed there can be saved as the first record;
-// - a record that cannot be read again or written stops the move, so the boxes keep the
-//   edits (unless the window's Muster says to go on);
+// - a record that cannot be read again or written, or a duplicate, stops the move or the
+//   close, so the boxes keep the edits (unless the window's Muster says to go on), until
+//   the user mends them or discards them by "Ja" to the leave path's question;
 // - a record others still refer to (a subject table pupils use) is deleted only after a
 //   question that names them and defaults to keeping it.
 #include "masterdata/Satznavigator.h"

@@ -1,5 +1,6 @@
 #include "masterdata/ui/StammEditor.h"
 
+#include "masterdata/ui/Fenster.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
 
@@ -145,6 +146,22 @@ QLineEdit* StammEditor::neueBox(int feldNr, QLabel* schlLabel)
 
 bool StammEditor::offenesFeldPruefen() { return !m_bindung || m_bindung->pruefeOffenesFeld(); }
 
+bool StammEditor::verlassen(const std::function<bool()>& speichern)
+{
+    bool gespeichert = false;
+    if (!fenster::speichernOderVerwerfen([&] { return gespeichert = speichern(); }))
+        return false;
+    // Discarded: the boxes show the record as it is stored before the way out goes on.
+    if (!gespeichert)
+        satzAnzeigen();
+    return true;
+}
+
+bool StammEditor::satzVerlassen()
+{
+    return verlassen([this] { return satzSpeichern(); });
+}
+
 void StammEditor::boxenZeigen(const QStringList& texte)
 {
     // The padding of a field is not shown, so typing at the visible end keeps what is typed.
@@ -210,7 +227,7 @@ void StammEditor::rollbalkenGeaendert(int wert)
 {
     if (m_rollbalkenIntern || !m_bearbeiten || wert == position())
         return;
-    if (!offenesFeldPruefen() || !satzSpeichern()) {
+    if (!offenesFeldPruefen() || !satzVerlassen()) {
         rollbalkenEinrichten();
         return;
     }
@@ -229,14 +246,14 @@ void StammEditor::zeigePosition(int p)
 
 void StammEditor::ersterSatz()
 {
-    if (!m_bearbeiten || anzahl() < 1 || !offenesFeldPruefen() || !satzSpeichern())
+    if (!m_bearbeiten || anzahl() < 1 || !offenesFeldPruefen() || !satzVerlassen())
         return;
     zeigePosition(1);
 }
 
 void StammEditor::letzterSatz()
 {
-    if (!m_bearbeiten || anzahl() < 1 || !offenesFeldPruefen() || !satzSpeichern())
+    if (!m_bearbeiten || anzahl() < 1 || !offenesFeldPruefen() || !satzVerlassen())
         return;
     zeigePosition(anzahl());
 }
@@ -249,7 +266,7 @@ void StammEditor::naechsterSatz()
         msgBox(QStringLiteral("Letzter Datensatz!"), m_b.titel, MsgIcon::Warning);
         return;
     }
-    if (!offenesFeldPruefen() || !satzSpeichern())
+    if (!offenesFeldPruefen() || !satzVerlassen())
         return;
     zeigePosition(position() + 1);
 }
@@ -262,7 +279,7 @@ void StammEditor::vorherigerSatz()
         msgBox(QStringLiteral("Erster Datensatz!"), m_b.titel, MsgIcon::Warning);
         return;
     }
-    if (!offenesFeldPruefen() || !satzSpeichern())
+    if (!offenesFeldPruefen() || !satzVerlassen())
         return;
     zeigePosition(position() - 1);
 }

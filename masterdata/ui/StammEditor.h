@@ -14,12 +14,19 @@
 // moving past either end only reports "Erster Datensatz!" or "Letzter Datensatz!". While a
 // new record is entered the moves and the search do nothing, from the buttons, the menu or
 // its keys, so the entry can never be written over the record shown before.
+//
+// Every way out of the shown record that stores it (the moves, the scroll bar, the search,
+// "neu", closing) goes through one leave path, satzVerlassen: a refused save keeps the window
+// as it is, with everything typed, and only an explicit "Ja" to the question whether to
+// discard the changes goes on without them.
 #include "records/VlGlobal.h"
 #include "records/ui/MaskenBindung.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QBoxLayout;
@@ -109,7 +116,9 @@ protected:
     // Shows the record at the position in the boxes.
     virtual void satzAnzeigen() = 0;
     // Stores the edited boxes into the shown record before a move (nothing when none was
-    // edited); false stops the move.
+    // edited); false when it was refused, after saying why and putting the focus where it is
+    // mended: the leave path (satzVerlassen) then keeps the window as it is unless the user
+    // discards the changes.
     virtual bool satzSpeichern() = 0;
     // The search: store, choose, show. The base has checked the open box.
     virtual void suchen() {}
@@ -142,6 +151,12 @@ protected:
     void rollbalkenEinrichten();
     // Checks the box that has the focus (as leaving it would); false when it was refused.
     bool offenesFeldPruefen();
+    // The leave path of what the window shows: `speichern` stores it (fenster::
+    // speichernOderVerwerfen); when that is refused and the user chooses to discard the
+    // changes, the stored record is shown again. True when the way out may go on.
+    bool verlassen(const std::function<bool()>& speichern);
+    // verlassen with satzSpeichern: the way out of the shown record of every move.
+    bool satzVerlassen();
     // Fills the boxes with a record's texts as showing it does: nothing counts as changed,
     // the box with the focus takes its new text as its old value, and every key-text label
     // shows the text of its box's code (an empty box clears it).

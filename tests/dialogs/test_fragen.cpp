@@ -44,6 +44,8 @@ const std::vector<Frage> kFragen = {
     {"entry/secondary/ui/ZeugnJFenster.cpp", "Wollen Sie den Text beibehalten", "YesNo", "1", {A::Yes}},
     {"entry/secondary/ui/ZeugnJFenster.cpp", "neu vorbesetzt", "YesNo", "2", {A::No}},
     {"entry/verbal/ui/VerbalFenster.cpp", "RuecksetzFrage", "YesNo", "2", {A::No}},
+    // A refused save on a way out of a master-data window: "Ja" discards what was typed.
+    {"masterdata/ui/Fenster.cpp", "verwerfen", "YesNo", "2", {A::No}},
     {"masterdata/ui/NavEditor.cpp", "VerwendungFrage", "YesNo", "2", {A::No}},
     {"platform/dialogs/Dialogs.cpp", "wirklich löschen", "OkCancel", "2", {A::Cancel}},
     {"records/DateiOeffnen.cpp", "FehlerNichtBereit", "RetryCancel", "defaultButton", {}},

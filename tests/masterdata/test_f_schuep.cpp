@@ -252,6 +252,8 @@ private slots:
         f.close();
     }
 
+    // Closing an unfinished new entry: the mandatory-box message, then the question whether to
+    // discard it; "Ja" closes without the new pupil.
     void schliessenWaehrendNeuanlage()
     {
         ScriptedDialogsGuard d;
@@ -264,10 +266,13 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&f));
             QTest::mouseClick(f.NewButton, Qt::LeftButton);
             tippen(f.cFieldData[1], "Halb");
+            d->answerMessage(MsgAnswer::Ok);
+            d->answerMessage(MsgAnswer::Yes);
             f.close();
             QVERIFY(!f.isVisible());
         }
-        QVERIFY(d->lastMessage().text.endsWith(QStringLiteral("sind Mussfelder!")));
+        QCOMPARE(d->messages().size(), 2);
+        QVERIFY(d->messages()[0].text.endsWith(QStringLiteral("sind Mussfelder!")));
         QCOMPARE(a.t.bytes("DZSN.DAT").size(), vorher.size());
     }
 
@@ -333,8 +338,8 @@ private slots:
 
     // A check box ticked in the window beside a code held whole on bytes 47-49 (WIK, TE): the
     // move stores flag and code at a Mittelschule or special school (the code whole in the
-    // course field); at a Gymnasium or Realschule the box names the code and the record keeps
-    // every byte.
+    // course field); at a Gymnasium or Realschule the box names the code, the record keeps
+    // every byte, and only "Ja" to the question that follows lets the window go without it.
     void kennzeichenNebenGanzemKuerzel()
     {
         for (const char* schulart : {"VS", "SVS", "GY", "RS"})
@@ -356,8 +361,13 @@ private slots:
                     const bool aufBuchstabe = legasthenie || code == QLatin1String("WIK");
                     const SchuelerSatz s = a.t.satz<SchuelerSatz>("DZSN.DAT", 1);
                     if (!kursfeld && aufBuchstabe) {
+                        // The refusal names the code; the question whether to discard follows.
                         QVERIFY2(a.t.bytes("DZSN.DAT") == vorher, qPrintable(fall));
-                        QVERIFY2(d->lastMessage().text.contains(QStringLiteral("„%1“").arg(code)), qPrintable(fall));
+                        QCOMPARE(d->messages().size(), 2);
+                        QVERIFY2(d->messages()[0].text.contains(QStringLiteral("„%1“").arg(code)), qPrintable(fall));
+                        QCOMPARE(d->lastMessage().buttons, MsgButtons::YesNo);
+                        d->answerMessage(MsgAnswer::Ok);
+                        d->answerMessage(MsgAnswer::Yes);
                     } else {
                         QVERIFY2(d->messages().isEmpty(), qPrintable(fall));
                         QCOMPARE(s.zeugnisdaten(legasthenie ? SchuelerSatz::Z_LEGASTHENIE : SchuelerSatz::Z_LRS),

@@ -87,11 +87,14 @@ private slots:
         f.menuDatenSF->trigger();
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("Sp"));
 
-        // A code another subject has is refused and the move stops.
+        // A code another subject has is refused and the move stops (the question whether to
+        // discard the entry, which follows, answered by its default).
         tippen(f.cFieldData[1], "ku");
         d->clear();
         QTest::mouseClick(f.NextButton, Qt::LeftButton);
-        QCOMPARE(d->lastMessage().text, QStringLiteral("Kurzbezeichnung existiert schon!"));
+        QCOMPARE(d->messages().size(), 2);
+        QCOMPARE(d->messages()[0].text, QStringLiteral("Kurzbezeichnung existiert schon!"));
+        QCOMPARE(d->lastMessage().buttons, MsgButtons::YesNo);
         QCOMPARE(t.g.Faecher.Pos, qint16(2));
         QCOMPARE(t.satz<FachSatz>("Faecher.DAT", 5).wert(FachSatz::F_KURZBEZ), QStringLiteral("Sp"));
         tippen(f.cFieldData[1], "Sp");

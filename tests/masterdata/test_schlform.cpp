@@ -89,12 +89,15 @@ private slots:
         SchlText(t.g, 0, code); // no mask field: category from the mask is not used here
         QCOMPARE(*SchlEintrag(t.g, 12, "9"), QStringLiteral("Anrede 9").leftJustified(30));
 
-        // A category and code that exist already are refused.
+        // A category and code that exist already are refused (the question whether to discard
+        // them, which follows, answered by its default).
         tippen(f.cFieldData[0], "012");
         tippen(f.cFieldData[1], "3");
         d->clear();
         QTest::mouseClick(f.NextButton, Qt::LeftButton);
-        QCOMPARE(d->lastMessage().text, QStringLiteral("Schluessel existiert schon!"));
+        QCOMPARE(d->messages().size(), 2);
+        QCOMPARE(d->messages()[0].text, QStringLiteral("Schluessel existiert schon!"));
+        QCOMPARE(d->lastMessage().buttons, MsgButtons::YesNo);
         QCOMPARE(t.g.SCHL.Pos, qint16(1));
         tippen(f.cFieldData[0], "001");
         tippen(f.cFieldData[1], "M");

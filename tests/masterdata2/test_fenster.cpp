@@ -144,12 +144,16 @@ private slots:
         QVERIFY(f.Fsp_Z_E[1]->isChecked());
         QCOMPARE(f.cFieldData[33]->text(), QStringLiteral("2"));
 
-        // A key another table has is refused on the move; the boxes keep the entry.
+        // A key another table has is refused on the move; the boxes keep the entry (the question
+        // whether to discard it, which follows, answered by its default).
         const QByteArray stand = t.bytes(QStringLiteral("FspSt.DAT"));
         f.cFieldData[0]->setText(QStringLiteral("m05"));
+        d->clear();
         f.NextButton->click();
-        QCOMPARE(d->lastMessage().text, QStringLiteral("Schlüssel existiert schon!"));
-        QCOMPARE(d->lastMessage().title, QStringLiteral("Fächerspiegel"));
+        QCOMPARE(d->messages().size(), 2);
+        QCOMPARE(d->messages()[0].text, QStringLiteral("Schlüssel existiert schon!"));
+        QCOMPARE(d->messages()[0].title, QStringLiteral("Fächerspiegel"));
+        QCOMPARE(d->lastMessage().buttons, MsgButtons::YesNo);
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("m05"));
         QCOMPARE(f.navigator().pos(), 2);
         QCOMPARE(t.bytes(QStringLiteral("FspSt.DAT")), stand);

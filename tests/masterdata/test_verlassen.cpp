@@ -1,0 +1,469 @@
+// A master-data window whose save is refused keeps what the user typed, whatever way out he
+// takes, until he mends it there or discards it with "Ja" to the question that follows the
+// refusal. Reached through the main menu, as a teacher works: the pupil editor beside a flag
+// the fourth compulsory-elective row cannot take, a new pupil left half entered, and the class,
+// subject and school windows, which leave through the same path.
+#include "FensterHilfe.h"
+#include "StammFixture.h"
+#include "app/MDIZeugn.h"
+#include "app/Programm.h"
+#include "common/Layoutpruefung.h"
+#include "masterdata/ui/F_Klassen.h"
+#include "masterdata/ui/F_SchueP.h"
+#include "masterdata/ui/F_Schule.h"
+#include "masterdata/ui/FaecherForm.h"
+#include "masterdata/ui/KlLstZ.h"
+#include "masterdata/ui/KlaBox.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Dateinamen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+using namespace velto;
+using namespace velto::test;
+
+namespace {
+
+using S = SchuelerSatz;
+
+const QColor kMarke(255, 192, 192);
+
+// A Mittelschule, class 9a: Berg, whose fourth compulsory-elective row holds WIK whole (its I
+// and K on the flag bytes) while the course field names Spa, then Kurz, who has the dyslexia
+// flag set. Both with every box a new pupil needs. Loaded, with the main window on it.
+struct Schule {
+    StammDaten t;
+    Schule()
+    {
+        t.b.schule().setText(SchulSatz::S_SCHULART, "VS");
+        t.b.klasse("9a", 9);
+        for (const char* n : {"Berg", "Kurz"}) {
+            SchuelerSatz* s = t.b.schueler("9a", n, "Eva", "W");
+            s->setText(S::GEBURTSDATUM, "01022010");
+            s->setText(S::GEBURTSORT, "Passau");
+            s->setText(S::AUSBILDUNGSR, "G");
+            s->setText(S::RELIGION_ETHIK, "K");
+            if (QLatin1String(n) == QLatin1String("Berg")) {
+                s->setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3E  1WIK3"));
+                s->setText(S::WAHLPFLICHTF4, "Spa");
+            } else {
+                s->setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3E  1   3"));
+                s->setZeugnisdaten(S::Z_LEGASTHENIE, QStringLiteral("1"));
+            }
+        }
+        t.b.fach("010", "D", "Deutsch");
+        t.b.fach("020", "Ku", "Kunst");
+        // The compulsory electives the course box takes.
+        t.b.fach("030", "WIK", "Wirtschaft und Kommunikation").setZahl(FachSatz::F_WAHLPFLICHT, 1);
+        t.b.fach("040", "Spa", "Spanisch").setZahl(FachSatz::F_WAHLPFLICHT, 1);
+        ok = t.laden();
+        if (!ok)
+            return;
+        ProgrammDiensteEinrichten(t.g);
+        w = std::make_unique<MDIZeugn>(t.g);
+    }
+    bool ok = false;
+    std::unique_ptr<MDIZeugn> w;
+
+    // Every file of the data folder, by name.
+    QMap<QString, QByteArray> alles() const
+    {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(t.daten).entryList(QDir::Files)) {
+            QFile f(t.daten + n);
+            m.insert(n, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return m;
+    }
+    SchuelerSatz schueler(int n) const { return t.satz<SchuelerSatz>("DZSN.DAT", n); }
+};
+
+// A click on a check box's square, where a user ticks it.
+void ankreuzen(QCheckBox* c)
+{
+    QStyleOptionButton o;
+    o.initFrom(c);
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, c).center());
+}
+
+void tippen(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// Opens the pupil editor through the main menu on the first pupil of the first class and runs f
+// in it. Whatever f leaves open is ended without saving, so that a failed check never waits on a
+// window that refuses to close; the selection box that comes up again is cancelled.
+void imSchuelerFenster(MDIZeugn& w, const std::function<void(F_SchueP*)>& f)
+{
+    imDialog<KlLstZ>([f](KlLstZ* b) {
+        imDialog<F_SchueP>([f](F_SchueP* e) {
+            imDialog<KlLstZ>([](KlLstZ* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
+            f(e);
+            if (e->isVisible())
+                e->done(QDialog::Rejected);
+        });
+        QTest::mouseClick(b->OK, Qt::LeftButton);
+    });
+    QAction* a = w.menuEintrag(QStringLiteral("menuDateiSchueler"));
+    QVERIFY(a && a->isEnabled());
+    a->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The ways out of the pupil shown that store him, as a user takes them.
+using Weg = std::function<void(F_SchueP*)>;
+const std::map<QString, Weg>& wege()
+{
+    static const std::map<QString, Weg> w = {
+        {"schließen", [](F_SchueP* e) { QTest::mouseClick(e->CloseButton, Qt::LeftButton); }},
+        {"neu", [](F_SchueP* e) { QTest::mouseClick(e->NewButton, Qt::LeftButton); }},
+        {"Schließfeld", [](F_SchueP* e) { e->close(); }},
+        {"Escape", [](F_SchueP*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Folgender", [](F_SchueP* e) { QTest::mouseClick(e->NextButton, Qt::LeftButton); }},
+        {"Strg+F", [](F_SchueP*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier); }},
+        {"Rollbalken", [](F_SchueP* e) { e->VScroll1->setValue(2); }},
+    };
+    return w;
+}
+
+// Geburtsort "Neustadt" typed and the dyslexia flag ticked beside Berg's WIK.
+void neustadtMitHaken(F_SchueP* e)
+{
+    tippen(e->cFieldData[9], QStringLiteral("Neustadt"));
+    ankreuzen(e->Check1);
+    QVERIFY(e->Check1->isChecked());
+}
+
+// The refusal of the flag, then the question whether to discard, answered as the test queued.
+void ablehnungUndFrageGesehen(ScriptedDialogs& d)
+{
+    const QList<MessageRequest> m = d.messages();
+    QCOMPARE(m.size(), 2);
+    QCOMPARE(m[0].icon, MsgIcon::Warning);
+    QVERIFY2(m[0].text.startsWith(QString::fromUtf8("Das Kennzeichen „Legasthenie“ kann nicht gesetzt werden")),
+             qPrintable(m[0].text));
+    // The place the advice names is a box of this window, which stays usable.
+    QVERIFY2(m[0].text.contains(QStringLiteral("„Spa“. Bitte dort oder im Zeugnis-Eingabefenster")), qPrintable(m[0].text));
+    QCOMPARE(m[1].text, QString::fromUtf8("Die Änderungen wurden nicht gespeichert.\r\n"
+                                          "Wollen Sie die Änderungen verwerfen?\r\n"
+                                          "Mit „Nein“ bleibt das Fenster mit Ihren Eingaben offen."));
+    QCOMPARE(m[1].buttons, MsgButtons::YesNo);
+    QCOMPARE(msgDefaultAnswer(m[1].buttons, m[1].defaultButton), MsgAnswer::No);
+}
+
+} // namespace
+
+class TestVerlassen : public QObject {
+    Q_OBJECT
+private slots:
+    // Every way out of the pupil that saves, refused beside the flag: the window stays on the
+    // pupil with "Neustadt" and the tick, the tick marked and focused, the course box the
+    // advice sends the user to marked, not a byte written. Mended there (the course box given
+    // the row's code, or the tick taken away), "schließen" stores "Neustadt".
+    void abgelehnterHakenBehaeltDieEingaben()
+    {
+        // Each way out, mended alternately in the course box and by taking the tick away.
+        bool kursfeldFlicken = false;
+        for (const auto& [name, gehen] : wege()) {
+            const QByteArray fall = "way out: " + name.toUtf8();
+            kursfeldFlicken = !kursfeldFlicken;
+            ScriptedDialogsGuard d;
+            Schule s;
+            QVERIFY(s.ok);
+            const auto vorher = s.alles();
+            bool gespeichertGeschlossen = false;
+            imSchuelerFenster(*s.w, [&](F_SchueP* e) {
+                QCOMPARE(e->cFieldData[1]->text().trimmed(), QStringLiteral("Berg"));
+                neustadtMitHaken(e);
+                d->clear();
+                gehen(e);
+                QVERIFY2(e->isVisible(), fall.constData());
+                QVERIFY2(e->Bearbeitungsmodus(), fall.constData());
+                QCOMPARE(s.t.g.KlSchuelerPos, qint16(1));
+                QCOMPARE(e->VScroll1->value(), 1);
+                QCOMPARE(e->cFieldData[1]->text().trimmed(), QStringLiteral("Berg"));
+                QCOMPARE(e->cFieldData[9]->text(), QStringLiteral("Neustadt"));
+                QVERIFY2(e->Check1->isChecked(), fall.constData());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->Check1));
+                QVERIFY(e->Check1->autoFillBackground());
+                QCOMPARE(e->Check1->palette().color(e->Check1->backgroundRole()), kMarke);
+                QCOMPARE(e->cFieldData[20]->palette().color(QPalette::Base), kMarke);
+                QVERIFY(!e->Check2->autoFillBackground());
+                QVERIFY(e->Check2->palette().color(e->Check2->backgroundRole()) != kMarke);
+                ablehnungUndFrageGesehen(*d);
+                QVERIFY2(s.alles() == vorher, fall.constData());
+
+                // Mended in the window, the next way out stores everything typed.
+                d->clear();
+                if (kursfeldFlicken)
+                    tippen(e->cFieldData[20], QStringLiteral("WIK"));
+                else
+                    ankreuzen(e->Check1);
+                QTest::mouseClick(e->CloseButton, Qt::LeftButton);
+                QVERIFY2(!e->isVisible(), fall.constData());
+                QVERIFY2(d->messages().isEmpty(), qPrintable(d->lastMessage().text));
+                gespeichertGeschlossen = true;
+            });
+            QVERIFY2(gespeichertGeschlossen, fall.constData());
+            const SchuelerSatz berg = s.schueler(1);
+            QCOMPARE(berg.wert(S::GEBURTSORT), QStringLiteral("Neustadt"));
+            QCOMPARE(berg.zeugnisdaten(S::Z_LEGASTHENIE), QString(kursfeldFlicken ? "1" : "I"));
+            QCOMPARE(berg.wert(S::WAHLPFLICHTF4), QString(kursfeldFlicken ? "WIK" : "Spa"));
+            QCOMPARE(s.schueler(2).roh(), vorher.value("DZSN.DAT").mid(S::Laenge, S::Laenge));
+        }
+    }
+
+    // "Ja" to the question goes the way out without the changes (the grade level, the birth
+    // place, the tick) and writes nothing: closing leaves the window, "neu" opens the new-pupil
+    // form on what is stored, the next pupil is shown. The form's "abbrechen" then shows Berg
+    // as he is stored.
+    void verwerfenSchreibtNichts()
+    {
+        enum Danach { Zu, Neu, Weiter };
+        const std::pair<const char*, Danach> faelle[] = {
+            {"schließen", Zu}, {"Schließfeld", Zu}, {"neu", Neu}, {"Folgender", Weiter}};
+        for (const auto& [name, danach] : faelle) {
+            const QByteArray fall = QByteArray("way out: ") + name;
+            ScriptedDialogsGuard d;
+            Schule s;
+            QVERIFY(s.ok);
+            const auto vorher = s.alles();
+            imSchuelerFenster(*s.w, [&](F_SchueP* e) {
+                tippen(e->cFieldData[10], QStringLiteral("8"));
+                neustadtMitHaken(e);
+                d->clear();
+                d->answerMessage(MsgAnswer::Ok);
+                d->answerMessage(MsgAnswer::Yes);
+                wege().at(QString::fromUtf8(name))(e);
+                ablehnungUndFrageGesehen(*d);
+                QVERIFY2(s.alles() == vorher, fall.constData());
+                QCOMPARE(e->isVisible(), danach != Zu);
+                if (danach == Zu)
+                    return;
+                // No mark is left of the refusal.
+                QVERIFY(!e->Check1->autoFillBackground());
+                QVERIFY(e->cFieldData[20]->palette().color(QPalette::Base) != kMarke);
+                if (danach == Weiter) {
+                    QCOMPARE(e->cFieldData[1]->text().trimmed(), QStringLiteral("Kurz"));
+                    QCOMPARE(e->cFieldData[9]->text(), QStringLiteral("Passau"));
+                } else {
+                    // The form keeps the grade level of the pupil as stored, not the one discarded.
+                    QVERIFY(e->Neuanlage());
+                    QCOMPARE(e->cFieldData[10]->text(), QStringLiteral("9"));
+                    QVERIFY(e->cFieldData[9]->text().isEmpty());
+                    QVERIFY(!e->Check1->isChecked());
+                    QTest::mouseClick(e->CancelButton, Qt::LeftButton);
+                    QCOMPARE(e->cFieldData[1]->text().trimmed(), QStringLiteral("Berg"));
+                    QCOMPARE(e->cFieldData[9]->text(), QStringLiteral("Passau"));
+                    QVERIFY(!e->Check1->isChecked());
+                }
+                QTest::mouseClick(e->CloseButton, Qt::LeftButton);
+                QVERIFY(!e->isVisible());
+            });
+            QVERIFY2(s.alles() == vorher, fall.constData());
+        }
+    }
+
+    // The new-pupil form shows what the new pupil's record takes: none of the flags of the
+    // pupil shown before, and none to be ticked while he is entered. Once he is filed and for
+    // the pupils shown afterwards the flags are there again.
+    void neuerSchuelerOhneKennzeichen()
+    {
+        ScriptedDialogsGuard d;
+        Schule s;
+        QVERIFY(s.ok);
+        imSchuelerFenster(*s.w, [&](F_SchueP* e) {
+            QTest::mouseClick(e->NextButton, Qt::LeftButton);
+            QCOMPARE(e->cFieldData[1]->text().trimmed(), QStringLiteral("Kurz"));
+            QVERIFY(e->Check1->isChecked());
+            QTest::mouseClick(e->NewButton, Qt::LeftButton);
+            QVERIFY(e->Neuanlage());
+            for (QCheckBox* c : {e->Check1, e->Check2, e->FspA[0], e->FspA[3]}) {
+                QVERIFY2(!c->isChecked(), qPrintable(c->objectName()));
+                QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+            }
+            tippen(e->cFieldData[1], QStringLiteral("Aal"));
+            tippen(e->cFieldData[2], QStringLiteral("Nina"));
+            tippen(e->cFieldData[5], QStringLiteral("Nina"));
+            tippen(e->cFieldData[6], QStringLiteral("W"));
+            tippen(e->cFieldData[8], QStringLiteral("3.4.2010"));
+            tippen(e->cFieldData[9], QStringLiteral("Linz"));
+            QTest::mouseClick(e->UpdateButton, Qt::LeftButton);
+            QVERIFY(e->Bearbeitungsmodus());
+            QCOMPARE(e->cFieldData[1]->text().trimmed(), QStringLiteral("Aal"));
+            QVERIFY(e->Check1->isEnabled());
+            QVERIFY(!e->Check1->isChecked());
+            QTest::mouseClick(e->PreviousButton, Qt::LeftButton);
+            QCOMPARE(e->cFieldData[1]->text().trimmed(), QStringLiteral("Kurz"));
+            QVERIFY(e->Check1->isChecked());
+            QVERIFY(e->Check1->isEnabled());
+            QTest::mouseClick(e->CloseButton, Qt::LeftButton);
+            QVERIFY(!e->isVisible());
+        });
+        QCOMPARE(s.schueler(3).wert(S::FAMILIENNAME), QStringLiteral("Aal"));
+        QCOMPARE(s.schueler(3).zeugnisdaten(S::Z_LEGASTHENIE), QString(QChar(0)));
+        QCOMPARE(s.schueler(2).zeugnisdaten(S::Z_LEGASTHENIE), QStringLiteral("1"));
+    }
+
+    // A new pupil half entered: closing shows the mandatory-box message and the question; the
+    // default keeps the entry in the window, "Ja" closes without him.
+    void halberNeuerSchuelerBleibt()
+    {
+        ScriptedDialogsGuard d;
+        Schule s;
+        QVERIFY(s.ok);
+        const auto vorher = s.alles();
+        imSchuelerFenster(*s.w, [&](F_SchueP* e) {
+            QTest::mouseClick(e->NewButton, Qt::LeftButton);
+            tippen(e->cFieldData[1], QStringLiteral("Halb"));
+            d->clear();
+            e->close();
+            QVERIFY(e->isVisible());
+            QVERIFY(e->Neuanlage());
+            QCOMPARE(e->cFieldData[1]->text(), QStringLiteral("Halb"));
+            QCOMPARE(d->messages().size(), 2);
+            QVERIFY(d->messages()[0].text.endsWith(QStringLiteral("sind Mussfelder!")));
+            QCOMPARE(d->messages()[1].buttons, MsgButtons::YesNo);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->cFieldData[1]));
+            d->answerMessage(MsgAnswer::Ok);
+            d->answerMessage(MsgAnswer::Yes);
+            QTest::keyClick(e->cFieldData[1], Qt::Key_Escape);
+            QVERIFY(!e->isVisible());
+        });
+        QVERIFY(s.alles() == vorher);
+    }
+
+    // The class, subject and school windows leave through the same path: a save refused on
+    // closing keeps the window and the typed text (the default answer), "Ja" leaves without
+    // writing. The class directory locked for writing, a subject given another subject's
+    // code, the school record no longer a file. A second way out is refused alike: the close
+    // box of the class window, Escape in the school window (the subject window's close box
+    // stores nothing: it leaves without a save to refuse).
+    void andereFensterGleicherWeg()
+    {
+        ScriptedDialogsGuard d;
+        // In the window: types into the box and leaves by its close button (kept), by the
+        // second way (kept), by the close button again (discarded by "Ja"); the refusal's own
+        // box is answered with its default.
+        const auto pruefen = [&](Schule& s, QDialog* f, QLineEdit* box, QPushButton* schliessen,
+                                 const std::function<void()>& zweiterWeg, const QString& text) {
+            const auto vorher = s.alles();
+            tippen(box, text);
+            const QString getippt = box->text();
+            d->clear();
+            QTest::mouseClick(schliessen, Qt::LeftButton);
+            QVERIFY(f->isVisible());
+            QCOMPARE(box->text(), getippt);
+            QCOMPARE(d->messages().size(), 2);
+            const MessageRequest ablehnung = d->messages()[0];
+            QVERIFY(ablehnung.buttons != MsgButtons::YesNo);
+            QCOMPARE(d->lastMessage().buttons, MsgButtons::YesNo);
+            QCOMPARE(msgDefaultAnswer(d->lastMessage().buttons, d->lastMessage().defaultButton), MsgAnswer::No);
+            QVERIFY(s.alles() == vorher);
+            if (zweiterWeg) {
+                zweiterWeg();
+                QVERIFY(f->isVisible());
+                QCOMPARE(box->text(), getippt);
+                QCOMPARE(d->messages().size(), 4);
+            }
+            d->answerMessage(msgDefaultAnswer(ablehnung.buttons, ablehnung.defaultButton));
+            d->answerMessage(MsgAnswer::Yes);
+            QTest::mouseClick(schliessen, Qt::LeftButton);
+            QVERIFY(!f->isVisible());
+            QVERIFY(s.alles() == vorher);
+        };
+
+        {
+            Schule s;
+            QVERIFY(s.ok);
+            s.t.g.KlVerzGesperrt = true;
+            imDialog<KlaBox>([&](KlaBox* b) {
+                imDialog<F_Klassen>([&](F_Klassen* f) {
+                    imDialog<KlaBox>([](KlaBox* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
+                    pruefen(s, f, f->cFieldData[5], f->CloseButton, [f] { f->close(); }, QStringLiteral("Huber"));
+                    if (f->isVisible())
+                        f->done(QDialog::Rejected);
+                });
+                QTest::keyClick(b->List1, Qt::Key_Return);
+            });
+            s.w->menuEintrag(QStringLiteral("menuDateiKlassen"))->trigger();
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        {
+            Schule s;
+            QVERIFY(s.ok);
+            imDialog<FaecherForm>([&](FaecherForm* f) {
+                QCOMPARE(f->cFieldData[1]->text(), QStringLiteral("D"));
+                pruefen(s, f, f->cFieldData[1], f->CloseButton, nullptr, QStringLiteral("Ku"));
+                if (f->isVisible())
+                    f->done(QDialog::Rejected);
+            });
+            s.w->menuEintrag(QStringLiteral("menuZeugnschrFaecher"))->trigger();
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        {
+            Schule s;
+            QVERIFY(s.ok);
+            const QString aldatz = DateiImOrdner(s.t.daten, QStringLiteral("ALDATZ.DAT"));
+            const QString weg = s.t.tmp.filePath(QStringLiteral("ALDATZ.weg"));
+            const qint16 nr = s.t.g.DateiNrALDATZ;
+            QByteArray schule;
+            imDialog<F_Schule>([&](F_Schule* f) {
+                // Kept open no longer, and a folder where the record file stood: it cannot be
+                // written. The file comes back once the window is gone.
+                s.t.g.DateiNrALDATZ = 0;
+                schule = s.t.bytes(QStringLiteral("ALDATZ.DAT"));
+                QVERIFY(QFile::rename(aldatz, weg));
+                QVERIFY(QDir().mkdir(aldatz));
+                pruefen(s, f, f->cFieldData[1], f->Schliessen,
+                        [f] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, QStringLiteral("Anders"));
+                if (f->isVisible())
+                    f->done(QDialog::Rejected);
+            });
+            s.w->menuEintrag(QStringLiteral("menuDateiSchule"))->trigger();
+            QVERIFY(!QApplication::activeModalWidget());
+            QVERIFY(QDir().rmdir(aldatz));
+            QVERIFY(QFile::rename(weg, aldatz));
+            s.t.g.DateiNrALDATZ = nr;
+            QCOMPARE(s.t.bytes(QStringLiteral("ALDATZ.DAT")), schule);
+        }
+    }
+
+    // With VELTO_BILDSCHIRMFOTOS naming a folder: the pupil editor as the refusal leaves it, a
+    // picture of a 1366x768 screen.
+    void bildschirmfoto()
+    {
+        const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+        if (fotos.isEmpty())
+            return;
+        ScriptedDialogsGuard d;
+        Schule s;
+        QVERIFY(s.ok);
+        imSchuelerFenster(*s.w, [&](F_SchueP* e) {
+            neustadtMitHaken(e);
+            QTest::mouseClick(e->CloseButton, Qt::LeftButton);
+            QVERIFY(e->isVisible());
+            e->grab().save(QDir(fotos).filePath("F_SchueP_abgelehnt.png"));
+        });
+    }
+};
+
+VELTO_QTEST_MAIN_BILDSCHIRM(TestVerlassen, 1366, 768)
+#include "test_verlassen.moc"
