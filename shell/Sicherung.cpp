@@ -1020,9 +1020,14 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
                TitelTransport, MsgIcon::Critical);
         return aufgeben();
     }
-    // Read back below through the open it was written through.
+    // Read back below through the open it was written through, which also tells the file written
+    // from whatever may come to stand at the archive's name.
     const int fertig = zip.GeschriebenesNehmen();
+    struct stat geschrieben {};
+    const bool gesehen = fertig >= 0 && ::fstat(fertig, &geschrieben) == 0;
     int fehler = zip.ArchivSchliessen();
+    if (fehler <= 0 && !gesehen)
+        fehler = ZipFehlerSchreiben;
     if (fehler > 0 && fertig >= 0)
         ::close(fertig);
     // A backup its restore would refuse is none, and the earlier ones stay the newest.
@@ -1049,7 +1054,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         }
     }
     QString platz;
-    if (fehler <= 0 && !ordner.einsetzenAls(teilName, name, &platz))
+    if (fehler <= 0 && !ordner.einsetzenAls(teilName, name, geschrieben, &platz))
         fehler = ZipFehlerSchreiben;
     if (fehler <= 0) {
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung nach") + Crlf + archiv + QStringLiteral(" kopiert."),

@@ -1,4 +1,5 @@
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Fehlertexte.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
@@ -20,24 +21,6 @@ namespace velto {
 
 namespace {
 
-// What stands at a name that is not a plain file, in the user's words.
-QString art(mode_t m)
-{
-    if (S_ISDIR(m))
-        return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(m))
-        return QStringLiteral("eine benannte Pipe");
-    if (S_ISCHR(m) || S_ISBLK(m))
-        return QStringLiteral("ein Gerät");
-    if (S_ISSOCK(m))
-        return QStringLiteral("ein Socket");
-    return QStringLiteral("etwas anderes");
-}
-
-QString keineDatei(mode_t m)
-{
-    return QStringLiteral("keine gewöhnliche Datei, sondern %1").arg(art(m));
-}
 
 QString zuGross(qint64 hoechstens)
 {
@@ -102,53 +85,6 @@ QString ZuGrossGrund(qint64 bytes, const QString& wie)
     return wie.isEmpty() ? zuGross(bytes) : QStringLiteral("%1 (%2)").arg(zuGross(bytes), wie);
 }
 
-QString SystemFehlerGrund(int e)
-{
-    switch (e) {
-    case ENOENT:
-        return QStringLiteral("nicht vorhanden");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Sie haben keine Berechtigung dazu");
-    case EISDIR:
-        return keineDatei(S_IFDIR);
-    case ENOTDIR:
-        return QStringLiteral("wo ein Ordner stehen soll, steht eine Datei");
-    case ELOOP:
-        return QStringLiteral("eine Verknüpfung, die im Kreis führt");
-    case ENAMETOOLONG:
-        return QStringLiteral("ihr Name ist zu lang");
-    case EIO:
-        return QStringLiteral("der Datenträger meldet einen Lese- oder Schreibfehler");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("es sind zu viele Dateien geöffnet");
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return QStringLiteral("auf dem Datenträger ist nicht genug Platz frei");
-    case EROFS:
-        return QStringLiteral("der Datenträger ist schreibgeschützt");
-    case ENXIO:
-    case ENODEV:
-        return QStringLiteral("ein Gerät, das nicht bereit ist");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("sie wird gerade von einem anderen Programm benutzt");
-    case EFBIG:
-    case EOVERFLOW:
-        return QStringLiteral("sie ist zu groß");
-    case ENOMEM:
-        return QStringLiteral("der Arbeitsspeicher reicht nicht aus");
-#ifdef ESTALE
-    case ESTALE:
-        return QStringLiteral("die Netzwerkfreigabe, auf der sie liegt, ist nicht mehr erreichbar");
-#endif
-    default:
-        return QStringLiteral("das System meldet Fehler Nr. %1").arg(e);
-    }
-}
 
 namespace {
 
@@ -183,7 +119,7 @@ void nichtGeoeffnet(const Ordnerplatz& p, int e, int* err, QString* grund)
     // A pipe without a reader refuses a write-only open, a socket every open: what stands
     // there is named rather than the system's word for it.
     if (e != ENOENT && (art == PlatzArt::Ordner || art == PlatzArt::Anderes)) {
-        setzen(err, grund, art == PlatzArt::Ordner ? EISDIR : 0, keineDatei(st.st_mode));
+        setzen(err, grund, art == PlatzArt::Ordner ? EISDIR : 0, KeineGewoehnlicheDatei(st.st_mode));
         return;
     }
     setzen(err, grund, e, SystemFehlerGrund(e));
@@ -211,7 +147,7 @@ void hinausGrund(const Ordnerplatz& p, const QString& ziel, bool schreibend, int
         return;
     }
     if (!S_ISREG(st.st_mode)) {
-        setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
+        setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, KeineGewoehnlicheDatei(st.st_mode));
         return;
     }
     setzen(err, grund, EXDEV, linkHinausGelesen(p, ziel));
@@ -349,7 +285,7 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
+        setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, KeineGewoehnlicheDatei(st.st_mode));
         return -1;
     }
     // A data set's file larger than its kind can hold is no file of the program's: refused before
@@ -402,12 +338,6 @@ int oeffnen(const QString& pfad, int flags, LinkHinaus link, bool einName, int* 
 
 } // namespace
 
-QString LinkWeiterGrund(const QString& ziel)
-{
-    return QStringLiteral("eine Verknüpfung auf %1 in ihrem Ordner, die weiter auf eine Verknüpfung führt, der das "
-                          "Programm nicht folgt (bitte ersetzen Sie die Verknüpfungen durch die Datei selbst)")
-        .arg(QDir::toNativeSeparators(ziel));
-}
 
 bool GrundStattFehler(int err) { return err == 0 || err == EISDIR || err == EXDEV || err == EMLINK || err == EFBIG; }
 
@@ -468,7 +398,7 @@ QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat*
         return grund;
     }
     if (!S_ISREG(st.st_mode))
-        return keineDatei(st.st_mode);
+        return KeineGewoehnlicheDatei(st.st_mode);
     if (!hinaus && verknuepfung) {
         if (const QString ziel = LinkHinausZiel(p); !ziel.isEmpty())
             return linkHinausGelesen(p, ziel);
@@ -511,7 +441,7 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
         if (const QString grund = angesehen(p, hinausLesbar(p, link), true, &st); !grund.isEmpty())
             return grund;
     } else if (art != PlatzArt::Datei) {
-        return keineDatei(st.st_mode);
+        return KeineGewoehnlicheDatei(st.st_mode);
     }
     if (qint64(st.st_size) > hoechstens)
         return zuGross(hoechstens);

@@ -1,7 +1,9 @@
 #include "platform/journal/NeueDatei.h"
 
 #include "platform/journal/Datenordner.h"
-#include "platform/journal/Journal.h"
+#include "platform/journal/Fehlertexte.h"
+#include "platform/journal/Namen.h"
+#include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Verknuepfung.h"
 
@@ -497,6 +499,8 @@ bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct
     }
     rechteWie(fd, neu, o, S_ISGID | S_ISVTX | 0777);
     ::close(fd);
+    // Known as the program's own from now on: only such a folder is ever emptied by it.
+    EigenerOrdnerGemacht(neu.st_dev, neu.st_ino);
     return true;
 }
 
@@ -796,6 +800,66 @@ void setOhneNamenAnlegen(bool ja) { namenlosErlaubtSchalter() = ja; }
 int NeueDateiIn(int ordnerFd, const QString& ordner, const QByteArray& name, const std::function<bool(int)>& fuellen)
 {
     return ohneNamenAnlegen(Ordnerplatz(ordnerFd, ordner, name), nullptr, fuellen);
+}
+
+// Defined here, where folders are made: a folder missing at the name is made as every folder
+// of the program is (NeuerOrdnerIn).
+OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen)
+{
+    OffenerOrdner o;
+    o.m_pfad = oben.datei(name);
+    if (!oben) {
+        o.m_nr = oben.m_nr ? oben.m_nr : ENOENT;
+        o.m_fehler = oben.m_fehler;
+        return o;
+    }
+    const QByteArray n = DateinameBytes(name);
+    QString grund;
+    o.m_fd = UnterordnerOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+    if (o.m_fd < 0 && o.m_nr == ENOENT && anlegen) {
+        if (NeuerOrdnerIn(oben.m_fd, n) == 0 || errno == EEXIST) {
+            OrdnerNameDa(o.m_pfad);
+            o.m_fd = UnterordnerOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+        } else {
+            o.m_nr = errno;
+            o.m_fehler = ordnerFehler(oben.m_pfad, o.m_nr);
+            return o;
+        }
+    }
+    o.abschliessen(grund);
+    return o;
+}
+
+OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& praefix)
+{
+    OffenerOrdner o;
+    if (!oben) {
+        o.m_nr = oben.m_nr ? oben.m_nr : ENOENT;
+        o.m_fehler = oben.m_fehler;
+        return o;
+    }
+    for (int versuch = 0; versuch < 16; ++versuch) {
+        const QString name = praefix + UnerratbarerNamensTeil();
+        const QByteArray n = DateinameBytes(name);
+        if (NeuerOrdnerIn(oben.m_fd, n) != 0) {
+            if (errno == EEXIST)
+                continue;
+            o.m_nr = errno;
+            break;
+        }
+        o.m_pfad = oben.datei(name);
+        OrdnerNameDa(o.m_pfad);
+        QString grund;
+        o.m_fd = UnterordnerOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+        if (o.m_fd < 0) {
+            o.m_fehler = grund.isEmpty() ? OrdnerFehlerText(oben.m_pfad, o.m_nr) : grund;
+            return o;
+        }
+        o.eintragen();
+        return o;
+    }
+    o.m_fehler = ordnerFehler(oben.m_pfad, o.m_nr ? o.m_nr : EEXIST);
+    return o;
 }
 
 } // namespace velto
