@@ -525,8 +525,13 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
         if (kennung.isEmpty() || kennung == JournalKennung())
             continue;
         const JournalSperre uebernommen(sicherungen.offen(), kennung, JournalSperre::Versuchen);
-        if (uebernommen.gehalten())
-            (void)OrdnerSicherLeeren(OffenerOrdner::unterordner(sicherungen.offen(), n, false), OrdnerLeerenArt::Entfernen);
+        // Only what the program made goes; a folder another account put there stays, named.
+        QString fehler;
+        if (uebernommen.gehalten()
+            && !OrdnerSicherLeeren(OffenerOrdner::unterordner(sicherungen.offen(), n, false), OrdnerLeerenArt::Entfernen,
+                                   &fehler)
+            && !fehler.isEmpty())
+            msgBox(fehler, TitelSicherung, MsgIcon::Warning);
     }
 }
 
@@ -1023,8 +1028,8 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     // Read back below through the open it was written through, which also tells the file written
     // from whatever may come to stand at the archive's name.
     const int fertig = zip.GeschriebenesNehmen();
-    struct stat geschrieben {};
-    const bool gesehen = fertig >= 0 && ::fstat(fertig, &geschrieben) == 0;
+    struct stat archivStand {};
+    const bool gesehen = fertig >= 0 && ::fstat(fertig, &archivStand) == 0;
     int fehler = zip.ArchivSchliessen();
     if (fehler <= 0 && !gesehen)
         fehler = ZipFehlerSchreiben;
@@ -1054,7 +1059,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         }
     }
     QString platz;
-    if (fehler <= 0 && !ordner.einsetzenAls(teilName, name, geschrieben, &platz))
+    if (fehler <= 0 && !ordner.einsetzenAls(teilName, name, archivStand, &platz))
         fehler = ZipFehlerSchreiben;
     if (fehler <= 0) {
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung nach") + Crlf + archiv + QStringLiteral(" kopiert."),

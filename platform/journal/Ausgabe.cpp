@@ -1,6 +1,7 @@
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
+#include "platform/journal/Fehlertexte.h"
 
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
@@ -126,9 +127,9 @@ AusgabeOrdner AusgabeOrdner::darunter(OffenerOrdner ordner, const QString& unten
 
 QString AusgabeOrdner::verknuepfungGrund(const QString& pfad, const QString& ziel, const QString& was)
 {
-    return QStringLiteral("Die Datei %1 wird nicht %3: an ihrer Stelle liegt eine Verknüpfung auf %2, der das "
-                          "Programm nicht folgt. Bitte entfernen Sie die Verknüpfung.")
-        .arg(zeigen(pfad), zeigen(ziel), was);
+    return QStringLiteral("Die Datei %1 wird nicht %3: an ihrer Stelle liegt %2, der das Programm nicht folgt. Bitte "
+                          "entfernen Sie die Verknüpfung.")
+        .arg(zeigen(pfad), VerknuepfungAufText(ziel), was);
 }
 
 AusgabeArt AusgabeOrdner::art(const QString& name) const
@@ -200,8 +201,7 @@ int GeschriebenesEinsetzen(int ordnerFd, const QString& ordner, const QByteArray
     if (S_ISLNK(da.st_mode)) {
         char puffer[4096];
         const ssize_t n = ::readlinkat(ordnerFd, name.constData(), puffer, sizeof puffer - 1);
-        was = QStringLiteral("eine Verknüpfung auf %1").arg(n > 0 ? zeigen(QFile::decodeName(QByteArray(puffer, int(n))))
-                                                                   : QStringLiteral("(unbekanntes Ziel)"));
+        was = VerknuepfungAufText(n > 0 ? QFile::decodeName(QByteArray(puffer, int(n))) : QString());
     } else if (S_ISREG(da.st_mode)) {
         was = QStringLiteral("eine andere Datei");
     } else {

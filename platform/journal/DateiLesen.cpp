@@ -22,10 +22,17 @@ namespace velto {
 namespace {
 
 
-QString zuGross(qint64 hoechstens)
+QString groesseGefunden(qint64 gefunden) { return QStringLiteral(", sie ist %1 Bytes groß").arg(gefunden); }
+
+// The refusal of a file larger than `hoechstens`, with the size that was found (`gefunden`, at
+// least; < 0: not known), so that a bound of 0 (a record file with no record its index counts)
+// tells what stood there.
+QString zuGross(qint64 hoechstens, qint64 gefunden = -1)
 {
-    return QStringLiteral("größer als %1 Bytes").arg(hoechstens);
+    const QString text = QStringLiteral("größer als %1 Bytes").arg(hoechstens);
+    return gefunden < 0 ? text : text + groesseGefunden(gefunden);
 }
+
 
 DatenDateiGrenze& grenzeHier()
 {
@@ -40,6 +47,14 @@ qint64 grenzeAmPlatz(const Ordnerplatz& p)
     if (!g.bytes || !p.imDatenordner())
         return -1;
     return g.bytes(QFile::decodeName(p.name()));
+}
+
+// The same for the file at `p` by the bound of its kind in a data folder, with what that bound is
+// made of.
+QString zuGrossAmPlatz(const Ordnerplatz& p, qint64 grenze, qint64 gefunden)
+{
+    const DatenDateiGrenze& g = grenzeHier();
+    return ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()) + groesseGefunden(gefunden);
 }
 
 // Whether the place lies at or below a program folder: its files are read as a data folder's.
@@ -177,8 +192,7 @@ int gehaltenNehmen(const Ordnerplatz& p, bool schreibend, bool leeren, bool einN
     // to be emptied is written anew).
     if (const qint64 grenze = leeren ? -1 : grenzeAmPlatz(p); grenze >= 0 && qint64(st.st_size) > grenze) {
         ::close(fd);
-        const DatenDateiGrenze& g = grenzeHier();
-        setzen(err, grund, EFBIG, ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()));
+        setzen(err, grund, EFBIG, zuGrossAmPlatz(p, grenze, qint64(st.st_size)));
         return -1;
     }
     if (einName && schreibend && st.st_nlink > 1 && p.imDatenordner()) {
@@ -293,8 +307,7 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     if (!leeren && !angelegt) {
         if (const qint64 grenze = grenzeAmPlatz(p); grenze >= 0 && qint64(st.st_size) > grenze) {
             ::close(fd);
-            const DatenDateiGrenze& g = grenzeHier();
-            setzen(err, grund, EFBIG, ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()));
+            setzen(err, grund, EFBIG, zuGrossAmPlatz(p, grenze, qint64(st.st_size)));
             return -1;
         }
     }
@@ -444,7 +457,7 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
         return KeineGewoehnlicheDatei(st.st_mode);
     }
     if (qint64(st.st_size) > hoechstens)
-        return zuGross(hoechstens);
+        return zuGross(hoechstens, qint64(st.st_size));
     return QString();
 }
 
@@ -500,7 +513,7 @@ StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkH
     if (m_groesse > hoechstens) {
         ::close(fd);
         m_zustand = GeleseneDatei::ZuGross;
-        m_grund = zuGross(hoechstens);
+        m_grund = zuGross(hoechstens, m_groesse);
         return;
     }
     m_fd = fd;
@@ -535,7 +548,7 @@ qsizetype StueckweiseDatei::lesen(char* nach, qsizetype max)
         m_gelesen += n;
         if (m_gelesen > m_hoechstens) {
             m_zustand = GeleseneDatei::ZuGross;
-            m_grund = zuGross(m_hoechstens);
+            m_grund = zuGross(m_hoechstens, m_gelesen);
             return 0;
         }
         return qsizetype(n);

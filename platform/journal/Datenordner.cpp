@@ -567,9 +567,9 @@ int VerknuepfenIn(const OffenerOrdner& ordner, const QString& von, const QString
 QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknuepfung)
 {
     if (verknuepfung)
-        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Verknüpfung auf %2, "
-                              "der das Programm nicht folgt. Bitte entfernen Sie die Verknüpfung.")
-            .arg(QDir::toNativeSeparators(ordner), QDir::toNativeSeparators(ziel));
+        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle liegt %2, der das Programm nicht "
+                              "folgt. Bitte entfernen Sie die Verknüpfung.")
+            .arg(QDir::toNativeSeparators(ordner), VerknuepfungAufText(ziel));
     return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle steht eine Datei.")
         .arg(QDir::toNativeSeparators(ordner));
 }

@@ -102,10 +102,75 @@ QString DateiFehlerGrund(int nr)
     return satz + QLatin1Char('.');
 }
 
+namespace {
+
+// A link's target in words: where it leads, or that this cannot be read (the link gone or
+// exchanged again meanwhile).
+QString verknuepfungAufText(const QString& ziel)
+{
+    return ziel.isEmpty() ? QStringLiteral("eine Verknüpfung, deren Ziel sich nicht lesen lässt")
+                          : QStringLiteral("eine Verknüpfung auf %1").arg(QDir::toNativeSeparators(ziel));
+}
+
+// Where a link at `pfad` leads, as it is written; empty when none can be read.
+QString linkZiel(const QByteArray& pfad)
+{
+    char puffer[4096];
+    const ssize_t n = ::readlink(pfad.constData(), puffer, sizeof puffer - 1);
+    return n <= 0 ? QString() : QFile::decodeName(QByteArray(puffer, int(n)));
+}
+
+// What keeps the folder `ordner` from being reached (a failure ENOTDIR, ELOOP or ENOENT), looked
+// at part by part of its path: the first part that is missing, or that stands there as something
+// else than a folder (a link named with its target, the folder's own name as a link even where it
+// leads to a folder, since the program does not follow it); empty where every part is a folder.
+QString wegGrund(const QString& ordner)
+{
+    const QString ganz = QDir::cleanPath(ordner);
+    const QStringList teile = ganz.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString weg = ganz.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral(".");
+    for (qsizetype i = 0; i < teile.size(); ++i) {
+        weg += QLatin1Char('/') + teile.at(i);
+        const QByteArray p = QFile::encodeName(weg);
+        const QString name = QDir::toNativeSeparators(weg);
+        struct stat st {};
+        if (::lstat(p.constData(), &st) != 0)
+            return errno == ENOENT ? QStringLiteral("der Ordner %1 ist nicht vorhanden (er wurde verschoben, umbenannt "
+                                                    "oder entfernt)")
+                                         .arg(name)
+                                   : QString();
+        if (S_ISDIR(st.st_mode))
+            continue;
+        struct stat ziel {};
+        const bool zuOrdner = ::stat(p.constData(), &ziel) == 0 && S_ISDIR(ziel.st_mode);
+        if (S_ISLNK(st.st_mode) && zuOrdner && i + 1 < teile.size())
+            continue; // a link on the way above the folder, as a home folder may be reached
+        if (S_ISLNK(st.st_mode))
+            return QStringLiteral("an der Stelle des Ordners %1 liegt %2").arg(name, verknuepfungAufText(linkZiel(p)));
+        return QStringLiteral("an der Stelle des Ordners %1 steht %2")
+            .arg(name, S_ISREG(st.st_mode) ? QStringLiteral("eine Datei") : KeineGewoehnlicheDatei(st.st_mode).section(
+                                                                                 QStringLiteral("sondern "), 1));
+    }
+    return QString();
+}
+
+} // namespace
+
+QString VerknuepfungAufText(const QString& ziel) { return verknuepfungAufText(ziel); }
+
 QString OrdnerFehlerText(const QString& ordner, int nr)
 {
+    QString grund;
+    if (nr == ENOTDIR || nr == ELOOP || nr == ENOENT)
+        grund = wegGrund(ordner);
+    if (!grund.isEmpty()) {
+        grund[0] = grund.at(0).toUpper();
+        grund += QLatin1Char('.');
+    } else {
+        grund = DateiFehlerGrund(nr);
+    }
     return QStringLiteral("Im Ordner %1 kann nicht geschrieben werden: %2")
-        .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)), DateiFehlerGrund(nr));
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)), grund);
 }
 
 namespace {

@@ -25,10 +25,16 @@ QString SystemFehlerGrund(int e);
 // the file's name: "keine gewöhnliche Datei, sondern ein Ordner".
 QString KeineGewoehnlicheDatei(mode_t modus);
 
+// A link in words: "eine Verknüpfung auf <ziel>", or, where its target could not be read (the link
+// gone or exchanged again meanwhile), that this is so; never a link "auf" nothing.
+QString VerknuepfungAufText(const QString& ziel);
+
 // The reason of a failed file operation (errno) in the user's words as a sentence of its own:
 // SystemFehlerGrund's words, e.g. "Auf dem Datenträger ist nicht genug Platz frei."
 QString DateiFehlerGrund(int fehlerNr);
-// The message of a failed write into `ordner`: names the folder, never a side file.
+// The message of a failed write into `ordner`: names the folder, never a side file. Where the folder
+// cannot be reached (missing, or something else at its name or on its way) it names what stands
+// there: the folder moved away, a link with its target, a file.
 QString OrdnerFehlerText(const QString& ordner, int fehlerNr);
 // The message of a file `pfad` that could not be opened for reading, in the user's words, the
 // system asked again why: one this user may not read is named with the user it belongs to.
