@@ -35,7 +35,7 @@ TEST(Worte, DieMeldungNenntWasDaSteht)
     const auto ordnerText = [&](int nr) { return [&daten, nr] { return OrdnerFehlerText(daten, nr); }; };
     const Fall faelle[] = {
         {"a link at the data folder", [&] { return QDir().mkpath(aussen) && QFile::link(aussen, daten); }, ordnerText(ENOTDIR),
-         {u("an der Stelle des Ordners ") + QDir::toNativeSeparators(daten), u("eine Verknüpfung auf ") + aussen},
+         {u("An der Stelle des Ordners ") + QDir::toNativeSeparators(daten), u("eine Verknüpfung auf ") + aussen},
          {u("steht eine Datei"), u("Wo ein Ordner")}},
         {"a link in a circle at the data folder", [&] { return QFile::link(daten, daten); }, ordnerText(ELOOP),
          {u("liegt eine Verknüpfung auf ") + daten}, {u("im Kreis")}},
@@ -44,13 +44,13 @@ TEST(Worte, DieMeldungNenntWasDaSteht)
          {u("verschoben, umbenannt oder entfernt")}, {u("Nicht vorhanden")}},
         {"a folder above it moved away", [&] { return true; },
          [&] { return OrdnerFehlerText(daten + u("/tempaq/lauf"), ENOENT); },
-         {u("der Ordner ") + QDir::toNativeSeparators(daten) + u(" ist nicht vorhanden")}, {}},
+         {u("Der Ordner ") + QDir::toNativeSeparators(daten) + u(" ist nicht vorhanden")}, {}},
         {"a file at the data folder",
          [&] {
              QFile f(daten);
              return f.open(QIODevice::WriteOnly);
          },
-         ordnerText(ENOTDIR), {u("an der Stelle des Ordners ") + QDir::toNativeSeparators(daten) + u(" steht eine Datei")},
+         ordnerText(ENOTDIR), {u("An der Stelle des Ordners ") + QDir::toNativeSeparators(daten) + u(" steht eine Datei")},
          {u("Verknüpfung")}},
         {"a link whose target could not be read", [] { return true; },
          [&] { return OrdnerImWegGrund(daten, QString(), true); },
