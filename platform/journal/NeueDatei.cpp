@@ -486,10 +486,9 @@ namespace {
 
 // The side folder `eigen` just made in `ordnerFd` (the folder `o`) given the rights of `o`;
 // false with errno when it cannot be opened.
-bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct stat& o)
+bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct stat& o, struct stat& neu)
 {
     const int fd = ::openat(ordnerFd, eigen.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat neu {};
     if (fd < 0 || ::fstat(fd, &neu) != 0) {
         const int nr = errno;
         if (fd >= 0)
@@ -499,8 +498,6 @@ bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct
     }
     rechteWie(fd, neu, o, S_ISGID | S_ISVTX | 0777);
     ::close(fd);
-    // Known as the program's own from now on: only such a folder is ever emptied by it.
-    EigenerOrdnerGemacht(neu.st_dev, neu.st_ino);
     return true;
 }
 
@@ -554,10 +551,15 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
             return -1;
         }
         schritt(NeuSchritt::OrdnerAngelegt, ordnerFd, eigen);
-        if (eigenenOrdnerEinrichten(ordnerFd, eigen, o)) {
+        struct stat neu {};
+        if (eigenenOrdnerEinrichten(ordnerFd, eigen, o, neu)) {
             schritt(NeuSchritt::OrdnerRechteGegeben, ordnerFd, eigen);
-            if (ordnerHinstellen(ordnerFd, eigen, name) == 0)
+            if (ordnerHinstellen(ordnerFd, eigen, name) == 0) {
+                // Known as the program's own from now on: only such a folder is ever entered to
+                // be emptied.
+                EigenerOrdnerGemacht(neu.st_dev, neu.st_ino);
                 return 0;
+            }
         }
         const int nr = errno;
         ::unlinkat(ordnerFd, eigen.constData(), AT_REMOVEDIR);
