@@ -925,6 +925,29 @@ QStringList archivAbweichungen(const ZipArchiv& z, bool offen, const QString& ar
     return ab;
 }
 
+// The backup's archive did not take its name (`fehler`, and `platz` where what stands at the name
+// said why): its side file goes, and the user is told what stands there now, or the number.
+bool gescheitertMelden(const AusgabeOrdner& ordner, const QString& teilName, const QString& name, QString platz,
+                       int fehler)
+{
+    ordner.entfernen(teilName, nullptr);
+    // What stands at the archive's name now (a link, a folder, a pipe put there meanwhile) is
+    // named; it is neither followed nor replaced.
+    if (const QString besetzt = archivPlatzBesetzt(ordner, name); !besetzt.isEmpty())
+        platz = besetzt;
+    if (!platz.isEmpty()) {
+        msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + platz + Crlf
+                   + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
+               TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
+    // The number with the blank its sign would take.
+    msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ")
+               + QLatin1Char(' ') + QString::number(fehler),
+           TitelSicherung, MsgIcon::Critical);
+    return false;
+}
+
 } // namespace
 
 bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
@@ -1066,22 +1089,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
                TitelSicherung, MsgIcon::Information);
         return true;
     }
-    ordner.entfernen(teilName, nullptr);
-    // What stands at the archive's name now (a link, a folder, a pipe put there meanwhile) is
-    // named; it is neither followed nor replaced.
-    if (const QString besetzt = archivPlatzBesetzt(ordner, name); !besetzt.isEmpty())
-        platz = besetzt;
-    if (!platz.isEmpty()) {
-        msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + platz + Crlf
-                   + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
-               TitelSicherung, MsgIcon::Critical);
-        return false;
-    }
-    // The number with the blank its sign would take.
-    msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ")
-               + QLatin1Char(' ') + QString::number(fehler),
-           TitelSicherung, MsgIcon::Critical);
-    return false;
+    return gescheitertMelden(ordner, teilName, name, platz, fehler);
 }
 
 void LeereDateienLoeschen(VlGlobal& g)

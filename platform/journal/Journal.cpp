@@ -1803,6 +1803,22 @@ bool vorwaertsOhneSeitherGeschriebene(Dateizugriff& fs, const QString& ordner, c
     return true;
 }
 
+// What a recovery found, as one report: failures first, since they are what the user must act on,
+// and the folders it left (`stehen`) named with the first.
+JournalBericht gesamtBericht(QList<JournalBericht> berichte, const QStringList& stehen)
+{
+    JournalBericht b;
+    if (!berichte.isEmpty()) {
+        std::stable_sort(berichte.begin(), berichte.end(), [](const JournalBericht& x, const JournalBericht& y) {
+            return x.ergebnis == JournalBericht::Fehler && y.ergebnis != JournalBericht::Fehler;
+        });
+        b = berichte.takeFirst();
+        b.weitere = berichte;
+    }
+    b.stehenGelassen += stehen;
+    return b;
+}
+
 JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
                                QStringList& gesehen, const QStringList* namen)
 {
@@ -1946,18 +1962,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             halbAngelegteEntfernen(voll(ordner, QLatin1String(unter)), bleiben, uebernommen);
     }
 
-    if (berichte.isEmpty()) {
-        b.stehenGelassen = stehen;
-        return b;
-    }
-    // Failures first: they are what the user must act on.
-    std::stable_sort(berichte.begin(), berichte.end(), [](const JournalBericht& x, const JournalBericht& y) {
-        return x.ergebnis == JournalBericht::Fehler && y.ergebnis != JournalBericht::Fehler;
-    });
-    b = berichte.takeFirst();
-    b.weitere = berichte;
-    b.stehenGelassen += stehen;
-    return b;
+    return gesamtBericht(berichte, stehen);
 }
 
 } // namespace
