@@ -895,19 +895,24 @@ int ZipArchiv::ArchivSchreiben()
         const QByteArray neu = DateinameBytes(NebenDateiName(QFile::decodeName(z.name)));
         const int fd = NeueDateiIn(z.ordner.fd(), z.ordner.pfad(), neu,
                                    [](int f) { return AllesSchreiben(f, eocd, sizeof eocd) && ::fsync(f) == 0; });
-        bool ok = fd >= 0;
-        if (ok && ::renameat(z.ordner.fd(), neu.constData(), z.ordner.fd(), z.name.constData()) != 0) {
-            ::unlinkat(z.ordner.fd(), neu.constData(), 0);
+        struct stat geschrieben {};
+        bool ok = fd >= 0 && ::fstat(fd, &geschrieben) == 0;
+        // Its name then leads to the very file written, or the archive is refused.
+        if (ok && GeschriebenesEinsetzen(z.ordner.fd(), z.ordner.pfad(), neu, z.name, geschrieben, &z.grund) != 0)
             ok = false;
-        }
+        else if (!ok && fd >= 0)
+            ::unlinkat(z.ordner.fd(), neu.constData(), 0);
         if (ok)
             z.fertig = fd;
         else if (fd >= 0)
             ::close(fd);
         if (ok)
             OrdnerNameDa(d->archivPfad);
-        if (!ok)
+        if (!ok) {
             result = ZipFehlerSchreiben;
+            if (!z.grund.isEmpty())
+                m_zielFehlerText = z.grund;
+        }
     }
     if (result == ZipOk) {
         d->modus = Impl::Modus::Geschrieben;
