@@ -525,8 +525,13 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
         if (kennung.isEmpty() || kennung == JournalKennung())
             continue;
         const JournalSperre uebernommen(sicherungen.offen(), kennung, JournalSperre::Versuchen);
-        if (uebernommen.gehalten())
-            (void)OrdnerSicherLeeren(OffenerOrdner::unterordner(sicherungen.offen(), n, false), OrdnerLeerenArt::Entfernen);
+        // Only what the program made goes; a folder another account put there stays, named.
+        QString fehler;
+        if (uebernommen.gehalten()
+            && !OrdnerSicherLeeren(OffenerOrdner::unterordner(sicherungen.offen(), n, false), OrdnerLeerenArt::Entfernen,
+                                   &fehler)
+            && !fehler.isEmpty())
+            msgBox(fehler, TitelSicherung, MsgIcon::Warning);
     }
 }
 
@@ -920,6 +925,29 @@ QStringList archivAbweichungen(const ZipArchiv& z, bool offen, const QString& ar
     return ab;
 }
 
+// The backup's archive did not take its name (`fehler`, and `platz` where what stands at the name
+// said why): its side file goes, and the user is told what stands there now, or the number.
+bool gescheitertMelden(const AusgabeOrdner& ordner, const QString& teilName, const QString& name, QString platz,
+                       int fehler)
+{
+    ordner.entfernen(teilName, nullptr);
+    // What stands at the archive's name now (a link, a folder, a pipe put there meanwhile) is
+    // named; it is neither followed nor replaced.
+    if (const QString besetzt = archivPlatzBesetzt(ordner, name); !besetzt.isEmpty())
+        platz = besetzt;
+    if (!platz.isEmpty()) {
+        msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + platz + Crlf
+                   + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
+               TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
+    // The number with the blank its sign would take.
+    msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ")
+               + QLatin1Char(' ') + QString::number(fehler),
+           TitelSicherung, MsgIcon::Critical);
+    return false;
+}
+
 } // namespace
 
 bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
@@ -1020,9 +1048,14 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
                TitelTransport, MsgIcon::Critical);
         return aufgeben();
     }
-    // Read back below through the open it was written through.
+    // Read back below through the open it was written through, which also tells the file written
+    // from whatever may come to stand at the archive's name.
     const int fertig = zip.GeschriebenesNehmen();
+    struct stat archivStand {};
+    const bool gesehen = fertig >= 0 && ::fstat(fertig, &archivStand) == 0;
     int fehler = zip.ArchivSchliessen();
+    if (fehler <= 0 && !gesehen)
+        fehler = ZipFehlerSchreiben;
     if (fehler > 0 && fertig >= 0)
         ::close(fertig);
     // A backup its restore would refuse is none, and the earlier ones stay the newest.
@@ -1049,29 +1082,14 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         }
     }
     QString platz;
-    if (fehler <= 0 && !ordner.einsetzenAls(teilName, name, &platz))
+    if (fehler <= 0 && !ordner.einsetzenAls(teilName, name, archivStand, &platz))
         fehler = ZipFehlerSchreiben;
     if (fehler <= 0) {
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung nach") + Crlf + archiv + QStringLiteral(" kopiert."),
                TitelSicherung, MsgIcon::Information);
         return true;
     }
-    ordner.entfernen(teilName, nullptr);
-    // What stands at the archive's name now (a link, a folder, a pipe put there meanwhile) is
-    // named; it is neither followed nor replaced.
-    if (const QString besetzt = archivPlatzBesetzt(ordner, name); !besetzt.isEmpty())
-        platz = besetzt;
-    if (!platz.isEmpty()) {
-        msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + platz + Crlf
-                   + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
-               TitelSicherung, MsgIcon::Critical);
-        return false;
-    }
-    // The number with the blank its sign would take.
-    msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ")
-               + QLatin1Char(' ') + QString::number(fehler),
-           TitelSicherung, MsgIcon::Critical);
-    return false;
+    return gescheitertMelden(ordner, teilName, name, platz, fehler);
 }
 
 void LeereDateienLoeschen(VlGlobal& g)

@@ -853,10 +853,13 @@ void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileI
             const QFileInfo fi(arbeit + QLatin1Char('/') + n);
             if (!vorbei(fi))
                 continue;
+            QString fehler;
             if (ArtVon(fi.absoluteFilePath()) != PlatzArt::Ordner)
                 StandardDateizugriff().entfernen(fi.absoluteFilePath()); // a link goes as the link
-            else
-                OrdnerSicherLeeren(OffenerOrdner::eintreten(fi.absoluteFilePath()), OrdnerLeerenArt::Entfernen);
+            else if (!OrdnerSicherLeeren(OffenerOrdner::eintreten(fi.absoluteFilePath()), OrdnerLeerenArt::Entfernen, &fehler)
+                     && !fehler.isEmpty())
+                // Only what the program made goes; a folder another account put there stays, named.
+                msgBox(fehler, TitelSicherung, MsgIcon::Warning);
         }
         StandardDateizugriff().entfernen(arbeit);
     }

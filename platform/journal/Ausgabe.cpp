@@ -1,6 +1,7 @@
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
+#include "platform/journal/Fehlertexte.h"
 
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
@@ -126,9 +127,9 @@ AusgabeOrdner AusgabeOrdner::darunter(OffenerOrdner ordner, const QString& unten
 
 QString AusgabeOrdner::verknuepfungGrund(const QString& pfad, const QString& ziel, const QString& was)
 {
-    return QStringLiteral("Die Datei %1 wird nicht %3: an ihrer Stelle liegt eine Verknüpfung auf %2, der das "
-                          "Programm nicht folgt. Bitte entfernen Sie die Verknüpfung.")
-        .arg(zeigen(pfad), zeigen(ziel), was);
+    return QStringLiteral("Die Datei %1 wird nicht %3: an ihrer Stelle liegt %2, der das Programm nicht folgt. Bitte "
+                          "entfernen Sie die Verknüpfung.")
+        .arg(zeigen(pfad), VerknuepfungAufText(ziel), was);
 }
 
 AusgabeArt AusgabeOrdner::art(const QString& name) const
@@ -178,16 +179,57 @@ QString AusgabeOrdner::platzBesetzt(const QString& name, const QString& was) con
     return grund;
 }
 
-bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, QString* fehler) const
+int GeschriebenesEinsetzen(int ordnerFd, const QString& ordner, const QByteArray& neben, const QByteArray& name,
+                           const struct ::stat& geschrieben, QString* grund)
 {
-    const QByteArray n = roh(neben);
     // A link planted at the name since it was looked at is replaced by the rename, which never
     // follows it.
-    if (::renameat(m_offen.fd(), n.constData(), m_offen.fd(), roh(name).constData()) != 0) {
+    if (::renameat(ordnerFd, neben.constData(), ordnerFd, name.constData()) != 0) {
         const int nr = errno;
-        ::unlinkat(m_offen.fd(), n.constData(), 0);
+        ::unlinkat(ordnerFd, neben.constData(), 0);
+        errno = nr;
+        return nr;
+    }
+    // The side name may have been exchanged just before (for a link out, another file): the name
+    // holds the file written only when it is that very file.
+    struct stat da {};
+    if (::fstatat(ordnerFd, name.constData(), &da, AT_SYMLINK_NOFOLLOW) == 0 && da.st_dev == geschrieben.st_dev
+        && da.st_ino == geschrieben.st_ino)
+        return 0;
+    const QString pfad = ordner + QLatin1Char('/') + QFile::decodeName(name);
+    QString was;
+    if (S_ISLNK(da.st_mode)) {
+        char puffer[4096];
+        const ssize_t n = ::readlinkat(ordnerFd, name.constData(), puffer, sizeof puffer - 1);
+        was = VerknuepfungAufText(n > 0 ? QFile::decodeName(QByteArray(puffer, int(n))) : QString());
+    } else if (S_ISREG(da.st_mode)) {
+        was = QStringLiteral("eine andere Datei");
+    } else {
+        was = QStringLiteral("etwas anderes als die geschriebene Datei");
+    }
+    // Nothing of what was put in its way stays at the name (never a folder, which no rename of a
+    // file replaces).
+    if (!S_ISDIR(da.st_mode) && ::unlinkat(ordnerFd, name.constData(), 0) == 0)
+        OrdnerNameWeg(pfad);
+    if (grund)
+        *grund = QStringLiteral("Die Datei %1 wurde nicht geschrieben: ihre Zwischendatei wurde kurz vor dem Umbenennen "
+                                "gegen %2 ausgetauscht, die das Programm nicht geschrieben hat. Das Programm hat sie von "
+                                "dieser Stelle entfernt; bitte prüfen Sie, wer im Ordner %3 arbeitet, und wiederholen Sie "
+                                "den Vorgang.")
+                     .arg(zeigen(pfad), was, zeigen(ordner));
+    errno = EEXIST;
+    return EEXIST;
+}
+
+bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, const struct ::stat& geschrieben,
+                              QString* fehler) const
+{
+    QString grund;
+    if (const int nr = GeschriebenesEinsetzen(m_offen.fd(), QDir::cleanPath(m_pfad), roh(neben), roh(name), geschrieben,
+                                              &grund);
+        nr != 0) {
         if (fehler)
-            *fehler = OrdnerFehlerText(m_pfad, nr);
+            *fehler = grund.isEmpty() ? OrdnerFehlerText(m_pfad, nr) : grund;
         return false;
     }
     OrdnerNameDa(m_pfad + name);
@@ -195,7 +237,8 @@ bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, QString
     return true;
 }
 
-bool AusgabeOrdner::einsetzenAls(const QString& neben, const QString& name, QString* fehler) const
+bool AusgabeOrdner::einsetzenAls(const QString& neben, const QString& name, const struct ::stat& geschrieben,
+                                 QString* fehler) const
 {
     if (m_offen.fd() < 0) {
         if (fehler)
@@ -206,7 +249,7 @@ bool AusgabeOrdner::einsetzenAls(const QString& neben, const QString& name, QStr
         ::unlinkat(m_offen.fd(), roh(neben).constData(), 0);
         return false;
     }
-    return einsetzen(neben, name, fehler);
+    return einsetzen(neben, name, geschrieben, fehler);
 }
 
 namespace {
@@ -214,7 +257,7 @@ namespace {
 // Writes a new side file for `name` in the folder open at fd (from inhalt, or from the open
 // file quelle) and syncs it; its name, or empty with *fehler.
 QString nebenSchreiben(int fd, const QString& ordner, const QString& name, const QByteArray& inhalt, int quelle,
-                       QString* fehler)
+                       struct ::stat& geschrieben, QString* fehler)
 {
     // Written whole and synced before it has its name, with the rights the folder gives a new
     // file of the program (NeueDateiIn): no account of a shared folder meets it cut short or at
@@ -226,7 +269,15 @@ QString nebenSchreiben(int fd, const QString& ordner, const QString& name, const
             *fehler = OrdnerFehlerText(ordner, errno);
         return QString();
     }
+    const bool gesehen = ::fstat(aus, &geschrieben) == 0;
+    const int nr = errno;
     ::close(aus);
+    if (!gesehen) {
+        ::unlinkat(fd, roh(neben).constData(), 0);
+        if (fehler)
+            *fehler = OrdnerFehlerText(ordner, nr);
+        return QString();
+    }
     return neben;
 }
 
@@ -241,8 +292,9 @@ bool AusgabeOrdner::schreiben(const QString& name, const QByteArray& inhalt, QSt
     }
     if (!platzFrei(name, QStringLiteral("geschrieben"), fehler))
         return false;
-    const QString neben = nebenSchreiben(m_offen.fd(), m_pfad, name, inhalt, -1, fehler);
-    return !neben.isEmpty() && einsetzen(neben, name, fehler);
+    struct stat geschrieben {};
+    const QString neben = nebenSchreiben(m_offen.fd(), m_pfad, name, inhalt, -1, geschrieben, fehler);
+    return !neben.isEmpty() && einsetzen(neben, name, geschrieben, fehler);
 }
 
 bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString* fehler) const
@@ -264,9 +316,10 @@ bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString
                           .arg(zeigen(quelle), GrundStattFehler(nr) ? art : DateiFehlerGrund(nr));
         return false;
     }
-    const QString neben = nebenSchreiben(m_offen.fd(), m_pfad, name, QByteArray(), ein, fehler);
+    struct stat geschrieben {};
+    const QString neben = nebenSchreiben(m_offen.fd(), m_pfad, name, QByteArray(), ein, geschrieben, fehler);
     ::close(ein);
-    return !neben.isEmpty() && einsetzen(neben, name, fehler);
+    return !neben.isEmpty() && einsetzen(neben, name, geschrieben, fehler);
 }
 
 bool AusgabeOrdner::lesen(const QString& name, QByteArray* inhalt, QString* fehler) const

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+struct stat;
+
 namespace velto {
 
 // What stands at a name in an output folder (a link is not followed).
@@ -88,8 +90,10 @@ public:
     const OffenerOrdner& offen() const { return m_offen; }
     // Puts the complete file `neben`, which a writer made in this folder, at `name` as schreiben
     // does: refused (and `neben` removed), *fehler naming it, when a link, a folder or anything
-    // but a file stands at `name`.
-    bool einsetzenAls(const QString& neben, const QString& name, QString* fehler) const;
+    // but a file stands at `name`, or when what the rename put there is not the file written
+    // (`geschrieben`: device and node as the writer's open saw it; GeschriebenesEinsetzen).
+    bool einsetzenAls(const QString& neben, const QString& name, const struct ::stat& geschrieben,
+                      QString* fehler) const;
 
     // The message for a link at `pfad` that leads to `ziel` (`was`: what would have been done:
     // "geschrieben", "gelesen", "entfernt", "verschoben").
@@ -105,8 +109,17 @@ private:
     bool m_fehlt = false;
 
     bool platzFrei(const QString& name, const QString& was, QString* fehler) const;
-    bool einsetzen(const QString& neben, const QString& name, QString* fehler) const;
+    bool einsetzen(const QString& neben, const QString& name, const struct ::stat& geschrieben, QString* fehler) const;
 };
+
+// The last step of every output: the complete side file `neben` of the open folder `ordnerFd`
+// (whose path is `ordner`) renamed to `name`, and then checked by device and node against the
+// open that wrote it (`geschrieben`), so that a side name exchanged just before (for a link out
+// of the folder, another file) never leaves the output's name to it while success is reported.
+// 0, or errno (`neben` removed); EEXIST where something else came to stand at the name: that is
+// removed from the name (never a folder) and *grund names what it was.
+int GeschriebenesEinsetzen(int ordnerFd, const QString& ordner, const QByteArray& neben, const QByteArray& name,
+                           const struct ::stat& geschrieben, QString* grund);
 
 // Writes `inhalt` as the output file `unten` (its folders below `basis` made as needed) as
 // AusgabeOrdner::schreiben does. False with *fehler naming what is in the way.

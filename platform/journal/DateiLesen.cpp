@@ -1,4 +1,5 @@
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Fehlertexte.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
@@ -20,29 +21,18 @@ namespace velto {
 
 namespace {
 
-// What stands at a name that is not a plain file, in the user's words.
-QString art(mode_t m)
+
+QString groesseGefunden(qint64 gefunden) { return QStringLiteral(", sie ist %1 Bytes groß").arg(gefunden); }
+
+// The refusal of a file larger than `hoechstens`, with the size that was found (`gefunden`, at
+// least; < 0: not known), so that a bound of 0 (a record file with no record its index counts)
+// tells what stood there.
+QString zuGross(qint64 hoechstens, qint64 gefunden = -1)
 {
-    if (S_ISDIR(m))
-        return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(m))
-        return QStringLiteral("eine benannte Pipe");
-    if (S_ISCHR(m) || S_ISBLK(m))
-        return QStringLiteral("ein Gerät");
-    if (S_ISSOCK(m))
-        return QStringLiteral("ein Socket");
-    return QStringLiteral("etwas anderes");
+    const QString text = QStringLiteral("größer als %1 Bytes").arg(hoechstens);
+    return gefunden < 0 ? text : text + groesseGefunden(gefunden);
 }
 
-QString keineDatei(mode_t m)
-{
-    return QStringLiteral("keine gewöhnliche Datei, sondern %1").arg(art(m));
-}
-
-QString zuGross(qint64 hoechstens)
-{
-    return QStringLiteral("größer als %1 Bytes").arg(hoechstens);
-}
 
 DatenDateiGrenze& grenzeHier()
 {
@@ -57,6 +47,14 @@ qint64 grenzeAmPlatz(const Ordnerplatz& p)
     if (!g.bytes || !p.imDatenordner())
         return -1;
     return g.bytes(QFile::decodeName(p.name()));
+}
+
+// The same for the file at `p` by the bound of its kind in a data folder, with what that bound is
+// made of.
+QString zuGrossAmPlatz(const Ordnerplatz& p, qint64 grenze, qint64 gefunden)
+{
+    const DatenDateiGrenze& g = grenzeHier();
+    return ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()) + groesseGefunden(gefunden);
 }
 
 // Whether the place lies at or below a program folder: its files are read as a data folder's.
@@ -102,53 +100,6 @@ QString ZuGrossGrund(qint64 bytes, const QString& wie)
     return wie.isEmpty() ? zuGross(bytes) : QStringLiteral("%1 (%2)").arg(zuGross(bytes), wie);
 }
 
-QString SystemFehlerGrund(int e)
-{
-    switch (e) {
-    case ENOENT:
-        return QStringLiteral("nicht vorhanden");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Sie haben keine Berechtigung dazu");
-    case EISDIR:
-        return keineDatei(S_IFDIR);
-    case ENOTDIR:
-        return QStringLiteral("wo ein Ordner stehen soll, steht eine Datei");
-    case ELOOP:
-        return QStringLiteral("eine Verknüpfung, die im Kreis führt");
-    case ENAMETOOLONG:
-        return QStringLiteral("ihr Name ist zu lang");
-    case EIO:
-        return QStringLiteral("der Datenträger meldet einen Lese- oder Schreibfehler");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("es sind zu viele Dateien geöffnet");
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return QStringLiteral("auf dem Datenträger ist nicht genug Platz frei");
-    case EROFS:
-        return QStringLiteral("der Datenträger ist schreibgeschützt");
-    case ENXIO:
-    case ENODEV:
-        return QStringLiteral("ein Gerät, das nicht bereit ist");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("sie wird gerade von einem anderen Programm benutzt");
-    case EFBIG:
-    case EOVERFLOW:
-        return QStringLiteral("sie ist zu groß");
-    case ENOMEM:
-        return QStringLiteral("der Arbeitsspeicher reicht nicht aus");
-#ifdef ESTALE
-    case ESTALE:
-        return QStringLiteral("die Netzwerkfreigabe, auf der sie liegt, ist nicht mehr erreichbar");
-#endif
-    default:
-        return QStringLiteral("das System meldet Fehler Nr. %1").arg(e);
-    }
-}
 
 namespace {
 
@@ -183,7 +134,7 @@ void nichtGeoeffnet(const Ordnerplatz& p, int e, int* err, QString* grund)
     // A pipe without a reader refuses a write-only open, a socket every open: what stands
     // there is named rather than the system's word for it.
     if (e != ENOENT && (art == PlatzArt::Ordner || art == PlatzArt::Anderes)) {
-        setzen(err, grund, art == PlatzArt::Ordner ? EISDIR : 0, keineDatei(st.st_mode));
+        setzen(err, grund, art == PlatzArt::Ordner ? EISDIR : 0, KeineGewoehnlicheDatei(st.st_mode));
         return;
     }
     setzen(err, grund, e, SystemFehlerGrund(e));
@@ -211,7 +162,7 @@ void hinausGrund(const Ordnerplatz& p, const QString& ziel, bool schreibend, int
         return;
     }
     if (!S_ISREG(st.st_mode)) {
-        setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
+        setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, KeineGewoehnlicheDatei(st.st_mode));
         return;
     }
     setzen(err, grund, EXDEV, linkHinausGelesen(p, ziel));
@@ -241,8 +192,7 @@ int gehaltenNehmen(const Ordnerplatz& p, bool schreibend, bool leeren, bool einN
     // to be emptied is written anew).
     if (const qint64 grenze = leeren ? -1 : grenzeAmPlatz(p); grenze >= 0 && qint64(st.st_size) > grenze) {
         ::close(fd);
-        const DatenDateiGrenze& g = grenzeHier();
-        setzen(err, grund, EFBIG, ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()));
+        setzen(err, grund, EFBIG, zuGrossAmPlatz(p, grenze, qint64(st.st_size)));
         return -1;
     }
     if (einName && schreibend && st.st_nlink > 1 && p.imDatenordner()) {
@@ -349,7 +299,7 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, keineDatei(st.st_mode));
+        setzen(err, grund, S_ISDIR(st.st_mode) ? EISDIR : 0, KeineGewoehnlicheDatei(st.st_mode));
         return -1;
     }
     // A data set's file larger than its kind can hold is no file of the program's: refused before
@@ -357,8 +307,7 @@ int amPlatz(const Ordnerplatz& p, int flags, LinkHinaus link, bool einName, int*
     if (!leeren && !angelegt) {
         if (const qint64 grenze = grenzeAmPlatz(p); grenze >= 0 && qint64(st.st_size) > grenze) {
             ::close(fd);
-            const DatenDateiGrenze& g = grenzeHier();
-            setzen(err, grund, EFBIG, ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()));
+            setzen(err, grund, EFBIG, zuGrossAmPlatz(p, grenze, qint64(st.st_size)));
             return -1;
         }
     }
@@ -402,12 +351,6 @@ int oeffnen(const QString& pfad, int flags, LinkHinaus link, bool einName, int* 
 
 } // namespace
 
-QString LinkWeiterGrund(const QString& ziel)
-{
-    return QStringLiteral("eine Verknüpfung auf %1 in ihrem Ordner, die weiter auf eine Verknüpfung führt, der das "
-                          "Programm nicht folgt (bitte ersetzen Sie die Verknüpfungen durch die Datei selbst)")
-        .arg(QDir::toNativeSeparators(ziel));
-}
 
 bool GrundStattFehler(int err) { return err == 0 || err == EISDIR || err == EXDEV || err == EMLINK || err == EFBIG; }
 
@@ -468,7 +411,7 @@ QString angesehen(const Ordnerplatz& p, bool hinaus, bool nennen, struct ::stat*
         return grund;
     }
     if (!S_ISREG(st.st_mode))
-        return keineDatei(st.st_mode);
+        return KeineGewoehnlicheDatei(st.st_mode);
     if (!hinaus && verknuepfung) {
         if (const QString ziel = LinkHinausZiel(p); !ziel.isEmpty())
             return linkHinausGelesen(p, ziel);
@@ -511,10 +454,10 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
         if (const QString grund = angesehen(p, hinausLesbar(p, link), true, &st); !grund.isEmpty())
             return grund;
     } else if (art != PlatzArt::Datei) {
-        return keineDatei(st.st_mode);
+        return KeineGewoehnlicheDatei(st.st_mode);
     }
     if (qint64(st.st_size) > hoechstens)
-        return zuGross(hoechstens);
+        return zuGross(hoechstens, qint64(st.st_size));
     return QString();
 }
 
@@ -570,7 +513,7 @@ StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkH
     if (m_groesse > hoechstens) {
         ::close(fd);
         m_zustand = GeleseneDatei::ZuGross;
-        m_grund = zuGross(hoechstens);
+        m_grund = zuGross(hoechstens, m_groesse);
         return;
     }
     m_fd = fd;
@@ -605,7 +548,7 @@ qsizetype StueckweiseDatei::lesen(char* nach, qsizetype max)
         m_gelesen += n;
         if (m_gelesen > m_hoechstens) {
             m_zustand = GeleseneDatei::ZuGross;
-            m_grund = zuGross(m_hoechstens);
+            m_grund = zuGross(m_hoechstens, m_gelesen);
             return 0;
         }
         return qsizetype(n);

@@ -6,6 +6,8 @@
 // file is opened without waiting (O_NONBLOCK) and judged by the descriptor it opened, so that
 // nothing can be swapped in between; anything but a plain file is refused, and the refusal
 // names what stands there.
+#include "platform/journal/Fehlertexte.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -81,10 +83,6 @@ QString ZuGrossGrund(qint64 bytes, const QString& wie = QString());
 // EXDEV (a link out of the folder, or a link on the way), EMLINK (a second name), EFBIG (larger
 // than its kind's bound).
 bool GrundStattFehler(int err);
-// Why a link in a file's folder that leads to `ziel` (in the folder), where another link
-// stands, is not followed, in words to follow the file's name: a chain of links is refused by
-// every reader and writer alike.
-QString LinkWeiterGrund(const QString& ziel);
 // Why a file with a second name is not written in place: in words to follow its name, and as a
 // sentence of its own.
 QString ZweiterNameGrund();
@@ -113,12 +111,6 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link 
 // The one line a refusal names a file by: "<name>: <why>".
 QString NichtGenommenZeile(const QString& name, const QString& grund);
 
-// A failure the system reports by its number `e`, in the program's words, for a line "<name>:
-// <why>" ("nicht vorhanden", "Sie haben keine Berechtigung dazu"): the system's own text
-// (English, or in the words of the machine's language) never reaches a message. Every reason
-// these readers give is in these words, and a link that leads nowhere is named as such with
-// where it points.
-QString SystemFehlerGrund(int e);
 
 // What reading a whole data file found.
 struct GeleseneDatei {

@@ -1,7 +1,6 @@
 #include "platform/journal/Datenordner.h"
 
-#include "platform/journal/Journal.h"
-#include "platform/journal/NeueDatei.h"
+#include "platform/journal/Fehlertexte.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Programmordner.h"
 
@@ -568,9 +567,9 @@ int VerknuepfenIn(const OffenerOrdner& ordner, const QString& von, const QString
 QString OrdnerImWegGrund(const QString& ordner, const QString& ziel, bool verknuepfung)
 {
     if (verknuepfung)
-        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Verknüpfung auf %2, "
-                              "der das Programm nicht folgt. Bitte entfernen Sie die Verknüpfung.")
-            .arg(QDir::toNativeSeparators(ordner), QDir::toNativeSeparators(ziel));
+        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle liegt %2, der das Programm nicht "
+                              "folgt. Bitte entfernen Sie die Verknüpfung.")
+            .arg(QDir::toNativeSeparators(ordner), VerknuepfungAufText(ziel));
     return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle steht eine Datei.")
         .arg(QDir::toNativeSeparators(ordner));
 }
@@ -851,20 +850,7 @@ OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
     return o;
 }
 
-namespace {
-
-// Why nothing could be made or opened in `ordner` (errno `nr`): a folder this account may not
-// write named with its owner and rights, as a folder the program cannot make in is named.
-QString machFehler(const QString& ordner, int nr)
-{
-    if (nr == EACCES || nr == EPERM)
-        if (const QString text = OrdnerVerweigertText(ordner); !text.isEmpty())
-            return text;
-    return OrdnerFehlerText(ordner, nr);
-}
-
-// `name` in the open folder `oben` opened as a folder, never through a link; why not in *grund.
-int unterOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int& nr, QString& grund)
+int UnterordnerOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int& nr, QString& grund)
 {
     // A folder this account may pass and write but not list is held all the same.
     const int fd = lesbarOeffnen(oben, name.constData(), O_NOFOLLOW);
@@ -877,8 +863,6 @@ int unterOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int&
     return fd;
 }
 
-} // namespace
-
 void OffenerOrdner::abschliessen(const QString& grund)
 {
     if (m_fd >= 0) {
@@ -888,32 +872,6 @@ void OffenerOrdner::abschliessen(const QString& grund)
     m_fehler = !grund.isEmpty() ? grund
         : m_nr == ENOENT        ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(m_pfad))
                                 : OrdnerFehlerText(m_pfad, m_nr);
-}
-
-OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen)
-{
-    OffenerOrdner o;
-    o.m_pfad = oben.datei(name);
-    if (!oben) {
-        o.m_nr = oben.m_nr ? oben.m_nr : ENOENT;
-        o.m_fehler = oben.m_fehler;
-        return o;
-    }
-    const QByteArray n = DateinameBytes(name);
-    QString grund;
-    o.m_fd = unterOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
-    if (o.m_fd < 0 && o.m_nr == ENOENT && anlegen) {
-        if (NeuerOrdnerIn(oben.m_fd, n) == 0 || errno == EEXIST) {
-            OrdnerNameDa(o.m_pfad);
-            o.m_fd = unterOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
-        } else {
-            o.m_nr = errno;
-            o.m_fehler = machFehler(oben.m_pfad, o.m_nr);
-            return o;
-        }
-    }
-    o.abschliessen(grund);
-    return o;
 }
 
 OffenerOrdner OffenerOrdner::eintreten(const QString& pfad)
@@ -927,40 +885,8 @@ OffenerOrdner OffenerOrdner::eintreten(const QString& pfad)
         return o;
     }
     QString grund;
-    o.m_fd = unterOeffnen(p.ordner(), p.ordnerPfad(), p.nameBytes(), o.m_nr, grund);
+    o.m_fd = UnterordnerOeffnen(p.ordner(), p.ordnerPfad(), p.nameBytes(), o.m_nr, grund);
     o.abschliessen(grund);
-    return o;
-}
-
-OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& praefix)
-{
-    OffenerOrdner o;
-    if (!oben) {
-        o.m_nr = oben.m_nr ? oben.m_nr : ENOENT;
-        o.m_fehler = oben.m_fehler;
-        return o;
-    }
-    for (int versuch = 0; versuch < 16; ++versuch) {
-        const QString name = praefix + UnerratbarerNamensTeil();
-        const QByteArray n = DateinameBytes(name);
-        if (NeuerOrdnerIn(oben.m_fd, n) != 0) {
-            if (errno == EEXIST)
-                continue;
-            o.m_nr = errno;
-            break;
-        }
-        o.m_pfad = oben.datei(name);
-        OrdnerNameDa(o.m_pfad);
-        QString grund;
-        o.m_fd = unterOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
-        if (o.m_fd < 0) {
-            o.m_fehler = grund.isEmpty() ? OrdnerFehlerText(oben.m_pfad, o.m_nr) : grund;
-            return o;
-        }
-        o.eintragen();
-        return o;
-    }
-    o.m_fehler = machFehler(oben.m_pfad, o.m_nr ? o.m_nr : EEXIST);
     return o;
 }
 

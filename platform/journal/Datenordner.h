@@ -114,6 +114,12 @@ private:
     int m_nr = 0;
 };
 
+// `name` in the open folder `oben` (whose path is `obenPfad`) opened as a folder, never through a
+// link at its name (a folder this account may pass and write but not list opened all the same):
+// its descriptor, or -1 with `nr` (errno) and, where a link or a file stands at the name, `grund`
+// naming it.
+int UnterordnerOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int& nr, QString& grund);
+
 // The place of a file: its folder, opened, and the file's name in it.
 class Ordnerplatz {
 public:

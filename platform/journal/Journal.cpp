@@ -250,19 +250,59 @@ bool entfernen(Dateizugriff& fs, const QString& pfad, QString* fehler)
     return false;
 }
 
-// A staging folder and what is left in it, files through the file access.
-bool ordnerEntfernen(Dateizugriff& fs, const QString& pfad, QString* fehler)
+// What the program made in the folder `pfad` (whose device and node `st` tells), files through the
+// file access: a folder in it entered only when this process made it (EigenerOrdner), any other
+// removed only while empty, never entered; the first that stays so goes to `fremd`. The folder
+// itself, where the program did not make it in this run (`oben`: a staging folder a program that
+// is gone left), loses its files and its empty folders only.
+bool inhaltEntfernen(Dateizugriff& fs, const QString& pfad, const struct stat& st, QString& fremd, QString* fehler)
 {
-    const QFileInfo fi(pfad);
-    if (!AustauschPfadDa(pfad))
-        return true;
-    if (fi.isDir() && !fi.isSymLink()) {
-        const QDir d(pfad);
-        for (const QFileInfo& kind :
-             d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (!ordnerEntfernen(fs, kind.filePath(), fehler))
+    const bool eigen = EigenerOrdner(st.st_dev, st.st_ino);
+    const QDir d(pfad);
+    for (const QFileInfo& kind :
+         d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString k = kind.filePath();
+        struct stat ks {};
+        const PlatzArt art = ArtVon(k, &ks);
+        if (art == PlatzArt::Fehlt)
+            continue;
+        if (art == PlatzArt::Ordner) {
+            if (eigen && EigenerOrdner(ks.st_dev, ks.st_ino) && !inhaltEntfernen(fs, k, ks, fremd, fehler))
                 return false;
+            if (fs.entfernen(k))
+                EigenerOrdnerWeg(ks.st_dev, ks.st_ino);
+            else if (fremd.isEmpty())
+                fremd = k;
+            continue;
         }
+        if (!entfernen(fs, k, fehler))
+            return false;
+    }
+    return true;
+}
+
+// A staging folder (or a side file) and what the program made in it (inhaltEntfernen). A folder
+// that stays because it holds what the program did not make is named in *stehen (when given)
+// and is no failure.
+bool ordnerEntfernen(Dateizugriff& fs, const QString& pfad, QString* fehler, QStringList* stehen = nullptr)
+{
+    struct stat st {};
+    const PlatzArt art = ArtVon(pfad, &st);
+    if (art == PlatzArt::Fehlt)
+        return true;
+    if (art == PlatzArt::Ordner) {
+        QString fremd;
+        if (!inhaltEntfernen(fs, pfad, st, fremd, fehler))
+            return false;
+        if (!fremd.isEmpty()) {
+            if (stehen)
+                *stehen << OrdnerStehenGelassenText(pfad, fremd);
+            return true;
+        }
+        if (!entfernen(fs, pfad, fehler))
+            return false;
+        EigenerOrdnerWeg(st.st_dev, st.st_ino);
+        return true;
     }
     return entfernen(fs, pfad, fehler);
 }
@@ -289,11 +329,6 @@ bool IstAustauschDatei(const QString& name)
         || name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive);
 }
 
-QString JournalKennung()
-{
-    static const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(16).toUpper();
-    return kennung;
-}
 
 QString JournalName(bool zurueck, const QString& kennung)
 {
@@ -416,160 +451,6 @@ AenderungsLage JournalAenderungsLage(const QString& ordner, const JournalBesitze
     return lage;
 }
 
-QString DateiFehlerGrund(int nr)
-{
-    // The reader's words for the same failure, as a sentence of its own.
-    QString satz = SystemFehlerGrund(nr);
-    if (!satz.isEmpty())
-        satz[0] = satz.at(0).toUpper();
-    return satz + QLatin1Char('.');
-}
-
-QString OrdnerFehlerText(const QString& ordner, int nr)
-{
-    return QStringLiteral("Im Ordner %1 kann nicht geschrieben werden: %2")
-        .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)), DateiFehlerGrund(nr));
-}
-
-QString BenutzerName(uint uid)
-{
-    struct passwd pw {};
-    struct passwd* gefunden = nullptr;
-    char puffer[4096];
-    if (::getpwuid_r(uid_t(uid), &pw, puffer, sizeof puffer, &gefunden) == 0 && gefunden && gefunden->pw_name)
-        return QString::fromLocal8Bit(gefunden->pw_name);
-    return QString::number(uid);
-}
-
-QString KontoName() { return BenutzerName(uint(::geteuid())); }
-
-QString GruppenName(uint gid)
-{
-    struct group gr {};
-    struct group* gefunden = nullptr;
-    char puffer[4096];
-    if (::getgrgid_r(gid_t(gid), &gr, puffer, sizeof puffer, &gefunden) == 0 && gefunden && gefunden->gr_name)
-        return QString::fromLocal8Bit(gefunden->gr_name);
-    return QString::number(gid);
-}
-
-namespace {
-
-// The rights of a file or folder as "ls -l" shows them ("rw-r-----"), and in words.
-QString rechteZeichen(mode_t m)
-{
-    QString z;
-    for (const int teil : {6, 3, 0}) {
-        z += (m >> teil) & 4 ? QLatin1Char('r') : QLatin1Char('-');
-        z += (m >> teil) & 2 ? QLatin1Char('w') : QLatin1Char('-');
-        z += (m >> teil) & 1 ? QLatin1Char('x') : QLatin1Char('-');
-    }
-    return z;
-}
-
-QString rechteWorte(mode_t bits)
-{
-    const bool r = bits & 4, w = bits & 2;
-    return r && w ? QStringLiteral("lesen und schreiben")
-        : r       ? QStringLiteral("nur lesen")
-        : w       ? QStringLiteral("nur schreiben")
-                  : QStringLiteral("nichts");
-}
-
-// Whether this process belongs to the group `gid`.
-bool inGruppe(gid_t gid)
-{
-    if (::getegid() == gid)
-        return true;
-    gid_t gruppen[256];
-    const int n = ::getgroups(256, gruppen);
-    return std::find(gruppen, gruppen + std::max(n, 0), gid) != gruppen + std::max(n, 0);
-}
-
-} // namespace
-
-QString ZugriffVerweigertText(const QString& pfad, bool schreiben)
-{
-    const QByteArray p = QFile::encodeName(pfad);
-    struct stat st {};
-    const bool da = ::stat(p.constData(), &st) == 0;
-    if (da && ::faccessat(AT_FDCWD, p.constData(), schreiben ? (R_OK | W_OK) : R_OK, AT_EACCESS) == 0)
-        return QString();
-    const QString ich = KontoName();
-    const auto rechte = [](const struct stat& s) {
-        return QStringLiteral("%1: Besitzer %2, Gruppe %3, alle anderen %4")
-            .arg(rechteZeichen(s.st_mode), rechteWorte((s.st_mode >> 6) & 7), rechteWorte((s.st_mode >> 3) & 7),
-                 rechteWorte(s.st_mode & 7));
-    };
-    if (!da) {
-        // Nothing there: its folder decides whether this account may make it.
-        const QString ordner = QFileInfo(pfad).absolutePath();
-        struct stat o {};
-        if (::stat(QFile::encodeName(ordner).constData(), &o) != 0
-            || ::faccessat(AT_FDCWD, QFile::encodeName(ordner).constData(), W_OK | X_OK, AT_EACCESS) == 0)
-            return QString();
-        return QStringLiteral("Die Datei %1 kann nicht angelegt werden: im Ordner %2 darf Ihr Benutzer %3 keine "
-                              "Dateien anlegen. Der Ordner gehört dem Benutzer %4 und der Gruppe %5 und hat die Rechte "
-                              "%6.")
-                   .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(ordner), ich, BenutzerName(o.st_uid),
-                        GruppenName(o.st_gid), rechte(o))
-            + QStringLiteral(" Der Koordinator kann allen Benutzern des Datenordners Schreibrecht für den Ordner geben "
-                             "(etwa über eine gemeinsame Gruppe %1).")
-                  .arg(GruppenName(o.st_gid));
-    }
-    const bool eigene = st.st_uid == ::geteuid();
-    const bool gruppe = inGruppe(st.st_gid);
-    QString wie = eigene ? QStringLiteral("Sie sind ihr Besitzer")
-        : gruppe         ? QStringLiteral("Sie (Benutzer %1) gehören zur Gruppe %2").arg(ich, GruppenName(st.st_gid))
-                         : QStringLiteral("Sie (Benutzer %1) sind weder ihr Besitzer noch in ihrer Gruppe").arg(ich);
-    return QStringLiteral("Die Datei %1 kann von Ihnen nicht %2 werden: sie gehört dem Benutzer %3 und der Gruppe %4 "
-                          "und hat die Rechte %5; %6.")
-               .arg(QDir::toNativeSeparators(pfad), schreiben ? QStringLiteral("geschrieben") : QStringLiteral("gelesen"),
-                    BenutzerName(st.st_uid), GruppenName(st.st_gid), rechte(st), wie)
-        + QStringLiteral(" Der Koordinator kann der Datei Lese- und Schreibrecht für alle Benutzer des Datenordners "
-                         "geben (etwa für die gemeinsame Gruppe des Ordners).");
-}
-
-QString OrdnerVerweigertText(const QString& ordner)
-{
-    struct stat o {};
-    if (::stat(QFile::encodeName(ordner).constData(), &o) != 0)
-        return QString();
-    const QString name = QDir::toNativeSeparators(QDir::cleanPath(ordner));
-    return QStringLiteral("Im Ordner %1 darf Ihr Benutzer %2 nichts anlegen: der Ordner gehört dem Benutzer %3 und der "
-                          "Gruppe %4 und hat die Rechte %5: Besitzer %6, Gruppe %7, alle anderen %8.")
-               .arg(name, KontoName(), BenutzerName(o.st_uid), GruppenName(o.st_gid),
-                    rechteZeichen(o.st_mode), rechteWorte((o.st_mode >> 6) & 7), rechteWorte((o.st_mode >> 3) & 7),
-                    rechteWorte(o.st_mode & 7))
-        + QStringLiteral(" Der Koordinator kann allen Benutzern des Datenordners Schreibrecht für den Ordner geben "
-                         "(etwa über die gemeinsame Gruppe %1) oder den Ordner entfernen, wenn kein Programm mehr darin "
-                         "arbeitet.")
-              .arg(GruppenName(o.st_gid));
-}
-
-QString DateiLesenFehlerText(const QString& pfad)
-{
-    const QString name = QDir::toNativeSeparators(pfad);
-    // Why it cannot be opened, asked of the system itself.
-    int nr = EIO;
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0)
-        ::close(fd);
-    else
-        nr = errno;
-    if (nr == EACCES || nr == EPERM) {
-        // Another user's file that only he may read is named with its owner and rights.
-        const QString text = ZugriffVerweigertText(pfad, false);
-        if (!text.isEmpty())
-            return text;
-        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: Sie haben keine Berechtigung dazu.").arg(name);
-    }
-    if (nr == ENOENT)
-        return QStringLiteral("Die Datei %1 ist nicht mehr vorhanden.").arg(name);
-    if (nr == EIO)
-        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: der Datenträger meldet einen Lesefehler.").arg(name);
-    return QStringLiteral("Die Datei %1 kann nicht gelesen werden (Fehler %2).").arg(name).arg(nr);
-}
 
 // --- Dateizugriff -------------------------------------------------------------------------
 
@@ -1831,7 +1712,8 @@ void sperrdateienUebernehmen(const QString& ordner, const QSet<QString>& bleiben
 // that runs stay, as do those of a journal that stays (`bleiben`) and those of a change just
 // dealt with (`erledigt`). A lock or presence file a program that is gone was writing goes.
 void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QString>& bleiben,
-                         const QSet<QString>& erledigt, Uebernahmen& uebernommen, QList<JournalBericht>& berichte)
+                         const QSet<QString>& erledigt, Uebernahmen& uebernommen, QList<JournalBericht>& berichte,
+                         QStringList& stehen)
 {
     QMap<QString, QStringList> proKennung;
     for (const QString& n : OrdnerNamenMitPraefix(ordner, AustauschNebenPraefix, true)) {
@@ -1852,8 +1734,9 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
                 aenderung << n;
             } else {
                 // A bookkeeping file being written (a lock or presence file) by a program
-                // that is gone: no part of any change.
-                ordnerEntfernen(fs, voll(ordner, n), nullptr);
+                // that is gone: no part of any change. A folder at such a name is entered only
+                // where this run made it.
+                ordnerEntfernen(fs, voll(ordner, n), nullptr, &stehen);
                 entfernt = true;
             }
         }
@@ -1918,6 +1801,22 @@ bool vorwaertsOhneSeitherGeschriebene(Dateizugriff& fs, const QString& ordner, c
         if (x.art == JournalEintrag::Entfernen && da(voll(ordner, x.ziel)))
             stehenGeblieben << seitherGeaendert(ordner, x.ziel);
     return true;
+}
+
+// What a recovery found, as one report: failures first, since they are what the user must act on,
+// and the folders it left (`stehen`) named with the first.
+JournalBericht gesamtBericht(QList<JournalBericht> berichte, const QStringList& stehen)
+{
+    JournalBericht b;
+    if (!berichte.isEmpty()) {
+        std::stable_sort(berichte.begin(), berichte.end(), [](const JournalBericht& x, const JournalBericht& y) {
+            return x.ergebnis == JournalBericht::Fehler && y.ergebnis != JournalBericht::Fehler;
+        });
+        b = berichte.takeFirst();
+        b.weitere = berichte;
+    }
+    b.stehenGelassen += stehen;
+    return b;
 }
 
 JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
@@ -2013,6 +1912,8 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         return b;
     }
     QSet<QString> erledigt;
+    // Folders at the program's names that hold what it did not make: left, named once.
+    QStringList stehen;
     for (const Vorhaben& v : std::as_const(vorhaben)) {
         const GefundenesJournal& j = v.journal;
         JournalBericht e;
@@ -2046,7 +1947,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         if (bleiben.contains(k) || k.isEmpty())
             continue;
         for (const QString& n : JournalNebendateien(ordner, k)) {
-            ordnerEntfernen(fs, voll(ordner, n), nullptr);
+            ordnerEntfernen(fs, voll(ordner, n), nullptr, &stehen);
             weg = true;
         }
     }
@@ -2054,22 +1955,14 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         fs.ordnerSichern(ordner);
 
     if (nebendateien) {
-        nebendateienAblegen(fs, ordner, bleiben, erledigt, uebernommen, berichte);
+        nebendateienAblegen(fs, ordner, bleiben, erledigt, uebernommen, berichte, stehen);
         // The folders the program makes folders in besides this one: what a program killed
         // there left half made goes too.
         for (const char* unter : {"sicherungen", "tempaq"})
             halbAngelegteEntfernen(voll(ordner, QLatin1String(unter)), bleiben, uebernommen);
     }
 
-    if (berichte.isEmpty())
-        return b;
-    // Failures first: they are what the user must act on.
-    std::stable_sort(berichte.begin(), berichte.end(), [](const JournalBericht& x, const JournalBericht& y) {
-        return x.ergebnis == JournalBericht::Fehler && y.ergebnis != JournalBericht::Fehler;
-    });
-    b = berichte.takeFirst();
-    b.weitere = berichte;
-    return b;
+    return gesamtBericht(berichte, stehen);
 }
 
 } // namespace
@@ -2461,7 +2354,7 @@ QString JournalMeldung(const JournalBericht& b, const QString& ordner)
 }
 
 namespace {
-QString eineMeldung(const JournalBericht& b, const QString& ordner)
+QString meldungOhneStehenGelassene(const JournalBericht& b, const QString& ordner)
 {
     const QString was = b.beschreibung.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(b.beschreibung);
     switch (b.ergebnis) {
@@ -2547,6 +2440,14 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
                              "öffnen Sie die Daten erneut.");
     }
     return QString();
+}
+
+QString eineMeldung(const JournalBericht& b, const QString& ordner)
+{
+    QStringList teile;
+    if (const QString text = meldungOhneStehenGelassene(b, ordner); !text.isEmpty())
+        teile << text;
+    return (teile + b.stehenGelassen).join(kCrLf);
 }
 
 } // namespace

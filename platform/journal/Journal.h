@@ -32,6 +32,9 @@
 // copies of a change in place, the new files of a swap). Before a load acts on a journal it
 // checks the whole of it against the folder: a journal that is damaged, or that would remove
 // or replace a file it did not create or copy itself, is refused and nothing is changed.
+#include "platform/journal/Fehlertexte.h"
+#include "platform/journal/Namen.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -42,16 +45,7 @@
 
 namespace velto {
 
-// The journal, the journal of a change being taken back, and the prefix of every side file
-// and staging folder of a change. Backups, archives, exports and folder scans leave out every
-// name IstAustauschDatei accepts.
-inline const QString JournalDateiName = QStringLiteral(".velto-journal");
-inline const QString JournalZurueckName = QStringLiteral(".velto-journal-zurueck");
-inline const QString AustauschNebenPraefix = QStringLiteral(".velto-tmp-");
 
-// This program's token, unique per run: the part of every journal and side-file name that says
-// whose change it is. The data set's presence file uses the same token.
-QString JournalKennung();
 // The name of this program's journal (zurueck: of a change being taken back), or of the
 // program with the token `kennung`; an empty token gives the name without token that earlier
 // versions wrote.
@@ -134,30 +128,6 @@ QStringList AlleJournale(const QString& ordner);
 // journal that is a link is not read); empty when it names none.
 QString JournalBeschreibung(const QString& ordner, const QString& journal);
 
-// The reason of a failed file operation (errno) in the user's words as a sentence of its own:
-// SystemFehlerGrund's words, e.g. "Auf dem Datenträger ist nicht genug Platz frei."
-QString DateiFehlerGrund(int fehlerNr);
-// The message of a failed write into `ordner`: names the folder, never a side file.
-QString OrdnerFehlerText(const QString& ordner, int fehlerNr);
-// The message of a file `pfad` that could not be opened for reading, in the user's words, the
-// system asked again why: one this user may not read is named with the user it belongs to.
-QString DateiLesenFehlerText(const QString& pfad);
-// The name of the user with the id `uid` (its number where the system knows no name).
-QString BenutzerName(uint uid);
-// The name of the account this program runs as (its effective user), as the system knows it:
-// never what the environment claims, which another start may lack or set otherwise.
-QString KontoName();
-// The same of the group with the id `gid`.
-QString GruppenName(uint gid);
-// Why this account may not read (schreiben false) or write the file `pfad`, in the user's words:
-// the file, its owner, group and rights, this account, and what the coordinator can do. A file
-// that is not there is told by its folder: who may make files in it. Empty when nothing there
-// refuses this account (the file or its folder can be read and written).
-QString ZugriffVerweigertText(const QString& pfad, bool schreiben);
-// Why this account may not make a folder in `ordner` (errno EACCES or EPERM there): the folder,
-// its owner, group and rights, this account, and what the coordinator can do; empty when the
-// folder cannot be looked at.
-QString OrdnerVerweigertText(const QString& ordner);
 
 // True for the journal and for the side files and staging folders of a change (a bare name,
 // matched whatever its case).
@@ -330,6 +300,8 @@ struct JournalBericht {
                           // Zurueckgenommen: the folder `beiseite` went to
     bool abgeschlossen = false; // Verworfen: the change had ended (its journal was removed as its
                                 // last step) rather than not begun; Fehler with datenUnberuehrt too
+    QStringList stehenGelassen; // folders of the program's names that hold what it did not make,
+                                // left as they are (the text naming each, OrdnerStehenGelassenText)
     bool datenUnberuehrt = false; // Fehler: only setting a journal-less change's side files aside
                                   // failed; no data file was touched
     QList<JournalBericht> weitere; // further journals of programs that are gone

@@ -1,7 +1,9 @@
 #include "platform/journal/NeueDatei.h"
 
 #include "platform/journal/Datenordner.h"
-#include "platform/journal/Journal.h"
+#include "platform/journal/Fehlertexte.h"
+#include "platform/journal/Namen.h"
+#include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Verknuepfung.h"
 
@@ -484,10 +486,9 @@ namespace {
 
 // The side folder `eigen` just made in `ordnerFd` (the folder `o`) given the rights of `o`;
 // false with errno when it cannot be opened.
-bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct stat& o)
+bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct stat& o, struct stat& neu)
 {
     const int fd = ::openat(ordnerFd, eigen.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat neu {};
     if (fd < 0 || ::fstat(fd, &neu) != 0) {
         const int nr = errno;
         if (fd >= 0)
@@ -550,10 +551,15 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
             return -1;
         }
         schritt(NeuSchritt::OrdnerAngelegt, ordnerFd, eigen);
-        if (eigenenOrdnerEinrichten(ordnerFd, eigen, o)) {
+        struct stat neu {};
+        if (eigenenOrdnerEinrichten(ordnerFd, eigen, o, neu)) {
             schritt(NeuSchritt::OrdnerRechteGegeben, ordnerFd, eigen);
-            if (ordnerHinstellen(ordnerFd, eigen, name) == 0)
+            if (ordnerHinstellen(ordnerFd, eigen, name) == 0) {
+                // Known as the program's own from now on: only such a folder is ever entered to
+                // be emptied.
+                EigenerOrdnerGemacht(neu.st_dev, neu.st_ino);
                 return 0;
+            }
         }
         const int nr = errno;
         ::unlinkat(ordnerFd, eigen.constData(), AT_REMOVEDIR);
@@ -796,6 +802,66 @@ void setOhneNamenAnlegen(bool ja) { namenlosErlaubtSchalter() = ja; }
 int NeueDateiIn(int ordnerFd, const QString& ordner, const QByteArray& name, const std::function<bool(int)>& fuellen)
 {
     return ohneNamenAnlegen(Ordnerplatz(ordnerFd, ordner, name), nullptr, fuellen);
+}
+
+// Defined here, where folders are made: a folder missing at the name is made as every folder
+// of the program is (NeuerOrdnerIn).
+OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen)
+{
+    OffenerOrdner o;
+    o.m_pfad = oben.datei(name);
+    if (!oben) {
+        o.m_nr = oben.m_nr ? oben.m_nr : ENOENT;
+        o.m_fehler = oben.m_fehler;
+        return o;
+    }
+    const QByteArray n = DateinameBytes(name);
+    QString grund;
+    o.m_fd = UnterordnerOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+    if (o.m_fd < 0 && o.m_nr == ENOENT && anlegen) {
+        if (NeuerOrdnerIn(oben.m_fd, n) == 0 || errno == EEXIST) {
+            OrdnerNameDa(o.m_pfad);
+            o.m_fd = UnterordnerOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+        } else {
+            o.m_nr = errno;
+            o.m_fehler = ordnerFehler(oben.m_pfad, o.m_nr);
+            return o;
+        }
+    }
+    o.abschliessen(grund);
+    return o;
+}
+
+OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& praefix)
+{
+    OffenerOrdner o;
+    if (!oben) {
+        o.m_nr = oben.m_nr ? oben.m_nr : ENOENT;
+        o.m_fehler = oben.m_fehler;
+        return o;
+    }
+    for (int versuch = 0; versuch < 16; ++versuch) {
+        const QString name = praefix + UnerratbarerNamensTeil();
+        const QByteArray n = DateinameBytes(name);
+        if (NeuerOrdnerIn(oben.m_fd, n) != 0) {
+            if (errno == EEXIST)
+                continue;
+            o.m_nr = errno;
+            break;
+        }
+        o.m_pfad = oben.datei(name);
+        OrdnerNameDa(o.m_pfad);
+        QString grund;
+        o.m_fd = UnterordnerOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+        if (o.m_fd < 0) {
+            o.m_fehler = grund.isEmpty() ? OrdnerFehlerText(oben.m_pfad, o.m_nr) : grund;
+            return o;
+        }
+        o.eintragen();
+        return o;
+    }
+    o.m_fehler = ordnerFehler(oben.m_pfad, o.m_nr ? o.m_nr : EEXIST);
+    return o;
 }
 
 } // namespace velto

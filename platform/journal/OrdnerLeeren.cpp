@@ -2,10 +2,14 @@
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Datenordner.h"
 
-#include "platform/journal/Journal.h"
+#include "platform/journal/Fehlertexte.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include <cerrno>
 #include <dirent.h>
@@ -26,10 +30,24 @@ bool fehlgeschlagen(const QString& pfad, int nr, QString* fehler)
     return false;
 }
 
+std::mutex& eigeneSchutz()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::set<std::pair<dev_t, ino_t>>& eigene()
+{
+    static std::set<std::pair<dev_t, ino_t>> e;
+    return e;
+}
+
 // Empties the folder open at fd (pfad names it for the message). Every step goes from an open
 // folder to a name in it, never through a path again, so nothing swapped in meanwhile is
-// followed either.
-bool leeren(int fd, const QString& pfad, QString* fehler)
+// followed either. A folder in it is entered only when the program made it (`eigen` of the folder
+// itself: it made this one too); any other is removed only while empty, and named in `fremd`
+// (its path, the first found) where it is not.
+bool leeren(int fd, const QString& pfad, bool eigen, QString& fremd, QString* fehler)
 {
     OrdnerEintraege eintraege;
     if (!eintraege.lesen(fd))
@@ -44,19 +62,39 @@ bool leeren(int fd, const QString& pfad, QString* fehler)
                 continue;
             return fehlgeschlagen(kind, errno, fehler);
         }
-        if (S_ISDIR(st.st_mode)) {
+        if (!S_ISDIR(st.st_mode)) {
+            if (::unlinkat(fd, n.c_str(), 0) != 0 && errno != ENOENT)
+                return fehlgeschlagen(kind, errno, fehler);
+            continue;
+        }
+        if (eigen && EigenerOrdner(st.st_dev, st.st_ino)) {
             const int unter = ::openat(fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (unter < 0)
                 return fehlgeschlagen(kind, errno, fehler);
-            const bool ok = leeren(unter, kind, fehler);
+            struct stat offen {};
+            // Entered only as the very folder looked at: one put at the name meanwhile is not.
+            const bool dieser = ::fstat(unter, &offen) == 0 && offen.st_dev == st.st_dev && offen.st_ino == st.st_ino;
+            const bool ok = dieser && leeren(unter, kind, true, fremd, fehler);
             ::close(unter);
+            if (!dieser) {
+                if (fremd.isEmpty())
+                    fremd = kind;
+                continue;
+            }
             if (!ok)
                 return false;
-            if (::unlinkat(fd, n.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-                return fehlgeschlagen(kind, errno, fehler);
-        } else if (::unlinkat(fd, n.c_str(), 0) != 0 && errno != ENOENT) {
-            return fehlgeschlagen(kind, errno, fehler);
         }
+        // Not the program's: removed only while it is empty, never entered.
+        if (::unlinkat(fd, n.c_str(), AT_REMOVEDIR) == 0) {
+            EigenerOrdnerWeg(st.st_dev, st.st_ino);
+            continue;
+        }
+        if (errno == ENOENT)
+            continue;
+        if (errno != ENOTEMPTY && errno != EEXIST)
+            return fehlgeschlagen(kind, errno, fehler);
+        if (fremd.isEmpty())
+            fremd = kind;
     }
     return true;
 }
@@ -78,11 +116,42 @@ bool nameEntfernen(const OffenerOrdner& ordner, QString* fehler)
     }
     if (::unlinkat(p.ordner(), p.name(), AT_REMOVEDIR) != 0 && errno != ENOENT)
         return fehlgeschlagen(pfad, errno, fehler);
+    EigenerOrdnerWeg(am.st_dev, am.st_ino);
     OrdnerNameWeg(pfad);
     return true;
 }
 
 } // namespace
+
+void EigenerOrdnerGemacht(dev_t geraet, ino_t knoten)
+{
+    const std::lock_guard<std::mutex> g(eigeneSchutz());
+    eigene().emplace(geraet, knoten);
+}
+
+bool EigenerOrdner(dev_t geraet, ino_t knoten)
+{
+    const std::lock_guard<std::mutex> g(eigeneSchutz());
+    return eigene().count({geraet, knoten}) > 0;
+}
+
+void EigenerOrdnerWeg(dev_t geraet, ino_t knoten)
+{
+    const std::lock_guard<std::mutex> g(eigeneSchutz());
+    eigene().erase({geraet, knoten});
+}
+
+QString OrdnerStehenGelassenText(const QString& ordner, const QString& fremd)
+{
+    const QString o = QDir::toNativeSeparators(QDir::cleanPath(ordner));
+    const QString f = QDir::toNativeSeparators(QDir::cleanPath(fremd));
+    const QString was = f == o ? QStringLiteral("er wurde nicht in diesem Programmlauf angelegt und enthält Ordner")
+                               : QStringLiteral("er enthält den Ordner %1, den das Programm nicht angelegt hat").arg(f);
+    return QStringLiteral("Der Ordner %1 wurde nicht entfernt: %2. Das Programm öffnet nichts, was es nicht selbst "
+                          "angelegt hat. Bitte prüfen Sie, wem der Inhalt gehört, und entfernen Sie den Ordner von Hand, "
+                          "wenn er nicht mehr gebraucht wird.")
+        .arg(o, was);
+}
 
 bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art, QString* fehler)
 {
@@ -101,11 +170,21 @@ bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art, QStrin
     const int fd = OrdnerLesbar(ordner.fd());
     if (fd < 0)
         return fehlgeschlagen(pfad, errno, fehler);
-    const bool ok = leeren(fd, pfad, fehler);
+    struct stat st {};
+    const bool eigen = ::fstat(fd, &st) == 0 && EigenerOrdner(st.st_dev, st.st_ino);
+    QString fremd;
+    const bool ok = leeren(fd, pfad, eigen, fremd, fehler);
     ::close(fd);
     OrdnerIndexVergessen(pfad);
-    if (!ok || art != OrdnerLeerenArt::Entfernen)
-        return ok;
+    if (!ok)
+        return false;
+    if (!fremd.isEmpty()) {
+        if (fehler)
+            *fehler = OrdnerStehenGelassenText(pfad, eigen ? fremd : pfad);
+        return false;
+    }
+    if (art != OrdnerLeerenArt::Entfernen)
+        return true;
     return nameEntfernen(ordner, fehler);
 }
 

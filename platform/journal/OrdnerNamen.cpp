@@ -8,9 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <fcntl.h>
 #ifdef __linux__
 #include <sys/inotify.h>
@@ -31,48 +28,6 @@
 
 namespace velto {
 
-QByteArray DateinameBytes(const QString& name)
-{
-    return QtPrivate::isAscii(QStringView(name)) ? name.toLatin1() : QFile::encodeName(name);
-}
-
-SystemPfad::SystemPfad(const QString& pfad)
-{
-    const qsizetype n = pfad.size();
-    if (n < qsizetype(sizeof m_kurz) && QtPrivate::isAscii(QStringView(pfad))) {
-        // ASCII is the same bytes in every encoding the system may take: each unit narrowed,
-        // sixteen at a time where the processor can.
-        const auto* quelle = reinterpret_cast<const char16_t*>(pfad.constData());
-        qsizetype i = 0;
-#ifdef __SSE2__
-        for (; i + 16 <= n; i += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quelle + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quelle + i + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_kurz + i), _mm_packus_epi16(a, b));
-        }
-#endif
-        for (; i < n; ++i)
-            m_kurz[i] = char(quelle[i]);
-        m_kurz[n] = '\0';
-        m_laenge = n;
-        m_aufDemStapel = true;
-    } else {
-        m_lang = QFile::encodeName(pfad);
-        m_laenge = m_lang.size();
-    }
-}
-
-QString NamensForm(const QString& name) { return name.normalized(QString::NormalizationForm_C).toCaseFolded(); }
-
-bool NameBeginntMit(const QString& name, const QString& anfang, QString* rest)
-{
-    const QString n = NamensForm(name), a = NamensForm(anfang);
-    if (!n.startsWith(a))
-        return false;
-    if (rest)
-        *rest = n.mid(a.size());
-    return true;
-}
 
 namespace {
 

@@ -27,6 +27,8 @@
 // there): a name the watch says gone leaves the reading only when it is gone on the disk too.
 // On a network share, whose other machines no watch here hears, and on an overlay, whose
 // layers another writer may change beneath it, the index lives for its one operation.
+#include "platform/journal/Namen.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -37,27 +39,6 @@
 
 namespace velto {
 
-// A path or a name as the system takes it, byte for byte what QFile::encodeName gives; one of
-// ASCII alone, as nearly every path the program opens, without the codec's long way round.
-QByteArray DateinameBytes(const QString& name);
-
-// The same for one call of the system, on the stack where the path is short and of ASCII alone:
-// every open, stat and lock of a file takes one.
-class SystemPfad {
-public:
-    explicit SystemPfad(const QString& pfad);
-    SystemPfad(const SystemPfad&) = delete;
-    SystemPfad& operator=(const SystemPfad&) = delete;
-
-    const char* constData() const { return m_aufDemStapel ? m_kurz : m_lang.constData(); }
-    qsizetype size() const { return m_laenge; }
-
-private:
-    bool m_aufDemStapel = false;
-    qsizetype m_laenge = 0;
-    QByteArray m_lang;
-    char m_kurz[512];
-};
 
 // The names in `ordner` that begin with `praefix` (whatever their case), sorted; empty when the
 // folder cannot be read. Without `ordnerAuch` a folder (or a link to one) is left out.
@@ -81,14 +62,6 @@ private:
     std::unique_ptr<Zustand> m_zustand; // only in the outermost
 };
 
-// The form in which the program compares file names: Unicode normal form C, case folded (the
-// simple folding of QChar). Another system may hand a name over decomposed ("Do\u0308rfler"):
-// it is the name spelt composed ("D\u00f6rfler"). Every comparison of file names (a name
-// looked up in its folder, a pupil's remark files by his name) goes through it.
-QString NamensForm(const QString& name);
-// Whether `name` begins with `anfang`, both in that form; `rest` (if given) gets what follows,
-// in that form.
-bool NameBeginntMit(const QString& name, const QString& anfang, QString* rest = nullptr);
 
 // The name of the entry in `ordner` (a file, a folder or a link) whose name is `name` without
 // regard to case and normal form, the one spelt exactly so first; nullopt when there is none or the folder

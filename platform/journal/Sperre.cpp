@@ -1,4 +1,5 @@
 #include "platform/journal/Sperre.h"
+#include "platform/journal/Fehlertexte.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerNamen.h"
 

@@ -15,7 +15,7 @@
 // its holder removes it while still holding it. Whoever opens it by its name checks, once it
 // holds the lock, that the name still leads to the file it locked; otherwise the holder had
 // removed it meanwhile and it tries again.
-#include "platform/journal/Journal.h"
+#include "platform/journal/Namen.h"
 
 #include <QString>
 
@@ -23,8 +23,8 @@ namespace velto {
 
 class OffenerOrdner;
 
-// The name of the lock file of the changes of the program with token `kennung`.
-inline const QString JournalSperrPraefix = QStringLiteral(".velto-journal-sperre.");
+// The name of the lock file of the changes of the program with token `kennung`
+// (JournalSperrPraefix and the token).
 QString JournalSperrName(const QString& kennung);
 // The token a lock file's name carries; empty for any other name.
 QString JournalSperrKennung(const QString& name);

@@ -1,6 +1,6 @@
 #include "platform/journal/Verknuepfung.h"
 
-#include "platform/journal/DateiLesen.h"
+#include "platform/journal/Fehlertexte.h"
 #include "platform/journal/Datenordner.h"
 
 #include <QFileInfo>

@@ -1,5 +1,6 @@
 #include "platform/zip/ZipArchiv.h"
 
+#include "platform/journal/Ausgabe.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
@@ -393,6 +394,8 @@ struct ZipArchiv::Impl {
         int fd = -1;
         // The archive written, still open, at its name: read back through it (GeschriebenesNehmen).
         int fertig = -1;
+        // What came to stand at the archive's name instead of the file written, in words.
+        QString grund;
         zip_error_t fehler{};
     };
     std::unique_ptr<Ziel> ziel;
@@ -454,12 +457,17 @@ zip_int64_t ZipArchiv::Impl::zielCallback(void* state, void* data, zip_uint64_t 
         return da < 0 ? fehler(ZIP_ER_TELL, errno) : zip_int64_t(da);
     }
     case ZIP_SOURCE_COMMIT_WRITE: {
-        const bool ok = ::fsync(z->fd) == 0;
+        struct stat geschrieben {};
+        const bool ok = ::fsync(z->fd) == 0 && ::fstat(z->fd, &geschrieben) == 0;
         const int nr = errno;
         // Put at the archive's name in the folder written to, whatever stands at that folder's
-        // name now; a link at the archive's own name is replaced, never followed.
-        if (!ok || ::renameat(z->ordner.fd(), z->teil.constData(), z->ordner.fd(), z->name.constData()) != 0) {
-            const int r = ok ? errno : nr;
+        // name now; a link at the archive's own name is replaced, never followed, and the name
+        // then leads to the very file written or the archive is refused (its side file exchanged
+        // just before).
+        const int r = ok ? GeschriebenesEinsetzen(z->ordner.fd(), z->ordner.pfad(), z->teil, z->name, geschrieben,
+                                                  &z->grund)
+                         : nr;
+        if (r != 0) {
             ::close(z->fd);
             z->fd = -1;
             ::unlinkat(z->ordner.fd(), z->teil.constData(), 0);
@@ -874,6 +882,8 @@ int ZipArchiv::ArchivSchreiben()
             result = ZipFehlerSchreiben;
         if (result == ZipFehlerSchreiben && zip_error_system_type(e) == ZIP_ET_SYS)
             m_schreibFehlerNr = zip_error_code_system(e);
+        if (result == ZipFehlerSchreiben && d->ziel && !d->ziel->grund.isEmpty())
+            m_zielFehlerText = d->ziel->grund;
         zip_discard(d->za);
     }
     d->za = nullptr;
@@ -885,19 +895,24 @@ int ZipArchiv::ArchivSchreiben()
         const QByteArray neu = DateinameBytes(NebenDateiName(QFile::decodeName(z.name)));
         const int fd = NeueDateiIn(z.ordner.fd(), z.ordner.pfad(), neu,
                                    [](int f) { return AllesSchreiben(f, eocd, sizeof eocd) && ::fsync(f) == 0; });
-        bool ok = fd >= 0;
-        if (ok && ::renameat(z.ordner.fd(), neu.constData(), z.ordner.fd(), z.name.constData()) != 0) {
-            ::unlinkat(z.ordner.fd(), neu.constData(), 0);
+        struct stat geschrieben {};
+        bool ok = fd >= 0 && ::fstat(fd, &geschrieben) == 0;
+        // Its name then leads to the very file written, or the archive is refused.
+        if (ok && GeschriebenesEinsetzen(z.ordner.fd(), z.ordner.pfad(), neu, z.name, geschrieben, &z.grund) != 0)
             ok = false;
-        }
+        else if (!ok && fd >= 0)
+            ::unlinkat(z.ordner.fd(), neu.constData(), 0);
         if (ok)
             z.fertig = fd;
         else if (fd >= 0)
             ::close(fd);
         if (ok)
             OrdnerNameDa(d->archivPfad);
-        if (!ok)
+        if (!ok) {
             result = ZipFehlerSchreiben;
+            if (!z.grund.isEmpty())
+                m_zielFehlerText = z.grund;
+        }
     }
     if (result == ZipOk) {
         d->modus = Impl::Modus::Geschrieben;

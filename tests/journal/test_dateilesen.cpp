@@ -114,7 +114,7 @@ TEST(DateiLesen, JedeArtWirdBeimNamenGenanntOhneSystemtext)
         {"a socket", art(Art::Socket), velto::test::KeineDateiWort(Art::Socket)},
         {"a folder", art(Art::Ordner), velto::test::KeineDateiWort(Art::Ordner)},
         {"a link to /dev/zero", art(Art::NullGeraet), velto::test::KeineDateiWort(Art::NullGeraet)},
-        {"too large", datei(QByteArray(101, 'x')), u("größer als 100 Bytes")},
+        {"too large", datei(QByteArray(101, 'x')), u("größer als 100 Bytes, sie ist 101 Bytes groß")},
         {"a file where a folder should be",
          [&] { return datei("x")() && QFile::rename(pfad, ordner + u("teil")) && QFile::link(ordner + u("teil/x"), pfad); },
          u("wo ein Ordner stehen soll, steht eine Datei")},

@@ -45,8 +45,7 @@ set(arten
 set(erlaubt
   "velto_zip|ZipArchiv.cpp.o|QFile::QFile(QString const&|an unpacked file's device named for its messages and its time, opened on the descriptor NeueDateiOeffnen made"
   "velto_zip|ZipArchiv.cpp.o|QDir::entryList(|a packed file missing under its spelling found whatever its case, and the staging folder this unpack made listed"
-  "velto_zip|ZipArchiv.cpp.o|renameat|the archive written under a name of its own put at its name, and that name removed where it fails, both from the descriptor of the folder the packer was given opened"
-  "velto_zip|ZipArchiv.cpp.o|unlinkat|the archive written under a name of its own put at its name, and that name removed where it fails, both from the descriptor of the folder the packer was given opened"
+  "velto_zip|ZipArchiv.cpp.o|unlinkat|the archive written under a name of its own removed where it fails, from the descriptor of the folder the packer was given opened (it is put at its name by the output layer, GeschriebenesEinsetzen)"
   "velto_printer_qt|QtLinePrinter.cpp.o|QSettings::QSettings(|the printer the program prints to, kept in the account's settings (no data file)"
   "velto_volumes|Volumes.cpp.o|QStorageInfo::|the mounted media, their kind, room and write protection"
   "velto_volumes|Volumes.cpp.o|QFile::remove(|the probe file made new on a medium to tell it writable"

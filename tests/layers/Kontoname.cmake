@@ -1,5 +1,5 @@
 # Who this program's user is comes from the account it runs as, through KontoName
-# (platform/journal/Journal.h), never from the environment:
+# (platform/journal/Namen.h), never from the environment:
 #   cmake -DVELTO_SOURCE_DIR=<source> -DANWEISUNGEN=<statement splitter> -DARBEIT=<folder>
 #         [-DPROBE=ON] -P Kontoname.cmake
 # The environment's USER, USERNAME or LOGNAME may be missing (a program started by a service)
@@ -19,8 +19,8 @@ endif()
 
 # file#piece of the statement (no semicolon)#why
 set(erlaubt
-  "platform/journal/Journal.cpp#return BenutzerName(uint(::geteuid()))#KontoName itself"
-  "platform/journal/Journal.cpp#if (::getpwuid_r(uid_t(uid), &pw, puffer, sizeof puffer, &gefunden) == 0#BenutzerName: the name of an account by its number"
+  "platform/journal/Namen.cpp#return BenutzerName(uint(::geteuid()))#KontoName itself"
+  "platform/journal/Namen.cpp#if (::getpwuid_r(uid_t(uid), &pw, puffer, sizeof puffer, &gefunden) == 0#BenutzerName: the name of an account by its number"
 )
 if(PROBE)
   set(erlaubt "")

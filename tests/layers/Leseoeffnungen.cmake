@@ -27,7 +27,7 @@ endif()
 
 # file#piece of the statement (no semicolon)#why
 set(erlaubt
-  "platform/journal/Journal.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)#asks the system why a file cannot be read, reads nothing"
+  "platform/journal/Fehlertexte.cpp#const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)#asks the system why a file cannot be read, reads nothing"
   "platform/journal/NeueDatei.cpp#const int fd = p ? ::openat(p.ordner(), p.name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK) : -1#gives a file the program made its rights, reads nothing"
   "platform/journal/NeueDatei.cpp#::openat(p.ordner(), \"...\", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)#a new file of the program, made without a name, written before it has one"
   "platform/journal/NeueDatei.cpp#fd = ::openat(p.ordner(), werdend.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)#a new file of the program made under the name of a file being made, written before it has its own"

@@ -1,5 +1,5 @@
 # No system error text reaches a message as it is: the product code says why a file or device
-# failed in the program's words, through SystemFehlerGrund (platform/journal/DateiLesen.h) and
+# failed in the program's words, through SystemFehlerGrund (platform/journal/Fehlertexte.h) and
 # the plain-file reader's lines built on it:
 #   cmake -DVELTO_SOURCE_DIR=<source> -DANWEISUNGEN=<statement splitter> -DARBEIT=<folder>
 #         [-DPROBE=ON] -P Systemfehlertexte.cmake

@@ -3039,7 +3039,18 @@ TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
     EXPECT_EQ(lesen(tmp.filePath("woanders/DZSN.DAT")), dz);
     for (const auto& f : faelle)
         EXPECT_EQ(QFileInfo(daten + f.ordner).isDir(), f.bleibt) << f.ordner;
-    EXPECT_FALSE(QFileInfo::exists(daten + "tempaq"));
+    // A killed run's folder loses its own files; the staging folder in it, which a program that
+    // is gone made, is not entered: the run's folder stays with it, named with the way out. Every
+    // other leftover of the work folder is gone.
+    const QString lauf = daten + "tempaq/lauf-abcdef";
+    EXPECT_FALSE(QFile::exists(lauf + "/DZSN.DAT"));
+    EXPECT_EQ(lesen(lauf + "/" + AustauschNebenPraefix + "entpacken-999999-2/DZSN.DAT"), dz);
+    EXPECT_EQ(QDir(daten + "tempaq").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"lauf-abcdef"});
+    bool genannt = false;
+    for (const auto& m : dlg->messages())
+        genannt = genannt || (m.text.contains(QDir::toNativeSeparators(lauf)) && m.text.contains("von Hand"));
+    EXPECT_TRUE(genannt);
     // The read-back's own backup stays, finished.
     const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
     EXPECT_EQ(sicherungen.size(), 4);

@@ -174,7 +174,9 @@ TEST_F(FspUmstellung, AFileLargerThanItsKindIsNotRead)
     EXPECT_EQ(abbild(g.DatPfad), vorher);
     ASSERT_EQ(dialogs->messages().size(), 1);
     EXPECT_EQ(dialogs->lastMessage().text, "Die Fächerspiegeldatei " + dat("FspSt.DAT") + " kann nicht gelesen werden: größer als "
-                                               + QString::number(SatzdateiHoechstens(FspSatz::Laenge)) + " Bytes. Sie wird nicht umgestellt.");
+                                               + QString::number(SatzdateiHoechstens(FspSatz::Laenge)) + " Bytes, sie ist "
+                                               + QString::number(SatzdateiHoechstens(FspSatz::Laenge) + 1)
+                                               + " Bytes groß. Sie wird nicht umgestellt.");
 }
 
 TEST_F(FspUmstellung, DetectionCases)

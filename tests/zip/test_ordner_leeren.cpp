@@ -1,6 +1,7 @@
 // Emptying a folder of the program's own never follows a link: a link in the folder's place
 // refuses with nothing deleted, a link inside goes as the link and what it leads to stays.
 #include "platform/journal/Datenordner.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 
 #include <QDir>
@@ -65,6 +66,8 @@ TEST(OrdnerSicherLeeren, FolgtKeinerVerknuepfung)
     const auto bauen = [&] {
         QDir(ordner).removeRecursively();
         QFile::remove(ordner);
+        // Its folders made as the program makes its own: only such folders are entered.
+        ASSERT_TRUE(OrdnerOeffnenOderAnlegen(ordner + "/tief/tiefer"));
         datei(ordner + "/DZSN.DAT", "alt");
         datei(ordner + "/tief/tiefer/J_5a_1_X_1.RTF", "alt");
         QFile::link(aussen, ordner + "/zumOrdner");
@@ -140,6 +143,7 @@ TEST(OrdnerSicherLeeren, LeertDenGeoeffnetenOrdnerNichtWasSeitherAnSeinemNamenSt
         else
             datei(koeder + "/Noten.DAT", "fremd");
         const QMap<QString, QByteArray> koederVorher = abbild(koeder);
+        ASSERT_TRUE(OrdnerOeffnenOderAnlegen(ordner + "/tief")); // as the program makes its own
         datei(ordner + "/DZSN.DAT", "alt");
         datei(ordner + "/tief/J_5a_1_X_1.RTF", "alt");
         const OffenerOrdner offen = OffenerOrdner::eintreten(ordner);

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/journal/Namen.h"
+#include <QString>
