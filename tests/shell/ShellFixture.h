@@ -1,8 +1,11 @@
 #pragma once
 // A program folder and a small data set in a temporary folder, for the main window's tests.
 #include "records/Dateinamen.h"
+#include "records/VlGlobal.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/testing/DatensatzBauer.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,6 +47,18 @@ inline bool datensatzSchreiben(const QString& datPfad, const QString& prgPfad = 
     b.trennwort("Unterricht", "Un-ter-richt");
     b.schluessel("ANREDE", "1", "Herr");
     return QDir().mkpath(datPfad) && b.schreiben(datPfad, prgPfad);
+}
+
+// That data set in `basis`/Daten_Z26_4a/ with its program folder `basis`/prg/, loaded into g
+// as the program loads it on the day `heute` (g.DatPfad and g.PrgPfad name the folders); false
+// when it could not be written or loaded.
+inline bool datensatzLaden(VlGlobal& g, const QString& basis, const QDate& heute)
+{
+    g.PrgPfad = basis + QStringLiteral("/prg/");
+    g.BasisPfad = g.PrgPfad;
+    g.DatPfad = basis + QStringLiteral("/Daten_Z26_4a/");
+    g.Heute = [heute] { return heute; };
+    return QDir().mkpath(g.PrgPfad) && datensatzSchreiben(g.DatPfad, g.PrgPfad) && LadeDaten(g) == LadeErgebnis::Geladen;
 }
 
 } // namespace velto::testing

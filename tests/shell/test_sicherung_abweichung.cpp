@@ -117,19 +117,12 @@ TEST(SicherungAbweichung, EinArchivMitAnderenDateienAlsDerStandIstKeineSicherung
         SCOPED_TRACE(f.was);
         QTemporaryDir tmp;
         ASSERT_TRUE(tmp.isValid());
-        const QString prg = tmp.path() + u("/prg/");
-        const QString dat = tmp.path() + u("/Daten_Z26_4a/");
-        QDir().mkpath(prg);
-        ASSERT_TRUE(datensatzSchreiben(dat, prg));
-        ASSERT_TRUE(schreibeDatei(dat + bemerkung, "{\\rtf1 Abel}"));
         ScriptedDialogsGuard dialoge;
         VlGlobal g;
-        g.PrgPfad = prg;
-        g.BasisPfad = prg;
-        g.DatPfad = dat;
         const QDate heute(2025, 11, 15);
-        g.Heute = [heute] { return heute; };
-        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        ASSERT_TRUE(datensatzLaden(g, tmp.path(), heute)) << dialoge->lastMessage().text.toStdString();
+        const QString dat = g.DatPfad;
+        ASSERT_TRUE(schreibeDatei(dat + bemerkung, "{\\rtf1 Abel}"));
         // An earlier backup of the same day, which stays the newest.
         const QString archiv = dat + u("sicherungen/Z26_1234_151125.ZIP");
         ASSERT_TRUE(AutomatischeSicherung(g, heute)) << dialoge->lastMessage().text.toStdString();

@@ -27,20 +27,13 @@ TEST(SicherungOrdner, EineSicherungOeffnetIhrenKopienordnerEinmalWievieleDateien
         SCOPED_TRACE(dateien);
         QTemporaryDir tmp;
         ASSERT_TRUE(tmp.isValid());
-        const QString prg = tmp.path() + QStringLiteral("/prg/");
-        const QString dat = tmp.path() + QStringLiteral("/Daten_Z26_4a/");
-        QDir().mkpath(prg);
-        ASSERT_TRUE(datensatzSchreiben(dat, prg));
-        for (int i = 0; i < dateien; ++i)
-            ASSERT_TRUE(schreibeDatei(dat + QStringLiteral("J_4a_01_Abel_%1.rtf").arg(i + 1), "{\\rtf1 x}"));
         ScriptedDialogsGuard dialoge;
         VlGlobal g;
-        g.PrgPfad = prg;
-        g.BasisPfad = prg;
-        g.DatPfad = dat;
         const QDate heute(2025, 11, 15);
-        g.Heute = [heute] { return heute; };
-        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        ASSERT_TRUE(datensatzLaden(g, tmp.path(), heute)) << dialoge->lastMessage().text.toStdString();
+        const QString dat = g.DatPfad;
+        for (int i = 0; i < dateien; ++i)
+            ASSERT_TRUE(schreibeDatei(dat + QStringLiteral("J_4a_01_Abel_%1.rtf").arg(i + 1), "{\\rtf1 x}"));
         const long vorher = velto::testing::oeffnungen(Kopien);
         ASSERT_TRUE(AutomatischeSicherung(g, heute)) << dialoge->lastMessage().text.toStdString();
         oeffnungen << velto::testing::oeffnungen(Kopien) - vorher;
