@@ -318,8 +318,10 @@ const Oeffnung oeffnungen[] = {
          *grund = g.grund;
          return g.zustand == GeleseneDatei::Gelesen ? Gelesen : -1;
      }},
-    {"opened to read", [](const QString& pfad, int* err, QString* grund) { return GewoehnlicheDateiOeffnen(pfad, O_RDONLY, err, grund); }},
-    {"shared to read", [](const QString& pfad, int* err, QString* grund) { return GewoehnlicheDateiGeteilt(pfad, O_RDONLY, err, grund); }},
+    {"opened to read",
+     [](const QString& pfad, int* err, QString* grund) { return GewoehnlicheDateiOeffnen(pfad, O_RDONLY, err, grund); }},
+    {"shared to read",
+     [](const QString& pfad, int* err, QString* grund) { return GewoehnlicheDateiGeteilt(pfad, O_RDONLY, err, grund); }},
     {"written in place", [](const QString& pfad, int* err, QString* grund) { return VorOrtOeffnen(pfad, O_RDWR, err, grund); }},
 };
 

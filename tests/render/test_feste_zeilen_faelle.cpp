@@ -1,9 +1,10 @@
-// The named lines of the Realschule card and the compulsory elective printed on line 28: which
-// named line stands for the elective's subject (the line's first code or the table's code on
-// it; codes differing only by case are one subject where the subject file holds one spelling,
-// two where it holds both), and a line an additional elective already took. Each case is one
-// pupil's card, read back: a graded subject stands once, beside its grade, or the card is
-// refused naming it; no grade is lost.
+// The named lines of the Realschule card, 1 to 27, and the compulsory elective printed on line
+// 28 (a template with another count of named lines the template table refuses, test_vorlagen):
+// which named line stands for the elective's subject (the line's first code or the table's code
+// on it; codes differing only by case are one subject where the subject file holds one
+// spelling, two where it holds both), and a line an additional elective already took. Each case
+// is one pupil's card, read back: a graded subject stands once, beside its grade; no grade is
+// lost.
 #include "FesteZeilenFall.h"
 
 using namespace velto;
@@ -33,6 +34,8 @@ TEST(FesteZeilen, WahlpflichtfachUndSeineBenannteZeile)
     const KartenOrdnung o0 = inKartenOrdnung(v, *w, e);
     const int musik = int(o0.codes.indexOf(u("MU"))) + 1;
     const int italienisch = int(o0.codes.indexOf(u("I"))) + 1;
+    const int letzte = int(v.faecher.size()); // line 28 is the compulsory elective's own
+    ASSERT_EQ(ohneZusatz(v.faecher.value(letzte - 1)), u("Technisches Zeichnen"));
     ASSERT_EQ(ohneZusatz(v.faecher.value(musik - 1)), u("Musik"));
     ASSERT_EQ(ohneZusatz(v.faecher.value(italienisch - 1)), u("Italienisch"));
 
@@ -50,10 +53,11 @@ TEST(FesteZeilen, WahlpflichtfachUndSeineBenannteZeile)
     };
     const Fall faelle[] = {
         {"the line's own code", musik, "MU", {{"MU", "Musik"}}, "", "MU", true, ""},
+        {"the last named line", letzte, "TZ", {{"TZ", "Technisches Zeichnen"}}, "", "TZ", true, ""},
         // The table's code on the line stands for the line, though the template knows it not.
         {"the table's code on the line", italienisch, "ITL", {{"ITL", "Italienisch"}}, "", "ITL", true, ""},
-        {"a code the line does not know, of another subject", italienisch, "", {{"ITL", "Italienische Konversation"}}, "", "ITL", false,
-         "Italienische Konversation"},
+        {"a code the line does not know, of another subject", italienisch, "",
+         {{"ITL", "Italienische Konversation"}}, "", "ITL", false, "Italienische Konversation"},
         // Case alone tells no subject apart where the subject file holds one spelling ...
         {"one spelling, the line's code in another case", musik, "", {{"Mu", "Musik"}}, "", "Mu", true, ""},
         // ... and two where it holds both: "Mu" Musikpraxis is not the line "Musik" ("MU").
@@ -61,8 +65,8 @@ TEST(FesteZeilen, WahlpflichtfachUndSeineBenannteZeile)
         {"both spellings, no code on the line", musik, "", {{"MU", "Musik"}, {"Mu", "Musikpraxis"}}, "", "Mu", false,
          "Musikpraxis"},
         // An additional elective already has the line: the compulsory elective keeps its own.
-        {"the line taken by an additional elective", italienisch, "", {{"I", "Italienisch spätbeginnend"}, {"ITA", "Italienisch"}},
-         "ITA", "I", false, "Italienisch spätbeginnend"},
+        {"the line taken by an additional elective", italienisch, "",
+         {{"I", "Italienisch spätbeginnend"}, {"ITA", "Italienisch"}}, "ITA", "I", false, "Italienisch spätbeginnend"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);

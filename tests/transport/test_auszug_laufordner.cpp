@@ -117,7 +117,8 @@ TEST(AuszugLaufordner, EineGeschriebeneDateiDieVorDemPackenFehltWirdGenannt)
         ASSERT_EQ(weg.size(), f.muster.size());
         weg.sort();
         EXPECT_EQ(a.dialoge.lastMessage().text,
-                  u("Im Arbeitsordner %1 fehlen Dateien, die für die Klasse geschrieben wurden:\r\n").arg(QDir::toNativeSeparators(ordner))
+                  u("Im Arbeitsordner %1 fehlen Dateien, die für die Klasse geschrieben wurden:\r\n")
+                          .arg(QDir::toNativeSeparators(ordner))
                       + weg.join(u("\r\n")) + u("\r\nDie Klasse wurde nicht ausgegeben."));
         for (const MessageRequest& m : a.dialoge.messages())
             EXPECT_FALSE(m.text.startsWith(u("Zeugnisdaten wurden"))) << m.text.toStdString();
@@ -147,7 +148,8 @@ TEST(AuszugLaufordner, EinVorDemPackenVertauschterLaufordnerWirdAlsVertauschtGen
     ASSERT_FALSE(ordner.isEmpty());
     EXPECT_EQ(gepackt, 0);
     const QString text = a.dialoge.lastMessage().text;
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(QDir::cleanPath(ordner))) && text.endsWith(u("Die Klasse wurde nicht ausgegeben.")))
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(QDir::cleanPath(ordner)))
+                && text.endsWith(u("Die Klasse wurde nicht ausgegeben.")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(u("fehlen Dateien"))) << text.toStdString();
     EXPECT_EQ(inhalt(a.archiv), a.vorher);
