@@ -1,5 +1,6 @@
 #pragma once
 // A program folder and a small data set in a temporary folder, for the main window's tests.
+#include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/LadeDaten.h"
@@ -60,5 +61,14 @@ inline bool datensatzLaden(VlGlobal& g, const QString& basis, const QDate& heute
     g.Heute = [heute] { return heute; };
     return QDir().mkpath(g.PrgPfad) && datensatzSchreiben(g.DatPfad, g.PrgPfad) && LadeDaten(g) == LadeErgebnis::Geladen;
 }
+
+// The same in a temporary folder of its own, with the boxes scripted, on 15 November 2025.
+struct GeladenerDatensatz {
+    QTemporaryDir tmp;
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    const QDate heute{2025, 11, 15};
+    const bool geladen = tmp.isValid() && datensatzLaden(g, tmp.path(), heute);
+};
 
 } // namespace velto::testing

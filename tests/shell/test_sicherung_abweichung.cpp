@@ -115,31 +115,28 @@ TEST(SicherungAbweichung, EinArchivMitAnderenDateienAlsDerStandIstKeineSicherung
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
-        QTemporaryDir tmp;
-        ASSERT_TRUE(tmp.isValid());
-        ScriptedDialogsGuard dialoge;
-        VlGlobal g;
-        const QDate heute(2025, 11, 15);
-        ASSERT_TRUE(datensatzLaden(g, tmp.path(), heute)) << dialoge->lastMessage().text.toStdString();
+        GeladenerDatensatz d;
+        ASSERT_TRUE(d.geladen) << d.dialoge->lastMessage().text.toStdString();
+        VlGlobal& g = d.g;
         const QString dat = g.DatPfad;
         ASSERT_TRUE(schreibeDatei(dat + bemerkung, "{\\rtf1 Abel}"));
         // An earlier backup of the same day, which stays the newest.
         const QString archiv = dat + u("sicherungen/Z26_1234_151125.ZIP");
-        ASSERT_TRUE(AutomatischeSicherung(g, heute)) << dialoge->lastMessage().text.toStdString();
+        ASSERT_TRUE(AutomatischeSicherung(g, d.heute)) << d.dialoge->lastMessage().text.toStdString();
         const QByteArray frueher = liesDatei(archiv);
         ASSERT_FALSE(frueher.isEmpty());
-        dialoge->clear();
+        d.dialoge->clear();
 
         bool umgepackt = false;
         abaendern = [&](int ordner, const char* name) { umgepackt = umpacken(ordner, name, f.weg, f.dazu); };
-        EXPECT_FALSE(AutomatischeSicherung(g, heute));
+        EXPECT_FALSE(AutomatischeSicherung(g, d.heute));
         abaendern = nullptr;
         ASSERT_TRUE(umgepackt);
-        EXPECT_EQ(dialoge->lastMessage().text, u("Daten konnten nicht gesichert werden!\r\n"
+        EXPECT_EQ(d.dialoge->lastMessage().text, u("Daten konnten nicht gesichert werden!\r\n"
                                                  "Das Archiv hält nicht genau die Dateien des Datenbestands:\r\n")
                                                    + f.genannt.join(u("\r\n"))
                                                    + u("\r\nDie bisherigen Sicherungen bleiben unverändert."));
-        EXPECT_EQ(dialoge->lastMessage().title, u("Datensicherung"));
+        EXPECT_EQ(d.dialoge->lastMessage().title, u("Datensicherung"));
         EXPECT_TRUE(liesDatei(archiv) == frueher) << "the earlier backup changed";
         EXPECT_EQ(QDir(dat + u("sicherungen")).entryList(QDir::Files | QDir::Hidden), QStringList{u("Z26_1234_151125.ZIP")});
         DatensatzSchliessen(g);
