@@ -184,16 +184,28 @@ function(_velto_kopfproben lib pfad koepfe)
   set_target_properties(${probe} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
+# The environment CTest gives a test program (below), which the program sets itself where it is
+# started alone: tests/common/Testumgebung.cpp, part of every test program and fuzz replay.
+function(_velto_testumgebung)
+  if(NOT TARGET velto_testumgebung)
+    add_library(velto_testumgebung OBJECT ${CMAKE_SOURCE_DIR}/tests/common/Testumgebung.cpp)
+    target_compile_definitions(velto_testumgebung PRIVATE VELTO_TEST_PROGRAMMORDNER="${VELTO_AUSGELIEFERT_DIR}"
+                               VELTO_TEST_QUELLORDNER="${CMAKE_SOURCE_DIR}")
+    set_target_properties(velto_testumgebung PROPERTIES AUTOMOC OFF)
+  endif()
+endfunction()
+
 # One test executable under CTest, run offscreen with the program folder at hand as the build
 # wrote it (VELTO_PROGRAM_DIR), never as a session of the program left it. A test that
 # cannot run here (no dictionary, no pdftotext, run as root) skips, and CTest says so: a
 # GoogleTest executable with skips and no failures ends with 77; a QtTest one prints its
 # totals with "0 failed" and some skipped.
 function(_velto_test name libs)
+  _velto_testumgebung()
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${libs})
+  target_link_libraries(${name} PRIVATE ${libs} velto_testumgebung)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} ${_velto_test_argumente})
   set_tests_properties(${name} PROPERTIES
@@ -244,9 +256,10 @@ function(velto_fuzz name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   if(VELTO_TESTS)
     set(exe fuzz_${name}_replay)
+    _velto_testumgebung()
     add_executable(${exe} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${exe} PRIVATE ${A_LIBS})
+    target_link_libraries(${exe} PRIVATE ${A_LIBS} velto_testumgebung)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
     add_test(NAME ${exe} COMMAND ${exe} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <functional>
 #include <mutex>
 #include <cerrno>
 #include <cstring>
@@ -52,8 +53,23 @@ void syncGezaehlt(int fd)
         ++ordnerSyncs;
 }
 
+std::function<void(const char*, int)> vorOeffnungHaken; // set while the test's own thread alone runs
+std::atomic<bool> vorOeffnungGesetzt{false};
+thread_local bool imHaken = false;
+
+// What the test does before an open of `pfad` goes to the system; not again for an open of its own.
+void vorOeffnung(const char* pfad, int flags)
+{
+    if (!pfad || imHaken || !vorOeffnungGesetzt)
+        return;
+    imHaken = true;
+    vorOeffnungHaken(pfad, flags);
+    imHaken = false;
+}
+
 void oeffnungGezaehlt(const char* pfad, int flags)
 {
+    vorOeffnung(pfad, flags);
     if (!oeffnungenAn || !pfad)
         return;
     const char* name = std::strrchr(pfad, '/');
@@ -105,6 +121,14 @@ struct JeDatei {
     long mal = 0;
 };
 QHash<Identitaet, JeDatei> alleJeDatei; // every file opened by a name (under oeffnungenSchutz)
+// The same by the names each was opened by (under oeffnungenSchutz).
+struct DateiUndName {
+    Identitaet datei;
+    QByteArray name;
+    bool operator==(const DateiUndName&) const = default;
+};
+size_t qHash(const DateiUndName& d, size_t seed = 0) { return qHashMulti(seed, d.datei, d.name); }
+QHash<DateiUndName, long> alleJeDateiUndName;
 
 // Counts the open of the file `fd` gives under its identity. A folder opened again as "."
 // beneath its descriptor is left to the count by name; a file made without a name (O_TMPFILE
@@ -122,6 +146,7 @@ void dateiGezaehlt(const QByteArray& name, int fd, const struct stat& st)
     JeDatei& d = alleJeDatei[i];
     if (d.mal++ == 0 || (d.name == "." && !ohneNamen))
         d.name = name;
+    ++alleJeDateiUndName[DateiUndName{i, name}];
 }
 
 // An open that gave `fd`: counted by its name and by the file it opened, and apart when it is
@@ -208,6 +233,7 @@ void alleOeffnungenZaehlen(const QString& ordner)
         const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
         alleJeName.clear();
         alleJeDatei.clear();
+        alleJeDateiUndName.clear();
         ordnerPfade.clear();
     }
     ordnerOeffnungenZahl = 0;
@@ -232,6 +258,21 @@ QList<std::pair<QString, long>> alleDateiOeffnungen()
     for (const JeDatei& d : std::as_const(alleJeDatei))
         out.append({QFile::decodeName(d.name), d.mal});
     return out;
+}
+
+long oeffnungenDerDatei(const QString& pfad, const QString& name)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return 0;
+    const QByteArray klein = QFile::encodeName(name).toLower();
+    long mal = 0;
+    const std::lock_guard<std::mutex> schutz(oeffnungenSchutz);
+    for (auto it = alleJeDateiUndName.cbegin(); it != alleJeDateiUndName.cend(); ++it)
+        if (it.key().datei.geraet == st.st_dev && it.key().datei.knoten == st.st_ino
+            && (name.isNull() || it.key().name == klein))
+            mal += it.value();
+    return mal;
 }
 
 long ordnerOeffnungen() { return ordnerOeffnungenZahl.load(); }
@@ -262,6 +303,13 @@ void ordnerZaehlen(const QString& ordner)
 
 void syncsUnterscheiden() { unterscheiden = true; }
 
+void vorJederOeffnung(std::function<void(const char* pfad, int flags)> tun)
+{
+    vorOeffnungGesetzt = false;
+    vorOeffnungHaken = std::move(tun);
+    vorOeffnungGesetzt = bool(vorOeffnungHaken);
+}
+
 Aufrufe aufrufe()
 {
     return {listungen.load(), syncs.load(), datenSyncs.load(), ordnerSyncs.load(), gelesen.load(), geschrieben.load()};
@@ -272,6 +320,7 @@ Aufrufe aufrufe()
 extern "C" DIR* opendir(const char* name)
 {
     static const auto f = echt<DIR* (*)(const char*)>("opendir");
+    vorOeffnung(name, O_DIRECTORY);
     {
         const std::lock_guard<std::mutex> schutz(ordnerSchutz);
         if (!gezaehlt.isEmpty() && QFile::encodeName(QDir::cleanPath(QFile::decodeName(name))) == gezaehlt)

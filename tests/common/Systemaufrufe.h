@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 namespace velto::testing {
@@ -60,6 +61,11 @@ QHash<QString, long> alleOeffnungen();
 // one; a folder opened again as "." beneath its descriptor is left out). A name that stands for
 // two files (a data file and its copy in another folder) appears once for each.
 QList<std::pair<QString, long>> alleDateiOeffnungen();
+// How often the file or folder that stands at `pfad` now was opened by a name since
+// alleOeffnungenZaehlen, known by its device and node whatever names it was opened by (a folder
+// opened again as "." beneath its descriptor left out); with `name`, only its opens by that
+// name (the last part of the path, whatever its case).
+long oeffnungenDerDatei(const QString& pfad, const QString& name = QString());
 // How often the folder named to alleOeffnungenZaehlen was opened since by a name (not as "."
 // beneath a descriptor of it, which opens what is held again), and by which paths.
 long ordnerOeffnungen();
@@ -77,5 +83,10 @@ void ordnerZaehlen(const QString& ordner);
 void syncsUnterscheiden();
 // The counts so far.
 Aufrufe aufrufe();
+// From now on `tun` is called before every open of the process by a path goes to the system
+// (open, openat, openat2, opendir), with the path as given and the open's flags, so that a test
+// can change what stands there at that very moment; an open `tun` makes itself passes by it.
+// Empty: none. Set while no other thread of the process opens files.
+void vorJederOeffnung(std::function<void(const char* pfad, int flags)> tun);
 
 } // namespace velto::testing

@@ -8,6 +8,7 @@
 // file is made beside them. Every operation the program took for done holds what it wrote in the
 // data folder; every one it refused says which link it met. The test decides on what the files
 // hold and on counts, whatever the timing of the swaps.
+#include "common/Prozessausgabe.h"
 #include "common/Zeitgrenze.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/testing/ZweiKonten.h"
@@ -17,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -341,14 +343,25 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
     QProcess programm;
     programm.start(u(VELTO_TAUSCH_HELFER), {daten, prg, stick, QString::number(Runden * 14)});
     ASSERT_TRUE(programm.waitForStarted());
-    const bool fertig = programm.waitForFinished(int(6 * test::kNotbremseMs));
+    // Decided by the operations it finished, each of which it says: load stretches the run as a
+    // whole, so the only bound on time is a backstop against an operation that never ends (a
+    // minute without a word, AusgabeBis), far above what the slowest one takes on a busy machine.
+    const QString ausgabe = QString::fromUtf8(test::AusgabeBis(programm, "\nfertig"));
+    const bool fertig = ausgabe.contains(u("\nfertig")) && programm.waitForFinished(int(test::kNotbremseMs));
     tauscher.anhalten();
-    if (!fertig)
+    if (!fertig) {
         programm.kill();
-    ASSERT_TRUE(fertig) << "the program hangs";
-    const QString ausgabe = QString::fromUtf8(programm.readAllStandardOutput());
+        programm.waitForFinished();
+    }
+    ASSERT_TRUE(fertig) << "an operation never ended; said so far:\n" << ausgabe.toStdString();
     ASSERT_TRUE(ausgabe.contains(u("ergebnis 0"))) << ausgabe.toStdString();
-    ASSERT_TRUE(ausgabe.contains(u("\nfertig"))) << ausgabe.toStdString();
+    // Every operation ended, with its line: done, refused or (a restore without its archive)
+    // skipped.
+    QSet<int> beendet;
+    static const QRegularExpression operation(u("^(ok|abgelehnt|uebersprungen) \\S+ (\\d+)"), QRegularExpression::MultilineOption);
+    for (auto it = operation.globalMatch(ausgabe); it.hasNext();)
+        beendet.insert(it.next().captured(2).toInt());
+    EXPECT_EQ(beendet.size(), Runden * 14) << ausgabe.toStdString();
 
     // Nothing outside the data folder changed, and nothing was made there.
     EXPECT_EQ(unterschiede(stand(draussen), vorher), QStringList());

@@ -7,17 +7,19 @@
 # any other library that asks for one is named, unless the allow-list names the object and the
 # call with why (an entry that allows nothing any more fails too):
 # - a file by its path through the C library (open, rename, removal, a look at what stands at a
-#   name, a listing, links, pipes, times, rights, temporary files) and std::filesystem, and Qt's
-#   classes that do the same (QFile by its name, QDir's and QFileInfo's looks, QTemporaryFile,
-#   QLockFile, QSaveFile, QDirIterator): the file layer, platform/journal;
+#   name, a listing or a walk of a tree, links, pipes, times, rights, extended attributes, a
+#   watch, temporary files) and std::filesystem, and Qt's classes that do the same (QFile by its
+#   name, QDir's and QFileInfo's looks, QTemporaryFile, QLockFile, QSaveFile, QDirIterator, a
+#   resource file registered by its path): the file layer, platform/journal;
 # - another program started (a shell, QProcess) or a library loaded (QPluginLoader, QLibrary),
 #   the system's opening of a link (QDesktopServices::openUrl), HTML that may name pictures to
 #   load (setHtml), the account's settings (QSettings): no layer;
 # - the system's or a library's error text (perror, strerror, err/warn, qErrnoWarning,
-#   libzip's zip_strerror and zip_file_strerror, a formatted C string that may hold "%m"): no
-#   layer; the program's own words come from SystemFehlerGrund;
+#   libzip's zip_strerror and zip_file_strerror, the loader's dlerror, a formatted C string that
+#   may hold "%m"): no layer; the program's own words come from SystemFehlerGrund;
 # - the data set's file table closed whole past DatensatzSchliessen, or made or ended past the
-#   record layer's VlGlobal that holds it: the record layer.
+#   record layer's VlGlobal that holds it, and the data set closed with its folder kept held
+#   (DatensatzSchliessenImOrdner, for a change that loads it again at its end): the record layer.
 # What no object asks the linker for stays with the spelling checks beside this one: a virtual
 # member called through a reference or pointer (a QFile& asked for its size), a function inlined
 # from a header, a close of one kept file by its number (Datensatzschliessen.cmake).
@@ -31,13 +33,14 @@ endif()
 # kind|owning libraries (a regular expression; empty: none)|symbols (a regular expression on the
 # demangled name)
 set(arten
-  "a file by its path (C library)|^velto_journal$|^(open|open64|openat|openat64|openat2|creat|creat64|fopen|fopen64|freopen|freopen64|rename|renameat|renameat2|unlink|unlinkat|rmdir|remove|stat|stat64|lstat|lstat64|fstatat|fstatat64|statx|__xstat|__xstat64|__lxstat|__lxstat64|__fxstatat|__fxstatat64|access|faccessat|euidaccess|eaccess|readlink|readlinkat|realpath|canonicalize_file_name|opendir|scandir|scandir64|nftw|nftw64|ftw|glob|glob64|link|linkat|symlink|symlinkat|mkfifo|mkfifoat|mknod|mknodat|utimensat|utimes|utime|futimesat|lutimes|chmod|fchmodat|chown|lchown|fchownat|truncate|truncate64|mkdir|mkdirat|mkstemp|mkstemp64|mkostemp|mkostemp64|mkstemps|mkdtemp|tmpfile|tmpfile64|tmpnam|tmpnam_r|tempnam|statfs|statvfs|syscall)$"
+  "a file by its path (C library)|^velto_journal$|^(open|open64|openat|openat64|openat2|creat|creat64|fopen|fopen64|freopen|freopen64|rename|renameat|renameat2|unlink|unlinkat|rmdir|remove|stat|stat64|lstat|lstat64|fstatat|fstatat64|statx|__xstat|__xstat64|__lxstat|__lxstat64|__fxstatat|__fxstatat64|access|faccessat|euidaccess|eaccess|readlink|readlinkat|realpath|canonicalize_file_name|opendir|scandir|scandir64|nftw|nftw64|ftw|glob|glob64|link|linkat|symlink|symlinkat|mkfifo|mkfifoat|mknod|mknodat|utimensat|utimes|utime|futimesat|lutimes|chmod|fchmodat|chown|lchown|fchownat|truncate|truncate64|mkdir|mkdirat|mkstemp|mkstemp64|mkostemp|mkostemp64|mkstemps|mkdtemp|tmpfile|tmpfile64|tmpnam|tmpnam_r|tempnam|statfs|statvfs|syscall|inotify_add_watch|fanotify_mark|fts_open|getxattr|lgetxattr|setxattr|lsetxattr|listxattr|llistxattr|removexattr|lremovexattr)$"
   "a file by its path (std::filesystem)|^velto_journal$|^std::filesystem::(__cxx11::)?(exists|status|symlink_status|file_size|hard_link_count|last_write_time|permissions|canonical|weakly_canonical|read_symlink|equivalent|remove|remove_all|rename|resize_file|copy|copy_file|copy_symlink|create_symlink|create_directory_symlink|create_hard_link|create_directory|create_directories|temp_directory_path|space|is_empty|directory_iterator::|recursive_directory_iterator::)"
-  "a file by its path (Qt)|^velto_journal$|^(QFile::QFile\\(QString const&|QFile::(setFileName|exists|remove|rename|copy|link|resize|setPermissions|permissions|symLinkTarget|moveToTrash)\\(|QFile::open\\(QFlags<|QFileDevice::setPermissions|QDir::(entryList|entryInfoList|exists|mkdir|mkpath|rmdir|rmpath|remove|rename|removeRecursively|count|isEmpty|canonicalPath|refresh|isReadable|cd|cdUp|setCurrent|makeAbsolute)\\(|QDirIterator::QDirIterator|QDirListing::QDirListing|QFileInfo::(exists|size|isFile|isDir|isSymLink|isSymbolicLink|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permission|permissions|owner|ownerId|group|groupId|canonicalFilePath|canonicalPath|symLinkTarget|readSymLink|junctionTarget|isJunction|isShortcut|isAlias|isBundle|refresh|stat)\\(|QTemporaryFile::|QTemporaryDir::|QLockFile::|QSaveFile::QSaveFile|QStorageInfo::|QFileSystemWatcher::|QImageReader::QImageReader\\(QString|QImageWriter::QImageWriter\\(QString)"
+  "a file by its path (Qt)|^velto_journal$|^(QFile::QFile\\(QString const&|QFile::(setFileName|exists|remove|rename|copy|link|resize|setPermissions|permissions|symLinkTarget|moveToTrash)\\(|QFile::open\\(QFlags<|QFileDevice::setPermissions|QDir::(entryList|entryInfoList|exists|mkdir|mkpath|rmdir|rmpath|remove|rename|removeRecursively|count|isEmpty|canonicalPath|refresh|isReadable|cd|cdUp|setCurrent|makeAbsolute)\\(|QDirIterator::QDirIterator|QDirListing::QDirListing|QFileInfo::(exists|size|isFile|isDir|isSymLink|isSymbolicLink|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permission|permissions|owner|ownerId|group|groupId|canonicalFilePath|canonicalPath|symLinkTarget|readSymLink|junctionTarget|isJunction|isShortcut|isAlias|isBundle|refresh|stat)\\(|QTemporaryFile::|QTemporaryDir::|QLockFile::|QSaveFile::QSaveFile|QStorageInfo::|QFileSystemWatcher::|QImageReader::QImageReader\\(QString|QImageWriter::QImageWriter\\(QString|QResource::(registerResource|unregisterResource)\\(QString)"
   "another program, a library loaded, a link opened by the system, the account's settings|^$|^(popen|system|execl|execlp|execle|execv|execve|execvp|execvpe|fexecve|posix_spawn|posix_spawnp|fork|vfork|dlopen|dlmopen|QProcess::|QPluginLoader::|QLibrary::|QDesktopServices::openUrl|QSettings::QSettings)"
   "HTML that may load pictures by their paths|^$|^(QTextDocument::setHtml|QTextDocumentFragment::fromHtml|QTextEdit::setHtml|QTextEdit::insertHtml|QTextBrowser::setSource|QTextCursor::insertHtml)\\("
-  "an error text of the system or a library|^$|^(perror|strerror|strerror_r|__xpg_strerror_r|strerror_l|strerrordesc_np|strerrorname_np|err|errx|verr|verrx|warn|warnx|vwarn|vwarnx|error|error_at_line|asprintf|vasprintf|__asprintf_chk|__vasprintf_chk|syslog|vsyslog|__syslog_chk|zip_strerror|zip_file_strerror|zip_error_strerror|qErrnoWarning|qt_error_string)($|\\()"
+  "an error text of the system or a library|^$|^(perror|strerror|strerror_r|__xpg_strerror_r|strerror_l|strerrordesc_np|strerrorname_np|err|errx|verr|verrx|warn|warnx|vwarn|vwarnx|error|error_at_line|asprintf|vasprintf|__asprintf_chk|__vasprintf_chk|syslog|vsyslog|__syslog_chk|zip_strerror|zip_file_strerror|zip_error_strerror|qErrnoWarning|qt_error_string|dlerror)($|\\()"
   "the data set's file table closed, made or ended past DatensatzSchliessen and VlGlobal|^velto_records$|^velto::DateiTabelle::(alleSchliessen\\(|DateiTabelle\\(|~DateiTabelle\\()"
+  "the data set closed with its folder kept held, past the record layer|^velto_records$|^velto::DatensatzSchliessenImOrdner\\("
 )
 
 # library|object (as the archive names it)|the symbol: a C function's whole name, or how a C++ name
@@ -80,6 +83,7 @@ set(erlaubt
   "velto_transport|Klassenauszug.cpp.o|QFileInfo::canonicalFilePath(|two folders compared as the system resolves them, nothing opened by it"
   "velto_transport|Klasseneinlesen.cpp.o|QDir::entry|the read-back's own work folders and their files, and an archive's unpacked files, each read through the plain-file reader"
   "velto_transport|Klasseneinlesen.cpp.o|QFileInfo::isFile(|whether the archive the user chose is a file"
+  "velto_transport|Klasseneinlesen.cpp.o|velto::DatensatzSchliessenImOrdner(|the read-back replaces the data set's files as one change, reached from the data folder its load holds, and loads the set again at its end"
   "velto_transport|Schuelerstand.cpp.o|velto::DateiTabelle::|the state of its own (VlGlobal) that reads the archive's text modules"
   "velto_transport_ui|OrdnerWahl.cpp.o|QFileInfo::is|the nearest folder of the user's choice that is there, and whether the medium can be read"
   "velto_transport_ui|Klassenfenster.cpp.o|QFileInfo::is|whether the medium or the archive the user chose is there"

@@ -1,8 +1,12 @@
 #pragma once
 // A program folder and a small data set in a temporary folder, for the main window's tests.
+#include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
+#include "records/VlGlobal.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/testing/DatensatzBauer.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,5 +49,26 @@ inline bool datensatzSchreiben(const QString& datPfad, const QString& prgPfad = 
     b.schluessel("ANREDE", "1", "Herr");
     return QDir().mkpath(datPfad) && b.schreiben(datPfad, prgPfad);
 }
+
+// That data set in `basis`/Daten_Z26_4a/ with its program folder `basis`/prg/, loaded into g
+// as the program loads it on the day `heute` (g.DatPfad and g.PrgPfad name the folders); false
+// when it could not be written or loaded.
+inline bool datensatzLaden(VlGlobal& g, const QString& basis, const QDate& heute)
+{
+    g.PrgPfad = basis + QStringLiteral("/prg/");
+    g.BasisPfad = g.PrgPfad;
+    g.DatPfad = basis + QStringLiteral("/Daten_Z26_4a/");
+    g.Heute = [heute] { return heute; };
+    return QDir().mkpath(g.PrgPfad) && datensatzSchreiben(g.DatPfad, g.PrgPfad) && LadeDaten(g) == LadeErgebnis::Geladen;
+}
+
+// The same in a temporary folder of its own, with the boxes scripted, on 15 November 2025.
+struct GeladenerDatensatz {
+    QTemporaryDir tmp;
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    const QDate heute{2025, 11, 15};
+    const bool geladen = tmp.isValid() && datensatzLaden(g, tmp.path(), heute);
+};
 
 } // namespace velto::testing

@@ -84,15 +84,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        prg = tmp.path() + "/prg/";
-        dat = tmp.path() + "/Daten_Z26_4a/";
-        QDir().mkpath(prg);
-        ASSERT_TRUE(datensatzSchreiben(dat, prg));
-        g.PrgPfad = prg;
-        g.BasisPfad = prg;
-        g.DatPfad = dat;
-        g.Heute = [this] { return heute; };
-        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        ASSERT_TRUE(datensatzLaden(g, tmp.path(), heute)) << dialoge->lastMessage().text.toStdString();
+        prg = g.PrgPfad;
+        dat = g.DatPfad;
         dialoge->clear();
     }
     QString archiv() const { return dat + "sicherungen/Z26_1234_151125.ZIP"; }

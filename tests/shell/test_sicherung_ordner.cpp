@@ -25,24 +25,14 @@ TEST(SicherungOrdner, EineSicherungOeffnetIhrenKopienordnerEinmalWievieleDateien
     QList<long> oeffnungen;
     for (const int dateien : {10, 300}) {
         SCOPED_TRACE(dateien);
-        QTemporaryDir tmp;
-        ASSERT_TRUE(tmp.isValid());
-        const QString prg = tmp.path() + QStringLiteral("/prg/");
-        const QString dat = tmp.path() + QStringLiteral("/Daten_Z26_4a/");
-        QDir().mkpath(prg);
-        ASSERT_TRUE(datensatzSchreiben(dat, prg));
+        GeladenerDatensatz d;
+        ASSERT_TRUE(d.geladen) << d.dialoge->lastMessage().text.toStdString();
+        VlGlobal& g = d.g;
+        const QString dat = g.DatPfad;
         for (int i = 0; i < dateien; ++i)
             ASSERT_TRUE(schreibeDatei(dat + QStringLiteral("J_4a_01_Abel_%1.rtf").arg(i + 1), "{\\rtf1 x}"));
-        ScriptedDialogsGuard dialoge;
-        VlGlobal g;
-        g.PrgPfad = prg;
-        g.BasisPfad = prg;
-        g.DatPfad = dat;
-        const QDate heute(2025, 11, 15);
-        g.Heute = [heute] { return heute; };
-        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         const long vorher = velto::testing::oeffnungen(Kopien);
-        ASSERT_TRUE(AutomatischeSicherung(g, heute)) << dialoge->lastMessage().text.toStdString();
+        ASSERT_TRUE(AutomatischeSicherung(g, d.heute)) << d.dialoge->lastMessage().text.toStdString();
         oeffnungen << velto::testing::oeffnungen(Kopien) - vorher;
         // Every file went into the archive, and the folder of copies is gone.
         ZipArchiv z;

@@ -5,6 +5,7 @@
 // for left over and sweeps it away; what killed runs left, the next load sweeps, and only that.
 // A read-back that finds the disk full at the unpack says so.
 #include "common/Prozessausgabe.h"
+#include "common/Zeitgrenze.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/Sperre.h"
@@ -162,8 +163,10 @@ TEST_F(MehrplatzAuszug, ExportsIntoAFolderOthersLoadsLookAfterAllStand)
         ASSERT_TRUE(velto::test::AusgabeBis(*aus, "geladen").contains("geladen")) << aus->readAllStandardError().constData();
         anlegen(los);
 
-        ASSERT_TRUE(aus->waitForFinished(120000));
-        const QByteArray bericht = aus->readAllStandardOutput();
+        // Decided by the exports it finished, each of which it says: the only bound on time is a
+        // backstop against one that never ends (AusgabeBis), whatever the load makes of the 50.
+        const QByteArray bericht = velto::test::AusgabeBis(*aus, "fertig ");
+        ASSERT_TRUE(bericht.contains("fertig ") && aus->waitForFinished(int(velto::test::kNotbremseMs))) << bericht.constData();
         anlegen(ende);
         EXPECT_TRUE(bericht.contains("fertig " + QByteArray::number(kAusgaben) + " 0\n")) << bericht.constData();
         EXPECT_FALSE(bericht.contains("box ")) << bericht.constData();

@@ -7,8 +7,9 @@
 //       every box it was shown ("box <text>").
 //   transport_helfer ausgeben <data folder> <program folder> <target folder> <count> <start file>
 //       opens the data set, says "geladen", waits for the start file, then exports the first
-//       class <count> times into the target folder, a new archive each time; says
-//       "fertig <exported> <failed>" and every box other than an export's report of success.
+//       class <count> times into the target folder, a new archive each time, saying "ausgabe <i>"
+//       after each; says "fertig <exported> <failed>" and every box other than an export's
+//       report of success.
 //
 // It waits for a file at most a minute.
 #include "common/Helferprogramm.h"
@@ -74,9 +75,11 @@ int ausgeben(ScriptedDialogs& dialogs, const QStringList& a)
     warteAuf(a.at(4));
     const int anzahl = a.at(3).toInt();
     int ausgegeben = 0;
-    for (int i = 0; i < anzahl; ++i)
+    for (int i = 0; i < anzahl; ++i) {
         if (KlasseAusgeben(g, 1, MitSchraegstrich(a.at(2)) + QStringLiteral("Klasse%1.zip").arg(i), {}))
             ++ausgegeben;
+        sag("ausgabe " + QByteArray::number(i));
+    }
     sag("fertig " + QByteArray::number(ausgegeben) + ' ' + QByteArray::number(anzahl - ausgegeben));
     boxenSagen(dialogs, QStringLiteral("Zeugnisdaten wurden zur Sicherung"));
     return 0;

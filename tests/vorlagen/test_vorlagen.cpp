@@ -158,6 +158,15 @@ TEST(Vorlagentabelle, SourceFaultsNameTheLine)
         {"[A.rtf]\n[A.rtf]\n", "doppelt"},
         {"titel=x\n", "vor der ersten Vorlage"},
         {"[A.rtf]\nzeile=GY|Z|-|bloecke|-|0/0/0|-\n", "faecherzeilen"},
+        // The named lines are those of the form but its last two (the Gymnasium), and 27 on
+        // the Realschule's card, whose line 28 is its compulsory elective's.
+        {"[A.rtf]\nfaecherzeilen=5\nfaecher=Deutsch|Mathematik\nzeile=GY|Z|-|bloecke|-|0/0/0|-\n", "faecherzeilen - 2"},
+        {"[A.rtf]\nfaecher=1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26|27|28\n"
+         "zeile=RS|J|-|bloecke|-|0/0/0|-\n",
+         "27 Fächer"},
+        {"[A.rtf]\nfaecher=1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26\n"
+         "zeile=RS|J|-|bloecke|-|0/0/0|-\n",
+         "27 Fächer"},
         {"[Abschnitt X]\nfeld=1|rechts|x\n", "feld="},
         {"[A.rtf]\nfaecher=Deutsch|Englisch\nfachcodes=D\nzeile=VS|Z|-|bloecke|-|2/0/0|-\n", "fachcodes"},
         {"[A.rtf]\nfachcodes=Rel|D|E\nzeile=VS|Z|-|bloecke|-|2/0/0|-\n", "fachcodes"},

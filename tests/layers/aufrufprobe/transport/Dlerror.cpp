@@ -1,0 +1,5 @@
+// benannt
+#include <QString>
+#include <dlfcn.h>
+
+QString pflanze() { return QString::fromLocal8Bit(::dlerror()); }

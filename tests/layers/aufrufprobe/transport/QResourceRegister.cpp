@@ -1,0 +1,4 @@
+// benannt
+#include <QResource>
+
+bool pflanze(const QString& pfad) { return QResource::registerResource(pfad); }
