@@ -345,6 +345,66 @@ private slots:
         }
     }
 
+    // Without the program folder's settings file, each run that needs it stops with the one box
+    // that names the file and what this run does not make; the class lists of grades and
+    // balances need it not and are made (the box once said no list would be).
+    void ohneEinstellungsdateiSagtDerLaufWasErNichtMacht_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("ohne"); // what the box says is not made; empty: the list is made
+        QTest::newRow("Zeugnisse als PDF") << "menuZeugnDruckenPDF_A" << "Ohne sie werden keine Zeugnisse erstellt.";
+        QTest::newRow("Etiketten mit unteren Zeilen")
+            << "menuDrEtikettenA" << "Ohne sie werden keine Bemerkungsetiketten mit unteren Bemerkungszeilen gedruckt.";
+        QTest::newRow("Bemerkungen") << "menuDrBemerkungen"
+                                     << "Ohne sie wird kein Dokument mit den Bemerkungen der Klasse erstellt.";
+        QTest::newRow("Leistungsbilanz") << "menuDrLeistBilanz" << QString();
+        QTest::newRow("Notendurchschnitte") << "menuDrNotenSchnitte" << QString();
+    }
+    void ohneEinstellungsdateiSagtDerLaufWasErNichtMacht()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, ohne);
+        Umgebung u;
+        QVERIFY(QFile::remove(u.g.PrgPfad + "F_Einstellung.txt"));
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        const QString ziel = u.tmp.filePath("liste.txt");
+        const bool liste = ohne.isEmpty();
+        if (liste) {
+            u.dialogs->answerFile(ziel);
+            imDialog<Drckwahl>([](Drckwahl* d) {
+                d->Opt_Datei->setChecked(true);
+                d->Command1->click();
+            });
+        }
+        imDialog<KlLstA>([&u](KlLstA* k) {
+            for (int i = 0; i < k->List1->count(); ++i)
+                k->List1->item(i)->setSelected(k->List1->item(i)->text().trimmed() == "5/1");
+            k->Command1->click();
+            u.laufAbbruch = k->abbruch();
+        });
+        QVERIFY(w.befehl(befehl));
+        QStringList programmordner;
+        for (const MessageRequest& m : u.dialogs->messages())
+            if (m.text.startsWith("Eine Datei des Programmordners"))
+                programmordner << m.text;
+        if (liste) {
+            QVERIFY2(programmordner.isEmpty(), qPrintable(programmordner.join(" | ")));
+            QVERIFY(lesen(ziel).contains("KLASSE :5/1"));
+            QCOMPARE(u.laufAbbruch, qint16(0));
+            return;
+        }
+        QCOMPARE(programmordner.size(), 1);
+        const QString text = programmordner.first();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(u.g.PrgPfad + "F_Einstellung.txt") + ": nicht vorhanden"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("\r\n\r\n" + ohne + " Bitte spielen Sie die Datei aus der Programminstallation wieder ein."),
+                 qPrintable(text));
+        QVERIFY2(!text.contains("Liste"), qPrintable(text));
+        QCOMPARE(u.laufAbbruch, qint16(-1));
+    }
+
     void seiteneinstellungenBearbeitenUndNeuLesen()
     {
         Umgebung u;
