@@ -175,7 +175,7 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, 
     // The computed lower remark reads the template table: a program folder that cannot serve
     // stops the document before the pupil is begun; the document asks once.
     if (!m_programmdateienDienen && zweiBloeckeFuer(g) && g.ZeugnisTeile[14] == QLatin1String("N")) {
-        if (!render::ProgrammdateienDienen(g, abbruch))
+        if (!render::ProgrammdateienDienen(g, abbruch, render::ProgrammdateienFuer::Bemerkungsdokument))
             return;
         m_programmdateienDienen = true;
     }

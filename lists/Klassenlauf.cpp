@@ -161,7 +161,8 @@ public:
         // happens to need it.
         if (!m_gefragt) {
             m_gefragt = true;
-            if (AusgabeZustand(g).AusgabeGeraet[5] == -1 && !render::ProgrammdateienDienen(g, abbruch))
+            if (AusgabeZustand(g).AusgabeGeraet[5] == -1
+                && !render::ProgrammdateienDienen(g, abbruch, render::ProgrammdateienFuer::Bemerkungsetiketten))
                 return false;
         }
         ++m_zaehler;

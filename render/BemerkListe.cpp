@@ -191,7 +191,7 @@ bool BemerkListe(VlGlobal& g, qint16 druckPos, qint16& abbruch, qint16& etikPos)
     // The computed lower remark reads the template table: a program folder that cannot serve
     // stops the sheets before a label is printed.
     if (AusgabeZustand(g).AusgabeGeraet[5] == -1 && g.ZeugnisTeile[14] == QLatin1String("N")
-        && !ProgrammdateienDienen(g, abbruch))
+        && !ProgrammdateienDienen(g, abbruch, ProgrammdateienFuer::Bemerkungsetiketten))
         return false;
     // Remark line counts of the report form, with the defaults of some forms.
     qint16 oben = 0, unten = 0;

@@ -185,9 +185,7 @@ QString programmdateienPruefen(const QString& prgPfad, const QString& tabellenPf
 {
     programmdateienLesen.fetch_add(1, std::memory_order_relaxed);
     const auto meldung = [](const QString& pfad, const QString& grund) {
-        return QStringLiteral("Eine Datei des Programmordners kann nicht gelesen werden:\r\n%1\r\n\r\n"
-                              "Ohne sie werden keine Zeugnisse und keine Listen erstellt. Bitte spielen Sie "
-                              "die Datei aus der Programminstallation wieder ein.")
+        return QStringLiteral("Eine Datei des Programmordners kann nicht gelesen werden:\r\n%1")
             .arg(NichtGenommenZeile(QDir::toNativeSeparators(pfad), grund));
     };
     QString grund;
@@ -211,6 +209,24 @@ QString programmdateienPruefen(const QString& prgPfad, const QString& tabellenPf
 }
 
 } // namespace
+
+QString ProgrammdateienMeldung(const QString& fehler, ProgrammdateienFuer fuer)
+{
+    QString ohne;
+    switch (fuer) {
+    case ProgrammdateienFuer::Zeugnisse:
+        ohne = QStringLiteral("Ohne sie werden keine Zeugnisse erstellt.");
+        break;
+    case ProgrammdateienFuer::Bemerkungsetiketten:
+        ohne = QStringLiteral("Ohne sie werden keine Bemerkungsetiketten mit unteren Bemerkungszeilen gedruckt.");
+        break;
+    case ProgrammdateienFuer::Bemerkungsdokument:
+        ohne = QStringLiteral("Ohne sie wird kein Dokument mit den Bemerkungen der Klasse erstellt.");
+        break;
+    }
+    return fehler + QStringLiteral("\r\n\r\n") + ohne
+        + QStringLiteral(" Bitte spielen Sie die Datei aus der Programminstallation wieder ein.");
+}
 
 quint64 ProgrammdateienGefragt()
 {

@@ -118,15 +118,22 @@ std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString*
 const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad, QString* grund = nullptr);
 QString ProgrammVorlagenTabellenPfad(const QString& prgPfad);
 
-// The files of the program folder every card and every class list is made from: the template
-// table (read whole, and holding every template the choice can name: one cut short lacks the
-// last), and the settings file (holding every section the table's rows name). Empty when they
-// serve; else the one message that names the file with what stands there or what it lacks,
-// and what to do. Asked before the first card or list of an operation is begun, so that no card
-// is refused for what a damaged program folder makes of it. The answer is kept for the two
-// files as they stand (the file each name leads to, its size, rights and times): asked again
-// while neither changed, the files are not read again.
+// The files of the program folder every card is made from, and the labels and the remark
+// document that print a card's computed lower remark: the template table (read whole, and
+// holding every template the choice can name: one cut short lacks the last), and the settings
+// file (holding every section the table's rows name). Empty when they serve; else what keeps
+// them from serving: the file named with what stands there or what it lacks (the message the
+// user reads is ProgrammdateienMeldung's). Asked before the first card or label of an
+// operation is begun, so that no card is refused for what a damaged program folder makes of
+// it. The answer is kept for the two files as they stand (the file each name leads to, its
+// size, rights and times): asked again while neither changed, the files are not read again.
 QString ProgrammdateienFehler(const QString& prgPfad);
+// What a job that asks ProgrammdateienFehler makes; the class lists of grades, averages and
+// balances read neither file and are made without them.
+enum class ProgrammdateienFuer { Zeugnisse, Bemerkungsetiketten, Bemerkungsdokument };
+// The message of ProgrammdateienFehler's answer `fehler` to the job that makes `fuer`: the file
+// and why, what this job does not make without it, and what to do.
+QString ProgrammdateienMeldung(const QString& fehler, ProgrammdateienFuer fuer);
 // How often ProgrammdateienFehler has been asked in this process: a run of many cards or lists
 // asks once.
 quint64 ProgrammdateienGefragt();

@@ -392,7 +392,7 @@ ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const Dru
     // run) with the one message that names the file, before anything of the card is begun
     // (his older cards stay where they are) and before any step could refuse it for what the
     // damaged file makes of it. A run asks once.
-    if (qint16 abbruch = 0; !ProgrammdateienDienen(g, abbruch)) {
+    if (qint16 abbruch = 0; !ProgrammdateienDienen(g, abbruch, ProgrammdateienFuer::Zeugnisse)) {
         ZeugnisJobErgebnis e;
         e.abbruch = abbruch;
         return e;

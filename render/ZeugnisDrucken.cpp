@@ -473,14 +473,14 @@ int EigeneWahlfachZeilen(const VlGlobal& g)
     return WahlfachZeilen(wahl ? wahl->zusatzzeilen : WahlfachZeilenMax);
 }
 
-bool ProgrammdateienDienen(VlGlobal& g, qint16& abbruch)
+bool ProgrammdateienDienen(VlGlobal& g, qint16& abbruch, ProgrammdateienFuer fuer)
 {
     const QString prg = MitSchraegstrich(g.PrgPfad);
     VorlagenVorrat* vorrat = VorlagenVorrat::aktiv();
     const QString fehler = vorrat ? vorrat->programmdateienFehler(prg) : ProgrammdateienFehler(prg);
     if (fehler.isEmpty())
         return true;
-    msgBox(fehler, QStringLiteral("Velto"), MsgIcon::Critical);
+    msgBox(ProgrammdateienMeldung(fehler, fuer), QStringLiteral("Velto"), MsgIcon::Critical);
     abbruch = -1;
     return false;
 }

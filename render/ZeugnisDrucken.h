@@ -6,6 +6,7 @@
 #include "records/dienste/FEinstellung.h"
 #include "reporttext/Formular.h"
 #include "render/Kartenpruefung.h"
+#include "render/Vorlagen.h"
 #include "render/VorlagenWahl.h"
 #include "render/ZeugnisDokument.h"
 
@@ -243,9 +244,10 @@ VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
 // as on a card with such lines, when no template fits the pupil.
 int EigeneWahlfachZeilen(const VlGlobal& g);
 // Whether the program folder's files serve (ProgrammdateienFehler; within a run of many cards,
-// the run's answer): else the one message that names the file is given and abbruch is -1. A
-// card or a list that reads the template table asks before it begins anything.
-bool ProgrammdateienDienen(VlGlobal& g, qint16& abbruch);
+// the run's answer): else the one message that names the file and what the job that asks
+// (`fuer`) does not make without it is given, and abbruch is -1. A card, or labels or a
+// document that read the template table, ask before they begin anything.
+bool ProgrammdateienDienen(VlGlobal& g, qint16& abbruch, ProgrammdateienFuer fuer);
 // How many branch lines the card of the current pupil prints (0 also when no template fits).
 int KartenZweigzeilen(const VlGlobal& g);
 void KopfMarken(ZeugnisKontext& k);

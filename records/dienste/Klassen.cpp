@@ -360,7 +360,7 @@ bool SchuelerInListe(VlGlobal& g, int klassenPos, ListenZiel& liste)
         return false;
 
     zeiger::Datendatei d;
-    if (!d.oeffnen(ZeigerDatenPfad(g, ZeigerArt::DZSN), SchuelerSatz::Laenge))
+    if (!d.lesenOeffnen(ZeigerDatenPfad(g, ZeigerArt::DZSN), SchuelerSatz::Laenge))
         return false;
     qint16 anzahl = 0;
     KlOrdnung ordnung;

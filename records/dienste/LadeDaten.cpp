@@ -949,7 +949,7 @@ bool SchuelerLesen(VlGlobal& g, qint16 n)
         return false;
     const qint16 r = g.KlSchuelerSatzNr[size_t(n)];
     zeiger::Datendatei d;
-    if (!d.oeffnen(zeiger::DatenOrt(g, ZeigerArt::DZSN), SchuelerSatz::Laenge))
+    if (!d.lesenOeffnen(zeiger::DatenOrt(g, ZeigerArt::DZSN), SchuelerSatz::Laenge))
         return false;
     QByteArray satz;
     if (!d.lesen(r, satz, zeiger::LeerSatz(ZeigerArt::DZSN)))

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -147,14 +149,75 @@ QString DatenOrt(const VlGlobal& g, ZeigerArt art)
     return MitSchraegstrich(b.programmOrdner ? g.PrgPfad : g.DatPfad) + QString::fromLatin1(b.dat);
 }
 
-bool Datendatei::oeffnen(const QString& path, int satzLaenge)
+namespace {
+
+// The data files of indexes that a load has said it does not read (NichtGelesenText), each with
+// what stood at its name then. A fault is told once: a read that meets it again until the next
+// load gives up without a box of its own (Datendatei::lesenOeffnen).
+struct Gesagt {
+    QMutex sperre;
+    QHash<QString, QString> was;
+};
+
+Gesagt& gesagt()
+{
+    static Gesagt g;
+    return g;
+}
+
+QString gesagtSchluessel(const QString& pfad) { return QDir::cleanPath(DateiPfad(pfad)); }
+
+} // namespace
+
+QString DatenDateiNichtGelesen(const QString& pfad)
+{
+    // What stands at the data file's name and is no plain file (a pipe, a device, a folder), or
+    // a link out of its folder (of the program folder too).
+    QString was = KeineDateiGrund(pfad);
+    if (was.isEmpty() && !LinkZielAusserhalb(pfad).isEmpty())
+        was = DatenDateiGrund(pfad, std::numeric_limits<qint64>::max(), LinkHinaus::Ablehnen);
+    return was;
+}
+
+void NichtGelesenGesagt(const QString& pfad, const QString& was)
+{
+    Gesagt& g = gesagt();
+    const QMutexLocker halten(&g.sperre);
+    if (was.isEmpty())
+        g.was.remove(gesagtSchluessel(pfad));
+    else
+        g.was.insert(gesagtSchluessel(pfad), was);
+}
+
+namespace {
+
+// Whether the open of `pfad` that just failed met what the load said stands there, and still
+// does: the load's box was the one report of it.
+bool schonGesagt(const QString& pfad)
+{
+    Gesagt& g = gesagt();
+    QString was;
+    {
+        const QMutexLocker halten(&g.sperre);
+        was = g.was.value(gesagtSchluessel(pfad));
+    }
+    return !was.isEmpty() && was == DatenDateiNichtGelesen(DateiPfad(pfad));
+}
+
+} // namespace
+
+bool Datendatei::oeffnen(const QString& path, int satzLaenge) { return oeffnen(path, satzLaenge, false); }
+
+bool Datendatei::lesenOeffnen(const QString& path, int satzLaenge) { return oeffnen(path, satzLaenge, true); }
+
+bool Datendatei::oeffnen(const QString& path, int satzLaenge, bool gesagtGenuegt)
 {
     m_datei = &m_eigen;
     for (;;) {
         if (m_eigen.oeffnen(path, satzLaenge))
             return true;
         // The box names the file in the spelling it has in its folder.
-        if (DateiFehler(DateiPfad(path), m_eigen.fehler()) != 0) {
+        if ((gesagtGenuegt && schonGesagt(path)) || DateiFehler(DateiPfad(path), m_eigen.fehler()) != 0) {
             m_datei = nullptr;
             return false;
         }
@@ -466,12 +529,12 @@ bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray
     }
     // What stands at the data file's name and is no plain file (a pipe, a device, a folder, a
     // link out of its folder) is named as what it is, at its own name: the index is not at
-    // fault, and is kept; every read and write of the data file refuses it, naming it again.
-    // A content given was read as a plain file by the caller.
+    // fault, and is kept; every read and write of the data file refuses it, and this box is
+    // the one report of it (zeiger::NichtGelesenGesagt). A content given was read as a plain
+    // file by the caller.
     const QString datPfad = DateiPfad(ZeigerDatenPfad(g, art));
-    QString was = daten ? QString() : KeineDateiGrund(datPfad);
-    if (!daten && was.isEmpty() && !LinkZielAusserhalb(datPfad).isEmpty()) // of the program folder
-        was = DatenDateiGrund(datPfad, std::numeric_limits<qint64>::max(), LinkHinaus::Ablehnen);
+    const QString was = daten ? QString() : zeiger::DatenDateiNichtGelesen(datPfad);
+    zeiger::NichtGelesenGesagt(datPfad, was);
     if (!was.isEmpty()) {
         msgBox(zeiger::NichtGelesenText(datPfad, was), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
         return false;

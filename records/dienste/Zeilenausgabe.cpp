@@ -16,6 +16,9 @@
 #include <limits>
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace velto {
 
 namespace {
@@ -277,6 +280,33 @@ QString vorschlagsOrdner(const QString& titel)
     return MitSchraegstrich(QDir::homePath());
 }
 
+// Why the folder of the file `ziel` the user chose takes no new file, empty when it takes one:
+// a file of the program's own is made there as the end of the job makes the output (beside
+// its name, under a name no one can guess) and let go again. A folder that opens but takes
+// nothing (a write-protected medium, a folder this account may not write) is so told while
+// the user can still choose another place, not after the list has run. *offen: whether the
+// folder opened.
+QString nimmtKeineDatei(const QString& ziel, bool* offen)
+{
+    const QFileInfo fi(ziel);
+    const AusgabeOrdner ordner = AusgabeOrdner::oeffnen(fi.absolutePath(), QString(), false);
+    *offen = bool(ordner);
+    if (!ordner)
+        return ordner.fehler();
+    const QString probe = NebenDateiName(fi.fileName());
+    QString fehler;
+    const int fd = NeueDateiOeffnen(ordner.offen(), probe, &fehler);
+    if (fd < 0)
+        return fehler;
+    // Only the file made here goes, never one that stands at its name meanwhile.
+    struct ::stat gemacht {};
+    const bool bekannt = ::fstat(fd, &gemacht) == 0;
+    ::close(fd);
+    if (bekannt)
+        EntfernenIn(ordner.offen(), probe, &gemacht);
+    return QString();
+}
+
 } // namespace
 
 QString ListenSchriftart(const QStringList& fonts)
@@ -329,28 +359,39 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
         r.fileName = AusgabeVorschlag(AusgabeZustand(g).Auftrag, QStringLiteral(".txt"));
         r.filter = QStringLiteral("Text-Dateien (*.txt);;Alle Dateien (*)");
         r.confirmOverwrite = true;
-        const QString name = dialogs().saveFile(r).trimmed();
         Ausgabestand& a = AusgabeZustand(g);
         a.AusgabeGeraet[3] = 0;
         a.Datei.reset();
-        // A cancelled save dialog ends the choice quietly.
-        if (name.isEmpty())
-            return 1;
-        // Written beside and put at the chosen name at the end, so that a job that fails
-        // midway leaves the file there as it was; a link or folder at the name is refused now.
-        auto datei = std::make_shared<AusgabeArbeitsdatei>(name);
-        // A place that cannot be written gets the file-error box: Retry looks again.
-        while (datei->arbeitsPfad().isEmpty()) {
-            if (msgBox(datei->fehler(), QStringLiteral("Disk Error"), MsgIcon::None, MsgButtons::RetryCancel, 2)
+        for (;;) {
+            const QString name = dialogs().saveFile(r).trimmed();
+            // A cancelled save dialog ends the choice quietly.
+            if (name.isEmpty())
+                return 1;
+            // Written beside and put at the chosen name at the end, so that a job that fails
+            // midway leaves the file there as it was; a link or folder at the name, and a
+            // folder that takes no new file, are refused now, before the job runs.
+            auto datei = std::make_shared<AusgabeArbeitsdatei>(name);
+            bool ordnerOffen = false;
+            const QString nimmtNicht = nimmtKeineDatei(name, &ordnerOffen);
+            const QString grund = datei->arbeitsPfad().isEmpty() ? datei->fehler() : nimmtNicht;
+            if (grund.isEmpty()) {
+                const qint16 nr = DateiOeffnen(g, datei->arbeitsPfad(), ModusAusgabe, 0);
+                if (nr < 1)
+                    return 1;
+                a.AusgabeGeraet[3] = nr;
+                a.Datei = std::move(datei);
+                break;
+            }
+            // The file-error box; its Retry opens the save dialog again where the user was.
+            if (msgBox(grund + QStringLiteral("\r\nWiederholen lässt Sie den Ort der Datei neu wählen."),
+                       QStringLiteral("Disk Error"), MsgIcon::None, MsgButtons::RetryCancel, 2)
                 != MsgAnswer::Retry)
                 return 1;
-            datei = std::make_shared<AusgabeArbeitsdatei>(name);
+            const QFileInfo gewaehlt(name);
+            if (ordnerOffen)
+                r.directory = MitSchraegstrich(gewaehlt.absolutePath());
+            r.fileName = gewaehlt.fileName();
         }
-        const qint16 nr = DateiOeffnen(g, datei->arbeitsPfad(), ModusAusgabe, 0);
-        if (nr < 1)
-            return 1;
-        a.AusgabeGeraet[3] = nr;
-        a.Datei = std::move(datei);
         break;
     }
     default:

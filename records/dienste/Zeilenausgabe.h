@@ -117,8 +117,10 @@ bool CourierPruefen(VlGlobal& g);
 
 // "&Ok" of the choice window Drckwahl for the chosen unit: the printer asks for the font
 // (preselected: the list font in DruckSchriftGroesse; cancelling keeps the preselection),
-// the text file asks for its name and opens it (number in AusgabeGeraet(3)). Answers 0
-// (Rueckgabe), or 1 when no output file could be opened.
+// the text file asks for its name and opens it (number in AusgabeGeraet(3)). A place that
+// cannot take the file (a link or folder at its name, a folder that opens but takes no new
+// file) is refused as it is chosen, by the file-error box naming why, whose Retry asks for the
+// place again. Answers 0 (Rueckgabe), or 1 when no output file could be opened.
 qint16 DrckwahlOk(VlGlobal& g, qint16 einheit);
 
 // The name proposed for a job's output file in the user's own folder ~/Zeugnisse/: the

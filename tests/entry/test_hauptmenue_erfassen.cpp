@@ -3,6 +3,7 @@
 // edit there is saved into the pupil's remark file and record, and the selection box comes
 // back, where cancelling ends the command. On the way the preview shows the card with the
 // remark just typed.
+#include "../common/KeineDatei.h"
 #include "../common/ModalFenster.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
@@ -128,6 +129,82 @@ private slots:
         QCOMPARE(g.ZeugnisTeile[3].at(1), QChar(u'2'));
         for (const MessageRequest& m : dialoge->messages())
             QFAIL(qPrintable(m.text));
+    }
+
+    // What stands at DZSN.DAT and is no plain file is told once: by the load's box, which names
+    // the file, what stands there and the way out; the pupil lists the selection box then reads
+    // from it (as it opens, and for another class) give up without a box of their own. What
+    // stands there changed after the load is a fault of its own, and the read tells it.
+    void eineMeldungJeFehlerBeimErfassen_data()
+    {
+        QTest::addColumn<int>("art"); // a velto::test::KeineDatei, or -1: a link out of the folder
+        QTest::addColumn<int>("spaeter"); // what is put there once the selection box is up; -1: nothing
+        using A = velto::test::KeineDatei;
+        QTest::newRow("a named pipe") << int(A::Pipe) << -1;
+        QTest::newRow("a link to /dev/zero") << int(A::NullGeraet) << -1;
+        QTest::newRow("a folder") << int(A::Ordner) << -1;
+        QTest::newRow("a link out of the folder") << -1 << -1;
+        QTest::newRow("a pipe, then a folder") << int(A::Pipe) << int(A::Ordner);
+    }
+    void eineMeldungJeFehlerBeimErfassen()
+    {
+        QFETCH(int, art);
+        QFETCH(int, spaeter);
+        QTemporaryDir dir;
+        const QString prg = dir.path() + QStringLiteral("/");
+        const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
+            QVERIFY(QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n)));
+        QString fehler;
+        QVERIFY2(DemoDatensatzAnlegen(prg, &fehler), qPrintable(fehler));
+        const QString dat = prg + QStringLiteral("Demodaten/");
+        const QString dzsn = DateiPfad(dat + QStringLiteral("DZSN.DAT"));
+        const QString draussen = prg + QStringLiteral("draussen");
+        QVERIFY(QFile::copy(dzsn, draussen));
+        const auto legen = [&](int a) {
+            if (a >= 0)
+                return velto::test::KeineDateiLegen(dzsn, velto::test::KeineDatei(a));
+            return QFile::remove(dzsn) && QFile::link(draussen, dzsn);
+        };
+        const auto wort = [&](int a) {
+            return a >= 0 ? velto::test::KeineDateiWort(velto::test::KeineDatei(a))
+                          : QStringLiteral("eine Verknüpfung auf %1 außerhalb ihres Ordners").arg(draussen);
+        };
+        QVERIFY(legen(art));
+        ScriptedDialogsGuard dialoge;
+        VlGlobal g;
+        g.PrgPfad = prg;
+        g.BasisPfad = prg;
+        g.DatPfad = dat;
+        ProgrammDiensteEinrichten(g);
+        MDIZeugn w(g);
+        int vorher = -1;
+        imDialog<KlLstZ>([&](KlLstZ* box) {
+            vorher = int(dialoge->messages().size());
+            if (spaeter != -1) {
+                QFile::remove(dzsn);
+                QVERIFY(legen(spaeter));
+            }
+            QVERIFY(box->List1->count() > 1);
+            box->List1->setCurrentRow(1); // another class: its pupils read again
+            QTest::mouseClick(box->Abbrechen, Qt::LeftButton);
+        });
+        w.befehl(QStringLiteral("menuZeugnschrAlle"));
+        const QList<MessageRequest> boxen = dialoge->messages();
+        QCOMPARE(vorher, 1); // the selection box came after the load's one box
+        QVERIFY(!boxen.isEmpty());
+        QCOMPARE(boxen.first().title, QStringLiteral("Externes Zeugnisprogramm"));
+        QVERIFY2(boxen.first().text.startsWith(QStringLiteral("Die Datei DZSN.DAT wird nicht gelesen:")),
+                 qPrintable(boxen.first().text));
+        QVERIFY2(boxen.first().text.contains(wort(art)), qPrintable(boxen.first().text));
+        if (spaeter == -1) {
+            QCOMPARE(boxen.size(), 1);
+            return;
+        }
+        // The new fault, told by the read that met it.
+        QCOMPARE(boxen.size(), 2);
+        QCOMPARE(boxen.last().title, QStringLiteral("Disk Error"));
+        QVERIFY2(boxen.last().text.contains(wort(spaeter)), qPrintable(boxen.last().text));
     }
 };
 

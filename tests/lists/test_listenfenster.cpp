@@ -64,6 +64,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
 using namespace velto;
 using velto::test::imDialog;
 
@@ -280,6 +283,126 @@ private slots:
         QVERIFY(text.contains("Hoffmann Felix"));
         QVERIFY(text.contains("Stand."));
         QCOMPARE(u.laufAbbruch, qint16(0));
+    }
+
+    // "Ausgabe in Datei" into a folder that takes no new file (/sys refuses every new file to
+    // every account, the system's administrator too): asked again at once, before the class
+    // selection comes; Retry and a folder that takes it run the list there, Cancel runs nothing.
+    void klassenbilanzInOrdnerDerNichtsNimmt_data()
+    {
+        QTest::addColumn<bool>("wiederholen");
+        QTest::newRow("Wiederholen") << true;
+        QTest::newRow("Abbrechen") << false;
+    }
+    void klassenbilanzInOrdnerDerNichtsNimmt()
+    {
+        QFETCH(bool, wiederholen);
+        struct statfs sys {};
+        if (::statfs("/sys", &sys) != 0 || sys.f_type != SYSFS_MAGIC)
+            QSKIP("/sys is no sysfs here");
+        Umgebung u;
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
+        MDIZeugn w(u.g);
+        const QString ziel = u.tmp.filePath("bilanz.txt");
+        u.dialogs->answerFile("/sys/bilanz.txt");
+        u.dialogs->answerMessage(wiederholen ? MsgAnswer::Retry : MsgAnswer::Cancel);
+        if (wiederholen)
+            u.dialogs->answerFile(ziel);
+        imDialog<Drckwahl>([](Drckwahl* d) {
+            d->Opt_Datei->setChecked(true);
+            d->Command1->click();
+        });
+        // The class selection: what the user saw and chose by the time it came.
+        int boxenVorher = -1, dateiwahlenVorher = -1;
+        const auto auswahl = imDialog<KlLstA>([&u, &boxenVorher, &dateiwahlenVorher](KlLstA* k) {
+            boxenVorher = int(u.dialogs->messages().size());
+            dateiwahlenVorher = int(u.dialogs->fileRequests().size());
+            k->List1->item(2)->setSelected(true); // 3a
+            k->Command1->click();
+            u.laufAbbruch = k->abbruch();
+        });
+        QVERIFY(w.befehl("menuDrLeistBilanz"));
+        if (!wiederholen)
+            velto::test::abbestellen(auswahl);
+        const QList<MessageRequest> boxen = u.dialogs->messages();
+        QVERIFY(!boxen.isEmpty());
+        QCOMPARE(boxen.first().title, QString("Disk Error"));
+        QVERIFY2(boxen.first().text.startsWith(QString::fromUtf8("Im Ordner /sys kann nicht geschrieben werden: ")),
+                 qPrintable(boxen.first().text));
+        QCOMPARE(boxen.first().buttons, MsgButtons::RetryCancel);
+        QCOMPARE(AusgabeZustand(u.g).AusgabeGeraet[3], qint16(0));
+        if (wiederholen) {
+            // Asked again at once: the box and both choices came before the class selection.
+            QCOMPARE(boxenVorher, 1);
+            QCOMPARE(dateiwahlenVorher, 2);
+            QCOMPARE(u.dialogs->fileRequests()[1].directory, QString("/sys/"));
+            QVERIFY(lesen(ziel).contains("KLASSE :3a"));
+            QCOMPARE(u.laufAbbruch, qint16(0));
+        } else {
+            QCOMPARE(boxenVorher, -1); // the class selection never came: no list ran
+            QCOMPARE(boxen.size(), 1);
+            QCOMPARE(u.dialogs->fileRequests().size(), 1);
+        }
+    }
+
+    // Without the program folder's settings file, each run that needs it stops with the one box
+    // that names the file and what this run does not make; the class lists of grades and
+    // balances need it not and are made (the box once said no list would be).
+    void ohneEinstellungsdateiSagtDerLaufWasErNichtMacht_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("ohne"); // what the box says is not made; empty: the list is made
+        QTest::newRow("Zeugnisse als PDF") << "menuZeugnDruckenPDF_A" << "Ohne sie werden keine Zeugnisse erstellt.";
+        QTest::newRow("Etiketten mit unteren Zeilen")
+            << "menuDrEtikettenA" << "Ohne sie werden keine Bemerkungsetiketten mit unteren Bemerkungszeilen gedruckt.";
+        QTest::newRow("Bemerkungen") << "menuDrBemerkungen"
+                                     << "Ohne sie wird kein Dokument mit den Bemerkungen der Klasse erstellt.";
+        QTest::newRow("Leistungsbilanz") << "menuDrLeistBilanz" << QString();
+        QTest::newRow("Notendurchschnitte") << "menuDrNotenSchnitte" << QString();
+    }
+    void ohneEinstellungsdateiSagtDerLaufWasErNichtMacht()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, ohne);
+        Umgebung u;
+        QVERIFY(QFile::remove(u.g.PrgPfad + "F_Einstellung.txt"));
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        const QString ziel = u.tmp.filePath("liste.txt");
+        const bool liste = ohne.isEmpty();
+        if (liste) {
+            u.dialogs->answerFile(ziel);
+            imDialog<Drckwahl>([](Drckwahl* d) {
+                d->Opt_Datei->setChecked(true);
+                d->Command1->click();
+            });
+        }
+        imDialog<KlLstA>([&u](KlLstA* k) {
+            for (int i = 0; i < k->List1->count(); ++i)
+                k->List1->item(i)->setSelected(k->List1->item(i)->text().trimmed() == "5/1");
+            k->Command1->click();
+            u.laufAbbruch = k->abbruch();
+        });
+        QVERIFY(w.befehl(befehl));
+        QStringList programmordner;
+        for (const MessageRequest& m : u.dialogs->messages())
+            if (m.text.startsWith("Eine Datei des Programmordners"))
+                programmordner << m.text;
+        if (liste) {
+            QVERIFY2(programmordner.isEmpty(), qPrintable(programmordner.join(" | ")));
+            QVERIFY(lesen(ziel).contains("KLASSE :5/1"));
+            QCOMPARE(u.laufAbbruch, qint16(0));
+            return;
+        }
+        QCOMPARE(programmordner.size(), 1);
+        const QString text = programmordner.first();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(u.g.PrgPfad + "F_Einstellung.txt") + ": nicht vorhanden"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("\r\n\r\n" + ohne + " Bitte spielen Sie die Datei aus der Programminstallation wieder ein."),
+                 qPrintable(text));
+        QVERIFY2(!text.contains("Liste"), qPrintable(text));
+        QCOMPARE(u.laufAbbruch, qint16(-1));
     }
 
     void seiteneinstellungenBearbeitenUndNeuLesen()

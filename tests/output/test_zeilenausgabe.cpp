@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <deque>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 using namespace velto;
 
@@ -378,6 +381,86 @@ TEST_F(Ausgabe, ChoiceWindowOk)
     EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
     EXPECT_EQ(dialoge->lastMessage().title, "Disk Error");
 
+}
+
+// A place that cannot take the text file is refused as it is chosen, before the job runs: the
+// file-error box says why, and its Retry opens the save dialog again where the user was (the
+// folder chosen, where it is one, and the name typed); a place that takes it is then taken,
+// and the file of the program's own that tried the folder is gone from it. Cancel ends the
+// choice. The folder that takes nothing is /sys, which refuses every new file to every
+// account, the system's administrator too (a folder without write rights does not refuse him).
+TEST_F(Ausgabe, APlaceThatCannotTakeTheFileIsRefusedAsItIsChosen)
+{
+    struct statfs sys {};
+    const bool sysfs = ::statfs("/sys", &sys) == 0 && sys.f_type == SYSFS_MAGIC;
+    QTemporaryDir dir;
+    const QString draussen = dir.filePath("draussen.txt");
+    {
+        QFile d(draussen);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly) && d.write("FREMD") == 5);
+        QFile datei(dir.filePath("datei"));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    }
+    const QString lang = dir.filePath(QString(240, QLatin1Char('x')) + ".txt");
+    ASSERT_TRUE(QFile::link(draussen, dir.filePath("link.txt")));
+    const struct Fall {
+        const char* was;
+        QString platz;
+        QString grund;      // what the box says of it
+        QString nochmal;    // the folder the dialog opens in again
+        bool moeglich = true;
+    } faelle[] = {
+        {"a folder that takes no new file", "/sys/liste.txt", "Im Ordner /sys kann nicht geschrieben werden: ", "/sys/",
+         sysfs},
+        // The output is written beside its name under a longer one first.
+        {"a name too long for the file written beside it", lang,
+         "Im Ordner " + dir.path() + " kann nicht geschrieben werden: ", dir.path() + "/"},
+        {"a file where the folder should be", dir.filePath("datei/liste.txt"), dir.filePath("datei"), zeugnisOrdner()},
+        {"a link at the name", dir.filePath("link.txt"), QString::fromUtf8("Verknüpfung"), dir.path() + "/"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        if (!f.moeglich) {
+            std::printf("not tried here (/sys is no sysfs): %s\n", f.was);
+            continue;
+        }
+        QTemporaryDir gut;
+        const QString ziel = gut.filePath("liste.txt");
+        dialoge->clear();
+        dialoge->answerFile(f.platz);
+        dialoge->answerMessage(MsgAnswer::Retry);
+        dialoge->answerFile(ziel);
+        ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        const MessageRequest m = dialoge->lastMessage();
+        EXPECT_EQ(m.title, "Disk Error");
+        EXPECT_EQ(m.buttons, MsgButtons::RetryCancel);
+        EXPECT_TRUE(m.text.contains(f.grund)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.endsWith(QString::fromUtf8("Wiederholen lässt Sie den Ort der Datei neu wählen.")))
+            << m.text.toStdString();
+        ASSERT_EQ(dialoge->fileRequests().size(), 2);
+        EXPECT_EQ(dialoge->fileRequests()[1].directory, f.nochmal);
+        EXPECT_EQ(dialoge->fileRequests()[1].fileName, QFileInfo(f.platz).fileName());
+        EXPECT_GT(AusgabeZustand(g).AusgabeGeraet[3], 0);
+        // Nothing of the program's is left in the folder taken, nor where it was refused.
+        EXPECT_TRUE(QDir(gut.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{"datei", "draussen.txt", "link.txt"}));
+        QString z = zeile("Alt Anna");
+        ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+        ASSERT_TRUE(AusgabeAbschliessen(g));
+        EXPECT_EQ(dateiInhalt(ziel).trimmed(), "Alt Anna");
+        EXPECT_EQ(dateiInhalt(draussen), "FREMD");
+    }
+
+    // Cancelled: no file, and the job does not run.
+    dialoge->clear();
+    dialoge->answerFile(lang);
+    dialoge->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(DrckwahlOk(g, EinheitDatei), 1);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
+    EXPECT_EQ(dialoge->fileRequests().size(), 1);
+    EXPECT_EQ(dialoge->messages().size(), 1);
 }
 
 // "Datei": the name proposed in ~/Zeugnisse/ after the job, text files first; the end of the

@@ -16,6 +16,8 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "records/dienste/DruckEinst.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
 #include "reporttext/Bemerkungsdateien.h"
@@ -76,6 +78,16 @@ bool legen(const QString& pfad, std::optional<Art> a, const QString& draussen)
 
 constexpr char FallVariable[] = "VELTO_KEINE_DATEI_FALL";
 
+// The state of the program on the data set "Daten" (the pupil Abel of 4a) with its program
+// folder "prg", both in `tmp`.
+void aufDatensatz(VlGlobal& g, const QTemporaryDir& tmp)
+{
+    g.DatPfad = tmp.path() + u("/Daten/");
+    g.PrgPfad = tmp.path() + u("/prg/");
+    g.BasisPfad = g.PrgPfad;
+    MehrplatzEinstellungen(g).wartezeitMs = 100;
+}
+
 // One case, in a process of its own (started by the test below with the case's number).
 TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
 {
@@ -99,10 +111,7 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
     }
     ASSERT_TRUE(legen(dat + datei, art, draussen));
     VlGlobal g;
-    g.DatPfad = dat;
-    g.PrgPfad = prg;
-    g.BasisPfad = prg;
-    MehrplatzEinstellungen(g).wartezeitMs = 100;
+    aufDatensatz(g, tmp);
     ScriptedDialogsGuard dialoge;
 
     QElapsedTimer uhr;
@@ -153,6 +162,39 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
         // The load does not read a pupil's remark file: nothing to say.
         EXPECT_EQ(gruende.size(), 2) << gruende.join(u(" | ")).toStdString();
     }
+}
+
+// What stands at DZSN.DAT and is no plain file is reported once, by the load: the pupil list of
+// a class and the pupil read afterwards give up without a box of their own. A change that needs
+// the file (a new pupil's record written) is a new action whose failure is told.
+TEST(KeineGewoehnlicheDatei, DieLadeMeldetEinmalUndEineAenderungSagtIhrScheitern)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dat = tmp.path() + u("/Daten/");
+    const QString prg = tmp.path() + u("/prg/");
+    ASSERT_TRUE(test::datensatzMitAbel(dat, prg));
+    ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Pipe));
+    VlGlobal g;
+    aufDatensatz(g, tmp);
+    ScriptedDialogsGuard dialoge;
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->lastMessage().text.startsWith(u("Die Datei DZSN.DAT wird nicht gelesen:")));
+
+    TextListe liste;
+    EXPECT_FALSE(SchuelerInListe(g, 1, liste));
+    g.KlSchuelerAnz = 1;
+    g.KlSchuelerSatzNr[1] = 1;
+    EXPECT_FALSE(SchuelerLesen(g, 1));
+    EXPECT_EQ(dialoge->messages().size(), 1) << dialoge->lastMessage().text.toStdString();
+
+    ASSERT_TRUE(SchuelerNeuerSatz(g));
+    EXPECT_FALSE(ZeigerEinordnen(g, ZeigerArt::DZSN));
+    ASSERT_EQ(dialoge->messages().size(), 2);
+    EXPECT_EQ(dialoge->lastMessage().title, u("Disk Error"));
+    EXPECT_TRUE(dialoge->lastMessage().text.contains(test::KeineDateiWort(Art::Pipe)));
+    AnwesenheitAbmelden(g);
 }
 
 TEST(KeineGewoehnlicheDatei, DieLadeHaengtNichtUndNenntDieDatei)

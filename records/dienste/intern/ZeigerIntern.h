@@ -25,6 +25,11 @@ class Datendatei {
 public:
     // Opens path (created empty when missing). False after Cancel.
     bool oeffnen(const QString& path, int satzLaenge);
+    // The same for records read to be shown (a class's pupils, the pupil taken), except that an
+    // open that meets what the load has reported at the file's name (NichtGelesenGesagt) gives
+    // up at once: the load's box was the report of it. A change opens with oeffnen, so that a
+    // save that fails is always told.
+    bool lesenOeffnen(const QString& path, int satzLaenge);
     // Borrows a file the caller keeps open under a number of the shared file table.
     bool leihen(VlGlobal& g, qint16 nr, int satzLaenge);
     // Record n; a record past the end, or a number below 1, gives `leer`. False after Cancel.
@@ -34,6 +39,8 @@ public:
     void schliessen();
 
 private:
+    bool oeffnen(const QString& path, int satzLaenge, bool gesagtGenuegt);
+
     SatzDatei m_eigen;
     SatzDatei* m_datei = nullptr;
 };
@@ -48,5 +55,13 @@ bool GanzErsetzen(VlGlobal& g, const QString& path, const QByteArray& bytes);
 // folder, in the readers' words): the file, what stands there and the way out. The index is
 // not at fault, and no reorganisation mends it.
 QString NichtGelesenText(const QString& pfad, const QString& was);
+// What keeps the data file of an index at `pfad` from being read for what stands at its name
+// (NichtGelesenText's `was`); empty for a plain file in its folder, or nothing there.
+QString DatenDateiNichtGelesen(const QString& pfad);
+// The load's check of the data file at `pfad`: `was` (empty: it is read) stands there and the
+// load has said so in its box. Until the load checks the file again, an open of it that fails
+// for that very reason while it still stands there gives up as after Cancel, without a
+// file-error box of its own: one fault, one report (Datendatei::lesenOeffnen).
+void NichtGelesenGesagt(const QString& pfad, const QString& was);
 
 } // namespace velto::zeiger
