@@ -238,12 +238,17 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     };
-    namen << WartungsbefehleAnmelden(g, r, u, beenden);
-    namen << MenueFensterBefehleAnmelden(g, r, MenueUmgebung{}, beenden);
+    // A data set that cannot be loaded again (its folder moved or replaced meanwhile) is named,
+    // and another one chosen is opened as the data-file change opens it.
+    MenueUmgebung menue;
+    menue.passwort = a.passwort;
+    menue.abschluss = [](VlGlobal& gl) { StartAbschluss(gl, StartFenster{}); };
+    namen << WartungsbefehleAnmelden(g, r, u, beenden, menue);
+    namen << MenueFensterBefehleAnmelden(g, r, menue, beenden);
 
     // --- Report entry and the text-module list ---
-    anmelden(QStringLiteral("menuZeugnschrAlle"), [gp, beenden] {
-        const bool geladen = ZeugnisseErfassen(*gp, MenueUmgebung{},
+    anmelden(QStringLiteral("menuZeugnschrAlle"), [gp, beenden, menue] {
+        const bool geladen = ZeugnisseErfassen(*gp, menue,
                                                [](VlGlobal& gl, const QString& fsp, const QString& art, qint16& seite) {
                                                    ZeigeZeugnis(gl, fsp, art, seite);
                                                });

@@ -8,6 +8,7 @@
 #include "shell/ui/Pwort.h"
 #include "app/Hauptmenue.h"
 #include "records/DateiOeffnen.h"
+#include "records/dienste/Mehrplatz.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,6 +121,9 @@ bool MDIZeugn::starten(const QString& programmOrdner, const QStringList& argumen
 void MDIZeugn::sofortBeenden()
 {
     m_beendet = true;
+    // Other programs on the data set see this one no longer: its presence file goes from the
+    // folder the set holds, before the set lets it go.
+    AnwesenheitAbmelden(m_g);
     DatensatzSchliessen(m_g);
     close();
     QCoreApplication::exit(0);

@@ -1,5 +1,7 @@
 #include "records/DateiOeffnen.h"
 
+#include <utility>
+
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
@@ -92,7 +94,14 @@ qint16 DateiOeffnen(VlGlobal& g, const QString& name, qint16 modus, qint16 satzL
     }
 }
 
-void DatensatzSchliessenImOrdner(VlGlobal& g)
+namespace {
+
+// The data set was closed with its folder held, to be loaded again from there.
+struct ImOrdnerGeschlossen {
+    bool ja = false;
+};
+
+void dateienSchliessen(VlGlobal& g)
 {
     g.Dateien.alleSchliessen();
     g.DateiNrALDATZ = 0;
@@ -102,9 +111,20 @@ void DatensatzSchliessenImOrdner(VlGlobal& g)
     g.DatensatzGeladen = false;
 }
 
+} // namespace
+
+void DatensatzSchliessenImOrdner(VlGlobal& g)
+{
+    dateienSchliessen(g);
+    g.zustand<ImOrdnerGeschlossen>().ja = true;
+}
+
+bool DatensatzImOrdnerGeschlossen(VlGlobal& g) { return std::exchange(g.zustand<ImOrdnerGeschlossen>().ja, false); }
+
 void DatensatzSchliessen(VlGlobal& g)
 {
-    DatensatzSchliessenImOrdner(g);
+    dateienSchliessen(g);
+    g.zustand<ImOrdnerGeschlossen>().ja = false;
     DatenordnerFreigeben(g.DatPfad);
 }
 

@@ -35,8 +35,11 @@ bool StammDateienOeffnen(VlGlobal& g);
 void DatensatzSchliessen(VlGlobal& g);
 // The same for a change that replaces the data set's files and loads the set again at its end:
 // the data folder the load opened stays held, so that the change reaches it from there, never
-// by its path again.
+// by its path again, and the next load of g goes on in it (LadeDaten).
 void DatensatzSchliessenImOrdner(VlGlobal& g);
+// Whether g's data set was closed so (DatensatzSchliessenImOrdner) and not loaded nor closed
+// otherwise since; the answer is taken, as the load asks it once.
+bool DatensatzImOrdnerGeschlossen(VlGlobal& g);
 
 // Record read and write through an open file number, with the file-error box on failure
 // (Retry repeats). Reading past the end is no failure: it gives the blank record.

@@ -223,6 +223,38 @@ QHash<QString, quint64> IndexGroessen(const QList<ZipEintrag>& eintraege)
     return groessen;
 }
 
+const QStringList& DatensatzPflichtdateien()
+{
+    static const QStringList namen{QStringLiteral("ALDATZ.DAT"), QStringLiteral("KLAVERN.PNT"), QStringLiteral("KLALISTN.PNT"),
+                                   QStringLiteral("DZSN.DAT"), QStringLiteral("DZSN.PNT")};
+    return namen;
+}
+
+QStringList DatensatzArchivMaengel(const QList<ZipEintrag>& eintraege)
+{
+    QSet<QString> dateien;
+    QStringList out;
+    for (const ZipEintrag& e : eintraege) {
+        // A folder entry is named with its "/" at the end (or none, where only its attributes
+        // make it one).
+        const QString name = e.ordner && e.name.endsWith(QLatin1Char('/')) ? e.name.chopped(1) : e.name;
+        if (e.ordner && IstDatensatzDatei(name))
+            out << NichtGenommenZeile(name, QStringLiteral("im Archiv ein Ordner, keine Datei"));
+        else if (!e.ordner && bloss(e.dateiName))
+            dateien.insert(e.dateiName.toCaseFolded());
+    }
+    for (const QString& n : DatensatzPflichtdateien())
+        if (!dateien.contains(n.toCaseFolded()))
+            out << NichtGenommenZeile(n, QStringLiteral("im Archiv nicht enthalten"));
+    return out;
+}
+
+QString DatensatzUnvollstaendigText(const QString& archiv, const QStringList& maengel)
+{
+    return QStringLiteral("Die Sicherungsdatei %1 enthält keinen vollständigen Datenbestand:").arg(QDir::toNativeSeparators(archiv))
+        + QStringLiteral("\r\n") + maengel.join(QStringLiteral("\r\n"));
+}
+
 namespace {
 
 int schuelerNachIndex(const QHash<QString, quint64>& indexe)

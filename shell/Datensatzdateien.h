@@ -113,4 +113,16 @@ QStringList DatensatzDateienPruefen(const QStringList& namen, const std::functio
 // case-folded name, as DatensatzDateiGrenze counts records by them.
 QHash<QString, quint64> IndexGroessen(const QList<ZipEintrag>& eintraege);
 
+// The files every data set holds, whatever else it holds: the school record, the class
+// directory and the class records, the pupils and their index. The load makes a missing one
+// empty, so that a set without one opens as a set of nameless pupils or of none.
+const QStringList& DatensatzPflichtdateien();
+// What keeps an archive with these entries (ZipArchiv::Eintraege) from being a whole data set,
+// one line each (NichtGenommenZeile): a file every data set holds (DatensatzPflichtdateien) it
+// does not hold as a file, and an entry at the name of a data set's file (IstDatensatzDatei) that
+// is a folder. Empty when there is none: only such an archive is restored or taken for a backup.
+QStringList DatensatzArchivMaengel(const QList<ZipEintrag>& eintraege);
+// The refusal of the archive `archiv` for those lines: what it lacks or holds wrongly, named.
+QString DatensatzUnvollstaendigText(const QString& archiv, const QStringList& maengel);
+
 } // namespace velto

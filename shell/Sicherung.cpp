@@ -264,10 +264,12 @@ bool frueheresZurueckholenZuruecknehmen(Dateizugriff& fs, const QString& ordner,
 // Which files of the backup open in z are taken back (their lower-case names into *namen):
 // the files a data set holds, each within what a file of its kind can hold, the whole within
 // what a data set can hold; checked before a byte of them is written or held. ZipOk, or the
-// refusal, z.Ablehnung() telling why.
-int sicherungPruefen(ZipArchiv& z, QSet<QString>& namen)
+// refusal, z.Ablehnung() telling why. *maengel: what keeps the archive from being a whole data
+// set (DatensatzArchivMaengel), which refuses it too.
+int sicherungPruefen(ZipArchiv& z, QSet<QString>& namen, QStringList& maengel)
 {
     const QList<ZipEintrag> eintraege = z.Eintraege();
+    maengel = DatensatzArchivMaengel(eintraege);
     const auto nimmt = [](const QString& name) {
         return !name.isEmpty() && !IstVerwaltungsdatei(name) && IstDatensatzDatei(name);
     };
@@ -339,10 +341,15 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     if (z.ArchivOeffnen(archiv) != ZipOk)
         return nein(QStringLiteral("Die Sicherung %1 kann nicht geöffnet werden.").arg(archiv));
     QSet<QString> namen;
-    if (const int r = sicherungPruefen(z, namen); r != ZipOk)
+    QStringList maengel;
+    if (const int r = sicherungPruefen(z, namen, maengel); r != ZipOk)
         return nein(entpackGrund(z, r, archiv, ordner));
     if (namen.isEmpty())
         return nein(QStringLiteral("Die Sicherung %1 enthält keine Dateien.").arg(archiv));
+    // Nothing of the folder is replaced or removed for an archive that lacks what a data set
+    // needs.
+    if (!maengel.isEmpty())
+        return nein(DatensatzUnvollstaendigText(archiv, maengel));
 
     QString frueher;
     const std::unique_ptr<JournalSperre> abgelehnt = abgelehntesNehmen(ordner, journal, &frueher);
@@ -474,6 +481,12 @@ const QStringList& LeereDateienNamen()
     return namen;
 }
 
+QString DatenordnerErsetztSicherungText(const QString& ordner)
+{
+    const QString ersetzt = DatenordnerErsetztGrund(ordner);
+    return ersetzt.isEmpty() ? QString() : QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + ersetzt;
+}
+
 QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateien)
 {
     return QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
@@ -490,10 +503,14 @@ namespace {
 QString nichtRueckholbar(ZipArchiv& probe, int geoeffnet, const QString& archiv, const QString& ordner)
 {
     QSet<QString> namen;
-    const int r = geoeffnet == ZipOk ? sicherungPruefen(probe, namen) : ZipFehlerOeffnen;
-    if (r == ZipOk)
+    QStringList maengel;
+    const int r = geoeffnet == ZipOk ? sicherungPruefen(probe, namen, maengel) : ZipFehlerOeffnen;
+    if (r == ZipOk && maengel.isEmpty())
         return QString();
-    return QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + entpackGrund(probe, r, archiv, ordner) + Crlf
+    // An archive that lacks a file every data set holds (packed from a folder that held no data
+    // set) is no backup either.
+    return QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
+           + (r != ZipOk ? entpackGrund(probe, r, archiv, ordner) : DatensatzUnvollstaendigText(archiv, maengel)) + Crlf
            + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert.");
 }
 
@@ -751,8 +768,8 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
         ziel = &i.ausweich;
     // The data folder the set holds: one whose name leads elsewhere now is named, and nothing
     // of it taken.
-    if (const QString ersetzt = DatenordnerErsetztGrund(m_datOrdner); !ersetzt.isEmpty()) {
-        nein(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf + ersetzt, TitelSicherung);
+    if (const QString ersetzt = DatenordnerErsetztSicherungText(m_datOrdner); !ersetzt.isEmpty()) {
+        nein(ersetzt, TitelSicherung);
         return;
     }
     const int datenFd = OrdnerLesendOeffnen(m_datOrdner);

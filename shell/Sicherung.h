@@ -163,6 +163,13 @@ void SicherungsAuswegEinrichten();
 // `ordner` so that no restore would bring them back (DatensatzDateienPruefen), one line each.
 QString DatenNichtSicherbarText(const QString& ordner, const QStringList& dateien);
 
+// The refusal of a backup of the data set whose folder `ordner` the program holds while the
+// folder's name leads elsewhere now (moved away, another folder or a link put there;
+// DatenordnerErsetztGrund): nothing at the name is packed in its stead. Empty while the name
+// leads to the folder held, or no folder is held. Every backup of the set (at the end of a run
+// and "Daten sichern") is refused so.
+QString DatenordnerErsetztSicherungText(const QString& ordner);
+
 // The message for a file that could not be added to an archive; what stands at its name when
 // it is no plain file (a pipe, a device, a folder) is named.
 QString NichtGepacktText(const QString& datei);

@@ -208,16 +208,20 @@ void AuswahlUebernehmen(VlGlobal& g, const QString& eintrag) { g.DatPfad = MitSc
 
 bool AnderenSpeicherortWaehlen(VlGlobal& g) { return datendateiWaehlen(g); }
 
+QString DatensatzWaehlenText(const QString& grund)
+{
+    return grund + Crlf + QStringLiteral("Bitte wählen Sie die Datei ALDATZ.DAT eines Datensatzes aus.");
+}
+
 QString KeinDatensatzText(const QString& datPfad)
 {
-    const QString zweite = QStringLiteral("Bitte wählen Sie die Datei ALDATZ.DAT eines Datensatzes aus.");
     if (datPfad.isEmpty())
-        return QStringLiteral("Es wurden keine Zeugnisdaten gefunden.") + Crlf + zweite;
+        return DatensatzWaehlenText(QStringLiteral("Es wurden keine Zeugnisdaten gefunden."));
     if (const QString art = KeineDateiGrund(DateiImOrdner(datPfad, QStringLiteral("ALDATZ.DAT"))); !art.isEmpty())
-        return QStringLiteral("Im Ordner ") + datPfad + QStringLiteral(" ist die Datei der Zeugnisdaten (ALDATZ.DAT) ")
-               + art + QStringLiteral(".") + Crlf + zweite;
-    return QStringLiteral("Im Ordner ") + datPfad + QStringLiteral(" wurden keine Zeugnisdaten (Datei ALDATZ.DAT) gefunden.")
-           + Crlf + zweite;
+        return DatensatzWaehlenText(QStringLiteral("Im Ordner ") + datPfad
+                                    + QStringLiteral(" ist die Datei der Zeugnisdaten (ALDATZ.DAT) ") + art + QStringLiteral("."));
+    return DatensatzWaehlenText(QStringLiteral("Im Ordner ") + datPfad
+                                + QStringLiteral(" wurden keine Zeugnisdaten (Datei ALDATZ.DAT) gefunden."));
 }
 
 QString KeinDruckerText()

@@ -110,6 +110,9 @@ void StartAbschluss(VlGlobal& g, const StartFenster& fenster);
 // The message when no data set is found; datPfad may be empty. Something other than a plain
 // file at the school file's name (a pipe, a device, a folder) is named for what it is.
 QString KeinDatensatzText(const QString& datPfad);
+// A message `grund` (why no data set can be opened where the program looked) with the request
+// to choose the school file of a data set.
+QString DatensatzWaehlenText(const QString& grund);
 
 // A data folder without print settings of its own gets the master copy's
 // (PclassVorlageLesen): read only as a plain file of the size print settings have, and

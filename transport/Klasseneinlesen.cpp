@@ -1347,6 +1347,11 @@ QString ArchivBeschreibung(const QString& archivPfad)
     return DatenInhaltText(ArchivInhaltLesen(archivPfad));
 }
 
+QString ZielVerknuepfungText(const QString& ordner)
+{
+    return QStringLiteral("Der Ordner ") + QDir::cleanPath(ordner) + QStringLiteral(" ist eine Verknüpfung; in ihn wird nicht entpackt!");
+}
+
 QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad, const QString& ordner)
 {
     const QString archiv = QStringLiteral("Das Archiv ") + archivPfad;
@@ -1401,8 +1406,7 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
         return archiv + QStringLiteral(" enthält Einträge, deren Daten im Archiv übereinanderliegen: ") + namen()
                + QStringLiteral("! So packt kein Packprogramm; das Archiv wird nicht entpackt.");
     case ZipAblehnung::ZielVerknuepfung:
-        return QStringLiteral("Der Ordner ") + QDir::cleanPath(z.ArchivOrdner)
-               + QStringLiteral(" ist eine Verknüpfung; in ihn wird nicht entpackt!");
+        return ZielVerknuepfungText(z.ArchivOrdner);
     case ZipAblehnung::Keine:
         break;
     }

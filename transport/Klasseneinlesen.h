@@ -124,6 +124,8 @@ QString ArchivNamenAbweichung(const QString& archivPfad, const DatenInhalt& inha
 // the damaged entry, that the archive is larger than report data can be, or why the folder
 // could not take the files (rights, a full medium).
 QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad, const QString& ordner);
+// Why nothing is unpacked into the folder `ordner`: a link stands at its name.
+QString ZielVerknuepfungText(const QString& ordner);
 
 // The network window's read-back from the class folder `ordner`.
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u = {});

@@ -56,11 +56,30 @@ const QString TitelEinlesen = QStringLiteral("Daten hereinlesen");
 Dateizugriff& zugriff(const TransportUmgebung& u) { return u.fs ? *u.fs : StandardDateizugriff(); }
 QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDateTime::currentDateTime(); }
 
-// Reloads the data set when the command leaves.
+// Loads the data set again when the command leaves, from the folder the set held before (kept
+// held meanwhile), or from the folder the command made the set's (the one held before let go
+// once the other is loaded).
 struct NeuLaden {
     VlGlobal& g;
-    ~NeuLaden() { DatensatzNeuLaden(g); }
+    QString vorher;
+    NeuLaden(VlGlobal& gl, const QString& ordner) : g(gl), vorher(ordner) {}
+    NeuLaden(const NeuLaden&) = delete;
+    NeuLaden& operator=(const NeuLaden&) = delete;
+    ~NeuLaden()
+    {
+        DatensatzNeuLaden(g);
+        if (!vorher.isEmpty() && QDir::cleanPath(vorher) != QDir::cleanPath(g.DatPfad))
+            DatenordnerFreigeben(vorher);
+    }
 };
+
+// Closes the data set's files for a command that loads it again as it leaves; its folder stays
+// held until then.
+NeuLaden schliessenZumNeuLaden(VlGlobal& g)
+{
+    DatensatzSchliessenImOrdner(g);
+    return NeuLaden{g, g.DatPfad};
+}
 
 // grund: empty, or a line break and why the folder could not be written.
 void schreibgeschuetzt(const QString& grund = QString())
@@ -71,6 +90,12 @@ void schreibgeschuetzt(const QString& grund = QString())
 }
 
 QString ohneSchraegstrich(const QString& ordner) { return QDir::cleanPath(ordner); }
+
+// Whether `ordner` is the data folder of the set g has open (or last had).
+bool datenordnerDesSatzes(const VlGlobal& g, const QString& ordner)
+{
+    return !g.DatPfad.isEmpty() && QDir::cleanPath(QDir(ordner).absolutePath()) == QDir::cleanPath(QDir(g.DatPfad).absolutePath());
+}
 
 // Top-level files of a folder, in name order.
 QFileInfoList dateienIn(const QString& ordner)
@@ -107,7 +132,7 @@ void DatensatzNeuLaden(VlGlobal& g)
 
 // --- Names ---
 
-QString DatensatzArchivName(VlGlobal& g, const QDate& heute)
+QString DatensatzArchivName(VlGlobal& g, const QDate& heute, ArchivZweck zweck)
 {
     if (g.DatPfad.isEmpty() || !QFileInfo(g.DatPfad).isDir())
         return QString();
@@ -127,8 +152,10 @@ QString DatensatzArchivName(VlGlobal& g, const QDate& heute)
     if (s.oeffnen(DateiImOrdner(g.DatPfad, QStringLiteral("ALDATZ.DAT")), SchulSatz::Laenge, true))
         s.lesen(1, schule);
     return TransportArchivName(schule.text(SchulSatz::S_SCHULJAHR), schule.text(SchulSatz::S_NUMMER),
-                               k.text(KlassenSatz::K_NAME), anzahl, heute);
+                               k.text(KlassenSatz::K_NAME), anzahl, heute, zweck);
 }
+
+QString DatensicherungsName(VlGlobal& g, const QDate& heute) { return DatensatzArchivName(g, heute, ArchivZweck::Sicherung); }
 
 QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& heute)
 {
@@ -450,11 +477,16 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     OffenerOrdner laufwerk;
     if (!LWBereit(LaufwerkVon(archivPfad), &laufwerk))
         return false;
-    // A missing data folder is never replaced by the medium's root or any other folder.
+    // The data set the program holds is packed, from the folder its load opened, and the set
+    // stays open meanwhile: a folder whose name leads elsewhere now (moved away, another folder
+    // or a link put there) is named, and nothing at its name is packed in its stead. A missing
+    // data folder is never replaced by the medium's root or any other folder.
+    if (const QString ersetzt = DatenordnerErsetztSicherungText(g.DatPfad); !ersetzt.isEmpty()) {
+        msgBox(ersetzt, TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
     if (!DatensatzGemeldet(g))
         return false;
-    DatensatzSchliessen(g);
-    NeuLaden neu{g};
     // An archive already there is replaced only when the user says so, asked before the data
     // set's state is taken: no question stands open while the data set is held.
     DatenInhalt inhalt = OrdnerInhaltLesen(g.DatPfad);
@@ -500,7 +532,8 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
                     nichtRueckholbar = SicherungNichtRueckholbar(datei, archivPfad, g.DatPfad);
                 return nichtRueckholbar;
             },
-            &schreibFehler);
+            // A copy the state made is read through the open that made it.
+            &schreibFehler, &stand->offen());
         stand->freigeben();
         // A target that had no room for the archive beside the state's copies may have room for
         // it alone: packed once more from the data files themselves, under the lock. Any other
@@ -672,6 +705,15 @@ static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(const ArchivNamensT
 {
     *kopieren = false;
     const bool neuerOrdner = teile.art == ArchivNamensTeile::Klasse && !OrdnerDerKlasse(ordner, teile);
+    // Only a data folder of this program is ever replaced, never a folder of someone else's
+    // files: said before anything is asked, so that no question says they will be overwritten.
+    if (!neuerOrdner && FremderOrdner(ordner)) {
+        msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
+                   + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
+                   + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
+               TitelEinlesen, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    }
     const QStringList text = ueberschreibenText(teile, neuerOrdner);
     if (msgBox(text.join(Crlf), TitelEinlesen, MsgIcon::None, MsgButtons::OkCancel, 2) != MsgAnswer::Ok)
         return EntpackErgebnis::Abgebrochen;
@@ -688,17 +730,33 @@ static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(const ArchivNamensT
         alte.clear();
         return std::nullopt;
     }
-    // Only a data folder of this program is ever replaced, never a folder of someone else's
-    // files.
-    if (FremderOrdner(ordner)) {
-        msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
-                   + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
-                   + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
-               TitelEinlesen, MsgIcon::Critical);
-        return EntpackErgebnis::Fehler;
-    }
     *kopieren = true;
     return std::nullopt;
+}
+
+// What refuses a restore of the archive (its entries `entnahme`) into `ordner` before anything is
+// asked, removed or written, told to the user; true when there is nothing.
+static bool entpackenZulaessig(const VlGlobal& g, const ArchivEntnahme& entnahme, const QString& archivPfad,
+                               const QString& ordner)
+{
+    const auto nichts = [](const QString& text, const QString& titel) {
+        msgBox(text + Crlf + QStringLiteral("Es wurde nichts eingelesen."), titel, MsgIcon::Critical);
+        return false;
+    };
+    // An archive that lacks what every data set holds, or holds a folder where a file of a data
+    // set goes, would leave a folder of no data set or of nameless pupils.
+    if (const QStringList maengel = DatensatzArchivMaengel(entnahme.eintraege); !maengel.isEmpty())
+        return nichts(DatensatzUnvollstaendigText(archivPfad, maengel), TitelSicherung);
+    // The data set the program holds is restored into the folder its load opened: where that
+    // folder's name leads elsewhere now, nothing is written, at the name or in the folder.
+    if (const QString ersetzt = datenordnerDesSatzes(g, ordner) ? DatenordnerErsetztGrund(g.DatPfad) : QString();
+        !ersetzt.isEmpty())
+        return nichts(ersetzt, TitelEinlesen);
+    // A link at the chosen folder's name is never unpacked into: named before anything is asked
+    // of the folder it leads to.
+    if (ArtVon(ohneSchraegstrich(ordner)) == PlatzArt::Verknuepfung)
+        return nichts(ZielVerknuepfungText(ordner), TitelEinlesen);
+    return true;
 }
 
 // The unpacked folder becomes the data set the program works on.
@@ -738,8 +796,11 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     };
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
-    DatensatzSchliessen(g);
-    NeuLaden neu{g};
+    if (!entpackenZulaessig(g, entnahme, archivPfad, ordner))
+        return EntpackErgebnis::Fehler;
+    // The data set closed, its folder held until the set is loaded again (the one the archive
+    // went into, where that is another).
+    NeuLaden neu = schliessenZumNeuLaden(g);
     Dateizugriff& fs = zugriff(u);
     const QDate heute = jetzt(u).date();
     const ArchivNamensTeile teile = ArchivNameLesen(archivPfad);
@@ -770,7 +831,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     // Replacing the data set this program has open needs it to itself: another program on it
     // would go on with indexes of the old data.
     std::optional<Alleinnutzung> allein;
-    if (!g.DatPfad.isEmpty() && QDir::cleanPath(QDir(ordner).absolutePath()) == QDir::cleanPath(QDir(g.DatPfad).absolutePath())) {
+    if (datenordnerDesSatzes(g, ordner)) {
         allein.emplace(g, QStringLiteral("Das Einlesen der Zeugnisdaten"));
         if (!*allein)
             return EntpackErgebnis::Abgebrochen;
@@ -1082,8 +1143,7 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     // The pupils' records whose references move are taken into the change as they are rewritten.
     const QStringList geschuetzt = ziele;
 
-    DatensatzSchliessen(g);
-    NeuLaden neu{g};
+    NeuLaden neu = schliessenZumNeuLaden(g);
     AenderungsKlammer klammer(g.DatPfad, a.titelZurueck, u.fs);
     QString fehler;
     if (!klammer.beginnen(geschuetzt, &fehler))
@@ -1178,8 +1238,7 @@ QString DokumentZiel(const QString& laufwerk, const QString& transportName, cons
 
 bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, const TransportUmgebung& u)
 {
-    DatensatzSchliessen(g);
-    NeuLaden neu{g};
+    NeuLaden neu = schliessenZumNeuLaden(g);
     if (quelle.trimmed().isEmpty() || !QFileInfo(quelle).isDir()) {
         msgBox(QStringLiteral("Es ist kein Ordner mit Zeugnisdokumenten vorhanden!") + Crlf
                    + QStringLiteral("Es wurde nichts kopiert."),

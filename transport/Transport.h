@@ -4,8 +4,9 @@
 // of the text modules and of the hyphenation dictionary and their restores, and the copy of
 // the report documents to a removable medium.
 //
-// Every command that closes the data set's files loads the data set again on its way out,
-// failures included, so no window works on closed files. Nothing the user has is deleted
+// Every command that closes the data set's files keeps its folder held and loads the data set
+// again from there on its way out, failures included, so no window works on closed files (where
+// the folder's name leads elsewhere by then, the set stays closed and the menu says so). Nothing the user has is deleted
 // before its copy is complete and verified: an archive replaces an older one of the same name
 // only once it has been written and read back; an unpack keeps the data it replaces in a dated
 // folder and swaps the archive's files in all or nothing (platform/zip), so a failure leaves
@@ -14,6 +15,7 @@
 #include "reporttext/BausteinRemap.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Zeigerliste.h"
+#include "transport/Transportnamen.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -44,8 +46,13 @@ struct TransportUmgebung {
 
 // The transport archive name of the data set in g.DatPfad (its school record g.AktSchule and
 // the count of its class file KLALISTN.PNT, which is read, never created), empty when the
-// folder is missing or holds no class.
-QString DatensatzArchivName(VlGlobal& g, const QDate& heute);
+// folder is missing or holds no class. `zweck`: a backup's name (ArchivZweck::Sicherung).
+QString DatensatzArchivName(VlGlobal& g, const QDate& heute, ArchivZweck zweck = ArchivZweck::Transport);
+
+// The archive name "Daten sichern" proposes: the data set's own, as a backup of it names it
+// (DatensatzArchivName, ArchivZweck::Sicherung), never an archive found on the medium; empty
+// without a data set.
+QString DatensicherungsName(VlGlobal& g, const QDate& heute);
 
 // The archive name the transport dialog proposes and whether it was made from the data set:
 // the data set's name; without one, the first zip file in the root of the transport medium
@@ -138,13 +145,19 @@ QString SicherungsdateiFehltText(const QString& archivPfad);
 
 // --- The transport dialog's two commands ---
 
-// Packs every top-level file of g.DatPfad (no journal, side or lock file) into archivPfad.
+// Packs every top-level file of g.DatPfad (no journal, side or lock file) into archivPfad: of
+// the folder the set holds, which stays open. Where that folder's name leads elsewhere now, it is
+// named and nothing is packed (DatenordnerErsetztSicherungText).
 bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u = {});
 
 enum class EntpackErgebnis { Entpackt, Fehler, Abgebrochen };
 // Unpacks the archive into `ordner` (the dialog's chosen folder; it becomes the class data
 // folder when the archive belongs to another class). On success g.DatPfad, TCLASSZ in the
-// start folder and the print settings' transport medium name the new data folder.
+// start folder and the print settings' transport medium name the new data folder. Refused
+// before anything is asked or written: an archive that lacks what every data set holds or holds
+// a folder where a file of a data set goes (DatensatzArchivMaengel), a link at the folder's name,
+// a folder of someone else's files, and the data set's own folder once its name leads elsewhere.
+// Into the data set's own folder, the unpack goes into the folder the set holds.
 EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner,
                                    const TransportUmgebung& u = {});
 
@@ -177,7 +190,9 @@ QString DokumentZiel(const QString& laufwerk, const QString& transportName, cons
 // Copies the source folder with its subfolders into the target; every failure is reported.
 bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, const TransportUmgebung& u = {});
 
-// Loads the data set again after a command closed its files (nothing when g.DatPfad holds none).
+// Loads the data set again after a command closed its files (nothing when g.DatPfad holds none),
+// from the folder it holds where it is held (LadeDaten); where that folder's name leads elsewhere
+// now, nothing is loaded.
 void DatensatzNeuLaden(VlGlobal& g);
 // True when g.DatPfad holds a data set; otherwise says so (title "Datensicherung").
 bool DatensatzGemeldet(const VlGlobal& g);

@@ -7,6 +7,13 @@
 // own restore, which must bring back every pupil and every remark file.
 //
 //   build/bench/bench_sicherung
+//
+// The backup at the end and "Daten sichern" on the large data set of 2,000 pupils, nobody else
+// on it: a fixed number of rounds of each runs in sicherungAmEnde and datenSichern, so that
+// callgrind counts the same work in any build:
+//   valgrind --tool=callgrind --toggle-collect='*sicherungAmEnde*' --toggle-collect='*datenSichern*' \
+//       build/bench/bench_sicherung --benchmark_filter=BM_SicherungenGezaehlt
+// and callgrind_annotate --inclusive=yes gives each one's total; divided by the rounds, one backup.
 #include "bench/common/EigenerProzess.h"
 #include "bench/common/GrosserDatensatz.h"
 #include "entry/ZweiFelder.h"
@@ -204,6 +211,53 @@ void BM_SicherungWaehrendEinKollegeSpeichert(benchmark::State& state)
     AnwesenheitAbmelden(g);
 }
 
+constexpr int GezaehlteRunden = 3;
+
+// The backup at the end, `runden` times; false when one was not made.
+[[gnu::noinline]] bool sicherungAmEnde(VlGlobal& g, int runden)
+{
+    bool ok = true;
+    for (int i = 0; i < runden; ++i)
+        ok = AutomatischeSicherung(g, Heute) && ok;
+    return ok;
+}
+
+// "Daten sichern" into each of `archive` (none there before).
+[[gnu::noinline]] bool datenSichern(VlGlobal& g, const QStringList& archive)
+{
+    bool ok = true;
+    for (const QString& a : archive)
+        ok = DatensatzPacken(g, a) && ok;
+    return ok;
+}
+
+void BM_SicherungenGezaehlt(benchmark::State& state)
+{
+    bench::DatensatzOrdner& d = bench::DatensatzOrdner::get();
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    g.Heute = [] { return Heute; };
+    if (!d.ok || !d.laden(g)) {
+        state.SkipWithError("the data set could not be written");
+        return;
+    }
+    QTemporaryDir ziel;
+    bool ok = true;
+    for (auto _ : state) {
+        QStringList archive;
+        for (int i = 0; i < GezaehlteRunden; ++i) {
+            archive << ziel.filePath(QStringLiteral("Sicherung%1.zip").arg(i));
+            QFile::remove(archive.last());
+        }
+        ok = sicherungAmEnde(g, GezaehlteRunden) && ok;
+        ok = datenSichern(g, archive) && ok;
+    }
+    if (!ok)
+        state.SkipWithError(qPrintable(QStringLiteral("a backup was not made: ") + dialoge->lastMessage().text));
+    state.counters["runden"] = GezaehlteRunden;
+    AnwesenheitAbmelden(g);
+}
+
 int einFall(const QString& fall) { return kollege(fall); }
 
 void anmelden()
@@ -214,6 +268,7 @@ void anmelden()
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_SicherungenGezaehlt", BM_SicherungenGezaehlt)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 } // namespace

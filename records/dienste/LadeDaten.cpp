@@ -722,8 +722,14 @@ LadeErgebnis datensatzLaden(VlGlobal& g)
 {
     // From here on every file of the folder is reached from the folder, never through a link
     // on the way or at its name that leads out of it (platform/journal/Datenordner.h).
-    // The folder is opened here once and held until the set is closed.
-    if (const QString grund = DatenordnerEintragen(g.DatPfad); !grund.isEmpty()) {
+    // The folder is opened here once and held until the set is closed. A set loaded again while
+    // its folder is still held (DatensatzSchliessenImOrdner) goes on in the folder held: never
+    // in another one put at its name meanwhile, which is not opened at all (its caller names it,
+    // DatenordnerErsetztGrund, and offers another data set).
+    if (DatensatzImOrdnerGeschlossen(g) && DatenordnerGehalten(g.DatPfad)) {
+        if (!DatenordnerErsetztGrund(g.DatPfad).isEmpty())
+            return LadeErgebnis::Beenden;
+    } else if (const QString grund = DatenordnerEintragen(g.DatPfad); !grund.isEmpty()) {
         msgBox(grund, AnwendungsTitel, MsgIcon::Critical);
         return LadeErgebnis::Beenden;
     }

@@ -23,9 +23,13 @@ enum class LadeErgebnis {
                // interrupted change waits (refused and no way out taken, not finished, or the data
                // set is not this program's alone to finish it): end the program. A message has
                // always said why: who holds the set, or that the user kept the lock or
-               // registration of a program that no longer runs.
+               // registration of a program that no longer runs. Or the set was loaded again while
+               // its folder is held and the folder's name leads elsewhere now: nothing was opened
+               // and nothing said; the caller names it (DatenordnerErsetztGrund).
 };
 
+// A data set closed by DatensatzSchliessenImOrdner to be loaded again is loaded from the folder
+// held while its name leads to it, and its folder is never opened again by its name.
 LadeErgebnis LadeDaten(VlGlobal& g);
 
 // A refused journal offers its ways out before the program ends, each only where it can work:

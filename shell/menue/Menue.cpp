@@ -6,6 +6,7 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "shell/Start.h"
+#include "shell/menue/Menuebefehle.h"
 
 namespace velto {
 
@@ -220,15 +221,12 @@ MenueErgebnis MenueFensterOeffnen(VlGlobal& g, const MenuePunkt& p, const MenueU
     if (!fenster.oeffnen(p.fenster, g, aufruf, antwort))
         return MenueErgebnis::NichtVerfuegbar;
     // A window that closed the data set to replace it (a read-back, a restore) and could not
-    // open it again leaves nothing to work on: the program ends as a start whose load fails
-    // does. Going on would answer every later command with a file the program no longer has
-    // open. A load that failed said why; a data set no longer there was not loaded at all, and
-    // is named here.
-    if (geladen && !g.DatensatzGeladen) {
-        if (!DatensatzVorhanden(g.DatPfad))
-            msgBox(KeinDatensatzText(g.DatPfad), AnwendungsTitel, MsgIcon::Critical);
+    // open it again leaves nothing to work on: going on would answer every later command with a
+    // file the program no longer has open. A data folder moved or replaced meanwhile, or a data
+    // set no longer there, is named and another offered; else the program ends as a start whose
+    // load fails does (the load said why).
+    if (geladen && !g.DatensatzGeladen && !DatensatzWiederFinden(g, u))
         return MenueErgebnis::Beenden;
-    }
 
     switch (p.nachlauf) {
     case Nachlauf::Keiner:

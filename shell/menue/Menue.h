@@ -63,10 +63,15 @@ const QList<MenuePunkt>& MenueTabelle();
 const MenuePunkt* MenuePunktNamens(const QString& name);
 
 // Where the menu's commands go. Empty members: the running program's registers and LadeMaske.
+// `passwort` and `abschluss` serve a data set chosen where the one loaded cannot be loaded again
+// (DatensatzWiederFinden, Menuebefehle.h), as they serve the data-file change: the password
+// prompt (false: cancelled) and the start-up's tail; empty: none.
 struct MenueUmgebung {
     const FensterRegister* fenster = nullptr;
     const BefehlsRegister* befehle = nullptr;
     std::function<bool(VlGlobal& g, const QString& abschnitt)> maskeLaden;
+    std::function<bool(VlGlobal& g)> passwort;
+    std::function<void(VlGlobal& g)> abschluss;
 };
 
 // Whether an item can run now: a window command when its window is registered, a command when
@@ -79,8 +84,9 @@ QString NichtVerfuegbarText();
 enum class MenueErgebnis {
     Ausgefuehrt,     // ran (or ended by its precondition's message)
     NichtVerfuegbar, // its window or command is not registered: nothing happened
-    Beenden          // its mask section is missing, or its window closed the data set and could
-                     // not open it again: the program cannot go on
+    Beenden          // its mask section is missing, or its window closed the data set and it
+                     // could not be opened again nor another chosen (DatensatzWiederFinden): the
+                     // program cannot go on
 };
 
 // Runs a window command: the precondition, the mask section, the window (modally, through

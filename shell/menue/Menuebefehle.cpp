@@ -1,6 +1,7 @@
 #include "shell/menue/Menuebefehle.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
@@ -40,7 +41,7 @@ bool fensterOeffnen(VlGlobal& g, const MenueUmgebung& u, const QString& name, co
 // --- Registering ------------------------------------------------------------------------------
 
 QStringList WartungsbefehleAnmelden(VlGlobal& g, BefehlsRegister& r, const WartungsUmgebung& u,
-                                    const std::function<void()>& beenden)
+                                    const std::function<void()>& beenden, const MenueUmgebung& menue)
 {
     QStringList namen;
     auto anmelden = [&](const QString& name, BefehlsRegister::Befehl b) {
@@ -59,8 +60,8 @@ QStringList WartungsbefehleAnmelden(VlGlobal& g, BefehlsRegister& r, const Wartu
         anmelden(QString::fromLatin1(e.name), [gp, art, u] { DateiReorganisieren(*gp, art, u); });
     }
     anmelden(QStringLiteral("menuRegTxt"), [gp, u] { TextbausteineReorganisieren(*gp, u); });
-    anmelden(QStringLiteral("menuRegKlV"), [gp, u, beenden] {
-        if (KlassenReorganisieren(*gp, u) == ReorgErgebnis::Beenden && beenden)
+    anmelden(QStringLiteral("menuRegKlV"), [gp, u, menue, beenden] {
+        if (KlassenReorganisieren(*gp, u) == ReorgErgebnis::Beenden && !DatensatzWiederFinden(*gp, menue) && beenden)
             beenden();
     });
     anmelden(QStringLiteral("menuRegErz"), [gp, u] { BausteineAusTextdatei(*gp, u); });
@@ -98,9 +99,9 @@ QString ZeugnisartFehlerText()
 
 bool ZeugnisseErfassen(VlGlobal& g, const MenueUmgebung& u, const ZeugnisDispatcher& dispatcher)
 {
-    DatensatzSchliessen(g);
+    DatensatzSchliessenImOrdner(g);
     g.KlSchuelerPos = 0;
-    if (LadeDaten(g) == LadeErgebnis::Beenden)
+    if (!DatensatzWiederLaden(g, u))
         return false;
 
     qint16 seite = 0; // one page variable for the whole command, not reset between pupils
@@ -279,8 +280,16 @@ void BausteinListeBefehl(VlGlobal& g, bool nurErsteForm, const AusgabeWahl& wahl
 
 // --- Data-file change -------------------------------------------------------------------------
 
-WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(VlGlobal&)>& passwort,
-                                        const std::function<void(VlGlobal&)>& abschluss)
+namespace {
+
+enum class Wahl { Geladen, Abgebrochen, Beenden };
+
+// The data-file dialog, and the data set chosen there loaded, its password asked and the
+// start-up's tail run. The set before (closed, its folder held) is let go once the chosen one is
+// loaded: its presence file goes from the folder held, whatever stands at its name now.
+// Cancelled: nothing changed, g.DatPfad as it was.
+Wahl andereDatendateiLaden(VlGlobal& g, const std::function<bool(VlGlobal&)>& passwort,
+                           const std::function<void(VlGlobal&)>& abschluss)
 {
     const QString start = g.BasisPfad.isEmpty() ? g.PrgPfad : g.BasisPfad;
     // The dialog opens where the program keeps data sets: the own report folder, else beside
@@ -291,27 +300,91 @@ WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(Vl
     if (dialogOrdner.isEmpty() || !QFileInfo(dialogOrdner).isDir())
         dialogOrdner = start;
     const QString vorher = g.DatPfad;
-    DatensatzSchliessen(g);
     qint16 abbruch = 0;
     DatendateiWechseln(g, start, abbruch, dialogOrdner);
     if (abbruch != 0) {
         g.DatPfad = vorher;
-        return LadeDaten(g) == LadeErgebnis::Beenden ? WechselErgebnis::Beenden : WechselErgebnis::Zurueck;
+        return Wahl::Abgebrochen;
     }
-    if (LadeDaten(g) == LadeErgebnis::Beenden)
-        return WechselErgebnis::Beenden;
+    // The folder at the same name chosen again is opened anew by its name, as chosen.
+    const bool gleich = QDir::cleanPath(vorher) == QDir::cleanPath(g.DatPfad);
+    if (gleich) {
+        AnwesenheitAbmelden(g);
+        DatenordnerFreigeben(vorher);
+    }
+    const LadeErgebnis e = LadeDaten(g);
+    if (e == LadeErgebnis::Beenden)
+        AnwesenheitAbmelden(g);
+    if (!gleich)
+        DatenordnerFreigeben(vorher);
+    if (e == LadeErgebnis::Beenden)
+        return Wahl::Beenden;
     AndereTeilnehmerMelden(g);
     PclassUebernehmen(g);
 
     if (passwort && !passwort(g)) {
+        AnwesenheitAbmelden(g);
         DatensatzSchliessen(g);
-        return WechselErgebnis::Beenden;
+        return Wahl::Beenden;
     }
     // A data set opened here gets what the start-up gives one: printer check, print settings,
     // missing indexes rebuilt, an old subject-table file converted.
     if (abschluss)
         abschluss(g);
-    return WechselErgebnis::Gewechselt;
+    return Wahl::Geladen;
+}
+
+} // namespace
+
+WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(VlGlobal&)>& passwort,
+                                        const std::function<void(VlGlobal&)>& abschluss)
+{
+    // The set before stays held until another is loaded, and cancelled it is loaded again from
+    // there.
+    const QString vorher = g.DatPfad;
+    DatensatzSchliessenImOrdner(g);
+    switch (andereDatendateiLaden(g, passwort, abschluss)) {
+    case Wahl::Geladen:
+        return WechselErgebnis::Gewechselt;
+    case Wahl::Beenden:
+        return WechselErgebnis::Beenden;
+    case Wahl::Abgebrochen:
+        break;
+    }
+    MenueUmgebung u;
+    u.passwort = passwort;
+    u.abschluss = abschluss;
+    if (!DatensatzWiederLaden(g, u))
+        return WechselErgebnis::Beenden;
+    return g.DatPfad == vorher ? WechselErgebnis::Zurueck : WechselErgebnis::Gewechselt;
+}
+
+// --- The data set loaded again ----------------------------------------------------------------
+
+bool DatensatzWiederLaden(VlGlobal& g, const MenueUmgebung& u)
+{
+    // A folder held whose name leads elsewhere now is not loaded (LadeDaten), nor one that holds
+    // no data set any more (whose files the load would not find).
+    if (DatensatzVorhanden(g.DatPfad) && LadeDaten(g) != LadeErgebnis::Beenden)
+        return true;
+    return DatensatzWiederFinden(g, u);
+}
+
+bool DatensatzWiederFinden(VlGlobal& g, const MenueUmgebung& u)
+{
+    // The folder moved away or replaced, or its data set gone: said, with the way on.
+    QString text;
+    if (const QString ersetzt = DatenordnerErsetztGrund(g.DatPfad); !ersetzt.isEmpty())
+        text = DatensatzWaehlenText(ersetzt);
+    else if (!DatensatzVorhanden(g.DatPfad))
+        text = KeinDatensatzText(g.DatPfad);
+    else
+        return false; // the load failed otherwise, and said why
+    if (msgBox(text + kCrLf + QStringLiteral("Ohne Datensatz wird das Programm beendet."), AnwendungsTitel, MsgIcon::Critical,
+               MsgButtons::OkCancel)
+        != MsgAnswer::Ok)
+        return false;
+    return andereDatendateiLaden(g, u.passwort, u.abschluss) == Wahl::Geladen;
 }
 
 } // namespace velto

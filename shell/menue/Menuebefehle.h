@@ -18,9 +18,10 @@ namespace velto {
 // Registers the reorganisation commands ("menuRegSchl" ... "menuRegErzT"), the start-up's
 // subject-table upgrade ("FspStUmstellung") and the update notice ("menuHilfeUPdwld").
 // `beenden` is called when the program cannot go on (the data set cannot be opened again
-// after the class rebuild). Answers the names registered.
+// after the class rebuild, nor another chosen: DatensatzWiederFinden with `menue`). Answers the
+// names registered.
 QStringList WartungsbefehleAnmelden(VlGlobal& g, BefehlsRegister& r, const WartungsUmgebung& u,
-                                    const std::function<void()>& beenden);
+                                    const std::function<void()>& beenden, const MenueUmgebung& menue = {});
 
 // Registers a command for every window item of the menu table (MenueFensterOeffnen), so that
 // the main window reaches them by item name. `beenden` is called when a mask section is
@@ -38,11 +39,11 @@ using ZeugnisDispatcher = std::function<void(VlGlobal& g, const QString& fsp, co
 inline const QString FensterKlLstZ = QStringLiteral("KlLstZ");
 inline const QString EinrichtungZeugnisse = QStringLiteral("Zeugnisse");
 
-// "&Erfassen/Ändern": closes all files and loads the data set again, then: the pupil
+// "&Erfassen/Ändern": closes all files and loads the data set again (DatensatzWiederLaden), then: the pupil
 // selection box "Beginn bei Schüler:" (window KlLstZ; cancelled: the command ends), the
 // chosen pupil read (SchuelerLesen at KlSchuelerPos), a report kind outside J, Z, A, E, U, B
 // ends the command with its error box, else the dispatcher; and again from the selection
-// box. False when the data set could not be loaded (the program ends).
+// box. False when the data set could not be loaded nor another chosen (the program ends).
 bool ZeugnisseErfassen(VlGlobal& g, const MenueUmgebung& u, const ZeugnisDispatcher& dispatcher);
 QString ZeugnisartFehlerText();
 
@@ -114,7 +115,25 @@ enum class WechselErgebnis {
 // (with the program folder's PCLASS where it has none), its password asked (`passwort` shows
 // the prompt; false when it was cancelled), then the tail of the start-up (`abschluss`: printer check,
 // print settings, index repairs, subject-table upgrade), as for a data set opened at start.
+// The set before keeps its folder held until the new one is loaded; cancelled, it is loaded
+// again from there (DatensatzWiederLaden).
 WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(VlGlobal&)>& passwort,
                                         const std::function<void(VlGlobal&)>& abschluss);
+
+// --- The data set loaded again ---
+
+// Loads the data set of g again after its files were closed with its folder held
+// (DatensatzSchliessenImOrdner): from the folder held (LadeDaten). Where the folder's name leads
+// elsewhere now, or no data set stands in it, or the load fails: DatensatzWiederFinden. True when
+// a data set is loaded.
+bool DatensatzWiederLaden(VlGlobal& g, const MenueUmgebung& u);
+// After the data set could not be loaded again: where the name of the data folder the set held
+// leads elsewhere now (moved away, another folder or a link put there) or no data set stands in
+// it, one box says so, and its "OK" offers the data-file dialog, the data set chosen there
+// loaded with its password and the start-up's tail (u.passwort, u.abschluss); nothing at the
+// folder's name is loaded unasked. True when another data set is loaded. False, and the program
+// ends, when the box or the dialog was cancelled, or the load failed for another reason (its
+// boxes said why).
+bool DatensatzWiederFinden(VlGlobal& g, const MenueUmgebung& u);
 
 } // namespace velto

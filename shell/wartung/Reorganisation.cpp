@@ -539,9 +539,9 @@ ReorgErgebnis KlassenReorganisieren(VlGlobal& g, const WartungsUmgebung& u)
     }
     a.abschliessen();
 
-    // Every list and record number held in memory is stale: the data set is opened anew,
-    // which also reopens the class-record file kept open.
-    DatensatzSchliessen(g);
+    // Every list and record number held in memory is stale: the data set is opened anew from
+    // the folder it holds, which also reopens the class-record file kept open.
+    DatensatzSchliessenImOrdner(g);
     const LadeErgebnis geladen = LadeDaten(g);
     zeige(u, QString());
     return geladen == LadeErgebnis::Beenden ? ReorgErgebnis::Beenden : ReorgErgebnis::Fertig;

@@ -120,7 +120,8 @@ ReorgErgebnis TextbausteineReorganisieren(VlGlobal& g, const WartungsUmgebung& u
 // "menuRegKlV": the class records, the class directory, the pupil file and its index.
 // Refused, with nothing changed and the pupils or classes listed, when a live pupil's class
 // is not among the class records or a class would get more than 172 pupils. Remark files
-// move with their pupils. Afterwards the data set is loaded again (LadeDaten).
+// move with their pupils. Afterwards the data set is loaded again from the folder it holds
+// (LadeDaten; Beenden where it cannot be, its name leading elsewhere now too).
 ReorgErgebnis KlassenReorganisieren(VlGlobal& g, const WartungsUmgebung& u = {});
 
 // --- A new text-module library ------------------------------------------------------------

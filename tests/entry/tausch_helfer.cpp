@@ -9,7 +9,8 @@
 // class into "<archive folder>/Klasse<i>.zip" and its read-back, the backup of the data set,
 // "Daten sichern" into "<archive folder>/Datensatz<i>.zip", and the restore of one of the last two
 // (taken in turn; the data set is as it was when both were made) into the data folder, as the
-// menu's restore does it. Each says "ok <kind> <i>" when the program took it for done (its success message or its
+// menu's restore does it, then the operations of the data set held (gehaltenerSchritt): the set
+// loaded again as "Erfassen" loads it. Each says "ok <kind> <i>" when the program took it for done (its success message or its
 // result), or "abgelehnt <kind> <i> <every box it showed and its reason>"; a load or a class
 // list read that failed before operation <i> says "abgelehnt laden|liste <i> <boxes>"; a restore
 // whose archive was not made says "uebersprungen zurueck <i>", one the program took for done
@@ -24,6 +25,8 @@
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
+#include "records/DateiOeffnen.h"
+#include "shell/menue/Menuebefehle.h"
 #include "platform/zip/ZipArchiv.h"
 #include "shell/Sicherung.h"
 #include "transport/Klassenauszug.h"
@@ -88,6 +91,21 @@ QStringList nichtWieImArchiv(const QString& archiv, const QString& ordner)
     return ab;
 }
 
+// The operations of the data set held, after those of the round's table: the set loaded again
+// from the folder it holds, as "Zeugnisse -> Erfassen" loads it (where the folder's name leads
+// elsewhere for a moment, the box names it and the data-file dialog, which nobody answers, is
+// cancelled). Their kind and whether the program took them for done.
+constexpr int GehalteneSchritte = 1;
+bool gehaltenerSchritt(VlGlobal& g, int schritt, QByteArray* art)
+{
+    switch (schritt) {
+    default:
+        *art = "erfassen";
+        DatensatzSchliessenImOrdner(g);
+        return DatensatzWiederLaden(g, MenueUmgebung{}) && g.DatensatzGeladen;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,7 +160,9 @@ int main(int argc, char** argv)
         QString fehler;
         QByteArray art;
         bool ok = false;
-        switch (i % 14) {
+        if (const int runde = 14 + GehalteneSchritte; i % runde >= 14) {
+            ok = gehaltenerSchritt(g, i % runde - 14, &art);
+        } else switch (i % runde) {
         case 9:
             art = "neu";
             ok = WieImEditorAufnehmen(g, 1, QStringLiteral("Neu%1").arg(i));
@@ -167,7 +187,7 @@ int main(int argc, char** argv)
             // backup is taken from a copy of a name of the user's (its own name, like a class
             // archive's, would make the restore unpack it into a folder of that class).
             QString archiv = QDir(a.at(3)).filePath(QStringLiteral("Datensatz%1.zip").arg(i - 1));
-            if ((i / 14) % 2 == 0) {
+            if ((i / (14 + GehalteneSchritte)) % 2 == 0) {
                 archiv = QDir(a.at(3)).filePath(QStringLiteral("Sicherung%1.zip").arg(i - 2));
                 // Read as it stands, never through a link the other account has put at its name.
                 const QFileInfo sicherung(SicherungsPfad(g, QDate(2026, 1, 1).addDays(i - 2)));
@@ -206,7 +226,7 @@ int main(int argc, char** argv)
         // changed by a new pupil or a read-back, or read again as the data set was (by "Daten
         // sichern" and a restore), is read again for the next ones.
         laden = !g.DatensatzGeladen;
-        if (laden || art == "neu" || art == "ausgabe" || art == "packen" || art == "zurueck")
+        if (laden || art == "neu" || art == "ausgabe" || art == "packen" || art == "zurueck" || art == "erfassen")
             bereit = false;
     }
     sag("fertig");

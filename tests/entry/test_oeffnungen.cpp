@@ -1,7 +1,7 @@
 // What each action opens, counted as the process asks the system (every open, openat, openat2
 // and opendir, whoever asks): the data folder is opened by its name by the load and held; no
-// later action opens it by its name again, but a read-back of a class, which loads the set again
-// at its end, once. Each file an action touches is opened once, a file known by its device and
+// later action opens it by its name again, not even one that loads the set again (a read-back of
+// a class at its end, "Zeugnisse -> Erfassen"), nor "Daten sichern". Each file an action touches is opened once, a file known by its device and
 // node whatever name it is opened by, and a file the action makes counted from its making: a
 // later open within the action is handed the one it opened, and each table below says why a
 // file is opened more than once where it is. The files opened more than once are printed. Counted, never timed. Each action stands between two markers, so that
@@ -19,6 +19,8 @@
 #include "tests/common/Systemaufrufe.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
+#include "transport/Transport.h"
+#include "records/DateiOeffnen.h"
 
 #include <QDate>
 #include <QDir>
@@ -172,6 +174,14 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
                                [&] { return SchuelerNeu(g, maske, nullptr) == NeuErgebnis::Gespeichert; });
     EXPECT_EQ(neu.ordner, 0);
     ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+    // The set loaded again as "Zeugnisse -> Erfassen" loads it: from the folder it holds. It makes
+    // as many files without a name as a load of the set by its name does at this point: more than
+    // the first load for the saves before it, not for the folder held.
+    const Zahlen wieder = zaehlen("reload", Grenzen{10, {}}, [&] {
+        DatensatzSchliessenImOrdner(g);
+        return LadeDaten(g) == LadeErgebnis::Geladen && SchuelerInListe(g, 1, liste);
+    });
+    EXPECT_EQ(wieder.ordner, 0);
     const QString archiv = stick + u("Klasse.zip");
     // Counted by file, a data file and the class's copy of it in the run folder are two. Each
     // class file written into the run folder is packed through the open that wrote it: once.
@@ -191,11 +201,19 @@ TEST(Oeffnungen, EachActionOpensTheDataFolderByItsNameOnceAtMostAndEachFileOnce)
     const Zahlen aus = zaehlen("export", Grenzen{17, ausgabe}, [&] { return KlasseAusgeben(g, 1, archiv, TransportUmgebung{}); });
     EXPECT_EQ(aus.ordner, 0);
     // The unpack reads its target's folder to find each entry's name there without regard to
-    // case, through the run folder it holds. The read-back loads the set again at its end: the
-    // data folder opened by its name once more.
+    // case, through the run folder it holds. The read-back loads the set again at its end, from
+    // the folder it holds.
     const Zahlen ein2 = zaehlen("read-back of the class", Grenzen{15, einlesen}, [&] { return KlassenArchivEinlesen(g, archiv); });
-    EXPECT_LE(ein2.ordner, 1);
+    EXPECT_EQ(ein2.ordner, 0);
     const Zahlen sich = zaehlen("backup", Grenzen{17, {}}, [&] { return AutomatischeSicherung(g, QDate(2026, 1, 5)); });
     EXPECT_EQ(sich.ordner, 0);
+    // "Daten sichern" packs the folder the set holds, which stays open, as the backup packs it.
+    // Besides, the class directory and class records are read for the question before an archive
+    // is replaced (what it holds), the data folder's backups' folder is opened again to note the
+    // archive as the newest backup, and the archive is opened again for the check its restore
+    // makes and read whole at its name for the checksum it is noted with.
+    const QHash<QString, long> packenMehrmals{{u("klavern.pnt"), 2}, {u("klalistn.pnt"), 2}, {u("sicherungen"), 2}, {u("archive"), 3}};
+    const Zahlen packen = zaehlen("Daten sichern", Grenzen{21, packenMehrmals}, [&] { return DatensatzPacken(g, stick + u("Datensatz.zip")); });
+    EXPECT_EQ(packen.ordner, 0);
     AnwesenheitAbmelden(g);
 }

@@ -12,6 +12,7 @@
 #include "common/Zeitgrenze.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/testing/ZweiKonten.h"
+#include "shell/Datensatzdateien.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -303,6 +304,30 @@ QByteArray allesImOrdner(const QString& ordner)
     return alles;
 }
 
+// The operations of the data set held that the helper runs after each round's table.
+constexpr int GehalteneSchritte = 1;
+
+// What the operations of the data set held must hold, whatever the swaps: every archive a
+// backup, "Daten sichern" or an export made holds what every data set holds (a backup taken for
+// done over a folder of no data set would restore a set of nameless pupils); the set loaded
+// again from the folder it holds ran once a round, done or refused naming the folder (the
+// refusals are checked with every other's).
+void gehaltenerDatensatzPruefen(const QString& ausgabe, const QStringList& archive, int runden)
+{
+    for (const QString& a : archive) {
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(a), ZipOk) << a.toStdString();
+        EXPECT_EQ(DatensatzArchivMaengel(z.Eintraege()), QStringList()) << a.toStdString();
+        z.ArchivSchliessen();
+    }
+    int erfasst = 0;
+    for (const Zeile& z : zeilen(ausgabe))
+        erfasst += z.art == u("erfassen") ? 1 : 0;
+    // A round whose program could not be made ready (its load refused over and over) skips it.
+    EXPECT_GE(erfasst, runden / 2);
+    std::printf("reloads of the data set held: %d\n", erfasst);
+}
+
 } // namespace
 
 TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsReportedThatDidNotLand)
@@ -337,11 +362,11 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
     const QMap<QString, QByteArray> vorher = stand(draussen);
 
     // 14 operations a round: 9 saves, a new pupil, an export with its read-back, a backup, "Daten
-    // sichern" and a restore.
+    // sichern" and a restore; then the operations of the data set held (GehalteneSchritte).
     constexpr int Runden = 12;
     tauscher.starten();
     QProcess programm;
-    programm.start(u(VELTO_TAUSCH_HELFER), {daten, prg, stick, QString::number(Runden * 14)});
+    programm.start(u(VELTO_TAUSCH_HELFER), {daten, prg, stick, QString::number(Runden * (14 + GehalteneSchritte))});
     ASSERT_TRUE(programm.waitForStarted());
     // Decided by the operations it finished, each of which it says: load stretches the run as a
     // whole, so the only bound on time is a backstop against an operation that never ends (a
@@ -456,4 +481,5 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
         }
         z.ArchivSchliessen();
     }
+    gehaltenerDatensatzPruefen(ausgabe, archive, Runden);
 }

@@ -7,6 +7,7 @@
 #include "../common/RohArchiv.h"
 #include "common/Prozessausgabe.h"
 #include "Dateistand.h"
+#include "Stickumgebung.h"
 #include "records/dienste/Mehrplatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/NeueDatei.h"
@@ -84,29 +85,8 @@ void datei(const QString& pfad, const QByteArray& inhalt)
     f.write(inhalt);
 }
 
-class Transport : public ::testing::Test {
+class Transport : public velto::test::Stickumgebung {
 protected:
-    QTemporaryDir tmp;
-    QString prg, stick, heim;
-    VlGlobal g;
-    ScriptedVolumesGuard medien;
-    ScriptedDialogsGuard dlg;
-    QByteArray heimVorher = qgetenv("HOME");
-    TransportUmgebung u;
-
-    void SetUp() override
-    {
-        prg = tmp.filePath("prg/");
-        stick = tmp.filePath("stick/");
-        heim = tmp.filePath("heim");
-        for (const QString& o : {prg, stick, heim})
-            QDir().mkpath(o);
-        qputenv("HOME", heim.toUtf8());
-        medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
-        g.PrgPfad = g.BasisPfad = prg;
-        u.jetzt = [] { return QDateTime(QDate(2025, 9, 3), QTime(14, 5)); };
-    }
-    void TearDown() override { qputenv("HOME", heimVorher); }
 
     // A data set of the class 5a of school 1234 in `ordner`, loaded.
     QString datensatz(const QString& name, const QString& klasse = "5a", bool laden = true)
@@ -1346,8 +1326,11 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
     ASSERT_TRUE(rohArchiv(protokoll, {{"ALDATZ.DAT", "x"}, {AustauschNebenPraefix.toUtf8() + "DZSN.DAT", "x"}}));
     const QString gross = stick + "gross.zip";
     ASSERT_TRUE(rohArchiv(gross, {{"ALDATZ.DAT", "x"}, {"FTEXTE.DAT", QByteArray(20 << 20, '\0')}})); // packs a thousandfold
+    // The files every data set holds, empty, beside an archive's own entries: an archive without
+    // them is refused for that before anything else.
+    const QList<QPair<QByteArray, QByteArray>> klassen{{"KLAVERN.PNT", ""}, {"KLALISTN.PNT", ""}};
     const QString besetzt = stick + "besetzt.zip";
-    ASSERT_TRUE(rohArchiv(besetzt, {{"ALDATZ.DAT", "x"}, {"DZSN.PNT", QByteArray("\x01\x00", 2)}, {"DZSN.DAT", "x"}}));
+    ASSERT_TRUE(rohArchiv(besetzt, QList<QPair<QByteArray, QByteArray>>{{"ALDATZ.DAT", "x"}, {"DZSN.PNT", QByteArray("\x01\x00", 2)}, {"DZSN.DAT", "x"}} + klassen));
     const QString zweimal = stick + "zweimal.zip";
     {
         // Written as DZSN.DAX, renamed in the archive's bytes: libzip writes no name twice.
@@ -1361,7 +1344,8 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
     const QString schreibweise = stick + "schreibweise.zip";
     ASSERT_TRUE(rohArchiv(schreibweise, {{"ALDATZ.DAT", "x"}, {"DZSN.DAT", "eins"}, {"Dzsn.Dat", "zwei"}}));
     const QString langName = stick + "lang.zip";
-    ASSERT_TRUE(rohArchiv(langName, {{"ALDATZ.DAT", "x"}, {"J_5a_1_" + QByteArray(4000, 'n') + "_1.RTF", "x"}}));
+    ASSERT_TRUE(rohArchiv(langName, QList<QPair<QByteArray, QByteArray>>{{"ALDATZ.DAT", "x"}, {"J_5a_1_" + QByteArray(4000, 'n') + "_1.RTF", "x"},
+                                                                         {"DZSN.DAT", ""}, {"DZSN.PNT", ""}} + klassen));
     const QString geheim = stick + "geheim.zip";
     {
         int err = 0;

@@ -4,6 +4,8 @@
 #include "WartungTest.h"
 
 #include "records/DateiOeffnen.h"
+#include "platform/journal/Datenordner.h"
+#include "shell/Start.h"
 #include "records/Maske.h"
 #include "records/dienste/Zeiger.h"
 #include "shell/menue/Menue.h"
@@ -273,6 +275,78 @@ TEST_F(Menue, AWindowThatCannotOpenTheDataSetAgainEndsTheProgram)
     anmelden("F_Schule");
     g.DatensatzGeladen = false;
     EXPECT_EQ(MenueBefehl(g, "menuDateiSchule", umgebung()), MenueErgebnis::Ausgefuehrt);
+}
+
+// A window that closed the data set to replace its files keeps its folder held and loads the
+// set again from there. Where that folder's name leads elsewhere by then (moved away, an empty
+// folder put at its name), nothing at the name is opened: the menu names the folder in one box
+// and offers the data-file dialog; cancelled, the program ends; the folder chosen there (here the
+// one moved, at its new place) is loaded with its password.
+TEST_F(Menue, AWindowWhoseDataFolderWasMovedNamesItAndOffersAnother)
+{
+    ASSERT_TRUE(klasseMitAdler().schreiben(g.DatPfad, g.PrgPfad));
+    const QString daten = g.DatPfad;
+    const QString weg = QDir::cleanPath(daten) + QStringLiteral("_verschoben/");
+    QString gefragt;
+    anmelden("SichDZS1", [&] {
+        DatensatzSchliessenImOrdner(g);
+        ASSERT_TRUE(QDir().rename(QDir::cleanPath(daten), QDir::cleanPath(weg)));
+        ASSERT_TRUE(QDir().mkpath(daten));
+        gefragt = DatensatzWaehlenText(DatenordnerErsetztGrund(daten)) + QStringLiteral("\r\n")
+            + QStringLiteral("Ohne Datensatz wird das Programm beendet.");
+        EXPECT_EQ(LadeDaten(g), LadeErgebnis::Beenden);
+    });
+    int passwort = 0;
+    MenueUmgebung u = umgebung();
+    u.passwort = [&](VlGlobal&) { return ++passwort > 0; };
+    for (const bool waehlen : {false, true}) {
+        SCOPED_TRACE(waehlen ? "another chosen" : "cancelled");
+        laden();
+        dialogs->clear();
+        dialogs->answerMessage(waehlen ? MsgAnswer::Ok : MsgAnswer::Cancel);
+        if (waehlen)
+            dialogs->answerFile(weg + QStringLiteral("ALDATZ.DAT"));
+        EXPECT_EQ(MenueBefehl(g, "menuDatSichVon", u), waehlen ? MenueErgebnis::Ausgefuehrt : MenueErgebnis::Beenden);
+        ASSERT_FALSE(dialogs->messages().isEmpty());
+        EXPECT_EQ(dialogs->messages().at(0).text, gefragt);
+        EXPECT_TRUE(QDir(daten).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(g.DatensatzGeladen, waehlen);
+        EXPECT_EQ(passwort, waehlen ? 1 : 0);
+        if (waehlen)
+            EXPECT_EQ(g.DatPfad, weg);
+        // Back at its name for the next round.
+        DatensatzSchliessen(g);
+        g.DatPfad = daten;
+        ASSERT_TRUE(QDir(daten).removeRecursively());
+        ASSERT_TRUE(QDir().rename(QDir::cleanPath(weg), QDir::cleanPath(daten)));
+    }
+}
+
+// The class reorganisation rebuilds the class records, the directory and the pupils' file in the
+// folder the set holds and loads the set again from there: its name leading elsewhere by then,
+// the one box names the folder, and its "Abbrechen" ends the program with nothing at the name
+// opened.
+TEST_F(Menue, TheClassReorganisationLoadsTheSetAgainFromItsFolderOrSaysWhy)
+{
+    ASSERT_TRUE(klasseMitAdler().schreiben(g.DatPfad, g.PrgPfad));
+    laden();
+    const QString daten = g.DatPfad;
+    const QString weg = QDir::cleanPath(daten) + QStringLiteral("_verschoben/");
+    ASSERT_TRUE(QDir().rename(QDir::cleanPath(daten), QDir::cleanPath(weg)));
+    ASSERT_TRUE(QDir().mkpath(daten));
+    const QString gefragt = DatensatzWaehlenText(DatenordnerErsetztGrund(daten)) + QStringLiteral("\r\n")
+        + QStringLiteral("Ohne Datensatz wird das Programm beendet.");
+    int beendet = 0;
+    BefehlsRegister r;
+    WartungsbefehleAnmelden(g, r, WartungsUmgebung{}, [&] { ++beendet; }, umgebung());
+    dialogs->clear();
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    ASSERT_TRUE(r.ausfuehren("menuRegKlV"));
+    EXPECT_EQ(beendet, 1);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_EQ(dialogs->messages().at(0).text, gefragt);
+    EXPECT_TRUE(QDir(daten).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(g.DatensatzGeladen);
 }
 
 TEST_F(Menue, FollowUpsWriteAndReloadTheIndexes)

@@ -190,6 +190,11 @@ void SichDZS1::einrichten(const FensterAufruf& aufruf)
     QMap<QString, QVariant> werte = einrichtungVon(aufruf.einrichtung);
     for (auto it = aufruf.werte.begin(); it != aufruf.werte.end(); ++it)
         werte[it.key()] = it.value();
+    // A backup of the data set proposes its own name, made from the data set alone, never the
+    // name of an archive that lies on the medium (a class handed out, say).
+    m_sicherung = aufruf.einrichtung == QLatin1String("Sichern");
+    if (m_sicherung)
+        setArchivPfad(TransportOrtFuer(m_g.TransportLW).ordner + DatensicherungsName(m_g, heute(m_g)));
     // Data brought from school: the newest archive on the medium, not the name of the data
     // set that is loaded (which is what goes back to school).
     if (aufruf.einrichtung == EinrichtungEntpacken) {
@@ -282,7 +287,7 @@ void SichDZS1::archivWaehlen()
     r.title = QStringLiteral("Namen der Sicherungsdatei");
     r.filter = QStringLiteral("Zipdateien (*.zip)");
     r.directory = TransportOrtFuer(m_g.TransportLW).ordner;
-    r.fileName = SicherungsdateiName(m_g, nichtAusDatensatz, heute(m_g));
+    r.fileName = m_sicherung ? DatensicherungsName(m_g, heute(m_g)) : SicherungsdateiName(m_g, nichtAusDatensatz, heute(m_g));
     // Packing may name a new archive; unpacking picks an existing one. (The set-up decides,
     // whether or not the dialog is on the screen yet.)
     const bool entpacken = !Command3->isHidden() && Befehl1->isHidden();

@@ -58,6 +58,7 @@ private:
     bool m_erfolg = false;
     bool m_laeuft = false;
     bool m_standardOrdner = false; // no data set: the default data folder is proposed
+    bool m_sicherung = false;      // "Sichern": the archive is the data set's backup
 };
 
 // Opens SichDZS1 modally with the set-up; abgebrochen unless a pack or unpack succeeded.

@@ -1,0 +1,159 @@
+// "Daten sichern", "Sicherung zurückholen" and "Zeugnisse -> Erfassen" through the main menu,
+// offscreen, on the demo data set with a scripted stick: the backup proposes its own name
+// (after a class was handed out onto the stick too), a restore of an archive without the
+// pupils' file is refused with the data folder as it was, and once the data folder was moved and
+// an empty folder put at its name, "Daten sichern" refuses naming it while the program goes on
+// in the folder it holds, and "Erfassen" names it and offers another data set; cancelled, the
+// program ends without a trace in either folder.
+#include "../common/ModalFenster.h"
+#include "../common/RohArchiv.h"
+#include "Dateistand.h"
+#include "app/MDIZeugn.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Datenordner.h"
+#include "platform/volumes/Volumes.h"
+#include "platform/zip/ZipArchiv.h"
+#include "records/VlGlobal.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/testing/DemoDatensatz.h"
+#include "shell/Sicherung.h"
+#include "shell/Start.h"
+#include "transport/Transport.h"
+#include "transport/ui/Klassenfenster.h"
+#include "transport/ui/SichDZS1.h"
+#include "transport/ui/TransportAnmelden.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace velto;
+using velto::test::imDialog;
+using velto::test::lesen;
+using velto::test::stand;
+
+namespace {
+
+QStringList anwesenheiten(const QString& ordner)
+{
+    return QDir(ordner).entryList({mehrplatz::AnwesenheitPraefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+class TestSichernImMenue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sichernZurueckholenUndErfassenAmGehaltenenOrdner()
+    {
+        QTemporaryDir tmp;
+        const QString prg = tmp.filePath("prg/");
+        const QString stick = tmp.filePath("stick/");
+        for (const QString& o : {prg, stick, tmp.filePath("heim")})
+            QDir().mkpath(o);
+        const QByteArray heimVorher = qgetenv("HOME");
+        qputenv("HOME", tmp.filePath("heim").toUtf8());
+        ScriptedDialogsGuard dlg;
+        ScriptedVolumesGuard medien;
+        medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+        QVERIFY(DemoDatensatzAnlegen(prg));
+        VlGlobal g;
+        g.PrgPfad = g.BasisPfad = prg;
+        g.DatPfad = prg + "Demodaten/";
+        const QDate heute(2025, 11, 20);
+        g.Heute = [heute] { return heute; };
+        QCOMPARE(LadeDaten(g), LadeErgebnis::Geladen);
+        QVERIFY(g.KlVerzAnzahl > 1);
+        TransportAnmelden(g);
+        MDIZeugn w(g);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        // A class handed out onto the stick first: its archive lies there.
+        imDialog<ZurueckS>([&](ZurueckS* z) {
+            z->Command1->click();
+            z->Command2->click();
+        });
+        w.befehl("menuSystembAus");
+        QVERIFY(!QDir(stick).entryList({"*.ZIP"}, QDir::Files).isEmpty());
+
+        // "Daten sichern" proposes the school's own backup name, not that class's.
+        const QString name = DatensicherungsName(g, heute);
+        QVERIFY(name.endsWith("_SCHULE.ZIP") && !name.contains(' '));
+        QString vorgeschlagen;
+        imDialog<SichDZS1>([&](SichDZS1* d) {
+            vorgeschlagen = d->archivPfad();
+            d->Befehl2->click();
+        });
+        w.befehl("menuDatSichAn");
+        QCOMPARE(QFileInfo(vorgeschlagen).fileName(), name);
+
+        // A restore of an archive without the pupils' file: refused, naming it, the data folder
+        // as it was.
+        const QString ohne = stick + "Ohne.zip";
+        {
+            QList<QPair<QByteArray, QByteArray>> eintraege;
+            for (const QString& n : QDir(g.DatPfad).entryList(QDir::Files))
+                if (n.compare("DZSN.DAT", Qt::CaseInsensitive) != 0 && !IstVerwaltungsdatei(n))
+                    eintraege << qMakePair(QFile::encodeName(n), lesen(g.DatPfad + n));
+            QVERIFY(test::rohArchiv(ohne, eintraege));
+        }
+        const QMap<QString, QByteArray> vorher = stand(g.DatPfad);
+        dlg->clear();
+        imDialog<SichDZS1>([&](SichDZS1* d) {
+            d->setArchivPfad(ohne);
+            d->Command3->click();
+            d->Befehl2->click();
+        });
+        w.befehl("menuDatSichVon");
+        QCOMPARE(dlg->messages().size(), qsizetype(1));
+        QVERIFY2(dlg->messages().at(0).text.contains("DZSN.DAT: im Archiv nicht enthalten"),
+                 qPrintable(dlg->messages().at(0).text));
+        QCOMPARE(stand(g.DatPfad), vorher);
+        QVERIFY(g.DatensatzGeladen);
+
+        // The data folder moved away and an empty folder put at its name.
+        const QString daten = g.DatPfad;
+        const QString weg = prg + "Verschoben/";
+        QVERIFY(QDir().rename(QDir::cleanPath(daten), QDir::cleanPath(weg)));
+        QVERIFY(QDir().mkpath(daten));
+        QCOMPARE(anwesenheiten(weg).size(), qsizetype(1));
+
+        // "Daten sichern" refuses naming it; its window closed, the program goes on.
+        const QString abgelehnt = DatenordnerErsetztSicherungText(daten);
+        QVERIFY(!abgelehnt.isEmpty());
+        dlg->clear();
+        imDialog<SichDZS1>([&](SichDZS1* d) {
+            d->setArchivPfad(stick + name);
+            d->Befehl1->click();
+            d->Befehl2->click();
+        });
+        w.befehl("menuDatSichAn");
+        QCOMPARE(dlg->messages().size(), qsizetype(1));
+        QCOMPARE(dlg->messages().at(0).text, abgelehnt);
+        QVERIFY(!QFileInfo::exists(stick + name));
+        QVERIFY(g.DatensatzGeladen);
+        QVERIFY(w.isVisible());
+
+        // "Erfassen" names the folder and asks for a data set; cancelled, the program ends, and
+        // neither folder keeps a trace of it.
+        const QString gefragt = DatensatzWaehlenText(DatenordnerErsetztGrund(daten));
+        dlg->clear();
+        dlg->answerMessage(MsgAnswer::Cancel);
+        w.befehl("menuZeugnschrAlle");
+        QCOMPARE(dlg->messages().size(), qsizetype(1));
+        QVERIFY2(dlg->messages().at(0).text.startsWith(gefragt), qPrintable(dlg->messages().at(0).text));
+        QCOMPARE(dlg->messages().at(0).buttons, MsgButtons::OkCancel);
+        QVERIFY(!w.isVisible());
+        QVERIFY(anwesenheiten(weg).isEmpty());
+        QVERIFY(QDir(daten).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        qputenv("HOME", heimVorher);
+    }
+};
+
+QTEST_MAIN(TestSichernImMenue)
+#include "test_sichern_im_menue.moc"
