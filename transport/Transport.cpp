@@ -132,7 +132,7 @@ void DatensatzNeuLaden(VlGlobal& g)
 
 // --- Names ---
 
-QString DatensatzArchivName(VlGlobal& g, const QDate& heute, ArchivZweck zweck)
+QString DatensatzArchivName(VlGlobal& g, const QDate& heute)
 {
     if (g.DatPfad.isEmpty() || !QFileInfo(g.DatPfad).isDir())
         return QString();
@@ -152,10 +152,10 @@ QString DatensatzArchivName(VlGlobal& g, const QDate& heute, ArchivZweck zweck)
     if (s.oeffnen(DateiImOrdner(g.DatPfad, QStringLiteral("ALDATZ.DAT")), SchulSatz::Laenge, true))
         s.lesen(1, schule);
     return TransportArchivName(schule.text(SchulSatz::S_SCHULJAHR), schule.text(SchulSatz::S_NUMMER),
-                               k.text(KlassenSatz::K_NAME), anzahl, heute, zweck);
+                               k.text(KlassenSatz::K_NAME), anzahl, heute);
 }
 
-QString DatensicherungsName(VlGlobal& g, const QDate& heute) { return DatensatzArchivName(g, heute, ArchivZweck::Sicherung); }
+QString DatensicherungsName(VlGlobal& g, const QDate& heute) { return DatensatzArchivName(g, heute); }
 
 QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& heute)
 {

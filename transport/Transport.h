@@ -46,11 +46,11 @@ struct TransportUmgebung {
 
 // The transport archive name of the data set in g.DatPfad (its school record g.AktSchule and
 // the count of its class file KLALISTN.PNT, which is read, never created), empty when the
-// folder is missing or holds no class. `zweck`: a backup's name (ArchivZweck::Sicherung).
-QString DatensatzArchivName(VlGlobal& g, const QDate& heute, ArchivZweck zweck = ArchivZweck::Transport);
+// folder is missing or holds no class.
+QString DatensatzArchivName(VlGlobal& g, const QDate& heute);
 
 // The archive name "Daten sichern" proposes: the data set's own, as a backup of it names it
-// (DatensatzArchivName, ArchivZweck::Sicherung), never an archive found on the medium; empty
+// (DatensatzArchivName), never an archive found on the medium; empty
 // without a data set.
 QString DatensicherungsName(VlGlobal& g, const QDate& heute);
 

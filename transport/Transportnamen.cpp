@@ -13,13 +13,13 @@
 namespace velto {
 
 QString TransportArchivName(const QString& schuljahr, const QString& schulnummer, const QString& klasse,
-                            qint64 klassenAnzahl, const QDate& heute, ArchivZweck zweck)
+                            qint64 klassenAnzahl, const QDate& heute)
 {
     if (klassenAnzahl < 1)
         return QString();
     const QString kopf = ZeugnisPeriode(heute) + schuljahr.right(2) + QLatin1Char('_') + schulnummer;
     if (klassenAnzahl > 1)
-        return kopf + (zweck == ArchivZweck::Sicherung ? QStringLiteral("_SCHULE.ZIP") : QStringLiteral(" _SCHULE.ZIP"));
+        return kopf + QStringLiteral(" _SCHULE.ZIP");
     return kopf + QLatin1Char('_') + StrichName(klasse.trimmed()) + QStringLiteral(".ZIP");
 }
 

@@ -10,19 +10,14 @@
 
 namespace velto {
 
-// What an archive of a data set is made for, for its name.
-enum class ArchivZweck {
-    Transport, // taken to school or from it: several classes " _SCHULE.ZIP", with its blank
-    Sicherung  // a backup of the data set ("Daten sichern"): several classes "_SCHULE.ZIP"
-};
 // The transport archive of a data set (P the report period of heute, ZeugnisPeriode): P YY "_" school number "_" class ".ZIP" for one class,
-// P YY "_" school number " _SCHULE.ZIP" for several (a backup's "_SCHULE.ZIP", no blank), empty
-// for none. schuljahr is the school record's S_SCHULJAHR (its last two characters are YY),
+// P YY "_" school number " _SCHULE.ZIP" for several (the blank is the name's: the school's
+// administration suite and every copy of this program read it so), empty for none. schuljahr is the school record's S_SCHULJAHR (its last two characters are YY),
 // schulnummer S_NUMMER as stored (blanks kept), klasse K_NAME of the first class (trimmed; "/" and
 // characters that could leave a folder are replaced). Read back (ArchivNameLesen) either is the
 // archive of its class or of the whole school.
 QString TransportArchivName(const QString& schuljahr, const QString& schulnummer, const QString& klasse,
-                            qint64 klassenAnzahl, const QDate& heute, ArchivZweck zweck = ArchivZweck::Transport);
+                            qint64 klassenAnzahl, const QDate& heute);
 
 // What the name of a received archive says.
 struct ArchivNamensTeile {

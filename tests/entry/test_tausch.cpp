@@ -386,7 +386,7 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
     static const QRegularExpression operation(u("^(ok|abgelehnt|uebersprungen) \\S+ (\\d+)"), QRegularExpression::MultilineOption);
     for (auto it = operation.globalMatch(ausgabe); it.hasNext();)
         beendet.insert(it.next().captured(2).toInt());
-    EXPECT_EQ(beendet.size(), Runden * 14) << ausgabe.toStdString();
+    EXPECT_EQ(beendet.size(), Runden * (14 + GehalteneSchritte)) << ausgabe.toStdString();
 
     // Nothing outside the data folder changed, and nothing was made there.
     EXPECT_EQ(unterschiede(stand(draussen), vorher), QStringList());
