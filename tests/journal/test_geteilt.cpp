@@ -360,7 +360,7 @@ TEST_F(Geteilt, EinByteUeberDerGrenzeWirdAbgelehntAnIhrGelesen)
                 if (f.abgelehnt) {
                     EXPECT_EQ(fd, -1);
                     EXPECT_EQ(err, EFBIG);
-                    EXPECT_EQ(grund, u("größer als 10 Bytes (zehn Bytes)"));
+                    EXPECT_EQ(grund, u("größer als 10 Bytes (zehn Bytes), sie ist %1 Bytes groß").arg(f.groesse));
                 } else {
                     EXPECT_GE(fd, 0) << grund.toStdString();
                 }
