@@ -1,0 +1,12 @@
+#pragma once
+// The bytes the process checksums (SHA-256 and the other algorithms of QCryptographicHash:
+// hash() and addData()), counted as they are handed over, whoever hands them. Every such call of
+// our code passes through the definitions of Pruefsummen.cpp on its way to Qt (the executable's
+// definitions come first), so an executable that compiles that file counts them all: a test
+// counts the work of a checksum in bytes, not in time.
+namespace velto::testing {
+
+// The bytes checksummed since the process started.
+long long gepruefteBytes();
+
+} // namespace velto::testing
