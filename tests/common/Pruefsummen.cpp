@@ -9,7 +9,7 @@
 
 namespace {
 
-std::atomic<long long> gezaehlt{0};
+std::atomic<long long> gesamt{0};
 // Qt's own hash() may hand its bytes to addData(): they are counted once, where they came in.
 thread_local int innen = 0;
 
@@ -31,7 +31,7 @@ struct Innen {
 
 namespace velto::testing {
 
-long long gepruefteBytes() { return gezaehlt.load(); }
+long long gepruefteBytes() { return gesamt.load(); }
 
 } // namespace velto::testing
 
@@ -40,7 +40,7 @@ QByteArray QCryptographicHash::hash(QByteArrayView data, Algorithm method)
     using F = QByteArray (*)(QByteArrayView, Algorithm);
     static const F weiter = echt<F>("_ZN18QCryptographicHash4hashE14QByteArrayViewNS_9AlgorithmE");
     if (innen == 0)
-        gezaehlt += data.size();
+        gesamt += data.size();
     const Innen schutz;
     return weiter(data, method);
 }
@@ -50,7 +50,7 @@ void QCryptographicHash::addData(QByteArrayView data) noexcept
     using F = void (*)(QCryptographicHash*, QByteArrayView);
     static const F weiter = echt<F>("_ZN18QCryptographicHash7addDataE14QByteArrayView");
     if (innen == 0)
-        gezaehlt += data.size();
+        gesamt += data.size();
     const Innen schutz;
     weiter(this, data);
 }

@@ -30,25 +30,14 @@
 #include <functional>
 
 using namespace velto;
+using velto::testing::Arbeit;
+using velto::testing::gezaehlt;
 
 namespace {
 
 constexpr qint64 kGiB = qint64(1) << 30;
 // What an action may read or checksum beside a demo data set: far less than the file.
 constexpr long long kWenig = 8ll << 20;
-
-// The bytes read and checksummed by `aktion`.
-struct Arbeit {
-    long long gelesen = 0;
-    long long geprueft = 0;
-};
-Arbeit gezaehlt(const std::function<void()>& aktion)
-{
-    const velto::testing::Aufrufe vorher = velto::testing::aufrufe();
-    const long long geprueft = velto::testing::gepruefteBytes();
-    aktion();
-    return {(velto::testing::aufrufe() - vorher).gelesen, velto::testing::gepruefteBytes() - geprueft};
-}
 
 // The demo data set with the program folder, its services and bounds as the start installs them.
 struct Umgebung : velto::testing::DemoUmgebung {

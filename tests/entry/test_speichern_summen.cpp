@@ -1,14 +1,16 @@
 // A large remark costs a save what it must: the window reads the file once to show it and keeps
 // those bytes for the save to compare; the save reads it once to see whether another program
 // changed it (or, where the window did not load it, whether it changes at all) and once for the
-// change's journal, and checksums the old bytes and the new ones once each. The work is counted
-// in bytes read and checksummed, never timed.
+// change's journal, and checksums the old bytes and the new ones once each. A remark file beyond
+// the bound of a remark is refused by the save unread. The work is counted in bytes read and
+// checksummed, never timed.
 #include "EntryFixture.h"
 #include "ZweiFelder.h"
 #include "common/Prozessausgabe.h"
 #include "entry/common/ZeugnisSpeichern.h"
 #include "records/Dateien.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "shell/Datensatzdateien.h"
 #include "tests/common/Pruefsummen.h"
 #include "tests/common/Systemaufrufe.h"
 
@@ -25,18 +27,6 @@ namespace {
 constexpr qint64 kGross = qint64(4) << 20;
 // The pupil's record, the settings, the journal's texts: what a save reads beside the remark.
 constexpr qint64 kKlein = 256 * 1024;
-
-struct Arbeit {
-    long long gelesen = 0;
-    long long geprueft = 0;
-};
-Arbeit gezaehlt(const std::function<void()>& aktion)
-{
-    const Aufrufe vorher = aufrufe();
-    const long long geprueft = gepruefteBytes();
-    aktion();
-    return {(aufrufe() - vorher).gelesen, gepruefteBytes() - geprueft};
-}
 
 QByteArray lesen(const QString& pfad)
 {
@@ -80,6 +70,40 @@ TEST_F(SpeichernSummen, TheWindowReadsALargeRemarkOnceAndItsSaveTwiceCheckingEac
     EXPECT_GE(speichern.geprueft, 2 * kGross);
     EXPECT_LT(speichern.geprueft, 2 * kGross + kKlein);
     EXPECT_EQ(lesen(bemerkung), neu);
+}
+
+// A remark file far beyond the bound of a remark (a sparse gibibyte put at its name) that the
+// window did not load: the save's change refuses it where it opens it, naming it with its bound,
+// its size and the way out, before a byte of it is read or checksummed.
+TEST_F(SpeichernSummen, ASaveBesideARemarkFileBeyondItsBoundRefusesItUnreadAndUnchecksummed)
+{
+    DatensatzDateiGrenzenEinrichten();
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    g.KlSchuelerPos = 1;
+    const QString bemerkung = DateiPfad(BemerkungsdateiPfad(g, 1, 0));
+    constexpr qint64 kGiB = qint64(1) << 30;
+    {
+        QFile f(bemerkung);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(kGiB));
+    }
+    ZeugnisSpeicherung s;
+    s.schuelerDatei = DateiPfad(daten + QStringLiteral("DZSN.DAT"));
+    s.satzNr = g.KlSchuelerSatzNr[1];
+    s.bemerkungen = {{bemerkung, QByteArray("{\\rtf1 neu}")}};
+    SchuelerSatz neu;
+    QString fehler;
+    SpeicherErgebnis e;
+    const Arbeit a = gezaehlt([&] { e = ZeugnisSpeichern(s, neu, &fehler); });
+    EXPECT_EQ(e.stand, SpeicherStand::Fehler);
+    EXPECT_TRUE(fehler.contains(QFileInfo(bemerkung).fileName())) << qPrintable(fehler);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("sie ist %1 Bytes groß; bitte ersetzen Sie sie durch ihre Fassung aus "
+                                               "einer Sicherung oder entfernen Sie sie")
+                                    .arg(kGiB)))
+        << qPrintable(fehler);
+    EXPECT_LT(a.gelesen, kKlein);
+    EXPECT_LT(a.geprueft, kKlein);
+    EXPECT_EQ(QFileInfo(bemerkung).size(), kGiB);
 }
 
 // The save alone, given what the window loaded or not.
