@@ -287,6 +287,14 @@ qint64 DatensatzDateiHoechstens(const QString& dateiName)
     return qint64(grenze > 0 ? grenze : ZipArchiv().maxGesamtGroesse);
 }
 
+QString DatensatzDateiAusweg(const QString& dateiName)
+{
+    if (!IstBemerkungsdateiForm(dateiName))
+        return QString();
+    return QStringLiteral("bitte ersetzen Sie sie durch ihre Fassung aus einer Sicherung oder entfernen Sie sie, das Feld "
+                          "ist dann leer");
+}
+
 void DatensatzDateiGrenzenEinrichten()
 {
     // Asked at every open of a data folder's file: each name's bound worked out once.
@@ -308,6 +316,7 @@ void DatensatzDateiGrenzenEinrichten()
         return b;
     };
     g.wie = [](const QString& name) { return hoechstGrenze(name).wie; };
+    g.ausweg = DatensatzDateiAusweg;
     setDatenDateiGrenze(std::move(g));
 }
 
@@ -365,7 +374,9 @@ QStringList DatensatzDateienPruefen(const QStringList& namen, const std::functio
             continue;
         }
         if (grenze.bytes > 0 && grund.startsWith(QStringLiteral("größer"))) {
-            QString zeile = grund + QStringLiteral(" (") + grenze.wie + QStringLiteral(")");
+            // As the open that refuses it names it.
+            QString zeile = ZuGrossGrund(qint64(std::min<quint64>(grenze.bytes, quint64(LLONG_MAX))), grenze.wie,
+                                         g != groessen.constEnd() ? *g : DateiGroesse(pfad(n)), DatensatzDateiAusweg(n));
             if (const QString ausweg = UeberIndexAusweg(n); !ausweg.isEmpty())
                 zeile += QStringLiteral("; sie hält Sätze, die ihr Index nicht zählt: %1 ordnet sie wieder ein").arg(ausweg);
             out << NichtGenommenZeile(n, zeile);

@@ -89,16 +89,23 @@ ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, qu
 // holds beyond its index is read all the same. A name no data set holds: what a whole data set
 // can hold (ZipArchiv::maxGesamtGroesse). The bound of a reader of a data folder's files.
 qint64 DatensatzDateiHoechstens(const QString& dateiName);
+// What the user does about the data folder's file `dateiName` when it is larger than its kind
+// can hold, in words to follow its refusal: a remark file, which the program never writes so
+// large, is replaced by its version from a backup or removed (its field is then empty). Empty for
+// every other file: removing one would lose the records it holds.
+QString DatensatzDateiAusweg(const QString& dateiName);
 // Bounds every open of a data folder's file by DatensatzDateiHoechstens from now on
 // (setDatenDateiGrenze, DateiLesen.h): a file larger than its kind can hold in any data set is
-// refused where it is opened, named with its bound, at the load or at its first use, and never
-// read, copied into a change or checksummed whole. Called once as the program starts.
+// refused where it is opened, named with its bound, its size and the way out
+// (DatensatzDateiAusweg), at the load or at its first use, and never read, copied into a change
+// or checksummed whole. Called once as the program starts.
 void DatensatzDateiGrenzenEinrichten();
 // The files of a data set among `namen` (bare names of `ordner`) that a restore, an unpack or a
 // read-back of an archive of them would refuse, each as NichtGenommenZeile names it (DateiLesen.h):
 // what stands at its name when that is no plain file or a link out of the folder, a file larger
 // than DatensatzDateiGrenze by the folder's own indexes as they stand (the export's checksums by
-// the pupils its pupils' index counts), and the whole when it is more than an archive of a data set
+// the pupils its pupils' index counts) in the words of an open that refuses it (ZuGrossGrund,
+// with its size and the way out), and the whole when it is more than an archive of a data set
 // unpacks (ZipArchiv::maxGesamtGroesse). Only looked at, before a byte of any is read: what
 // packs a data set checks it so, and an archive of it is one its restore takes back.
 QStringList DatensatzDateienPruefen(const QString& ordner, const QStringList& namen);

@@ -145,13 +145,14 @@ EingabeZeugnis::FeldStart EingabeZeugnis::feldStart(int feld)
 {
     FeldStart s;
     const QString pfad = bemerkungsdatei(feld);
-    // What the save compares: the file's bytes as they are now (a file that cannot be read
-    // is never written, so it is left out).
-    const std::optional<QByteArray> stand = DateiStand(pfad);
     s.datei = BemerkungsdateiLaden(pfad);
     if (s.datei.zustand == BemerkungsdateiInhalt::Fehlt)
         s.standardText = standardText(feld);
+    // What the save compares: the file's bytes as they were read for the field (a file that
+    // cannot be read is never written, so it is left out).
     if (s.datei.zustand != BemerkungsdateiInhalt::Fehler) {
+        const std::optional<QByteArray> stand
+            = s.datei.zustand == BemerkungsdateiInhalt::Geladen ? std::optional(s.datei.inhalt) : std::nullopt;
         m_standDateien.removeIf([&](const auto& e) { return e.first == pfad; });
         m_standDateien.append({pfad, stand});
     }

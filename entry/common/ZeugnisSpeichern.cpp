@@ -102,17 +102,21 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         e.fremdeDatei = pfad;
         return e;
     }
+    // What each file holds now, as read here: read once for the save (a remark may be megabytes).
+    QHash<QString, std::optional<QByteArray>> staende;
     for (const auto& [datei, inhalt] : s.geladeneDateien) {
         // A file that stands there and cannot be read (a link out of the data folder put at
         // its name, a pipe) was not changed by another program: the save is refused naming it.
-        const GeleseneDatei jetzt = GewoehnlicheDateiLesen(DateiPfad(datei), BemerkungsdateiHoechstens());
+        GeleseneDatei jetzt = GewoehnlicheDateiLesen(DateiPfad(datei), BemerkungsdateiHoechstens());
         if (!jetzt.gelesen() && jetzt.zustand != GeleseneDatei::Fehlt)
             return melde(NichtGenommenZeile(QDir::toNativeSeparators(DateiPfad(datei)), LeseGrund(jetzt)));
-        if ((jetzt.gelesen() ? std::optional<QByteArray>(jetzt.inhalt) : std::nullopt) != inhalt) {
+        const std::optional<QByteArray> stand = jetzt.gelesen() ? std::optional(std::move(jetzt.inhalt)) : std::nullopt;
+        if (stand != inhalt) {
             e.stand = SpeicherStand::FremdGeaendert;
             e.fremdeDatei = datei;
             return e;
         }
+        staende.insert(datei, stand);
     }
 
     // 2. What the change writes: the record, the remark files that differ, the window's files.
@@ -120,7 +124,8 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     for (const auto& [ziel, inhalt] : s.bemerkungen) {
         // A file that already holds these bytes stays as it is: moving from pupil to pupil
         // without an edit then costs no synced writes.
-        if (DateiStand(ziel) == inhalt)
+        const auto gelesen = staende.constFind(ziel);
+        if ((gelesen != staende.constEnd() ? *gelesen : DateiStand(ziel)) == inhalt)
             continue;
         dateien.append({DateiPfad(ziel), inhalt});
     }

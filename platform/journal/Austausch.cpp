@@ -577,6 +577,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         return false;
     m_plan.eintraege.clear();
     m_gesichert.clear();
+    m_bekannt.clear();
     m_umbenannt = false;
     // From the first copy on, the change holds its lock.
     m_sperre = sperreNehmen(m_ordner, fehler);
@@ -630,7 +631,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
                 return false;
             }
             j.altSumme = *summe;
-            j.neuSumme = JournalPruefsummeVon(*teil.inhalt);
+            j.neuSumme = summeVon(bekanntAls(j), *teil.inhalt);
             const QString neu = nebenName(m_ordner, name, ".neu");
             j.neu = relativ(m_ordner, neu);
             kopien << neu << alt;
@@ -649,7 +650,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             j.altSumme = JournalPruefsummeVon(*inhalt);
             if (teil.ab >= 0 && teil.inhalt && teil.inhalt->size() == teil.laenge) {
                 // What the change writes there is known from the journal's first text on.
-                j.neuSumme = JournalPruefsummeVon(*teil.inhalt);
+                j.neuSumme = summeVon(bekanntAls(j), *teil.inhalt);
                 geplant << ziel;
             } else {
                 // Until the change writes it through itself or records its end, its own code may
@@ -746,7 +747,7 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
         const QString kopie = nebenName(m_ordner, QStringLiteral("%1@%2").arg(QFileInfo(ziel).fileName()).arg(teil.ab), ".alt");
         j.alt = relativ(m_ordner, kopie);
         j.altSumme = JournalPruefsummeVon(*alt);
-        j.neuSumme = JournalPruefsummeVon(*teil.inhalt);
+        j.neuSumme = summeVon(bekanntAls(j), *teil.inhalt);
         plan.eintraege << j;
         kopien.append({kopie, *alt});
     }
@@ -813,13 +814,13 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
             if (s.ab >= 0 && e.ab >= 0 && (s.ab >= e.ab + laenge || e.ab >= s.ab + s.inhalt.size()))
                 continue;
             if (s.ab < 0 && e.ab < 0) {
-                summe = JournalPruefsummeVon(s.inhalt);
+                summe = summeVon(bekanntAls(e), s.inhalt);
                 continue;
             }
             gefunden = true;
             // The whole part written: its bytes are those written.
             if (s.ab >= 0 && s.ab == e.ab && s.inhalt.size() == laenge) {
-                summe = JournalPruefsummeVon(s.inhalt);
+                summe = summeVon(bekanntAls(e), s.inhalt);
                 continue;
             }
             // A part written into the file, or the file into the part: what the entry's bytes
@@ -865,6 +866,24 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
     return !neu || journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, {}, false);
 }
 
+QString AenderungsKlammer::bekanntAls(const JournalEintrag& e)
+{
+    return e.ab < 0 ? e.ziel.toCaseFolded() : e.ziel.toCaseFolded() + QLatin1Char('@') + QString::number(e.ab);
+}
+
+JournalPruefsumme AenderungsKlammer::summeVon(const QString& schluessel, const QByteArray& inhalt)
+{
+    // The same bytes are told by comparing them, which costs a fraction of their checksum; the
+    // caller usually hands on the very bytes it gave, which compare at once.
+    const auto it = m_bekannt.constFind(schluessel);
+    if (it != m_bekannt.constEnd() && it->inhalt.size() == inhalt.size()
+        && (it->inhalt.constData() == inhalt.constData() || it->inhalt == inhalt))
+        return it->summe;
+    const JournalPruefsumme summe = JournalPruefsummeVon(inhalt);
+    m_bekannt.insert(schluessel, {inhalt, summe});
+    return summe;
+}
+
 bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
 {
     // A file written beside its place at beginnen only takes its place when this is the content
@@ -877,7 +896,7 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
             continue;
         const auto e = std::find_if(m_plan.eintraege.cbegin(), m_plan.eintraege.cend(),
                                     [&n](const JournalEintrag& x) { return x.ziel.toCaseFolded() == n; });
-        if (e != m_plan.eintraege.cend() && e->neuSumme == JournalPruefsummeVon(inhalt))
+        if (e != m_plan.eintraege.cend() && e->neuSumme == summeVon(n, inhalt))
             bereit.insert(n, wartet);
         else
             m_fs.entfernen(wartet);
@@ -979,6 +998,7 @@ bool AenderungsKlammer::abschliessen()
     for (const QString& wartet : std::as_const(m_bereit))
         m_fs.entfernen(wartet);
     m_bereit.clear();
+    m_bekannt.clear();
     if (journalAufnahme().geaendert) {
         QStringList dateien;
         for (const JournalEintrag& e : std::as_const(m_plan.eintraege))

@@ -204,6 +204,18 @@ private:
     // Files whose new content waits, written at beginnen, beside their place (by file name as
     // name() gives it): the side file.
     QHash<QString, QString> m_bereit;
+    // The last new content of each file or part whose checksum the change worked out (at
+    // beginnen, or for a write of other bytes), by bekanntAls: a write of those very bytes is
+    // known by them and never checksummed again, however large they are.
+    struct Bekannt {
+        QByteArray inhalt;
+        JournalPruefsumme summe;
+    };
+    QHash<QString, Bekannt> m_bekannt;
+    // An entry's key there: a whole file by its name as name() gives it, a part with its offset.
+    static QString bekanntAls(const JournalEintrag& e);
+    // The checksum of `inhalt` as the new content of what `schluessel` names, worked out once.
+    JournalPruefsumme summeVon(const QString& schluessel, const QByteArray& inhalt);
     // Parts whose new bytes were known at beginnen: written without waiting for the disk
     // (m_ohneWarten, made durable together before the journal goes).
     bool m_geplant = false;

@@ -21,19 +21,6 @@ namespace velto {
 
 namespace {
 
-
-QString groesseGefunden(qint64 gefunden) { return QStringLiteral(", sie ist %1 Bytes groß").arg(gefunden); }
-
-// The refusal of a file larger than `hoechstens`, with the size that was found (`gefunden`, at
-// least; < 0: not known), so that a bound of 0 (a record file with no record its index counts)
-// tells what stood there.
-QString zuGross(qint64 hoechstens, qint64 gefunden = -1)
-{
-    const QString text = QStringLiteral("größer als %1 Bytes").arg(hoechstens);
-    return gefunden < 0 ? text : text + groesseGefunden(gefunden);
-}
-
-
 DatenDateiGrenze& grenzeHier()
 {
     static DatenDateiGrenze g;
@@ -50,11 +37,12 @@ qint64 grenzeAmPlatz(const Ordnerplatz& p)
 }
 
 // The same for the file at `p` by the bound of its kind in a data folder, with what that bound is
-// made of.
+// made of and the way out.
 QString zuGrossAmPlatz(const Ordnerplatz& p, qint64 grenze, qint64 gefunden)
 {
     const DatenDateiGrenze& g = grenzeHier();
-    return ZuGrossGrund(grenze, g.wie ? g.wie(QFile::decodeName(p.name())) : QString()) + groesseGefunden(gefunden);
+    const QString name = QFile::decodeName(p.name());
+    return ZuGrossGrund(grenze, g.wie ? g.wie(name) : QString(), gefunden, g.ausweg ? g.ausweg(name) : QString());
 }
 
 // Whether the place lies at or below a program folder: its files are read as a data folder's.
@@ -95,9 +83,18 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 
 void setDatenDateiGrenze(DatenDateiGrenze grenze) { grenzeHier() = std::move(grenze); }
 
-QString ZuGrossGrund(qint64 bytes, const QString& wie)
+QString ZuGrossGrund(qint64 bytes, const QString& wie, qint64 gefunden, const QString& ausweg)
 {
-    return wie.isEmpty() ? zuGross(bytes) : QStringLiteral("%1 (%2)").arg(zuGross(bytes), wie);
+    // The size found too, so that a bound of 0 (a record file with no record its index counts)
+    // tells what stood there.
+    QString text = QStringLiteral("größer als %1 Bytes").arg(bytes);
+    if (!wie.isEmpty())
+        text += QStringLiteral(" (") + wie + QLatin1Char(')');
+    if (gefunden >= 0)
+        text += QStringLiteral(", sie ist %1 Bytes groß").arg(gefunden);
+    if (!ausweg.isEmpty())
+        text += QStringLiteral("; ") + ausweg;
+    return text;
 }
 
 
@@ -457,7 +454,7 @@ QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
         return KeineGewoehnlicheDatei(st.st_mode);
     }
     if (qint64(st.st_size) > hoechstens)
-        return zuGross(hoechstens, qint64(st.st_size));
+        return ZuGrossGrund(hoechstens, QString(), qint64(st.st_size));
     return QString();
 }
 
@@ -513,7 +510,7 @@ StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkH
     if (m_groesse > hoechstens) {
         ::close(fd);
         m_zustand = GeleseneDatei::ZuGross;
-        m_grund = zuGross(hoechstens, m_groesse);
+        m_grund = ZuGrossGrund(hoechstens, QString(), m_groesse);
         return;
     }
     m_fd = fd;
@@ -548,7 +545,7 @@ qsizetype StueckweiseDatei::lesen(char* nach, qsizetype max)
         m_gelesen += n;
         if (m_gelesen > m_hoechstens) {
             m_zustand = GeleseneDatei::ZuGross;
-            m_grund = zuGross(m_hoechstens, m_gelesen);
+            m_grund = ZuGrossGrund(m_hoechstens, QString(), m_gelesen);
             return 0;
         }
         return qsizetype(n);

@@ -58,18 +58,22 @@ int VorOrtOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* g
 
 // The most bytes a file of a data set can hold by its kind, for its bare name: `bytes` < 0 for a
 // name no data set holds, which is not bounded here; `wie` says what the bound is made of, in
-// words to follow it in brackets, and is asked only for a refusal. Given once by the layer that
-// knows a data set's files (DatensatzDateiGrenzenEinrichten, shell/Datensatzdateien.h). From then
-// on every open of a file of a data folder through the functions below refuses one larger than
-// that, judged on the descriptor it opened, before a byte of it is read, copied or checksummed
-// (*err EFBIG, *grund "größer als N Bytes (...)"); a file opened to be emptied is not refused.
+// words to follow it in brackets, and `ausweg` what the user does about a file beyond it (empty:
+// nothing to say); both are asked only for a refusal. Given once by the layer that knows a data
+// set's files (DatensatzDateiGrenzenEinrichten, shell/Datensatzdateien.h). From then on every
+// open of a file of a data folder through the functions below refuses one larger than that,
+// judged on the descriptor it opened, before a byte of it is read, copied or checksummed (*err
+// EFBIG, *grund as ZuGrossGrund words it); a file opened to be emptied is not refused.
 struct DatenDateiGrenze {
     std::function<qint64(const QString& name)> bytes;
     std::function<QString(const QString& name)> wie;
+    std::function<QString(const QString& name)> ausweg;
 };
 void setDatenDateiGrenze(DatenDateiGrenze grenze);
-// The refusal's words for a file of `bytes` with a bound made of `wie` (empty: none said).
-QString ZuGrossGrund(qint64 bytes, const QString& wie = QString());
+// The refusal's words for a file larger than a bound of `bytes` made of `wie` (empty: none said),
+// with the size that was found (`gefunden`, at least; < 0: not known) and the way out (`ausweg`,
+// empty: none): "größer als N Bytes (wie), sie ist M Bytes groß; ausweg".
+QString ZuGrossGrund(qint64 bytes, const QString& wie = QString(), qint64 gefunden = -1, const QString& ausweg = QString());
 
 // Files of a folder are opened from the folder's descriptor (Datenordner.h): a link at the name
 // is followed only where it stays in the folder, out of it only by a read of a folder that is

@@ -88,8 +88,7 @@ Result DateiLaden(Document& doc, const QString& path, int format, int insertAt, 
         return gelesen;
     case GeleseneDatei::Fehlt:
         return Result::failure(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(path));
-    case GeleseneDatei::ZuGross:
-        return Result::failure(QStringLiteral("Die Datei %1 ist zu groß.").arg(path));
+    case GeleseneDatei::ZuGross: // named with its bound and size, in a data folder with the way out
     case GeleseneDatei::KeineDatei:
         return Result::failure(QStringLiteral("Die Datei %1 ist %2.").arg(path, datei.grund()));
     case GeleseneDatei::Fehler:
