@@ -667,3 +667,42 @@ TEST_F(ZeugnJFixture, AnEnglishRemarkKeepsOnlyItsRecordsAndAKillAtAnyStepLeavesT
         EXPECT_TRUE(jetzt == alt || jetzt == neu) << qPrintable(QString::fromLatin1(jetzt.second.left(400)));
     }
 }
+
+// A form of fewer compulsory-elective rows than the report data hold (the Wirtschaftsschule's
+// one row): a row beyond the form's count that holds a subject or only a grade is shown, with
+// every row above it, so that the user sees what the card prints or is refused for; rows beyond
+// it that hold nothing stay hidden.
+TEST_F(ZeugnJFixture, ElectiveRowsBeyondTheFormsCountAreShownWhereTheyHoldSomething)
+{
+    ZFormSatz& z = b.formular("WS_J_", "Wirtschaftsschule");
+    z.setText(ZFormSatz::ZF_STATUS, " ");
+    z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, 74);
+    z.setZahl(ZFormSatz::ZF_BEM_OBEN, 3);
+    z.setZahl(ZFormSatz::ZF_BEM_UNTEN, 4);
+    z.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 13);
+    z.setZahl(ZFormSatz::ZF_WEITERE_FAECHER, 0);
+    struct Fall {
+        const char* zeilen; // positions 35-50
+        int gezeigt;
+    };
+    const Fall faelle[] = {
+        {"Ku 2            ", 1}, {"                ", 1}, {"Ku 2Ch          ", 2}, {"Ku 2   2        ", 2},
+        {"        Ch 3    ", 3}, {"           3    ", 3}, {"Ku 2           5", 4},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeilen);
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("WS"));
+        SchuelerSatz& s = *schueler[0];
+        s.setText(SchuelerSatz::FORMULAR, QStringLiteral("WS_J_"));
+        s.setZahl(SchuelerSatz::JAHRGANGSSTUFE, 8);
+        QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
+        zd.replace(34, 16, QString::fromLatin1(f.zeilen));
+        s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+        laden();
+        ZeugnJZeugnis zj(g);
+        ASSERT_TRUE(zj.oeffnen());
+        ASSERT_EQ(zj.layout().wpflAnzahl, 1);
+        ASSERT_TRUE(zj.datensatzLaden());
+        EXPECT_EQ(zj.ansicht().wpflZeilen, f.gezeigt);
+    }
+}
