@@ -706,3 +706,39 @@ TEST_F(ZeugnJFixture, ElectiveRowsBeyondTheFormsCountAreShownWhereTheyHoldSometh
         EXPECT_EQ(zj.ansicht().wpflZeilen, f.gezeigt);
     }
 }
+
+// A code the fourth compulsory-elective row holds whole on the flags' bytes: where no course
+// field takes it (Realschule, Gymnasium), the first three rows take it, so that the flags can be
+// set once it moves there; only a code the subject file knows. Where the course field takes it
+// (Mittelschule), the fourth row names it and the first three rows take nothing of it.
+TEST_F(ZeugnJFixture, TheFirstThreeRowsTakeTheFourthsCodeOnlyWhereNoCourseFieldDoes)
+{
+    struct Fall {
+        const char* schulart;
+        bool bekannt; // the subject file knows WIK (from the case on that first adds it)
+        QStringList obenGenannt, vierteGenannt;
+    };
+    const QStringList wik{QStringLiteral("WIK")};
+    const Fall faelle[] = {
+        {"RS", false, {}, {}},
+        {"RS", true, wik, {}},
+        {"VS", true, {}, wik},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.schulart) + (f.bekannt ? " WIK known" : " WIK unknown"));
+        b.schule().setText(SchulSatz::S_SCHULART, QLatin1String(f.schulart));
+        if (f.bekannt)
+            b.fach(QStringLiteral("90"), "WIK", "Wirtschaft und Kommunikation").setText(FachSatz::F_STATUS, " ");
+        SchuelerSatz& s = *schueler[0];
+        s.setZeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL, QStringLiteral("Ku 2        WIK3"));
+        s.setText(SchuelerSatz::WAHLPFLICHTF4, QStringLiteral("   "));
+        laden();
+        ZeugnJZeugnis zj(g);
+        ASSERT_TRUE(zj.oeffnen());
+        ASSERT_TRUE(zj.datensatzLaden());
+        ASSERT_EQ(zj.wpflViertesMitKursfeld(), QLatin1String(f.schulart) == QLatin1String("VS"));
+        for (int r = 0; r < WpflZeilenHoechstens - 1; ++r)
+            EXPECT_EQ(zj.wpflGenannteKuerzel(r), f.obenGenannt) << "row " << r + 1;
+        EXPECT_EQ(zj.wpflGenannteKuerzel(WpflZeilenHoechstens - 1), f.vierteGenannt);
+    }
+}
