@@ -1,7 +1,7 @@
-// A folder the program made is entered by a sweep only where it stands in a folder the program
-// made too: moved by a member of the share into a folder the program did not make (at the name
-// of a leftover), it is no longer reached through what the program made, and nothing in it is
-// removed; the sweep names the folder it left.
+// A sweep enters a folder only where the program made it and reached it through folders it made:
+// a folder of its own moved by a member of the share into a folder the program did not make (at
+// the name of a leftover) is not entered, and nothing in it is removed; the sweep names the
+// folder it left.
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
