@@ -197,6 +197,32 @@ TEST(KeineGewoehnlicheDatei, DieLadeMeldetEinmalUndEineAenderungSagtIhrScheitern
     AnwesenheitAbmelden(g);
 }
 
+// The load's report stands for what it found: once something else stands at DZSN.DAT (a folder
+// in place of the pipe), the pupil read meets a fault nobody was told of and names it.
+TEST(KeineGewoehnlicheDatei, EinAnderesAnDerStelleWirdWiederGenannt)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dat = tmp.path() + u("/Daten/");
+    const QString prg = tmp.path() + u("/prg/");
+    ASSERT_TRUE(test::datensatzMitAbel(dat, prg));
+    ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Pipe));
+    VlGlobal g;
+    aufDatensatz(g, tmp);
+    ScriptedDialogsGuard dialoge;
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
+    ASSERT_EQ(dialoge->messages().size(), 1);
+
+    ASSERT_TRUE(QFile::remove(dat + u("DZSN.DAT")));
+    ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Ordner));
+    g.KlSchuelerAnz = 1;
+    g.KlSchuelerSatzNr[1] = 1;
+    EXPECT_FALSE(SchuelerLesen(g, 1));
+    ASSERT_EQ(dialoge->messages().size(), 2);
+    EXPECT_TRUE(dialoge->lastMessage().text.contains(test::KeineDateiWort(Art::Ordner))) << dialoge->lastMessage().text.toStdString();
+    AnwesenheitAbmelden(g);
+}
+
 TEST(KeineGewoehnlicheDatei, DieLadeHaengtNichtUndNenntDieDatei)
 {
     std::printf("%-20s %-20s %9s %13s  %s\n", "file", "what stands there", "time", "CPU", "messages");
