@@ -369,6 +369,40 @@ TEST_F(GehaltenerDatensatz, AReloadOfAFolderThatHoldsNoDataSetAnyMoreOffersAnoth
     EXPECT_FALSE(g.DatensatzGeladen);
 }
 
+// "Datendatei wechseln" with the data set's own folder chosen again, after another data set was
+// put at its name: the folder at the name is opened anew, as chosen, and the set loaded is the
+// one standing there now.
+TEST_F(GehaltenerDatensatz, TheSameNameChosenAgainOpensWhatStandsThereNow)
+{
+    laden();
+    ersetzen(Ersatz::Doppelgaenger);
+    dlg->answerFile(daten + "ALDATZ.DAT");
+    EXPECT_EQ(DatendateiWechselBefehl(g, [](VlGlobal&) { return true; }, {}), WechselErgebnis::Gewechselt)
+        << (dlg->messages().isEmpty() ? std::string() : dlg->lastMessage().text.toStdString());
+    ASSERT_TRUE(g.DatensatzGeladen);
+    EXPECT_EQ(QDir::cleanPath(g.DatPfad), QDir::cleanPath(daten));
+    EXPECT_TRUE(DatenordnerErsetztGrund(daten).isEmpty());
+    EXPECT_TRUE(DatenordnerGehalten(daten));
+}
+
+// A restore into another folder makes that folder the data set's: the folder held before is let
+// go once the set is loaded from the new one.
+TEST_F(GehaltenerDatensatz, ARestoreIntoAnotherFolderLetsTheFolderBeforeGo)
+{
+    laden();
+    const QString archiv = stick + "J25_1234_5a.ZIP";
+    ASSERT_TRUE(DatensatzPacken(g, archiv, u)) << dlg->lastMessage().text.toStdString();
+    ASSERT_TRUE(DatenordnerGehalten(daten));
+    dlg->clear();
+    QString anders = tmp.filePath("anders/");
+    ASSERT_TRUE(QDir().mkpath(anders));
+    ASSERT_EQ(DatensatzEntpacken(g, archiv, anders, u), EntpackErgebnis::Entpackt) << dlg->lastMessage().text.toStdString();
+    ASSERT_TRUE(g.DatensatzGeladen);
+    EXPECT_NE(QDir::cleanPath(g.DatPfad), QDir::cleanPath(daten));
+    EXPECT_TRUE(DatenordnerGehalten(g.DatPfad));
+    EXPECT_FALSE(DatenordnerGehalten(daten));
+}
+
 // A restore counts the archive against what a data set needs before anything is asked,
 // removed or written: an archive without a file every data set holds, or with a folder or a
 // link where a file of a data set goes, is refused naming it, and the data folder stays as it
