@@ -88,6 +88,20 @@ void aufDatensatz(VlGlobal& g, const QTemporaryDir& tmp)
     MehrplatzEinstellungen(g).wartezeitMs = 100;
 }
 
+// The data set "Daten" in `tmp` with a pipe at DZSN.DAT, loaded into g: the load's one box
+// names the file.
+void mitRohrGeladen(const QTemporaryDir& tmp, VlGlobal& g, ScriptedDialogs& dialoge)
+{
+    ASSERT_TRUE(tmp.isValid());
+    const QString dat = tmp.path() + u("/Daten/");
+    ASSERT_TRUE(test::datensatzMitAbel(dat, tmp.path() + u("/prg/")));
+    ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Pipe));
+    aufDatensatz(g, tmp);
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
+    ASSERT_EQ(dialoge.messages().size(), 1);
+    EXPECT_TRUE(dialoge.lastMessage().text.startsWith(u("Die Datei DZSN.DAT wird nicht gelesen:")));
+}
+
 // One case, in a process of its own (started by the test below with the case's number).
 TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
 {
@@ -170,17 +184,11 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
 TEST(KeineGewoehnlicheDatei, DieLadeMeldetEinmalUndEineAenderungSagtIhrScheitern)
 {
     QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString dat = tmp.path() + u("/Daten/");
-    const QString prg = tmp.path() + u("/prg/");
-    ASSERT_TRUE(test::datensatzMitAbel(dat, prg));
-    ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Pipe));
     VlGlobal g;
-    aufDatensatz(g, tmp);
     ScriptedDialogsGuard dialoge;
-    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
-    ASSERT_EQ(dialoge->messages().size(), 1);
-    EXPECT_TRUE(dialoge->lastMessage().text.startsWith(u("Die Datei DZSN.DAT wird nicht gelesen:")));
+    mitRohrGeladen(tmp, g, *dialoge);
+    if (HasFatalFailure())
+        return;
 
     TextListe liste;
     EXPECT_FALSE(SchuelerInListe(g, 1, liste));
@@ -202,16 +210,12 @@ TEST(KeineGewoehnlicheDatei, DieLadeMeldetEinmalUndEineAenderungSagtIhrScheitern
 TEST(KeineGewoehnlicheDatei, EinAnderesAnDerStelleWirdWiederGenannt)
 {
     QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
     const QString dat = tmp.path() + u("/Daten/");
-    const QString prg = tmp.path() + u("/prg/");
-    ASSERT_TRUE(test::datensatzMitAbel(dat, prg));
-    ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Pipe));
     VlGlobal g;
-    aufDatensatz(g, tmp);
     ScriptedDialogsGuard dialoge;
-    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
-    ASSERT_EQ(dialoge->messages().size(), 1);
+    mitRohrGeladen(tmp, g, *dialoge);
+    if (HasFatalFailure())
+        return;
 
     ASSERT_TRUE(QFile::remove(dat + u("DZSN.DAT")));
     ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Ordner));
