@@ -667,3 +667,78 @@ TEST_F(ZeugnJFixture, AnEnglishRemarkKeepsOnlyItsRecordsAndAKillAtAnyStepLeavesT
         EXPECT_TRUE(jetzt == alt || jetzt == neu) << qPrintable(QString::fromLatin1(jetzt.second.left(400)));
     }
 }
+
+// A form of fewer compulsory-elective rows than the report data hold (the Wirtschaftsschule's
+// one row): a row beyond the form's count that holds a subject or only a grade is shown, with
+// every row above it, so that the user sees what the card prints or is refused for; rows beyond
+// it that hold nothing stay hidden.
+TEST_F(ZeugnJFixture, ElectiveRowsBeyondTheFormsCountAreShownWhereTheyHoldSomething)
+{
+    ZFormSatz& z = b.formular("WS_J_", "Wirtschaftsschule");
+    z.setText(ZFormSatz::ZF_STATUS, " ");
+    z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, 74);
+    z.setZahl(ZFormSatz::ZF_BEM_OBEN, 3);
+    z.setZahl(ZFormSatz::ZF_BEM_UNTEN, 4);
+    z.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 13);
+    z.setZahl(ZFormSatz::ZF_WEITERE_FAECHER, 0);
+    struct Fall {
+        const char* zeilen; // positions 35-50
+        int gezeigt;
+    };
+    const Fall faelle[] = {
+        {"Ku 2            ", 1}, {"                ", 1}, {"Ku 2Ch          ", 2}, {"Ku 2   2        ", 2},
+        {"        Ch 3    ", 3}, {"           3    ", 3}, {"Ku 2           5", 4},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeilen);
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("WS"));
+        SchuelerSatz& s = *schueler[0];
+        s.setText(SchuelerSatz::FORMULAR, QStringLiteral("WS_J_"));
+        s.setZahl(SchuelerSatz::JAHRGANGSSTUFE, 8);
+        QString zd = s.text(SchuelerSatz::ZEUGNISDATEN);
+        zd.replace(34, 16, QString::fromLatin1(f.zeilen));
+        s.setText(SchuelerSatz::ZEUGNISDATEN, zd);
+        laden();
+        ZeugnJZeugnis zj(g);
+        ASSERT_TRUE(zj.oeffnen());
+        ASSERT_EQ(zj.layout().wpflAnzahl, 1);
+        ASSERT_TRUE(zj.datensatzLaden());
+        EXPECT_EQ(zj.ansicht().wpflZeilen, f.gezeigt);
+    }
+}
+
+// A code the fourth compulsory-elective row holds whole on the flags' bytes: where no course
+// field takes it (Realschule, Gymnasium), the first three rows take it, so that the flags can be
+// set once it moves there; only a code the subject file knows. Where the course field takes it
+// (Mittelschule), the fourth row names it and the first three rows take nothing of it.
+TEST_F(ZeugnJFixture, TheFirstThreeRowsTakeTheFourthsCodeOnlyWhereNoCourseFieldDoes)
+{
+    struct Fall {
+        const char* schulart;
+        bool bekannt; // the subject file knows WIK (from the case on that first adds it)
+        QStringList obenGenannt, vierteGenannt;
+    };
+    const QStringList wik{QStringLiteral("WIK")};
+    const Fall faelle[] = {
+        {"RS", false, {}, {}},
+        {"RS", true, wik, {}},
+        {"VS", true, {}, wik},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.schulart) + (f.bekannt ? " WIK known" : " WIK unknown"));
+        b.schule().setText(SchulSatz::S_SCHULART, QLatin1String(f.schulart));
+        if (f.bekannt)
+            b.fach(QStringLiteral("90"), "WIK", "Wirtschaft und Kommunikation").setText(FachSatz::F_STATUS, " ");
+        SchuelerSatz& s = *schueler[0];
+        s.setZeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL, QStringLiteral("Ku 2        WIK3"));
+        s.setText(SchuelerSatz::WAHLPFLICHTF4, QStringLiteral("   "));
+        laden();
+        ZeugnJZeugnis zj(g);
+        ASSERT_TRUE(zj.oeffnen());
+        ASSERT_TRUE(zj.datensatzLaden());
+        ASSERT_EQ(zj.wpflViertesMitKursfeld(), QLatin1String(f.schulart) == QLatin1String("VS"));
+        for (int r = 0; r < WpflZeilenHoechstens - 1; ++r)
+            EXPECT_EQ(zj.wpflGenannteKuerzel(r), f.obenGenannt) << "row " << r + 1;
+        EXPECT_EQ(zj.wpflGenannteKuerzel(WpflZeilenHoechstens - 1), f.vierteGenannt);
+    }
+}

@@ -446,6 +446,38 @@ private slots:
         }
     }
 
+    // "neu" in the subject window over a code another subject has: the store is refused, "Nein"
+    // to the question keeps the record shown with what was typed (no new subject begun), and
+    // "Ja" discards it: the boxes empty for the new subject, the record as it was stored.
+    void neuNachAbgelehntemSpeichern()
+    {
+        ScriptedDialogsGuard d;
+        Schule s;
+        QVERIFY(s.ok);
+        imDialog<FaecherForm>([&](FaecherForm* f) {
+            QCOMPARE(f->cFieldData[1]->text(), QStringLiteral("D"));
+            const auto vorher = s.alles();
+            tippen(f->cFieldData[1], QStringLiteral("Ku"));
+            const QString getippt = f->cFieldData[1]->text();
+            d->clear();
+            QTest::mouseClick(f->NewButton, Qt::LeftButton);
+            QCOMPARE(d->messages().size(), 2);
+            QCOMPARE(d->lastMessage().buttons, MsgButtons::YesNo);
+            QVERIFY(!f->Neuanlage());
+            QCOMPARE(f->cFieldData[1]->text(), getippt);
+            const MessageRequest ablehnung = d->messages()[0];
+            d->answerMessage(msgDefaultAnswer(ablehnung.buttons, ablehnung.defaultButton));
+            d->answerMessage(MsgAnswer::Yes);
+            QTest::mouseClick(f->NewButton, Qt::LeftButton);
+            QVERIFY(f->Neuanlage());
+            QCOMPARE(f->cFieldData[1]->text(), QString());
+            QVERIFY(s.alles() == vorher);
+            f->done(QDialog::Rejected);
+        });
+        s.w->menuEintrag(QStringLiteral("menuZeugnschrFaecher"))->trigger();
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     // With VELTO_BILDSCHIRMFOTOS naming a folder: the pupil editor as the refusal leaves it, a
     // picture of a 1366x768 screen.
     void bildschirmfoto()

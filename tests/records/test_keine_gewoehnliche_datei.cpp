@@ -88,6 +88,20 @@ void aufDatensatz(VlGlobal& g, const QTemporaryDir& tmp)
     MehrplatzEinstellungen(g).wartezeitMs = 100;
 }
 
+// The data set "Daten" in `tmp` with a pipe at DZSN.DAT, loaded into g: the load's one box
+// names the file.
+void mitRohrGeladen(const QTemporaryDir& tmp, VlGlobal& g, ScriptedDialogs& dialoge)
+{
+    ASSERT_TRUE(tmp.isValid());
+    const QString dat = tmp.path() + u("/Daten/");
+    ASSERT_TRUE(test::datensatzMitAbel(dat, tmp.path() + u("/prg/")));
+    ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Pipe));
+    aufDatensatz(g, tmp);
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
+    ASSERT_EQ(dialoge.messages().size(), 1);
+    EXPECT_TRUE(dialoge.lastMessage().text.startsWith(u("Die Datei DZSN.DAT wird nicht gelesen:")));
+}
+
 // One case, in a process of its own (started by the test below with the case's number).
 TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
 {
@@ -170,17 +184,11 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
 TEST(KeineGewoehnlicheDatei, DieLadeMeldetEinmalUndEineAenderungSagtIhrScheitern)
 {
     QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString dat = tmp.path() + u("/Daten/");
-    const QString prg = tmp.path() + u("/prg/");
-    ASSERT_TRUE(test::datensatzMitAbel(dat, prg));
-    ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Pipe));
     VlGlobal g;
-    aufDatensatz(g, tmp);
     ScriptedDialogsGuard dialoge;
-    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
-    ASSERT_EQ(dialoge->messages().size(), 1);
-    EXPECT_TRUE(dialoge->lastMessage().text.startsWith(u("Die Datei DZSN.DAT wird nicht gelesen:")));
+    mitRohrGeladen(tmp, g, *dialoge);
+    if (HasFatalFailure())
+        return;
 
     TextListe liste;
     EXPECT_FALSE(SchuelerInListe(g, 1, liste));
@@ -194,6 +202,28 @@ TEST(KeineGewoehnlicheDatei, DieLadeMeldetEinmalUndEineAenderungSagtIhrScheitern
     ASSERT_EQ(dialoge->messages().size(), 2);
     EXPECT_EQ(dialoge->lastMessage().title, u("Disk Error"));
     EXPECT_TRUE(dialoge->lastMessage().text.contains(test::KeineDateiWort(Art::Pipe)));
+    AnwesenheitAbmelden(g);
+}
+
+// The load's report stands for what it found: once something else stands at DZSN.DAT (a folder
+// in place of the pipe), the pupil read meets a fault nobody was told of and names it.
+TEST(KeineGewoehnlicheDatei, EinAnderesAnDerStelleWirdWiederGenannt)
+{
+    QTemporaryDir tmp;
+    const QString dat = tmp.path() + u("/Daten/");
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+    mitRohrGeladen(tmp, g, *dialoge);
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE(QFile::remove(dat + u("DZSN.DAT")));
+    ASSERT_TRUE(test::KeineDateiLegen(dat + u("DZSN.DAT"), Art::Ordner));
+    g.KlSchuelerAnz = 1;
+    g.KlSchuelerSatzNr[1] = 1;
+    EXPECT_FALSE(SchuelerLesen(g, 1));
+    ASSERT_EQ(dialoge->messages().size(), 2);
+    EXPECT_TRUE(dialoge->lastMessage().text.contains(test::KeineDateiWort(Art::Ordner))) << dialoge->lastMessage().text.toStdString();
     AnwesenheitAbmelden(g);
 }
 

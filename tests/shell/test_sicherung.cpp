@@ -1123,6 +1123,35 @@ TEST_F(SicherungTest, TheBackupWayOutBoundsEachFileByItsKind)
     }
 }
 
+// A backup that lacks a file every data set holds is no way out: each such file is named and
+// nothing of the folder is replaced or removed.
+TEST_F(SicherungTest, TheBackupWayOutRefusesABackupThatIsNoWholeDataSet)
+{
+    ASSERT_NO_FATAL_FAILURE(gesichert());
+    const QString journal = abgelehnteSpeicherung();
+    const QMap<QString, QByteArray> gesichert = test::ArchivDateien(archiv());
+    const QStringList eintraegeVorher = test::AlleEintraege(dat);
+    const QMap<QString, QByteArray> vorher = dateienMitInhalt(dat);
+    for (const QStringList& fehlt : {QStringList{"KLAVERN.PNT"}, QStringList{"ALDATZ.DAT", "KLALISTN.PNT"}}) {
+        SCOPED_TRACE(fehlt.join(' ').toStdString());
+        QList<test::GepackterEintrag> eintraege;
+        for (auto it = gesichert.begin(); it != gesichert.end(); ++it)
+            if (!fehlt.contains(it.key()))
+                eintraege << test::gepackterEintrag(it.key().toLatin1(), it.value());
+        QFile a(archiv());
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(a.write(test::rohZip(eintraege)), 0);
+        a.close();
+        QString meldung;
+        EXPECT_FALSE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung));
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8("enthält keinen vollständigen Datenbestand"))) << qPrintable(meldung);
+        for (const QString& n : fehlt)
+            EXPECT_TRUE(meldung.contains(n + ": im Archiv nicht enthalten")) << qPrintable(meldung);
+        EXPECT_EQ(test::AlleEintraege(dat), eintraegeVorher);
+        EXPECT_TRUE(dateienMitInhalt(dat) == vorher);
+    }
+}
+
 // A backup of many files is taken back piece by piece: the process holds far less than the
 // files together (forty remark files of 1 MiB), and every file comes back byte for byte.
 // In a process of its own (EIGENE_FAELLE), so that what it holds is measured from its start.

@@ -783,3 +783,25 @@ TEST_F(SicherungsStand, AFileTheStateTookThatGoesMissingRefusesTheBackupNamingIt
     }
     DatensatzstandSchritt = nullptr;
 }
+
+// A folder of copies whose program is gone holds a folder this program did not make (a member of
+// the share moved it in): the sweep before a backup takes the files out of it but never enters
+// the foreign folder, leaves the folder of copies with it and names it in a warning; the backup
+// is made all the same. So at the end of the program and for "Daten sichern" alike.
+TEST_F(SicherungsStand, ALeftFolderOfCopiesHoldingAForeignFolderStaysAndIsNamed)
+{
+    const QString rest = daten + "sicherungen/.velto-stand-FREMD9-abc";
+    ASSERT_TRUE(QDir().mkpath(rest + "/privat"));
+    ASSERT_TRUE(test::DateiSchreiben(rest + "/DZSN.DAT", "alt"));
+    ASSERT_TRUE(test::DateiSchreiben(rest + "/privat/notizen.txt", "privat"));
+    for (const Art art : {Art::Ende, Art::DatenSichern}) {
+        SCOPED_TRACE(name(art));
+        QString meldung;
+        sichern(art, 1, &meldung);
+        EXPECT_TRUE(meldung.contains(QStringLiteral("Der Ordner %1 wurde nicht entfernt").arg(QDir::toNativeSeparators(rest))))
+            << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(" kopiert.")) << meldung.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(rest + "/DZSN.DAT"));
+        EXPECT_EQ(GewoehnlicheDateiLesen(rest + "/privat/notizen.txt", 100).inhalt, "privat");
+    }
+}

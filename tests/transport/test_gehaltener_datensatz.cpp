@@ -337,6 +337,72 @@ TEST_F(GehaltenerDatensatz, ACancelledChangeOfDataFileOpensNothingAtTheName)
     }
 }
 
+// "Datendatei wechseln" cancelled, the folder held moved away and another put at its name: "OK"
+// to the box opens the data set chosen there, which is another data set than before: the change
+// is reported as made, not as a return to the set before.
+TEST_F(GehaltenerDatensatz, ACancelledChangeOfDataFileThatEndsOnAnotherSetIsAChange)
+{
+    laden();
+    ersetzen(Ersatz::LeererOrdner);
+    dlg->answerFile(QString()); // the data-file dialog cancelled
+    dlg->answerMessage(MsgAnswer::Ok);
+    dlg->answerFile(weg + "ALDATZ.DAT");
+    EXPECT_EQ(DatendateiWechselBefehl(g, [](VlGlobal&) { return true; }, {}), WechselErgebnis::Gewechselt);
+    EXPECT_TRUE(g.DatensatzGeladen);
+    EXPECT_EQ(QDir::cleanPath(g.DatPfad), QDir::cleanPath(weg));
+}
+
+// The folder the set holds still stands at its name but holds no data set any more (its school
+// file gone): a reload opens nothing there; the one box says that no data set is there and asks
+// for another, and "Abbrechen" ends.
+TEST_F(GehaltenerDatensatz, AReloadOfAFolderThatHoldsNoDataSetAnyMoreOffersAnother)
+{
+    laden();
+    ASSERT_TRUE(QFile::remove(daten + "ALDATZ.DAT"));
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    dlg->answerMessage(MsgAnswer::Cancel);
+    MenueUmgebung mu;
+    EXPECT_FALSE(ZeugnisseErfassen(g, mu, {}));
+    ASSERT_EQ(dlg->messages().size(), 1) << dlg->messages().at(0).text.toStdString();
+    EXPECT_EQ(dlg->messages().at(0).text, KeinDatensatzText(daten) + CrLf + "Ohne Datensatz wird das Programm beendet.");
+    EXPECT_EQ(stand(daten), vorher);
+    EXPECT_FALSE(g.DatensatzGeladen);
+}
+
+// "Datendatei wechseln" with the data set's own folder chosen again, after another data set was
+// put at its name: the folder at the name is opened anew, as chosen, and the set loaded is the
+// one standing there now.
+TEST_F(GehaltenerDatensatz, TheSameNameChosenAgainOpensWhatStandsThereNow)
+{
+    laden();
+    ersetzen(Ersatz::Doppelgaenger);
+    dlg->answerFile(daten + "ALDATZ.DAT");
+    EXPECT_EQ(DatendateiWechselBefehl(g, [](VlGlobal&) { return true; }, {}), WechselErgebnis::Gewechselt)
+        << (dlg->messages().isEmpty() ? std::string() : dlg->lastMessage().text.toStdString());
+    ASSERT_TRUE(g.DatensatzGeladen);
+    EXPECT_EQ(QDir::cleanPath(g.DatPfad), QDir::cleanPath(daten));
+    EXPECT_TRUE(DatenordnerErsetztGrund(daten).isEmpty());
+    EXPECT_TRUE(DatenordnerGehalten(daten));
+}
+
+// A restore into another folder makes that folder the data set's: the folder held before is let
+// go once the set is loaded from the new one.
+TEST_F(GehaltenerDatensatz, ARestoreIntoAnotherFolderLetsTheFolderBeforeGo)
+{
+    laden();
+    const QString archiv = stick + "J25_1234_5a.ZIP";
+    ASSERT_TRUE(DatensatzPacken(g, archiv, u)) << dlg->lastMessage().text.toStdString();
+    ASSERT_TRUE(DatenordnerGehalten(daten));
+    dlg->clear();
+    QString anders = tmp.filePath("anders/");
+    ASSERT_TRUE(QDir().mkpath(anders));
+    ASSERT_EQ(DatensatzEntpacken(g, archiv, anders, u), EntpackErgebnis::Entpackt) << dlg->lastMessage().text.toStdString();
+    ASSERT_TRUE(g.DatensatzGeladen);
+    EXPECT_NE(QDir::cleanPath(g.DatPfad), QDir::cleanPath(daten));
+    EXPECT_TRUE(DatenordnerGehalten(g.DatPfad));
+    EXPECT_FALSE(DatenordnerGehalten(daten));
+}
+
 // A restore counts the archive against what a data set needs before anything is asked,
 // removed or written: an archive without a file every data set holds, or with a folder or a
 // link where a file of a data set goes, is refused naming it, and the data folder stays as it
