@@ -80,14 +80,35 @@ QString SicherName(const QString& name)
     return out;
 }
 
-bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error, int* offen)
+bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error, int* offen, QString* ort)
 {
-    const QString pfad = DateiPfad(path);
-    // Its folder opened once (within an operation, the one it opened for all its files), the
-    // file written into the folder so opened.
-    if (!DateiGanzErsetzen(Ordnerplatz(pfad), content, error, offen))
+    // Its folder looked up once (within an operation, the one it opened for all its files); the
+    // name looked at and the file written in the folder so opened. Where nothing stands at the
+    // name as given, a spelling of it in another case the folder holds is kept.
+    const Ordnerplatz genau(path);
+    const qsizetype schnitt = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(schnitt + 1);
+    if (genau && !name.isEmpty()) {
+        const PlatzArt art = ArtAmPlatz(genau);
+        if (art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt) {
+            const QString ordner = path.left(schnitt + 1);
+            if (const std::optional<QString> e = NameImOrdner(ordner.isEmpty() ? QStringLiteral(".") : ordner, name);
+                e && *e != name) {
+                const Ordnerplatz gefunden(genau, ordner + *e);
+                return DateiErsetzen(gefunden, content, error, offen, ort);
+            }
+        }
+    }
+    return DateiErsetzen(genau, content, error, offen, ort);
+}
+
+bool DateiErsetzen(const Ordnerplatz& platz, const QByteArray& content, QString* error, int* offen, QString* ort)
+{
+    if (ort)
+        *ort = platz.pfad();
+    if (!DateiGanzErsetzen(platz, content, error, offen))
         return false;
-    OrdnerNameDa(pfad);
+    OrdnerNameDa(platz.pfad());
     return true;
 }
 

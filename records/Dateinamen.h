@@ -12,6 +12,7 @@
 namespace velto {
 
 class OffenerOrdner;
+class Ordnerplatz;
 
 // --- Case-insensitive names ---
 
@@ -48,8 +49,14 @@ inline QString StrichName(const QString& name) { return SicherName(name); }
 // side file of the same folder, with the rights and group of the file it replaces or those
 // its folder gives, renamed over the old file only when complete, so the old file survives
 // any failure. On failure *error holds the reason. A link out of the folder is not written
-// through: refused, with the reason in *error. `offen`: as DateiGanzErsetzen's.
-bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error = nullptr, int* offen = nullptr);
+// through: refused, with the reason in *error. `offen`: as DateiGanzErsetzen's; *ort (when
+// given): the path written, with the spelling kept. The folder is looked up once.
+bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error = nullptr, int* offen = nullptr,
+                   QString* ort = nullptr);
+// The same at a place already found (Datenordner.h): nothing is looked up again, the name
+// written as the place holds it.
+bool DateiErsetzen(const Ordnerplatz& platz, const QByteArray& content, QString* error = nullptr,
+                   int* offen = nullptr, QString* ort = nullptr);
 
 // Text files of the program are Windows-1252 with CR LF line ends.
 QByteArray TextZeilen(const QStringList& lines);

@@ -316,9 +316,10 @@ bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, cons
 {
     QStringList fehlt;
     const auto schreiben = [&](const QString& name, const QByteArray& inhalt) {
-        const QString pfad = DateiImOrdner(ziel, name);
+        // The name as the folder holds it, looked up once with the folder.
+        QString pfad;
         int fd = -1;
-        if (!DateiErsetzen(pfad, inhalt, nullptr, offen ? &fd : nullptr))
+        if (!DateiErsetzen(MitSchraegstrich(ziel) + name, inhalt, nullptr, offen ? &fd : nullptr, &pfad))
             return false;
         if (offen)
             offen->behalten(pfad, fd);

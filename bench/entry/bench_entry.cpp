@@ -6,14 +6,15 @@
 // A large school's data folder: the same window with 0, 5,000 and 20,000 remark files of other
 // classes beside the class's files (the argument): the first save of a pupil who has no remark
 // file yet, opening the window on such a pupil (the move to him), and a save of one edited
-// field. Each reports the listings of the data folder ("Listungen") and the syncs of one
-// operation. The second argument: 1 for a folder on a disk of this machine, where a watch keeps
+// field. Each reports the listings of the data folder ("Listungen"), the looks at the folder the
+// data set holds (fstat of a descriptor of it, "OrdnerFstat": each a round trip on a network
+// share) and the syncs of one operation. The second argument: 1 for a folder on a disk of this machine, where a watch keeps
 // the folder's reading true between operations; 0 for a network share, where no watch hears of
 // other machines' changes and each operation reads the folder once. Each step is a function of its own, so that callgrind counts one kind of step:
 //   valgrind --tool=callgrind --toggle-collect='*schrittErstesSpeichern*' \
 //       build/bench/bench_entry --benchmark_filter='BM_ErstesSpeichern/20000'
-// (schrittZuSchuelerOhneDateien, schrittEinFeldSpeichern likewise); the total divided by the
-// iterations is one step. A move's save alone, one profile per move:
+// (schrittZuSchuelerOhneDateien, schrittEinFeldSpeichern, schrittNeuerSchueler likewise); the
+// total divided by the iterations is one step, or one profile per step with --dump-after. A move's save alone, one profile per move:
 //   valgrind --tool=callgrind --toggle-collect='velto::EingabeFenster::GeheZuSchueler(int)' \
 //       --dump-after='velto::EingabeFenster::GeheZuSchueler(int)' \
 //       build/bench/bench_entry --benchmark_filter='BM_NaechsterSchuelerEinFeld$'
@@ -28,6 +29,7 @@
 #include "tests/common/Systemaufrufe.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
+#include "masterdata/SchuelerDaten.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "records/Dateinamen.h"
@@ -36,6 +38,7 @@
 #include "records/VlGlobal.h"
 #include "records/testing/DatensatzBauer.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "tests/entry/Aufnahme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -272,6 +275,7 @@ void zaehlerSetzen(benchmark::State& state, const testing::Aufrufe& gezaehlt)
 {
     state.counters["Listungen"] = benchmark::Counter(double(gezaehlt.listungen), benchmark::Counter::kAvgIterations);
     state.counters["Syncs"] = benchmark::Counter(double(gezaehlt.syncs), benchmark::Counter::kAvgIterations);
+    state.counters["OrdnerFstat"] = benchmark::Counter(double(gezaehlt.ordnerStats), benchmark::Counter::kAvgIterations);
 }
 
 // The first save of a pupil who has no remark file: the window shows him with empty fields,
@@ -364,5 +368,54 @@ void BM_EinFeldSpeichern(benchmark::State& state)
     zaehlerSetzen(state, gezaehlt);
 }
 BENCHMARK(BM_EinFeldSpeichern)->ArgsProduct({{0, 5000, 20000}, {1, 0}})->ArgNames({"andere", "lokal"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// --- A new pupil ---
+
+// Pupils added one after another to a class of 25, as the pupil editor adds them ("neu" on the
+// form filled from the pupil shown): his record, his class's list and the pupils' index as one
+// change, then his class shown with him. Each add is one step; the first ones warm up, the
+// others are alike (a steady run). Reports the looks at the data folder ("OrdnerFstat"), its
+// listings and the syncs of one add.
+[[gnu::noipa]] bool schrittNeuerSchueler(VlGlobal& g, const SchuelerMaske& m)
+{
+    return SchuelerNeu(g, m, nullptr) == NeuErgebnis::Gespeichert;
+}
+
+void BM_NeuerSchueler(benchmark::State& state)
+{
+    // A data set of its own: the pupils added stay in it.
+    static Umgebung* eigene = nullptr;
+    if (!eigene)
+        eigene = new Umgebung(0);
+    Umgebung& u = *eigene;
+    const Ortlich ortlich(state.range(0) != 0);
+    testing::ordnerZaehlen(u.g.DatPfad);
+    testing::Aufrufe gezaehlt;
+    static int nummer = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SchuelerMaske m;
+        if (!testing::ImEditorAusgefuellt(u.g, 1, QStringLiteral("Neu%1").arg(++nummer), m)) {
+            state.SkipWithError("the pupil shown cannot be shown");
+            break;
+        }
+        u.dialoge->clear();
+        state.ResumeTiming();
+        const testing::Aufrufe vor = testing::aufrufe();
+        bool ok = false;
+        {
+            const Schritt schritt;
+            ok = schrittNeuerSchueler(u.g, m);
+        }
+        gezaehlt = gezaehlt + (testing::aufrufe() - vor);
+        if (!ok) {
+            state.SkipWithError("the new pupil was not added");
+            break;
+        }
+    }
+    zaehlerSetzen(state, gezaehlt);
+}
+// A class holds at most 172 pupils: a fixed number of adds keeps every run within it.
+BENCHMARK(BM_NeuerSchueler)->ArgNames({"lokal"})->Arg(1)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

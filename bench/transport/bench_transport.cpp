@@ -17,6 +17,12 @@
 //   valgrind --tool=callgrind --toggle-collect='*einlesenDurchlauf*' \
 //       build/bench/bench_transport --benchmark_filter=BM_FuenfunddreissigSchuelerEinlesen
 // and the total it collects, divided by the rounds, is one read-back.
+//
+// The export of such a class into an archive (the coordinator's "Ausspielen"), a fixed number
+// of rounds in ausgebenDurchlauf, each into an archive of a new name; its system calls between
+// the markers:
+//   strace -f -o spur.txt build/bench/bench_transport --benchmark_filter=BM_KlasseAusgeben
+//   python3 bench/common/schritte.py spur.txt
 #include "common/BenchAnwendung.h"
 #include "common/GrosserDatensatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -483,5 +489,40 @@ void BM_FuenfunddreissigSchuelerEinlesen(benchmark::State& state)
     state.counters["einlesen_cpu_ms"] = ms / double(state.iterations());
 }
 BENCHMARK(BM_FuenfunddreissigSchuelerEinlesen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+// Outside the anonymous namespace, so that callgrind's toggle finds it by name: one export,
+// between the markers strace shows.
+bool ausgebenDurchlauf(velto::VlGlobal& g, const QString& archiv)
+{
+    [[maybe_unused]] const int anfang = ::access("velto-schritt-anfang", F_OK);
+    const bool ok = velto::KlasseAusgeben(g, 1, archiv, velto::TransportUmgebung{});
+    [[maybe_unused]] const int ende = ::access("velto-schritt-ende", F_OK);
+    return ok;
+}
+
+namespace {
+
+void BM_KlasseAusgeben(benchmark::State& state)
+{
+    velto::bench::benchAnwendung<QGuiApplication>("bench_transport");
+    // A class of its own: each export records itself in its data set.
+    static Klasse35 k;
+    const QString stick = k.tmp.filePath("stick/");
+    if (!k.ok || !QDir().mkpath(stick)) {
+        state.SkipWithError("the class could not be made");
+        return;
+    }
+    static int runde = 0;
+    for (auto _ : state) {
+        k.dialoge->clear();
+        if (!ausgebenDurchlauf(k.g, stick + QStringLiteral("Klasse%1.zip").arg(++runde))) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_KlasseAusgeben)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace

@@ -176,11 +176,14 @@ bool darunter(QStringView ordner, QStringView oben)
 
 // A folder removed while held (its set never closed) holds nothing any more: its name is
 // reached again as it leads now, no link followed at it. False (and no longer held) when removed.
-// Under datenordnerSchutz.
-bool gehaltenDa(Datenordner& e)
+// *stand (when given): what it is. Under datenordnerSchutz.
+bool gehaltenDa(Datenordner& e, struct stat* stand = nullptr)
 {
     struct stat st {};
-    if (::fstat(e.fd, &st) == 0 && st.st_nlink == 0) {
+    const bool gesehen = ::fstat(e.fd, &st) == 0;
+    if (stand)
+        *stand = gesehen ? st : (struct stat){};
+    if (gesehen && st.st_nlink == 0) {
         ::close(e.fd);
         e.fd = -1;
         return false;
@@ -195,28 +198,41 @@ thread_local bool t_pruefungAufschieben = false;
 thread_local int t_ungeprueft = -1; // the held folder such a look used unchecked
 
 // The nearest folder held at or above `ordner` (clean): an open folder of an action, or the data
-// folder `daten` while its set holds it; -1 when none, *pfad its path.
+// folder `daten` while its set holds it; -1 when none, *pfad its path. Within an operation the
+// data folder is asked whether it is still there once, and the operation keeps a descriptor of it
+// from then on (KlammerOrdner): its later looks ask nothing of the system.
 int gehaltenUeber(const QString& ordner, const QString& daten, QString* pfad)
 {
-    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
-    int fd = -1;
-    if (!daten.isEmpty())
-        for (Datenordner& e : datenordner()) {
-            if (e.pfad != daten || e.fd < 0)
-                continue;
-            if (t_pruefungAufschieben)
-                t_ungeprueft = e.fd;
-            else if (!gehaltenDa(e))
-                continue;
-            fd = e.fd;
-            *pfad = daten;
-        }
-    const auto& offen = offeneOrdner();
-    for (auto it = offen.rbegin(); it != offen.rend(); ++it)
-        if ((fd < 0 || it->pfad.size() > pfad->size()) && darunter(ordner, it->pfad)) {
-            fd = it->fd;
-            *pfad = it->pfad;
-        }
+    int fd = daten.isEmpty() ? -1 : KlammerOrdner(daten);
+    if (fd >= 0)
+        *pfad = daten;
+    const bool klammer = KlammerOffen();
+    int behalten = -1;
+    struct stat stand {};
+    {
+        const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+        if (fd < 0 && !daten.isEmpty())
+            for (Datenordner& e : datenordner()) {
+                if (e.pfad != daten || e.fd < 0)
+                    continue;
+                if (t_pruefungAufschieben && !klammer)
+                    t_ungeprueft = e.fd;
+                else if (!gehaltenDa(e, &stand))
+                    continue;
+                fd = e.fd;
+                *pfad = daten;
+                if (klammer && (behalten = ::fcntl(e.fd, F_DUPFD_CLOEXEC, 0)) >= 0)
+                    fd = behalten;
+            }
+        const auto& offen = offeneOrdner();
+        for (auto it = offen.rbegin(); it != offen.rend(); ++it)
+            if ((fd < 0 || it->pfad.size() > pfad->size()) && darunter(ordner, it->pfad)) {
+                fd = it->fd;
+                *pfad = it->pfad;
+            }
+    }
+    if (behalten >= 0)
+        KlammerOrdnerBehalten(daten, behalten, true, stand.st_mode != 0 ? &stand : nullptr);
     return fd;
 }
 
@@ -447,6 +463,8 @@ QString DatenordnerEintragen(const QString& ordner)
     eintrag->fd = fd;
     eintrag->geraet = fd >= 0 ? st.st_dev : 0;
     eintrag->knoten = fd >= 0 ? st.st_ino : 0;
+    // An operation that reached the folder before reaches the one now held.
+    KlammerOrdnerVergessen(d);
     return grund;
 }
 
@@ -455,6 +473,7 @@ void DatenordnerFreigeben(const QString& ordner)
     if (ordner.isEmpty())
         return;
     const QString d = sauber(ordner);
+    KlammerOrdnerVergessen(d);
     const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
     for (Datenordner& da : datenordner())
         if (da.pfad == d && da.fd >= 0) {
@@ -756,6 +775,7 @@ OffenerOrdner& OffenerOrdner::operator=(OffenerOrdner&& o) noexcept
     m_pfad = std::move(o.m_pfad);
     m_fehler = std::move(o.m_fehler);
     m_nr = o.m_nr;
+    m_stand = std::move(o.m_stand);
     eintragen();
     return *this;
 }
@@ -792,6 +812,10 @@ OffenerOrdner OffenerOrdner::kopie() const
         o.m_nr = errno;
         o.m_fehler = OrdnerFehlerText(m_pfad, o.m_nr);
     }
+    {
+        const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+        o.m_stand = m_stand;
+    }
     o.eintragen();
     return o;
 }
@@ -816,7 +840,7 @@ QString OffenerOrdner::name() const { return m_pfad.mid(m_pfad.lastIndexOf(QLati
 bool OffenerOrdner::ist(dev_t geraet, ino_t knoten) const
 {
     struct stat st {};
-    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && st.st_dev == geraet && st.st_ino == knoten;
+    return m_fd >= 0 && OrdnerStand(m_fd, st) && st.st_dev == geraet && st.st_ino == knoten;
 }
 
 OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
@@ -833,6 +857,9 @@ OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
     const Ordnerplatz p(o.m_pfad + QLatin1Char('/'));
     if (p) {
         o.m_fd = OrdnerLesbar(p.ordner());
+        // What the operation knows of the folder it keeps, it knows of this descriptor too.
+        if (const struct stat* gesehen = o.m_fd >= 0 ? KlammerOrdnerStand(p.ordner()) : nullptr)
+            o.m_stand = std::make_shared<struct stat>(*gesehen);
         // A folder this account may pass and write but not list is held all the same.
         if (o.m_fd < 0 && errno == EACCES)
             o.m_fd = ::fcntl(p.ordner(), F_DUPFD_CLOEXEC, 0);
@@ -963,6 +990,35 @@ int OrdnerLesendOeffnen(const QString& ordner)
         return -1;
     }
     return OrdnerLesbar(p.ordner());
+}
+
+bool OrdnerStand(int ordnerFd, struct ::stat& stand)
+{
+    if (const struct stat* gesehen = KlammerOrdnerStand(ordnerFd)) {
+        stand = *gesehen;
+        return true;
+    }
+    // A folder opened for an action: what it is, once asked while it is open.
+    const auto offenerHalter = [ordnerFd]() -> OffenerOrdner* {
+        for (const Offen& o : offeneOrdner())
+            if (o.fd == ordnerFd)
+                return static_cast<OffenerOrdner*>(const_cast<void*>(o.halter));
+        return nullptr;
+    };
+    {
+        const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+        if (const OffenerOrdner* h = offenerHalter(); h && h->m_stand) {
+            stand = *h->m_stand;
+            return true;
+        }
+    }
+    if (::fstat(ordnerFd, &stand) != 0)
+        return false;
+    KlammerOrdnerStandMerken(ordnerFd, stand);
+    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+    if (OffenerOrdner* h = offenerHalter())
+        h->m_stand = std::make_shared<struct stat>(stand);
+    return true;
 }
 
 int OrdnerLesbar(int ordnerFd)

@@ -112,6 +112,10 @@ private:
     QString m_pfad;
     QString m_fehler;
     int m_nr = 0;
+    // What the folder is, once it was asked (OrdnerStand): asked once while it is open.
+    std::shared_ptr<struct ::stat> m_stand;
+
+    friend bool OrdnerStand(int ordnerFd, struct ::stat& stand);
 };
 
 // `name` in the open folder `oben` (whose path is `obenPfad`) opened as a folder, never through a
@@ -188,6 +192,13 @@ int OrdnerLesendOeffnen(const QString& ordner);
 // path descriptor. A folder held (the data folder, an OffenerOrdner) is thus never opened
 // again. -1 with errno; the caller's to close.
 int OrdnerLesbar(int ordnerFd);
+
+// What the open folder `ordnerFd` is (its device and node, its mode and group), asked of the
+// system once per operation for a folder the operation keeps (OrdnerIndexKlammer), and once while
+// an OffenerOrdner holds it (one opened as a second descriptor of a folder the operation keeps
+// knows it from the operation): a later look is answered from the first. False with errno where
+// it cannot be asked.
+bool OrdnerStand(int ordnerFd, struct ::stat& stand);
 
 // The entries of an open folder, read whole from its start. A second descriptor of a folder
 // shares its read position with the first and every other, so every listing of the program is

@@ -443,7 +443,7 @@ void rechteGeben(int fd, int ordnerFd, const struct stat* vorbild)
         return;
     }
     struct stat o {};
-    if (::fstat(ordnerFd, &o) == 0 && S_ISDIR(o.st_mode))
+    if (OrdnerStand(ordnerFd, o) && S_ISDIR(o.st_mode))
         rechteImOrdner(fd, neu, o);
 }
 
@@ -537,7 +537,7 @@ bool IstWerdenderOrdner(const QString& name)
 int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
 {
     struct stat o {};
-    if (::fstat(ordnerFd, &o) != 0)
+    if (!OrdnerStand(ordnerFd, o))
         return -1;
     // Made under a side name of its own, given its rights there and only then put in place: a
     // program killed on the way leaves no folder at the name that others cannot use, only a

@@ -200,7 +200,7 @@ bool standIn(const QByteArray& ordner, const char* name, qsizetype laenge, struc
         const Ordnerplatz p(o + QLatin1Char('/') + QFile::decodeName(QByteArray(name, laenge)));
         if (!p)
             return false;
-        return laenge == 0 ? ::fstat(p.ordner(), &st) == 0 : ::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        return laenge == 0 ? OrdnerStand(p.ordner(), st) : ::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
     if (laenge == 0)
         return ::stat(ordner.constData(), &st) == 0;
@@ -593,6 +593,8 @@ struct OrdnerIndexKlammer::Zustand {
         QString pfad;
         int fd;
         bool daten;
+        bool gesehen; // `stand` holds what the folder was when the operation first asked
+        struct stat stand;
     };
     std::vector<Offen> offen;
     // The files opened to be read or written in place (KlammerDateiBehalten), few: looked
@@ -652,10 +654,11 @@ public:
         {
             const std::lock_guard<std::mutex> sperre(m_mutex);
             abholen(); // a watch whose folder was removed is known as such
-            wache = beobachten(pfad, &knoten);
+            int ordnerFd = -1;
+            wache = beobachten(pfad, &knoten, &ordnerFd);
             if (wache >= 0) {
                 m_plaetze.push_back(
-                    {++m_nummer, schluessel, pfad, std::nullopt, wache, knoten, true, false, false, {}});
+                    {++m_nummer, schluessel, pfad, std::nullopt, wache, ordnerFd, knoten, true, false, false, {}});
                 nummer = m_nummer;
                 raeumen();
             }
@@ -746,6 +749,7 @@ private:
         QByteArray pfad; // the folder's path as the system takes it
         std::optional<Index> index; // none while lent
         int wache;
+        int ordnerFd; // the folder watched, to look at the names it tells (closed with the place)
         Knoten ordner; // the folder watched
         bool ausgeliehen;
         bool verloren; // the watch lost track: read anew
@@ -765,6 +769,8 @@ private:
     Iter weg(Iter it)
     {
         const int wache = it->wacheEnde ? -1 : it->wache;
+        if (it->ordnerFd >= 0)
+            ::close(it->ordnerFd);
         it = m_plaetze.erase(it);
 #ifdef __linux__
         // A folder read anew after its watch lost track (the old place still lent) is given the
@@ -786,8 +792,9 @@ private:
         }
     }
 
-    // A watch on the folder, when its file system allows one and there is room for it; -1 when not.
-    int beobachten(const QByteArray& pfad, Knoten* knoten)
+    // A watch on the folder, when its file system allows one and there is room for it, and in
+    // *ordnerFd a descriptor of the folder watched; -1 when not.
+    int beobachten(const QByteArray& pfad, Knoten* knoten, int* ordnerFd)
     {
 #ifdef __linux__
         if (!beobachtenErlaubt.load())
@@ -798,8 +805,8 @@ private:
         // path: whatever is put at the folder's name meanwhile, the watch is on the folder whose
         // device and node are kept here, and each operation checks that its path still leads
         // there before it uses the reading (knotenJetzt). The watch only ever wakes the program
-        // up: it reads and writes nothing, and every name it tells is looked at again in the
-        // folder the file layer reaches (nameDa).
+        // up: it reads and writes nothing, and every name it tells gone is looked at again in the
+        // folder watched, kept open with the watch (nameDa).
         const QString o = QFile::decodeName(pfad);
         std::optional<Ordnerplatz> platz;
         int eigen = -1;
@@ -808,13 +815,13 @@ private:
         else
             eigen = ::open(pfad.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         const int fd = platz ? (*platz ? platz->ordner() : -1) : eigen;
-        const auto ohne = [eigen] {
+        const auto ohne = [&eigen] {
             if (eigen >= 0)
                 ::close(eigen);
             return -1;
         };
         struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || !aufDieserMaschine(fd))
+        if (fd < 0 || !OrdnerStand(fd, st) || !S_ISDIR(st.st_mode) || !aufDieserMaschine(fd))
             return ohne();
         *knoten = {st.st_dev, st.st_ino};
         // A second reading of a folder an operation has lent (another thread) goes without.
@@ -837,21 +844,24 @@ private:
                                                   | IN_MOVE_SELF | IN_ONLYDIR);
         if (wacheSchrittHaken())
             wacheSchrittHaken()(true);
+        if (wache >= 0)
+            *ordnerFd = eigen >= 0 ? std::exchange(eigen, -1) : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         ohne();
         return wache < 0 ? -1 : wache;
 #else
         Q_UNUSED(pfad);
         Q_UNUSED(knoten);
+        Q_UNUSED(ordnerFd);
         return -1;
 #endif
     }
 
-    // Whether anything stands at `name` in the folder `ordner` now (a link as a link), asked of
-    // the folder the file layer reaches (standIn). Asked for every name a watch tells gone.
-    static bool nameDa(const QByteArray& ordner, const char* name, qsizetype laenge)
+    // Whether anything stands at `name` in the folder watched now (a link as a link), asked of
+    // that very folder, which the watch tells of. Asked for every name a watch tells gone.
+    static bool nameDa(int ordnerFd, const char* name)
     {
         struct stat st {};
-        return standIn(ordner, name, laenge, st);
+        return ordnerFd >= 0 && ::fstatat(ordnerFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
 
     // Everything the watches told since the last time, to their places.
@@ -885,7 +895,7 @@ private:
                         const qsizetype laenge = qsizetype(std::strlen(e->name));
                         bool da = e->mask & (IN_CREATE | IN_MOVED_TO);
                         if (!da)
-                            da = nameDa(p.pfad, e->name, laenge);
+                            da = nameDa(p.ordnerFd, e->name);
                         if (p.index)
                             p.index->melden(QByteArray::fromRawData(e->name, laenge), da); // copied where kept
                         else if (p.offen.anzahl < 100000)
@@ -1115,12 +1125,47 @@ int KlammerOrdner(QStringView ordner, bool* daten)
     return -1;
 }
 
-bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten)
+bool KlammerOffen() { return aktiv != nullptr; }
+
+void KlammerOrdnerVergessen(const QString& ordner)
+{
+    if (!aktiv)
+        return;
+    std::erase_if(aktiv->offen, [&](const OrdnerIndexKlammer::Zustand::Offen& o) {
+        if (!o.pfad.startsWith(ordner) || (o.pfad.size() != ordner.size() && o.pfad.at(ordner.size()) != u'/'))
+            return false;
+        ::close(o.fd);
+        return true;
+    });
+}
+
+bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten, const struct ::stat* stand)
 {
     if (!aktiv)
         return false;
-    aktiv->offen.push_back({ordner, fd, daten});
+    aktiv->offen.push_back({ordner, fd, daten, stand != nullptr, stand ? *stand : (struct stat){}});
     return true;
+}
+
+const struct ::stat* KlammerOrdnerStand(int fd)
+{
+    if (!aktiv)
+        return nullptr;
+    for (const auto& o : aktiv->offen)
+        if (o.fd == fd)
+            return o.gesehen ? &o.stand : nullptr;
+    return nullptr;
+}
+
+void KlammerOrdnerStandMerken(int fd, const struct ::stat& stand)
+{
+    if (!aktiv)
+        return;
+    for (auto& o : aktiv->offen)
+        if (o.fd == fd) {
+            o.stand = stand;
+            o.gesehen = true;
+        }
 }
 
 void OrdnerZumEndeSichern(int fd, const QString& pfad)

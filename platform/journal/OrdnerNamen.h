@@ -37,6 +37,8 @@
 #include <memory>
 #include <optional>
 
+struct stat;
+
 namespace velto {
 
 
@@ -110,7 +112,18 @@ bool DateisystemBeobachtet(quint64 typ);
 // is open); KlammerOrdnerBehalten: the klammer takes `fd` over, false outside a klammer.
 // `daten` (when given) tells what the keeper gave with it.
 int KlammerOrdner(QStringView ordner, bool* daten = nullptr);
-bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten = false);
+bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten = false, const struct ::stat* stand = nullptr);
+// What the folder kept as `fd` is (its device, node, mode and group), as the operation saw it
+// first: asked of the system once for the operation (`stand` given with it, or the first
+// KlammerOrdnerStandMerken). nullptr when `fd` is no folder the klammer keeps, or it was not
+// looked at yet.
+const struct ::stat* KlammerOrdnerStand(int fd);
+void KlammerOrdnerStandMerken(int fd, const struct ::stat& stand);
+// Whether an OrdnerIndexKlammer is open on the thread.
+bool KlammerOffen();
+// The folders kept for `ordner` and below it are let go (the data folder held anew or let go):
+// the next question reaches them as they are held now.
+void KlammerOrdnerVergessen(const QString& ordner);
 
 // The files an operation opened (DateiLesen.h: a reader or writer at offsets it names), each
 // opened once for it: the outermost klammer on the thread keeps a second descriptor of each

@@ -53,18 +53,11 @@ QString sperrPfad(const QString& ordner, const QString& kennung)
     return QDir::cleanPath(ordner) + QLatin1Char('/') + JournalSperrName(kennung);
 }
 
-// The folder of the locks of `ordner` opened: reached as every file of it is (a data folder from
-// the folder its set holds, a folder opened for an action from what was opened, no folder below
-// a data folder through a link); -1 with errno when it cannot be.
-int sperrOrdnerOeffnen(const QString& ordner)
-{
-    const Ordnerplatz p(QDir::cleanPath(ordner) + QLatin1Char('/'));
-    if (!p) {
-        errno = p.fehler() ? p.fehler() : ENOENT;
-        return -1;
-    }
-    return ::fcntl(p.ordner(), F_DUPFD_CLOEXEC, 0);
-}
+// The folder of the locks of `ordner` as a place: reached as every file of it is (a data folder
+// from the folder its set holds, a folder opened for an action from what was opened, no folder
+// below a data folder through a link), and within an operation as the operation keeps it, so that
+// what it is was asked once for the operation.
+Ordnerplatz sperrOrdner(const QString& ordner) { return Ordnerplatz(QDir::cleanPath(ordner) + QLatin1Char('/')); }
 
 QString registerSchluessel(int ordnerFd, const QString& ordner, const QString& kennung)
 {
@@ -72,7 +65,7 @@ QString registerSchluessel(int ordnerFd, const QString& ordner, const QString& k
     // lead there. Both go into the key as they are, after a unit no path holds, so that no key
     // of a folder that cannot be asked (its path) is one of them.
     struct stat st {};
-    if (ordnerFd < 0 || ::fstat(ordnerFd, &st) != 0)
+    if (ordnerFd < 0 || !OrdnerStand(ordnerFd, st))
         return sperrPfad(ordner, kennung);
     const quint64 knoten[2] = {quint64(st.st_dev), quint64(st.st_ino)};
     const QStringView roh(reinterpret_cast<const char16_t*>(knoten), qsizetype(2 * sizeof(quint64) / sizeof(char16_t)));
@@ -84,11 +77,8 @@ QString registerSchluessel(int ordnerFd, const QString& ordner, const QString& k
 
 QString registerSchluessel(const QString& ordner, const QString& kennung)
 {
-    const int fd = sperrOrdnerOeffnen(ordner);
-    const QString schluessel = registerSchluessel(fd, ordner, kennung);
-    if (fd >= 0)
-        ::close(fd);
-    return schluessel;
+    const Ordnerplatz o = sperrOrdner(ordner);
+    return registerSchluessel(o.ordner(), ordner, kennung);
 }
 
 // Whether the open file `fd` is the one `name` in the folder `ordnerFd` leads to now (a link not
@@ -239,13 +229,12 @@ QString JournalSperrKennung(const QString& name)
 
 JournalSperre::JournalSperre(const QString& ordner, const QString& kennung, Art art)
 {
-    const int fd = sperrOrdnerOeffnen(ordner);
-    if (fd < 0) {
-        m_fehler = OrdnerFehlerText(QDir::cleanPath(ordner), errno);
+    const Ordnerplatz o = sperrOrdner(ordner);
+    if (!o) {
+        m_fehler = OrdnerFehlerText(QDir::cleanPath(ordner), o.fehler() ? o.fehler() : ENOENT);
         return;
     }
-    nehmenIn(fd, QDir::cleanPath(ordner), kennung, art);
-    ::close(fd);
+    nehmenIn(o.ordner(), QDir::cleanPath(ordner), kennung, art);
 }
 
 JournalSperre::JournalSperre(const OffenerOrdner& ordner, const QString& kennung, Art art)
@@ -332,38 +321,33 @@ bool NochUnterDemNamen(int fd, const QString& pfad)
 JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& kennung)
 {
     const QString pfad = sperrPfad(ordner, kennung);
-    const int o = sperrOrdnerOeffnen(ordner);
+    const Ordnerplatz platz = sperrOrdner(ordner);
+    const int o = platz.ordner();
     const QByteArray name = DateinameBytes(JournalSperrName(kennung));
     {
         std::lock_guard<std::mutex> schutz(registerMutex());
-        if (gehaltene().contains(registerSchluessel(o, ordner, kennung))) {
-            if (o >= 0)
-                ::close(o);
+        if (gehaltene().contains(registerSchluessel(o, ordner, kennung)))
             return {JournalSperrZustand::Gehalten, QString(), false};
-        }
     }
     const auto unpruefbar = [&](int nr) {
         return JournalSperrZustand{JournalSperrZustand::Unpruefbar, sperrDateiGrund(o, name.constData(), pfad, nr),
                                    nr == EACCES || nr == EPERM};
     };
-    if (o < 0)
-        return errno == ENOENT ? JournalSperrZustand{} : unpruefbar(errno);
+    if (o < 0) {
+        const int nr = platz.fehler() ? platz.fehler() : ENOENT;
+        return nr == ENOENT ? JournalSperrZustand{} : unpruefbar(nr);
+    }
     // Never through a link, never waiting on anything but a plain file.
     const int fd = ::openat(o, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int nr = errno;
-        const JournalSperrZustand z = nr == ENOENT ? JournalSperrZustand{} : unpruefbar(nr);
-        ::close(o);
-        return z; // no lock file: no change of that program runs here
+        return nr == ENOENT ? JournalSperrZustand{} : unpruefbar(nr); // no lock file: no change of that program runs here
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        const JournalSperrZustand z = unpruefbar(EISDIR);
-        ::close(o);
-        return z;
+        return unpruefbar(EISDIR);
     }
-    ::close(o);
     struct flock l = ganzeDatei(F_WRLCK);
     const bool gefragt = ::fcntl(fd, F_OFD_GETLK, &l) == 0;
     const int nr = errno;
@@ -393,7 +377,7 @@ void SperrDateiRechteSetzenIn(int fd, int ordnerFd)
 {
     struct stat o {};
     mode_t modus = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-    if (::fstat(ordnerFd, &o) == 0) {
+    if (OrdnerStand(ordnerFd, o)) {
         if (o.st_mode & S_IWGRP) {
             modus |= S_IWGRP;
             // Refused where the creator is no member of the folder's group; the file keeps the

@@ -28,6 +28,7 @@ std::atomic<long> ordnerSyncs{0};
 std::atomic<bool> unterscheiden{false};
 std::atomic<long long> gelesen{0};
 std::atomic<long long> geschrieben{0};
+std::atomic<long> ordnerStats{0};
 std::mutex ordnerSchutz;
 QByteArray gezaehlt; // cleaned path of the folder counted
 dev_t gezaehltGeraet = 0;
@@ -45,11 +46,18 @@ F echt(const char* name)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
+// The C library's fstat, for the looks this file takes itself: they are not counted.
+int echtesFstat(int fd, struct stat* st)
+{
+    static const auto f = echt<int (*)(int, struct stat*)>("fstat");
+    return f(fd, st);
+}
+
 void syncGezaehlt(int fd)
 {
     ++syncs;
     struct stat st {};
-    if (unterscheiden && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+    if (unterscheiden && echtesFstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
         ++ordnerSyncs;
 }
 
@@ -164,7 +172,7 @@ void ergebnisGezaehlt(const char* pfad, int fd, int flags)
     // "." beneath a folder's descriptor opens that folder again from what is held, by no name;
     // a file made without a name names it too, but opens no folder.
     struct stat st {};
-    const bool gesehen = ::fstat(fd, &st) == 0;
+    const bool gesehen = echtesFstat(fd, &st) == 0;
     if (gesehen)
         dateiGezaehlt(name, fd, st);
     const bool punkt = std::strcmp(pfad, ".") == 0;
@@ -312,7 +320,8 @@ void vorJederOeffnung(std::function<void(const char* pfad, int flags)> tun)
 
 Aufrufe aufrufe()
 {
-    return {listungen.load(), syncs.load(), datenSyncs.load(), ordnerSyncs.load(), gelesen.load(), geschrieben.load()};
+    return {listungen.load(),  syncs.load(),   datenSyncs.load(),  ordnerSyncs.load(),
+            gelesen.load(),    geschrieben.load(), ordnerStats.load()};
 }
 
 } // namespace velto::testing
@@ -337,7 +346,7 @@ extern "C" DIR* fdopendir(int fd)
 {
     static const auto f = echt<DIR* (*)(int)>("fdopendir");
     struct stat st {};
-    if (::fstat(fd, &st) == 0) {
+    if (echtesFstat(fd, &st) == 0) {
         const std::lock_guard<std::mutex> schutz(ordnerSchutz);
         if (!gezaehlt.isEmpty() && st.st_dev == gezaehltGeraet && st.st_ino == gezaehltKnoten)
             ++listungen;
@@ -356,12 +365,48 @@ extern "C" ssize_t getdents64(int fd, void* puffer, size_t laenge)
         zaehlen = !gezaehlt.isEmpty();
     }
     struct stat st {};
-    if (zaehlen && ::lseek(fd, 0, SEEK_CUR) == 0 && ::fstat(fd, &st) == 0) {
+    if (zaehlen && ::lseek(fd, 0, SEEK_CUR) == 0 && echtesFstat(fd, &st) == 0) {
         const std::lock_guard<std::mutex> schutz(ordnerSchutz);
         if (st.st_dev == gezaehltGeraet && st.st_ino == gezaehltKnoten)
             ++listungen;
     }
     return f(fd, puffer, laenge);
+}
+
+// A look at an open file or folder: counted where it is the folder named to ordnerZaehlen.
+extern "C" int gezaehltFstat(int fd, struct stat* st) __asm__("fstat");
+extern "C" int gezaehltFstat64(int fd, struct stat64* st) __asm__("fstat64");
+
+namespace {
+
+void statGezaehlt(int r, dev_t geraet, ino_t knoten)
+{
+    if (r != 0)
+        return;
+    const std::lock_guard<std::mutex> schutz(ordnerSchutz);
+    if (!gezaehlt.isEmpty() && geraet == gezaehltGeraet && knoten == gezaehltKnoten)
+        ++ordnerStats;
+}
+
+} // namespace
+
+extern "C" int gezaehltFstat(int fd, struct stat* st)
+{
+    const int r = echtesFstat(fd, st);
+    const int fehler = errno;
+    statGezaehlt(r, st->st_dev, st->st_ino);
+    errno = fehler;
+    return r;
+}
+
+extern "C" int gezaehltFstat64(int fd, struct stat64* st)
+{
+    static const auto f = echt<int (*)(int, struct stat64*)>("fstat64");
+    const int r = f(fd, st);
+    const int fehler = errno;
+    statGezaehlt(r, st->st_dev, st->st_ino);
+    errno = fehler;
+    return r;
 }
 
 extern "C" int fsync(int fd)

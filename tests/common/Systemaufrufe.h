@@ -1,6 +1,6 @@
 #pragma once
 // What an operation asks of the system, counted as it happens: listings of one folder (opened
-// as a stream, or read straight from the start), syncs (every wait for the disk: fsync,
+// as a stream, or read straight from the start) and looks at it (fstat of a descriptor of it), syncs (every wait for the disk: fsync,
 // fdatasync, syncfs), the bytes read and written, and opens of files of given names, whoever
 // asks, our code or Qt's (openat2, which the C library has no entry for, through syscall).
 // Every such call of the process passes through the definitions of Systemaufrufe.cpp on its
@@ -24,16 +24,20 @@ struct Aufrufe {
                                // the kernel takes: copy_file_range, sendfile, splice)
     long long geschrieben = 0; // bytes written into files (write, pwrite, writev, and copies
                                // in the kernel)
+    long ordnerStats = 0; // fstat of a descriptor of the folder named to ordnerZaehlen (its
+                          // device and node), whoever asks: what a look at the held folder costs
 
     Aufrufe operator-(const Aufrufe& vorher) const
     {
-        return {listungen - vorher.listungen, syncs - vorher.syncs,        datenSyncs - vorher.datenSyncs,
-                ordnerSyncs - vorher.ordnerSyncs, gelesen - vorher.gelesen, geschrieben - vorher.geschrieben};
+        return {listungen - vorher.listungen,     syncs - vorher.syncs,           datenSyncs - vorher.datenSyncs,
+                ordnerSyncs - vorher.ordnerSyncs, gelesen - vorher.gelesen,       geschrieben - vorher.geschrieben,
+                ordnerStats - vorher.ordnerStats};
     }
     Aufrufe operator+(const Aufrufe& mehr) const
     {
-        return {listungen + mehr.listungen, syncs + mehr.syncs,        datenSyncs + mehr.datenSyncs,
-                ordnerSyncs + mehr.ordnerSyncs, gelesen + mehr.gelesen, geschrieben + mehr.geschrieben};
+        return {listungen + mehr.listungen,     syncs + mehr.syncs,           datenSyncs + mehr.datenSyncs,
+                ordnerSyncs + mehr.ordnerSyncs, gelesen + mehr.gelesen,       geschrieben + mehr.geschrieben,
+                ordnerStats + mehr.ordnerStats};
     }
 };
 

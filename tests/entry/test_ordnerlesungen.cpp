@@ -1,7 +1,8 @@
 // What the entry window asks of a large school's data folder: opening it on a pupil who has
 // no remark file yet (the move to him) reads the folder once at most, not once per file looked
 // for, and so does his first save, which writes his eleven files, and the next pupil's window,
-// which finds what was written meanwhile. Counted as the process asks the system.
+// which finds what was written meanwhile; a save asks once whether the folder held is still
+// there. Counted as the process asks the system.
 #include "EntryFixture.h"
 #include "TestAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
@@ -75,4 +76,25 @@ TEST_F(Ordnerlesungen, EinSchuelerOhneBemerkungsdateienKostetJeVorgangEineLesung
     EXPECT_LE((aufrufe() - vorher).listungen, 1) << "the next pupil";
     f = fensterAuf(4);
     EXPECT_EQ(f->feld(9)->control()->text(), QStringLiteral("Kim liest gern."));
+}
+
+// Whether the data folder held is still the folder held is asked once for a save, however many
+// files it looks at, reads and writes there (each look a round trip on a network share): his
+// first save, which makes his eleven files, and a save of one field changed.
+TEST_F(Ordnerlesungen, EinSpeichernFragtEinmalNachDemGehaltenenOrdner)
+{
+    auto f = fensterAuf(4);
+    const struct {
+        const char* was;
+        QString text;
+    } faelle[] = {{"his first save", QStringLiteral("Kim liest gern.")},
+                  {"a save of one field", QStringLiteral("Kim liest gern und viel.")}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        f->feld(9)->control()->setText(fall.text);
+        const Aufrufe vorher = aufrufe();
+        ASSERT_TRUE(f->speichern()) << dialoge->lastMessage().text.toStdString();
+        EXPECT_EQ((aufrufe() - vorher).ordnerStats, 1);
+    }
+    EXPECT_EQ(bemerkungsdateien(4).size(), 11);
 }

@@ -1,14 +1,19 @@
 // A folder held (the data folder a load opened, a folder opened for an action) is used through
 // what is held: its listings, syncs, emptying and every OffenerOrdner of it open nothing, not
 // even "." beneath its descriptor. The descriptors of one folder share its read position, so a
-// listing after another still sees every name. The opens are counted as the process asks the
-// system for them.
+// listing after another still sees every name. Whether the data folder held is still there is
+// asked once per operation, whatever the operation does in it. The opens and looks are counted as
+// the process asks the system for them.
 #include "common/Prozessausgabe.h"
 #include "common/Systemaufrufe.h"
 #include "platform/journal/Ausgabe.h"
+#include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,4 +159,77 @@ TEST(GehaltenerOrdner, ZweiListungenNacheinanderSehenBeideAlleNamen)
     b.join();
     EXPECT_EQ(falsch.load(), 0);
     DatenordnerFreigeben(daten);
+}
+
+// Whether the data folder held is still the folder held (a look at it, a round trip on a network
+// share) is asked once for an operation, whatever it does there: a look at a name found and one
+// missing, a read, a whole file made with the rights its folder gives, a change in place with its
+// lock, its copies and its journal. Each operation asks anew.
+TEST(GehaltenerOrdner, EineOperationFragtNachDemGehaltenenOrdnerEinmal)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString daten = tmp.path() + u("/daten");
+    ASSERT_TRUE(QDir().mkpath(daten));
+    for (const char* n : {"/A.DAT", "/B.DAT"})
+        ASSERT_TRUE(test::DateiSchreiben(daten + u(n), "x"));
+    ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
+    ordnerZaehlen(daten);
+    for (int operation = 0; operation < 2; ++operation) {
+        SCOPED_TRACE(operation);
+        const OrdnerIndexKlammer klammer;
+        const long vorher = aufrufe().ordnerStats;
+        EXPECT_TRUE(AustauschPfadDa(daten + u("/A.DAT")));
+        EXPECT_FALSE(AustauschPfadDa(daten + u("/FEHLT.DAT")));
+        EXPECT_EQ(GewoehnlicheDateiLesen(daten + u("/B.DAT"), 100).inhalt, "x");
+        QString fehler;
+        EXPECT_TRUE(DateiGanzErsetzen(Ordnerplatz(daten + u("/NEU%1.DAT").arg(operation)), "neu", &fehler))
+            << qPrintable(fehler);
+        AenderungsKlammer aenderung(daten, u("Test"));
+        ASSERT_TRUE(aenderung.beginnen(QStringList{daten + u("/A.DAT"), daten + u("/C%1.DAT").arg(operation)}, &fehler))
+            << qPrintable(fehler);
+        ASSERT_TRUE(aenderung.schreiben(daten + u("/A.DAT"), "y", &fehler)) << qPrintable(fehler);
+        ASSERT_TRUE(aenderung.abschliessen());
+        EXPECT_EQ(aufrufe().ordnerStats - vorher, 1);
+    }
+    DatenordnerFreigeben(daten);
+}
+
+// Asked once for each operation, and anew by the next: a data folder removed between two
+// operations (its set never closed) is found gone by the next one, which reaches the folder made
+// anew at its name; a folder held anew within an operation (a set loaded again) is reached as it
+// is held from then on.
+TEST(GehaltenerOrdner, JedeOperationErreichtDenOrdnerAlsErGehaltenWird)
+{
+    for (const bool imLauf : {false, true}) {
+        SCOPED_TRACE(imLauf ? "held anew within the operation" : "removed between two operations");
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString daten = tmp.path() + u("/daten");
+        ASSERT_TRUE(QDir().mkpath(daten));
+        ASSERT_TRUE(test::DateiSchreiben(daten + u("/A.DAT"), "alt"));
+        ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
+        const auto neuerOrdner = [&](bool entfernen) {
+            ASSERT_TRUE(entfernen ? QDir(daten).removeRecursively() : QDir().rename(daten, daten + u(".weg")));
+            ASSERT_TRUE(QDir().mkdir(daten));
+            ASSERT_TRUE(test::DateiSchreiben(daten + u("/A.DAT"), "neu"));
+        };
+        {
+            const OrdnerIndexKlammer klammer;
+            EXPECT_EQ(GewoehnlicheDateiLesen(daten + u("/A.DAT"), 100).inhalt, "alt");
+            if (imLauf) {
+                neuerOrdner(false);
+                ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
+                EXPECT_EQ(GewoehnlicheDateiLesen(daten + u("/A.DAT"), 100).inhalt, "neu");
+            }
+        }
+        if (!imLauf)
+            neuerOrdner(true);
+        {
+            const OrdnerIndexKlammer klammer;
+            EXPECT_EQ(GewoehnlicheDateiLesen(daten + u("/A.DAT"), 100).inhalt, "neu");
+            EXPECT_TRUE(AustauschPfadDa(daten + u("/A.DAT")));
+        }
+        DatenordnerFreigeben(daten);
+    }
 }

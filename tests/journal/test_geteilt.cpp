@@ -293,8 +293,9 @@ TEST_F(Geteilt, EineOperationUeberVieleDateienHaeltNurEinigeOffen)
     const qsizetype vorher = offen();
     for (int i = 0; i < 300; ++i)
         ASSERT_TRUE(GewoehnlicheDateiLesen(daten + u("/D%1.RTF").arg(i), 100).gelesen()) << i;
-    // A school's remark files never use up the descriptors the process may have.
-    EXPECT_LE(offen() - vorher, 64);
+    // A school's remark files never use up the descriptors the process may have: 64 files at
+    // most, and the data folder, which the operation keeps a descriptor of.
+    EXPECT_LE(offen() - vorher, 64 + 1);
 }
 
 // A data folder's file is refused by every open once it is one byte larger than its kind can
