@@ -257,7 +257,7 @@ bool entfernen(Dateizugriff& fs, const QString& pfad, QString* fehler)
 // is gone left), loses its files and its empty folders only.
 bool inhaltEntfernen(Dateizugriff& fs, const QString& pfad, const struct stat& st, QString& fremd, QString* fehler)
 {
-    const bool eigen = EigenerOrdner(st.st_dev, st.st_ino);
+    const bool eigen = EigenerOrdnerAm(pfad, st);
     const QDir d(pfad);
     for (const QFileInfo& kind :
          d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
@@ -267,7 +267,7 @@ bool inhaltEntfernen(Dateizugriff& fs, const QString& pfad, const struct stat& s
         if (art == PlatzArt::Fehlt)
             continue;
         if (art == PlatzArt::Ordner) {
-            if (eigen && EigenerOrdner(ks.st_dev, ks.st_ino) && !inhaltEntfernen(fs, k, ks, fremd, fehler))
+            if (eigen && EigenerOrdnerAm(k, ks) && !inhaltEntfernen(fs, k, ks, fremd, fehler))
                 return false;
             if (fs.entfernen(k))
                 EigenerOrdnerWeg(ks.st_dev, ks.st_ino);

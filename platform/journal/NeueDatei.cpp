@@ -554,10 +554,15 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
         struct stat neu {};
         if (eigenenOrdnerEinrichten(ordnerFd, eigen, o, neu)) {
             schritt(NeuSchritt::OrdnerRechteGegeben, ordnerFd, eigen);
+            // Known as the program's own once it stands at its name (only such a folder is
+            // ever entered to be emptied), by what it is under its side name, which no one
+            // else knows.
+            OrdnerKennung k;
+            const bool gekannt = OrdnerKennungVon(ordnerFd, eigen.constData(), k) && k.geraet == neu.st_dev
+                                 && k.knoten == neu.st_ino;
             if (ordnerHinstellen(ordnerFd, eigen, name) == 0) {
-                // Known as the program's own from now on: only such a folder is ever entered to
-                // be emptied.
-                EigenerOrdnerGemacht(neu.st_dev, neu.st_ino);
+                if (gekannt)
+                    EigenerOrdnerGemacht(k);
                 return 0;
             }
         }

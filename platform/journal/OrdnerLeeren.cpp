@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,9 +37,9 @@ std::mutex& eigeneSchutz()
     return m;
 }
 
-std::set<std::pair<dev_t, ino_t>>& eigene()
+std::set<OrdnerKennung>& eigene()
 {
-    static std::set<std::pair<dev_t, ino_t>> e;
+    static std::set<OrdnerKennung> e;
     return e;
 }
 
@@ -67,13 +68,15 @@ bool leeren(int fd, const QString& pfad, bool eigen, QString& fremd, QString* fe
                 return fehlgeschlagen(kind, errno, fehler);
             continue;
         }
-        if (eigen && EigenerOrdner(st.st_dev, st.st_ino)) {
+        if (eigen && EigenerOrdnerKnoten(st.st_dev, st.st_ino)) {
             const int unter = ::openat(fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (unter < 0)
                 return fehlgeschlagen(kind, errno, fehler);
             struct stat offen {};
-            // Entered only as the very folder looked at: one put at the name meanwhile is not.
-            const bool dieser = ::fstat(unter, &offen) == 0 && offen.st_dev == st.st_dev && offen.st_ino == st.st_ino;
+            // Entered only as the very folder looked at (one put at the name meanwhile is not),
+            // and only where it is the folder made, not a later one given its node.
+            const bool dieser = ::fstat(unter, &offen) == 0 && offen.st_dev == st.st_dev && offen.st_ino == st.st_ino
+                                && EigenerOrdner(unter);
             const bool ok = dieser && leeren(unter, kind, true, fremd, fehler);
             ::close(unter);
             if (!dieser) {
@@ -123,22 +126,59 @@ bool nameEntfernen(const OffenerOrdner& ordner, QString* fehler)
 
 } // namespace
 
-void EigenerOrdnerGemacht(dev_t geraet, ino_t knoten)
+bool OrdnerKennungVon(int ordnerFd, const char* name, OrdnerKennung& k)
 {
-    const std::lock_guard<std::mutex> g(eigeneSchutz());
-    eigene().emplace(geraet, knoten);
+    struct statx sx {};
+    const int art = (*name ? 0 : AT_EMPTY_PATH) | AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT;
+    if (::statx(ordnerFd, name, art, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0 || !S_ISDIR(sx.stx_mode))
+        return false;
+    const bool geboren = (sx.stx_mask & STATX_BTIME) != 0;
+    k = OrdnerKennung{makedev(sx.stx_dev_major, sx.stx_dev_minor), ino_t(sx.stx_ino),
+                      geboren ? int64_t(sx.stx_btime.tv_sec) : 0, geboren ? sx.stx_btime.tv_nsec : 0u};
+    return true;
 }
 
-bool EigenerOrdner(dev_t geraet, ino_t knoten)
+void EigenerOrdnerGemacht(const OrdnerKennung& k)
 {
     const std::lock_guard<std::mutex> g(eigeneSchutz());
-    return eigene().count({geraet, knoten}) > 0;
+    eigene().insert(k);
+}
+
+bool EigenerOrdner(int ordnerFd, const char* name)
+{
+    OrdnerKennung k;
+    if (!OrdnerKennungVon(ordnerFd, name, k))
+        return false;
+    const std::lock_guard<std::mutex> g(eigeneSchutz());
+    return eigene().count(k) > 0;
+}
+
+bool EigenerOrdnerAm(const QString& pfad, const struct ::stat& st)
+{
+    if (!EigenerOrdnerKnoten(st.st_dev, st.st_ino))
+        return false;
+    const Ordnerplatz p(pfad);
+    OrdnerKennung k;
+    if (!p || !OrdnerKennungVon(p.ordner(), p.name(), k) || k.geraet != st.st_dev || k.knoten != st.st_ino)
+        return false;
+    const std::lock_guard<std::mutex> g(eigeneSchutz());
+    return eigene().count(k) > 0;
+}
+
+bool EigenerOrdnerKnoten(dev_t geraet, ino_t knoten)
+{
+    const std::lock_guard<std::mutex> g(eigeneSchutz());
+    const auto da = eigene().lower_bound(OrdnerKennung{geraet, knoten, INT64_MIN, 0});
+    return da != eigene().end() && da->geraet == geraet && da->knoten == knoten;
 }
 
 void EigenerOrdnerWeg(dev_t geraet, ino_t knoten)
 {
     const std::lock_guard<std::mutex> g(eigeneSchutz());
-    eigene().erase({geraet, knoten});
+    auto& e = eigene();
+    auto da = e.lower_bound(OrdnerKennung{geraet, knoten, INT64_MIN, 0});
+    while (da != e.end() && da->geraet == geraet && da->knoten == knoten)
+        da = e.erase(da);
 }
 
 QString OrdnerStehenGelassenText(const QString& ordner, const QString& fremd)
@@ -170,8 +210,7 @@ bool OrdnerSicherLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art, QStrin
     const int fd = OrdnerLesbar(ordner.fd());
     if (fd < 0)
         return fehlgeschlagen(pfad, errno, fehler);
-    struct stat st {};
-    const bool eigen = ::fstat(fd, &st) == 0 && EigenerOrdner(st.st_dev, st.st_ino);
+    const bool eigen = EigenerOrdner(fd);
     QString fremd;
     const bool ok = leeren(fd, pfad, eigen, fremd, fehler);
     ::close(fd);

@@ -4,16 +4,40 @@
 // in its place can never make the program delete files elsewhere.
 #include <QString>
 
+#include <compare>
+#include <cstdint>
+
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace velto {
 
 // The folders this process made (NeuerOrdnerIn: every folder of the program is made there), known
-// by device and node from when they are made until the program removes them. Emptying a folder
-// descends only into a folder known so: whatever else stands in it (a folder another account
-// moved in, holding files of its own or of a third) is never entered, whoever runs the program.
-void EigenerOrdnerGemacht(dev_t geraet, ino_t knoten);
-bool EigenerOrdner(dev_t geraet, ino_t knoten);
+// from when they are made until the program removes them by device and node and, where the file
+// system tells it, the moment the folder was made: a folder someone else removed gives its node
+// up, and a new folder that gets the node is not the program's. Emptying a folder descends only
+// into a folder known so: whatever else stands in it (a folder another account moved in, holding
+// files of its own or of a third) is never entered, whoever runs the program.
+// `ordnerFd` and `name` (empty: the folder open at `ordnerFd` itself) reach the folder without
+// following a link.
+// What the folder is (device, node, birth: 0 where the file system does not tell it), taken
+// before it is put at its name and then known as the program's own (EigenerOrdnerGemacht).
+struct OrdnerKennung {
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    int64_t geborenS = 0;
+    uint32_t geborenNs = 0;
+    auto operator<=>(const OrdnerKennung&) const = default;
+};
+bool OrdnerKennungVon(int ordnerFd, const char* name, OrdnerKennung& k);
+void EigenerOrdnerGemacht(const OrdnerKennung& k);
+bool EigenerOrdner(int ordnerFd, const char* name = "");
+// Whether device and node are those of a folder the program made: a first look only, before
+// the folder is opened and asked EigenerOrdner.
+bool EigenerOrdnerKnoten(dev_t geraet, ino_t knoten);
+// Whether the folder at `pfad` (reached as Ordnerplatz reaches it), which `st` said it was, is
+// still that folder and one the program made.
+bool EigenerOrdnerAm(const QString& pfad, const struct ::stat& st);
 void EigenerOrdnerWeg(dev_t geraet, ino_t knoten);
 
 class OffenerOrdner;
