@@ -289,8 +289,7 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
     for (const QString& o : m_staging)
         plan.ordner << relativ(m_ordner, o);
     // The plan must read back as written: every name inside the folder.
-    JournalPlan probe;
-    if (!JournalLesen(JournalText(plan), probe)) {
+    if (!JournalPlanLesbar(plan)) {
         if (fehler)
             *fehler = QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner);
         return false;
@@ -675,8 +674,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         }
         m_plan.eintraege << j;
     }
-    JournalPlan probe;
-    if (!JournalLesen(JournalText(m_plan), probe)) {
+    if (!JournalPlanLesbar(m_plan)) {
         if (fehler)
             *fehler = QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner);
         weg();
@@ -753,8 +751,7 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
     }
     if (kopien.isEmpty())
         return true;
-    JournalPlan probe;
-    if (!JournalLesen(JournalText(plan), probe))
+    if (!JournalPlanLesbar(plan))
         return nein(QStringLiteral("Ein Teil der Änderung in %1 überschneidet sich mit einem, den sie schon hält.")
                         .arg(QDir::toNativeSeparators(m_ordner)));
     // The copies and the journal that names them, synced together; its new name made durable

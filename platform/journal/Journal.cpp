@@ -805,6 +805,15 @@ std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, 
 
 namespace {
 
+// A checksum as the journal writes it: the size, and 64 hex digits in lower case.
+bool summeGueltig(const JournalPruefsumme& p)
+{
+    return !p.da()
+        || (p.summe.size() == 64
+            && std::all_of(p.summe.cbegin(), p.summe.cend(),
+                           [](char c) { return std::isxdigit(uchar(c)) && !std::isupper(uchar(c)); }));
+}
+
 QByteArray summeText(const JournalPruefsumme& p)
 {
     return p.da() ? QByteArray::number(p.groesse) + ':' + p.summe : QByteArray();
@@ -821,8 +830,7 @@ bool summeLesen(const QByteArray& t, JournalPruefsumme& p)
     bool zahl = false;
     p.groesse = t.left(doppel).toLongLong(&zahl);
     p.summe = t.mid(doppel + 1);
-    return zahl && p.groesse >= 0 && p.summe.size() == 64
-        && std::all_of(p.summe.cbegin(), p.summe.cend(), [](char c) { return std::isxdigit(uchar(c)) && !std::isupper(uchar(c)); });
+    return zahl && p.groesse >= 0 && summeGueltig(p);
 }
 
 QByteArray textSumme(QByteArrayView text)
@@ -865,34 +873,69 @@ QByteArray JournalText(const JournalPlan& plan)
 
 namespace {
 
-// The lines of a journal into `plan`. Strict (unlesbar == nullptr): false at the first line
-// that is not as the writer writes it. Otherwise such lines are listed in *unlesbar and the
-// others taken, for a damaged journal whose readable lines name the files of its change.
-bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByteArray>* unlesbar)
-{
-    QSet<QString> namen;
+// What every journal keeps, whether it is read or about to be written: each entry and staging
+// folder inside the journal's folder and named as the writer names them, every file and side
+// file once, parts of one file only where they do not overlap.
+class Planregeln {
+public:
+    // A staging folder of a change: the only folder removed as a whole.
+    bool ordner(const QString& o)
+    {
+        return innerhalb(o) && !o.contains(QLatin1Char('/')) && o.startsWith(AustauschNebenPraefix) && einmal(o);
+    }
+
+    bool eintrag(const JournalEintrag& e)
+    {
+        // Only a file that did not exist is created, from an empty side file.
+        if (e.angelegt >= 0 && (e.hatteAlt || e.neu.isEmpty() || e.art != JournalEintrag::Ersetzen))
+            return false;
+        if (e.offen && (!e.hatteAlt || !e.neu.isEmpty()))
+            return false;
+        // A part of a file is only ever kept for a change in place.
+        if (e.ab >= 0 && (e.art != JournalEintrag::Ersetzen || !e.neu.isEmpty() || !e.hatteAlt))
+            return false;
+        if (!innerhalb(e.ziel) || !innerhalb(e.alt) || IstAustauschDatei(QFileInfo(e.ziel).fileName()))
+            return false;
+        // Side files only: a damaged journal must not make the recovery delete data files.
+        if (!QFileInfo(e.alt).fileName().startsWith(AustauschNebenPraefix))
+            return false;
+        // An empty `neu`: the file is changed in place, its copy at `alt` is the way back.
+        if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty()
+            && (!innerhalb(e.neu) || !e.neu.startsWith(AustauschNebenPraefix)))
+            return false;
+        if (e.art == JournalEintrag::Entfernen && !e.neu.isEmpty())
+            return false;
+        if (!e.sicherung.isEmpty()
+            && (!innerhalb(e.sicherung) || !e.sicherung.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive)))
+            return false;
+        return zielEinmal(e) && einmal(e.alt) && einmal(e.neu) && einmal(e.sicherung);
+    }
+
+private:
     // Every file and side file once: two entries on one name would undo each other.
-    const auto einmal = [&namen](const QString& name) {
+    bool einmal(const QString& name)
+    {
         if (name.isEmpty())
             return true;
         const QString n = name.toCaseFolded();
-        if (namen.contains(n))
+        if (m_namen.contains(n))
             return false;
-        namen.insert(n);
+        m_namen.insert(n);
         return true;
-    };
+    }
+
     // A file once, or parts of it that do not overlap (records of one file), each with the
     // length of its copy: a whole file and a part of it, or two parts on one byte, would undo
     // each other.
-    QHash<QString, QList<std::pair<qint64, qint64>>> teileVon;
-    const auto zielEinmal = [&](const JournalEintrag& e) {
+    bool zielEinmal(const JournalEintrag& e)
+    {
         const QString n = e.ziel.toCaseFolded();
-        const auto it = teileVon.find(n);
-        if (it == teileVon.end()) {
+        const auto it = m_teileVon.find(n);
+        if (it == m_teileVon.end()) {
             if (!einmal(e.ziel))
                 return false;
             if (e.ab >= 0)
-                teileVon.insert(n, {{e.ab, e.altSumme.groesse}});
+                m_teileVon.insert(n, {{e.ab, e.altSumme.groesse}});
             return true;
         }
         if (e.ab < 0 || !e.altSumme.da())
@@ -902,15 +945,25 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
                 return false;
         it->append({e.ab, e.altSumme.groesse});
         return true;
-    };
+    }
+
+    QSet<QString> m_namen;
+    QHash<QString, QList<std::pair<qint64, qint64>>> m_teileVon;
+};
+
+// The lines of a journal into `plan`. Strict (unlesbar == nullptr): false at the first line
+// that is not as the writer writes it. Otherwise such lines are listed in *unlesbar and the
+// others taken, for a damaged journal whose readable lines name the files of its change.
+bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByteArray>* unlesbar)
+{
+    Planregeln regeln;
     const auto zeileLesen = [&](const QByteArray& z) -> bool {
         const QList<QByteArray> teile = z.split('\t');
         if (teile.first() == "b" && teile.size() == 2) {
             plan.beschreibung = QString::fromUtf8(teile.at(1));
         } else if (teile.first() == "o" && teile.size() == 2) {
             const QString o = QString::fromUtf8(teile.at(1));
-            // Only a staging folder of a change may be removed as a whole.
-            if (!innerhalb(o) || o.contains(QLatin1Char('/')) || !o.startsWith(AustauschNebenPraefix) || !einmal(o))
+            if (!regeln.ordner(o))
                 return false;
             plan.ordner << o;
         } else if (teile.first() == "n" && teile.size() == 2 && plan.anzahl < 0 && plan.eintraege.isEmpty()) {
@@ -945,16 +998,13 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
             if (plan.mitPruefsumme && !teile.at(10).isEmpty()) {
                 bool zahl = false;
                 e.angelegt = teile.at(10).toLongLong(&zahl);
-                // Only a file that did not exist is created, from an empty side file.
-                if (!zahl || e.angelegt < 0 || e.hatteAlt || e.neu.isEmpty() || e.art != JournalEintrag::Ersetzen)
+                if (!zahl || e.angelegt < 0)
                     return false;
             }
             if (teile.size() == 12) {
                 if (teile.at(11) != "o" && !teile.at(11).isEmpty())
                     return false;
                 e.offen = teile.at(11) == "o";
-                if (e.offen && (!e.hatteAlt || !e.neu.isEmpty()))
-                    return false;
             } else if (plan.mitPruefsumme) {
                 // The former version recorded nothing of what a change in place wrote: such a
                 // file is put back from its copy, as that version did.
@@ -963,27 +1013,12 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
             if (teile.size() > 7 && !teile.at(7).isEmpty()) {
                 bool zahl = false;
                 e.ab = teile.at(7).toLongLong(&zahl);
-                // A part of a file is only ever kept for a change in place.
-                if (!zahl || e.ab < 0 || e.art != JournalEintrag::Ersetzen || !e.neu.isEmpty() || !e.hatteAlt)
+                if (!zahl || e.ab < 0)
                     return false;
             } else if (teile.size() == 8) {
                 return false;
             }
-            if (!innerhalb(e.ziel) || !innerhalb(e.alt) || IstAustauschDatei(QFileInfo(e.ziel).fileName()))
-                return false;
-            // Side files only: a damaged journal must not make the recovery delete data files.
-            if (!QFileInfo(e.alt).fileName().startsWith(AustauschNebenPraefix))
-                return false;
-            // An empty `neu`: the file is changed in place, its copy at `alt` is the way back.
-            if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty()
-                && (!innerhalb(e.neu) || !e.neu.startsWith(AustauschNebenPraefix)))
-                return false;
-            if (e.art == JournalEintrag::Entfernen && !e.neu.isEmpty())
-                return false;
-            if (!e.sicherung.isEmpty()
-                && (!innerhalb(e.sicherung) || !e.sicherung.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive)))
-                return false;
-            if (!zielEinmal(e) || !einmal(e.alt) || !einmal(e.neu) || !einmal(e.sicherung))
+            if (!regeln.eintrag(e))
                 return false;
             plan.eintraege << e;
         } else {
@@ -1070,6 +1105,25 @@ bool JournalLesenTeilweise(const QByteArray& text, JournalPlan& plan, QList<QByt
     const bool gelesen = zeilenLesen(zeilen, plan, &unlesbar);
     plan.mitEnde = ende;
     return gelesen;
+}
+
+bool JournalPlanLesbar(const JournalPlan& plan)
+{
+    // What the text could not carry: a field holding the text's separators (the names are
+    // checked for them by the rules, the description is written without them).
+    const auto feld = [](const QString& t) { return !t.contains(QLatin1Char('\t')) && !t.contains(QLatin1Char('\n')); };
+    if (!feld(plan.besitzer.kennung))
+        return false;
+    Planregeln regeln;
+    for (const JournalEintrag& e : plan.eintraege) {
+        if (!summeGueltig(e.altSumme) || !summeGueltig(e.neuSumme) || !regeln.eintrag(e))
+            return false;
+    }
+    for (const QString& o : plan.ordner) {
+        if (!regeln.ordner(o))
+            return false;
+    }
+    return true;
 }
 
 // --- The steps ----------------------------------------------------------------------------

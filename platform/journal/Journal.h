@@ -262,6 +262,9 @@ bool JournalLesen(const QByteArray& text, JournalPlan& plan);
 // carries its own checksum. plan.mitEnde and plan.anzahl tell whether the text reaches its end
 // and how many entries it announced.
 bool JournalLesenTeilweise(const QByteArray& text, JournalPlan& plan, QList<QByteArray>& unlesbar);
+// Whether the journal of `plan` would be read back, decided on the plan without writing its
+// text and reading it again (a change asks before it begins): as JournalLesen(JournalText(plan)).
+bool JournalPlanLesbar(const JournalPlan& plan);
 
 // The steps of a change on the folder `ordner`, each safe to repeat after an interruption
 // at any point:

@@ -1595,6 +1595,80 @@ TEST_F(GetoeteteSpeicherung, SideFilesOfAKilledSaveWithoutItsJournalSayWhetherIt
     EXPECT_GT(beendet, 0);
 }
 
+// A change asks whether its journal would be read back before it begins, on the plan itself:
+// each plan is judged as its text is read back, for every rule the reader keeps.
+TEST(Journalplan, APlanIsWritableExactlyWhenItsTextReadsBack)
+{
+    const QString p = AustauschNebenPraefix;
+    const auto ganz = [&](const char* ziel, const char* alt) {
+        JournalEintrag e;
+        e.hatteAlt = true;
+        e.ziel = QString::fromLatin1(ziel);
+        e.neu = p + QString::fromLatin1(ziel) + QStringLiteral(".neu");
+        e.alt = p + QString::fromLatin1(alt);
+        e.altSumme = JournalPruefsummeVon("alt");
+        e.neuSumme = JournalPruefsummeVon("neu");
+        return e;
+    };
+    const auto amOrt = [&](const char* ziel, qint64 ab, const char* alt) {
+        JournalEintrag e = ganz(ziel, alt);
+        e.neu.clear();
+        e.ab = ab;
+        return e;
+    };
+    const auto mit = [](JournalEintrag e, const std::function<void(JournalEintrag&)>& aendern) {
+        aendern(e);
+        return e;
+    };
+    const struct {
+        const char* was;
+        QList<JournalEintrag> eintraege;
+        QStringList ordner;
+        QString kennung;
+        bool lesbar;
+    } faelle[] = {
+        {"a swap of two files", {ganz("A.DAT", "a"), ganz("B.DAT", "b")}, {}, {}, true},
+        {"records in place, a staging folder and an owner",
+         {amOrt("A.DAT", 0, "a0"), amOrt("A.DAT", 3, "a3")}, {p + QStringLiteral("staging")}, QStringLiteral("K1"), true},
+        {"a name outside the folder", {ganz("../A.DAT", "a")}, {}, {}, false},
+        {"an absolute name", {ganz("/etc/passwd", "a")}, {}, {}, false},
+        {"a control character in a name", {ganz("A\tB.DAT", "a")}, {}, {}, false},
+        {"the copy is a data file", {mit(ganz("A.DAT", "a"), [](JournalEintrag& e) { e.alt = QStringLiteral("B.DAT"); })}, {}, {}, false},
+        {"the new content is a data file", {mit(ganz("A.DAT", "a"), [](JournalEintrag& e) { e.neu = QStringLiteral("B.DAT"); })}, {}, {}, false},
+        {"a side file as the file changed", {ganz(".velto-tmp-x", "a")}, {}, {}, false},
+        {"a backup that is no .bak", {mit(ganz("A.DAT", "a"), [](JournalEintrag& e) { e.sicherung = QStringLiteral("B.DAT"); })}, {}, {}, false},
+        {"a backup .bak", {mit(ganz("A.DAT", "a"), [](JournalEintrag& e) { e.sicherung = QStringLiteral("A.bak"); })}, {}, {}, true},
+        {"one file twice", {ganz("A.DAT", "a"), ganz("a.dat", "b")}, {}, {}, false},
+        {"one copy for two files", {ganz("A.DAT", "a"), ganz("B.DAT", "a")}, {}, {}, false},
+        {"two records on one byte", {amOrt("A.DAT", 0, "a0"), amOrt("A.DAT", 2, "a2")}, {}, {}, false},
+        {"a record of a file also kept whole", {ganz("A.DAT", "a"), amOrt("A.DAT", 0, "a0")}, {}, {}, false},
+        {"a file made that stood before",
+         {mit(ganz("A.DAT", "a"), [](JournalEintrag& e) { e.angelegt = 7; })}, {}, {}, false},
+        {"a file made", {mit(ganz("A.DAT", "a"), [](JournalEintrag& e) { e.angelegt = 7; e.hatteAlt = false; })}, {}, {}, true},
+        {"an open file with new content waiting", {mit(ganz("A.DAT", "a"), [](JournalEintrag& e) { e.offen = true; })}, {}, {}, false},
+        {"an open file in place", {mit(amOrt("A.DAT", 0, "a0"), [](JournalEintrag& e) { e.offen = true; })}, {}, {}, true},
+        {"a record of a file that did not stand", {mit(amOrt("A.DAT", 0, "a0"), [](JournalEintrag& e) { e.hatteAlt = false; })}, {}, {}, false},
+        {"a removal with new content", {mit(ganz("A.DAT", "a"), [](JournalEintrag& e) { e.art = JournalEintrag::Entfernen; })}, {}, {}, false},
+        {"a checksum in upper case",
+         {mit(ganz("A.DAT", "a"), [](JournalEintrag& e) { e.neuSumme.summe = e.neuSumme.summe.toUpper(); })}, {}, {}, false},
+        {"a staging folder below another", {ganz("A.DAT", "a")}, {p + QStringLiteral("x/y")}, {}, false},
+        {"a staging folder that is no side file", {ganz("A.DAT", "a")}, {QStringLiteral("daten")}, {}, false},
+        {"an owner with a tab", {ganz("A.DAT", "a")}, {}, QStringLiteral("K\t1"), false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        JournalPlan plan;
+        plan.beschreibung = QStringLiteral("Probe\tmit Tab");
+        plan.eintraege = f.eintraege;
+        plan.ordner = f.ordner;
+        plan.besitzer.kennung = f.kennung;
+        plan.besitzer.rechner = QStringLiteral("rechner");
+        JournalPlan gelesen;
+        EXPECT_EQ(JournalLesen(JournalText(plan), gelesen), f.lesbar);
+        EXPECT_EQ(JournalPlanLesbar(plan), f.lesbar);
+    }
+}
+
 // Where a data file that is a link leads, by whole folder names: the program itself makes
 // sibling folders "<folder>_<date>", whose names start with the data folder's, and a file
 // there is outside; a file in the folder or below it is inside.

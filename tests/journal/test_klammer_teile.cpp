@@ -188,6 +188,7 @@ TEST_F(KlammerTeile, AJournalReadsPartsOfOneFileOnlyWhereTheyDoNotOverlap)
         plan.eintraege = f.eintraege;
         JournalPlan gelesen;
         EXPECT_EQ(JournalLesen(JournalText(plan), gelesen), f.lesbar);
+        EXPECT_EQ(JournalPlanLesbar(plan), f.lesbar);
     }
 }
 
