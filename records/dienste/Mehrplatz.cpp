@@ -86,7 +86,19 @@ DatensatzSitzung& sitzung(VlGlobal& g)
     return *g.Sitzung;
 }
 
-QString benutzerName() { return KontoName(); }
+// Every lock and sign of life names the account: asked of the system's account list once per
+// account the process runs as, not at each (a lookup reads that list anew).
+QString benutzerName()
+{
+    thread_local uint fuer = uint(-1);
+    thread_local QString name;
+    const uint konto = uint(::geteuid());
+    if (name.isNull() || konto != fuer) {
+        name = KontoName();
+        fuer = konto;
+    }
+    return name;
+}
 
 QString rechnerName() { return JournalRechnerName(); }
 
@@ -1464,11 +1476,30 @@ MehrplatzEinstellung& MehrplatzEinstellungen(VlGlobal& g) { return sitzung(g).ei
 
 // --- Who changed what ---------------------------------------------------------------------
 
+namespace {
+
+// An entry of the changes a presence file names is "<time> <what>": what was changed, looked at
+// in place (every change compares it with each of the last changes).
+QStringView geaendertWas(const QString& eintrag)
+{
+    const qsizetype leer = eintrag.indexOf(QLatin1Char(' '));
+    return leer < 0 ? QStringView() : QStringView(eintrag).mid(leer + 1);
+}
+
+// When it was changed.
+QDateTime geaendertWann(const QString& eintrag)
+{
+    const qsizetype leer = eintrag.indexOf(QLatin1Char(' '));
+    return QDateTime::fromString(leer < 0 ? eintrag : eintrag.left(leer), Qt::ISODate);
+}
+
+} // namespace
+
 void AenderungVermerken(VlGlobal& g, const QString& was)
 {
     DatensatzSitzung& s = sitzung(g);
     const QString eintrag = QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + was;
-    s.geaendert.removeIf([&](const QString& a) { return a.section(QLatin1Char(' '), 1) == was; });
+    s.geaendert.removeIf([&](const QString& a) { return geaendertWas(a) == was; });
     s.geaendert.prepend(eintrag);
     // The last changes are enough to name who overtook a window; the file stays small.
     while (s.geaendert.size() > 50)
@@ -1481,9 +1512,9 @@ std::optional<Aenderer> LetzteAenderungVon(VlGlobal& g, const QString& was)
     std::optional<Aenderer> beste;
     for (const Teilnehmer& t : AndereTeilnehmer(g)) {
         for (const QString& a : t.geaendert) {
-            if (a.section(QLatin1Char(' '), 1) != was)
+            if (geaendertWas(a) != was)
                 continue;
-            const QDateTime wann = QDateTime::fromString(a.section(QLatin1Char(' '), 0, 0), Qt::ISODate);
+            const QDateTime wann = geaendertWann(a);
             if (!beste || (wann.isValid() && wann > beste->wann))
                 beste = Aenderer{t, wann};
             break;
@@ -1509,9 +1540,9 @@ void MehrplatzJournalAufnahmeEinrichten(VlGlobal& g)
             if (!eintragLesen(MitSchraegstrich(ordner) + n, t) || leer(t) || t.token == eigen)
                 continue;
             for (const QString& e : std::as_const(t.geaendert)) {
-                if (e.section(QLatin1Char(' '), 1).compare(datei, Qt::CaseInsensitive) != 0)
+                if (geaendertWas(e).compare(datei, Qt::CaseInsensitive) != 0)
                     continue;
-                const QDateTime wann = QDateTime::fromString(e.section(QLatin1Char(' '), 0, 0), Qt::ISODate);
+                const QDateTime wann = geaendertWann(e);
                 if (!beste || wann > beste->first)
                     beste = std::make_pair(wann, t);
                 break;
@@ -1529,7 +1560,7 @@ void MehrplatzJournalAufnahmeEinrichten(VlGlobal& g)
             return;
         const QString jetzt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
         for (const QString& datei : dateien) {
-            s->geaendert.removeIf([&](const QString& x) { return x.section(QLatin1Char(' '), 1) == datei; });
+            s->geaendert.removeIf([&](const QString& x) { return geaendertWas(x) == datei; });
             s->geaendert.prepend(jetzt + QLatin1Char(' ') + datei);
         }
         while (s->geaendert.size() > 50)
