@@ -308,21 +308,34 @@ NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* bo
     KlassenInListe(g, b.List1);
     b.klasseKlick(p - 1);
 
-    qint16 anzahl = 0;
-    KlOrdnung ordnung;
-    if (p < 1 || !KlListeLesen(g, g.KlVerzSatzNr[size_t(p)], anzahl, ordnung, g.KlListeCodes))
-        return NeuErgebnis::Gespeichert;
-    b.List2.leeren();
-    if (g.KlSchuelerSatzNr.size() < size_t(anzahl) + 1)
-        g.KlSchuelerSatzNr.resize(size_t(anzahl) + 1, 0);
+    // The click made his class the current list and listed its pupils; their lines only lack
+    // the mark of those who left, and he is to be selected. Where the listing did not get
+    // through (a record it could not read), the class is read again here, with the file-error box.
+    qint16 anzahl = g.KlSchuelerAnz;
+    const bool gelistet = p >= 1 && anzahl > 0 && b.List2.anzahl() == anzahl;
+    if (!gelistet) {
+        KlOrdnung ordnung;
+        if (p < 1 || !KlListeLesen(g, g.KlVerzSatzNr[size_t(p)], anzahl, ordnung, g.KlListeCodes))
+            return NeuErgebnis::Gespeichert;
+        b.List2.leeren();
+        if (g.KlSchuelerSatzNr.size() < size_t(anzahl) + 1)
+            g.KlSchuelerSatzNr.resize(size_t(anzahl) + 1, 0);
+    }
     int neuPos = 0;
     SatzDatei dzsn; // the class's pupils are read through one open of the file
+    const QString pfad = dzsnPfad(g);
+    // One record buffer for the whole list: each read replaces all of it (a failed one leaves it
+    // blank), so no pupil's line shows another's fields.
+    SchuelerSatz s;
     for (int i = 1; i <= anzahl; ++i) {
-        const int r = g.KlListeCodes[size_t(i)];
+        const int r = gelistet ? g.KlSchuelerSatzNr[size_t(i)] : g.KlListeCodes[size_t(i)];
         g.KlSchuelerSatzNr[size_t(i)] = qint16(r);
-        SchuelerSatz s;
-        stamm::lesenGehalten(dzsn, dzsnPfad(g), r, s);
-        b.List2.hinzufuegen(SchuelerZeile(s) + (s.zahl(S::AUSTRITT) != 0 ? QLatin1Char('*') : QLatin1Char(' ')));
+        stamm::lesenGehalten(dzsn, pfad, r, s);
+        const QLatin1Char austritt(s.zahl(S::AUSTRITT) != 0 ? '*' : ' ');
+        if (gelistet)
+            b.List2.zeilen[i - 1] += austritt;
+        else
+            b.List2.hinzufuegen(SchuelerZeile(s) + austritt);
         if (r == t && neuPos == 0)
             neuPos = i;
     }

@@ -487,6 +487,33 @@ TEST_F(SchuelerEditor, NewPupilIsAppendedToHisClass)
     EXPECT_EQ(a.List2.auswahl, 2);
 }
 
+// The class list the editor leaves after a new pupil marks those who left, as the box shows
+// them; the new pupil is selected.
+TEST(SchuelerNeuListe, NewPupilsClassListMarksThoseWhoLeft)
+{
+    ScriptedDialogsGuard d;
+    StammDaten t;
+    t.b.schule().setText(SchulSatz::S_SCHULART, "VS");
+    t.b.klasse("4a", 4);
+    t.b.schueler("4a", "Zander", "Tom", "M");
+    t.b.schueler("4a", "Berg", "Eva", "W")->setZahl(S::AUSTRITT, 1);
+    ASSERT_TRUE(t.laden());
+    Schuelerauswahl a(t.g);
+    a.laden();
+    a.setSchuelerAuswahl(0);
+    t.g.KlSchuelerPos = 1;
+    SchuelerMaske m;
+    ASSERT_TRUE(SchuelerAnzeigen(t.g, m));
+    SchuelerMaske neu = neueMaske();
+    neu.cFieldData[0] = m.cFieldData[0];
+    neu.cFieldData[1] = "Aal";
+    ASSERT_EQ(SchuelerNeu(t.g, neu, &a), NeuErgebnis::Gespeichert);
+    EXPECT_EQ(a.List2.zeilen, QStringList({"Zander Tom ", "Berg Eva*", "Aal Nina "}));
+    EXPECT_EQ(a.List2.auswahl, 2);
+    EXPECT_EQ(t.g.KlSchuelerAnz, 3);
+    EXPECT_EQ(t.g.KlSchuelerPos, 3);
+}
+
 TEST_F(SchuelerEditor, NewPupilWithEmptyMandatoryBoxIsNotStored)
 {
     Schuelerauswahl a(t.g);
