@@ -800,12 +800,19 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
         return true;
     bool neu = false;
     bool gefunden = false;
+    // Each write's name looked up once, not once for every file of the change.
+    QStringList namen;
+    namen.reserve(schriften.size());
+    for (const KlammerSchrift& s : schriften)
+        namen << name(s.pfad);
     for (JournalEintrag& e : m_plan.eintraege) {
         const QString ziel = QDir(m_ordner).filePath(e.ziel);
         const qint64 laenge = e.ab >= 0 ? e.altSumme.groesse : -1;
+        const QString zielName = e.ziel.toCaseFolded();
         std::optional<JournalPruefsumme> summe;
-        for (const KlammerSchrift& s : schriften) {
-            if (name(s.pfad) != e.ziel.toCaseFolded())
+        for (qsizetype i = 0; i < schriften.size(); ++i) {
+            const KlammerSchrift& s = schriften.at(i);
+            if (namen.at(i) != zielName)
                 continue;
             // Another part of the file than the one written.
             if (s.ab >= 0 && e.ab >= 0 && (s.ab >= e.ab + laenge || e.ab >= s.ab + s.inhalt.size()))

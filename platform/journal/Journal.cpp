@@ -80,11 +80,17 @@ bool innerhalb(const QString& rel)
         if (c.unicode() < 32 || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() == 127)
             return false;
     }
-    for (const QString& teil : rel.split(QLatin1Char('/'))) {
+    for (const QStringView teil : QStringView(rel).tokenize(QLatin1Char('/'))) {
         if (teil.isEmpty() || teil == QLatin1String(".") || teil == QLatin1String(".."))
             return false;
     }
     return true;
+}
+
+// The last part of a name relative to the journal's folder.
+QStringView letzterTeil(const QString& rel)
+{
+    return QStringView(rel).mid(rel.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool da(const QString& pfad) { return AustauschPfadDa(pfad); }
@@ -894,10 +900,10 @@ public:
         // A part of a file is only ever kept for a change in place.
         if (e.ab >= 0 && (e.art != JournalEintrag::Ersetzen || !e.neu.isEmpty() || !e.hatteAlt))
             return false;
-        if (!innerhalb(e.ziel) || !innerhalb(e.alt) || IstAustauschDatei(QFileInfo(e.ziel).fileName()))
+        if (!innerhalb(e.ziel) || !innerhalb(e.alt) || IstAustauschDatei(letzterTeil(e.ziel).toString()))
             return false;
         // Side files only: a damaged journal must not make the recovery delete data files.
-        if (!QFileInfo(e.alt).fileName().startsWith(AustauschNebenPraefix))
+        if (!letzterTeil(e.alt).startsWith(AustauschNebenPraefix))
             return false;
         // An empty `neu`: the file is changed in place, its copy at `alt` is the way back.
         if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty()
