@@ -55,6 +55,15 @@ SchuelerSatz vollerSatz()
     return s;
 }
 
+// The box loaded and the first pupil of the first class shown, as the editor opens on him.
+bool ersterGezeigt(StammDaten& t, Schuelerauswahl& a, SchuelerMaske& m)
+{
+    a.laden();
+    a.setSchuelerAuswahl(0);
+    t.g.KlSchuelerPos = 1;
+    return SchuelerAnzeigen(t.g, m);
+}
+
 SchuelerMaske neueMaske()
 {
     SchuelerMaske m;
@@ -499,11 +508,8 @@ TEST(SchuelerNeuListe, NewPupilsClassListMarksThoseWhoLeft)
     t.b.schueler("4a", "Berg", "Eva", "W")->setZahl(S::AUSTRITT, 1);
     ASSERT_TRUE(t.laden());
     Schuelerauswahl a(t.g);
-    a.laden();
-    a.setSchuelerAuswahl(0);
-    t.g.KlSchuelerPos = 1;
     SchuelerMaske m;
-    ASSERT_TRUE(SchuelerAnzeigen(t.g, m));
+    ASSERT_TRUE(ersterGezeigt(t, a, m));
     SchuelerMaske neu = neueMaske();
     neu.cFieldData[0] = m.cFieldData[0];
     neu.cFieldData[1] = "Aal";
@@ -579,11 +585,8 @@ TEST(SchuelerEditorKennzeichen, TickKeepsTheFourthRowsCode)
                 p->setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("Ku 2Tec3E  1") + QLatin1String(zeile) + QLatin1Char('3'));
                 ASSERT_TRUE(t.laden());
                 Schuelerauswahl a(t.g);
-                a.laden();
-                a.setSchuelerAuswahl(0);
-                t.g.KlSchuelerPos = 1;
                 SchuelerMaske m;
-                ASSERT_TRUE(SchuelerAnzeigen(t.g, m));
+                ASSERT_TRUE(ersterGezeigt(t, a, m));
                 const SchuelerMaske gezeigt = m;
                 ASSERT_FALSE(m.Check1 || m.Check2);
                 (legasthenie ? m.Check1 : m.Check2) = true;
