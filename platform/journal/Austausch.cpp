@@ -27,11 +27,17 @@ namespace {
 
 bool da(const QString& pfad) { return AustauschPfadDa(pfad); }
 
-// An existing file of that name whatever its case; the path as given otherwise.
-QString vorhanden(const QString& pfad)
+// An existing file of that name whatever its case; the path as given otherwise. *gesehen: a file
+// stood at the name as given when it was looked at.
+QString vorhanden(const QString& pfad, bool* gesehen = nullptr)
 {
-    if (da(pfad))
+    if (gesehen)
+        *gesehen = false;
+    if (da(pfad)) {
+        if (gesehen)
+            *gesehen = true;
         return pfad;
+    }
     const QFileInfo fi(pfad);
     // From the folder's names as the operation read them once (OrdnerNamen.h).
     if (const std::optional<QString> e = NameImOrdner(fi.path(), fi.fileName()))
@@ -604,10 +610,13 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         m_sperre.reset();
     };
     for (const KlammerTeil& teil : teile) {
-        const QString ziel = ort(teil.pfad).ziel;
+        // Found as the change begins (its places are forgotten above): a file seen at its name
+        // then is not looked for again.
+        const Ort o = ort(teil.pfad);
+        const QString& ziel = o.ziel;
         JournalEintrag j;
         j.ziel = relativ(m_ordner, ziel);
-        j.hatteAlt = da(ziel);
+        j.hatteAlt = o.gesehen || da(ziel);
         // A part's copy names the byte it starts at, so that it is told from the whole file
         // wherever it is set aside.
         const QString name = QFileInfo(ziel).fileName();
@@ -779,8 +788,9 @@ const AenderungsKlammer::Ort& AenderungsKlammer::ort(const QString& pfad) const
 {
     auto it = m_orte.constFind(pfad);
     if (it == m_orte.constEnd()) {
-        const QString ziel = vorhanden(pfad);
-        it = m_orte.insert(pfad, {ziel, relativ(m_ordner, ziel).toCaseFolded()});
+        bool gesehen = false;
+        const QString ziel = vorhanden(pfad, &gesehen);
+        it = m_orte.insert(pfad, {ziel, relativ(m_ordner, ziel).toCaseFolded(), gesehen});
     }
     return *it;
 }
@@ -935,7 +945,9 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
     QList<std::pair<QString, QByteArray>> neben;
     QList<std::pair<QString, QByteArray>> vorOrt;
     for (const auto& [pfad, inhalt] : dateien) {
-        const auto [ziel, schluessel] = ort(pfad);
+        const Ort o = ort(pfad);
+        const QString& ziel = o.ziel;
+        const QString& schluessel = o.name;
         QString von = bereit.value(schluessel);
         if (von.isEmpty()) {
             if (QFileInfo(ziel).isSymLink() || angelegt.contains(schluessel)) {

@@ -189,6 +189,7 @@ private:
     struct Ort {
         QString ziel;
         QString name;
+        bool gesehen = false; // a file stood at the name as given when it was found
     };
     const Ort& ort(const QString& pfad) const;
     QString name(const QString& pfad) const { return ort(pfad).name; }
