@@ -27,11 +27,17 @@ namespace {
 
 bool da(const QString& pfad) { return AustauschPfadDa(pfad); }
 
-// An existing file of that name whatever its case; the path as given otherwise.
-QString vorhanden(const QString& pfad)
+// An existing file of that name whatever its case; the path as given otherwise. *gesehen: a file
+// stood at the name as given when it was looked at.
+QString vorhanden(const QString& pfad, bool* gesehen = nullptr)
 {
-    if (da(pfad))
+    if (gesehen)
+        *gesehen = false;
+    if (da(pfad)) {
+        if (gesehen)
+            *gesehen = true;
         return pfad;
+    }
     const QFileInfo fi(pfad);
     // From the folder's names as the operation read them once (OrdnerNamen.h).
     if (const std::optional<QString> e = NameImOrdner(fi.path(), fi.fileName()))
@@ -328,7 +334,10 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         && !m_beiseite) {
         Eintrag& e = m_eintraege.first();
         e.geschrieben = true;
-        if (!m_fs.schreiben(e.neu, e.inhalt, fehler) || !m_fs.umbenennen(e.neu, e.ziel, fehler)) {
+        // The file's place found once: the new file made beside it there and renamed over it.
+        const Ordnerplatz ziel(e.ziel);
+        const Ordnerplatz neu(ziel, e.neu);
+        if (!m_fs.schreibenAm(neu, e.inhalt, fehler) || !m_fs.umbenennenAm(neu, ziel, fehler)) {
             aufraeumen();
             m_sperre.reset();
             return false;
@@ -577,6 +586,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     m_plan.eintraege.clear();
     m_gesichert.clear();
     m_bekannt.clear();
+    m_orte.clear();
     m_umbenannt = false;
     // From the first copy on, the change holds its lock.
     m_sperre = sperreNehmen(m_ordner, fehler);
@@ -599,10 +609,13 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         m_sperre.reset();
     };
     for (const KlammerTeil& teil : teile) {
-        const QString ziel = vorhanden(teil.pfad);
+        // Found as the change begins (its places are forgotten above): a file seen at its name
+        // then is not looked for again.
+        const Ort o = ort(teil.pfad);
+        const QString& ziel = o.ziel;
         JournalEintrag j;
         j.ziel = relativ(m_ordner, ziel);
-        j.hatteAlt = da(ziel);
+        j.hatteAlt = o.gesehen || da(ziel);
         // A part's copy names the byte it starts at, so that it is told from the whole file
         // wherever it is set aside.
         const QString name = QFileInfo(ziel).fileName();
@@ -728,7 +741,7 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
     JournalPlan plan = m_plan;
     QList<std::pair<QString, QByteArray>> kopien;
     for (const KlammerTeil& teil : teile) {
-        const QString ziel = vorhanden(teil.pfad);
+        const QString ziel = ort(teil.pfad).ziel;
         if (teil.ab < 0 || !teil.inhalt || teil.inhalt->size() != teil.laenge || !da(ziel))
             return nein(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(ziel)));
         if (const QString linkZiel = LinkZielAusserhalb(ziel); !linkZiel.isEmpty())
@@ -768,7 +781,16 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
     return true;
 }
 
-QString AenderungsKlammer::name(const QString& pfad) const { return relativ(m_ordner, vorhanden(pfad)).toCaseFolded(); }
+const AenderungsKlammer::Ort& AenderungsKlammer::ort(const QString& pfad) const
+{
+    auto it = m_orte.constFind(pfad);
+    if (it == m_orte.constEnd()) {
+        bool gesehen = false;
+        const QString ziel = vorhanden(pfad, &gesehen);
+        it = m_orte.insert(pfad, {ziel, relativ(m_ordner, ziel).toCaseFolded(), gesehen});
+    }
+    return *it;
+}
 
 bool AenderungsKlammer::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
 {
@@ -912,48 +934,66 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
         return false;
     // Each file whole beside its place, then renamed over it: a kill leaves it as it was or as
     // written, never cut short. A file that is a link is written through it, in place; so is
-    // a file the change created, which the journal knows by its number while it lives.
+    // a file the change created, which the journal knows by its number while it lives. Each
+    // file's place is found once, its side file made beside it in the folder so found and
+    // renamed from there to there.
     QSet<QString> angelegt;
     for (const JournalEintrag& e : std::as_const(m_plan.eintraege))
         if (e.angelegt >= 0)
             angelegt.insert(e.ziel.toCaseFolded());
+    struct Umbenennung {
+        std::unique_ptr<Ordnerplatz> von;
+        std::unique_ptr<Ordnerplatz> nach;
+    };
+    std::vector<Umbenennung> umbenennen;
     QList<std::pair<QString, QByteArray>> neben;
-    QList<std::pair<QString, QString>> umbenennen;
     QList<std::pair<QString, QByteArray>> vorOrt;
     for (const auto& [pfad, inhalt] : dateien) {
-        const QString ziel = vorhanden(pfad);
-        if (const QString wartet = bereit.value(name(ziel)); !wartet.isEmpty()) {
-            umbenennen.append({wartet, ziel});
-            continue;
+        const Ort o = ort(pfad);
+        const QString& ziel = o.ziel;
+        const QString& schluessel = o.name;
+        QString von = bereit.value(schluessel);
+        if (von.isEmpty()) {
+            if (QFileInfo(ziel).isSymLink() || angelegt.contains(schluessel)) {
+                vorOrt.append({ziel, inhalt});
+                continue;
+            }
+            von = nebenName(QFileInfo(ziel).absolutePath(), QFileInfo(ziel).fileName(), ".neu");
+            neben.append({von, inhalt});
         }
-        if (QFileInfo(ziel).isSymLink() || angelegt.contains(name(ziel))) {
-            vorOrt.append({ziel, inhalt});
-            continue;
-        }
-        const QString n = nebenName(QFileInfo(ziel).absolutePath(), QFileInfo(ziel).fileName(), ".neu");
-        neben.append({n, inhalt});
-        umbenennen.append({n, ziel});
+        auto nach = std::make_unique<Ordnerplatz>(ziel);
+        auto vonPlatz = std::make_unique<Ordnerplatz>(*nach, von);
+        umbenennen.push_back({std::move(vonPlatz), std::move(nach)});
     }
     const auto nebenWeg = [&] {
-        for (const auto& [n, ziel] : std::as_const(umbenennen))
-            m_fs.entfernen(n);
+        for (const Umbenennung& u : umbenennen)
+            m_fs.entfernenAm(*u.von);
     };
     const auto alle = [&](const QList<std::pair<QString, QByteArray>>& liste) {
         return liste.isEmpty()
             || (liste.size() == 1 ? m_fs.schreiben(liste.first().first, liste.first().second, fehler)
                                   : m_fs.schreibenAlle(liste, fehler));
     };
-    if (!alle(neben)) {
+    // One side file (a save of one file) is made at the place found for it.
+    const auto einzeln = [&]() -> const Ordnerplatz* {
+        if (neben.size() != 1)
+            return nullptr;
+        for (const Umbenennung& u : umbenennen)
+            if (u.von->pfad() == neben.first().first)
+                return u.von.get();
+        return nullptr;
+    }();
+    if (einzeln ? !m_fs.schreibenAm(*einzeln, neben.first().second, fehler) : !alle(neben)) {
         nebenWeg();
         return false;
     }
-    for (const auto& [n, ziel] : std::as_const(umbenennen)) {
-        if (!m_fs.umbenennen(n, ziel, fehler)) {
+    for (const Umbenennung& u : umbenennen) {
+        if (!m_fs.umbenennenAm(*u.von, *u.nach, fehler)) {
             nebenWeg();
             return false;
         }
     }
-    m_umbenannt = m_umbenannt || !umbenennen.isEmpty();
+    m_umbenannt = m_umbenannt || !umbenennen.empty();
     if (!alle(vorOrt))
         return false;
     for (const auto& [pfad, inhalt] : dateien)
@@ -991,16 +1031,18 @@ bool AenderungsKlammer::abschliessen()
     // The journal first: without it the copies are side files that a load sets aside, while
     // copies gone before their journal would make a load take back only a part.
     // Removing the journal is the moment the change stands.
-    if (!m_fs.entfernen(QDir(m_ordner).filePath(JournalName(true)))) {
+    // The journal and the change's side files lie in its folder: found once for all of them.
+    const Ordnerplatz journal(QDir(m_ordner).filePath(JournalName(true)));
+    if (!m_fs.entfernenAm(journal)) {
         m_offen = true;
         return false;
     }
     m_fs.ordnerSichern(m_ordner);
     for (const JournalEintrag& e : m_plan.eintraege)
-        m_fs.entfernen(QDir(m_ordner).filePath(e.alt));
+        m_fs.entfernenAm(Ordnerplatz(journal, QDir(m_ordner).filePath(e.alt)));
     // New files that waited for a write that never came.
     for (const QString& wartet : std::as_const(m_bereit))
-        m_fs.entfernen(wartet);
+        m_fs.entfernenAm(Ordnerplatz(journal, wartet));
     m_bereit.clear();
     m_bekannt.clear();
     if (journalAufnahme().geaendert) {

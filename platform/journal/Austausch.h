@@ -183,7 +183,17 @@ public:
     bool zuruecknehmen(QString* fehler = nullptr);
 
 private:
-    QString name(const QString& pfad) const;
+    // The file `pfad` names, found once for the change (an existing one whatever the case of its
+    // name, a new one as given), and its name in the change's folder as the journal keys it:
+    // every later step of the change acts on that file, the path never looked up again.
+    struct Ort {
+        QString ziel;
+        QString name;
+        bool gesehen = false; // a file stood at the name as given when it was found
+    };
+    const Ort& ort(const QString& pfad) const;
+    QString name(const QString& pfad) const { return ort(pfad).name; }
+    mutable QHash<QString, Ort> m_orte;
     struct KlammerSchrift {
         QString pfad;
         qint64 ab = -1; // < 0: the whole file

@@ -561,6 +561,11 @@ int platzVerknuepfen(const Ordnerplatz& a, const Ordnerplatz& b)
 
 } // namespace
 
+int PlatzUmbenennen(const Ordnerplatz& von, const Ordnerplatz& nach, QString* grund)
+{
+    return platzUmbenennen(von, nach, grund);
+}
+
 int PfadUmbenennen(const QString& von, const QString& nach, QString* grund)
 {
     const Ordnerplatz a(von);

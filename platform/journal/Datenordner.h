@@ -279,6 +279,8 @@ bool LinkInnenPlatz(const Ordnerplatz& p, int& ordnerFd, QByteArray& name, bool*
 // folders is told (OrdnerNameWeg, OrdnerNameDa). *grund (when given) names a link or file on the
 // way to either name where that kept its folder from being reached.
 int PfadUmbenennen(const QString& von, const QString& nach, QString* grund = nullptr);
+// The same from place to place, each found once for the operation.
+int PlatzUmbenennen(const Ordnerplatz& von, const Ordnerplatz& nach, QString* grund = nullptr);
 
 // Gives the file at `von` the second name `nach`, from their folders' descriptors (a link at
 // `von` is linked as it is, never followed; whatever stands at `nach` stays): 0, or errno

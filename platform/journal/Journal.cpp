@@ -501,10 +501,15 @@ namespace {
 // is refused rather than written through; a data file written through the change is emptied
 // first, but never through a link out of its folder, nor when it has a second name. -1 with
 // *fehler when refused or failed.
-int ganzOeffnen(const QString& pfad, QString* fehler)
+bool nebenDatei(const QString& pfad)
 {
     const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
-    if (QStringView(pfad).mid(schnitt + 1).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
+    return QStringView(pfad).mid(schnitt + 1).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive);
+}
+
+int ganzOeffnen(const QString& pfad, QString* fehler)
+{
+    if (nebenDatei(pfad))
         return NeueDateiOeffnen(Ordnerplatz(pfad), fehler);
     const int fd = zumSchreibenOeffnen(pfad, O_WRONLY | O_CREAT | O_TRUNC, fehler);
     if (fd >= 0)
@@ -515,9 +520,8 @@ int ganzOeffnen(const QString& pfad, QString* fehler)
 // Writes `inhalt` into `pfad` (opened whole by ganzOeffnen when ab < 0, otherwise the existing
 // file from byte `ab` on) and syncs it to the disk unless told not to wait; a failure is told by
 // the folder.
-bool syncSchreiben(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler, bool warten = true)
+bool fdSchreiben(int fd, const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler, bool warten = true)
 {
-    const int fd = ab < 0 ? ganzOeffnen(pfad, fehler) : zumSchreibenOeffnen(pfad, O_WRONLY, fehler);
     if (fd < 0)
         return false;
     if ((ab >= 0 && ::lseek(fd, off_t(ab), SEEK_SET) < 0) || !allesSchreiben(fd, inhalt) || (warten && ::fsync(fd) != 0)) {
@@ -528,6 +532,12 @@ bool syncSchreiben(const QString& pfad, qint64 ab, const QByteArray& inhalt, QSt
     if (::close(fd) != 0)
         return schreibFehler(pfad, errno, fehler);
     return true;
+}
+
+bool syncSchreiben(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler, bool warten = true)
+{
+    const int fd = ab < 0 ? ganzOeffnen(pfad, fehler) : zumSchreibenOeffnen(pfad, O_WRONLY, fehler);
+    return fdSchreiben(fd, pfad, ab, inhalt, fehler, warten);
 }
 
 } // namespace
@@ -582,14 +592,10 @@ bool platzFehler(const Ordnerplatz& p, QString* fehler)
     return false;
 }
 
-} // namespace
-
-bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* fehler)
+// A rename's answer (0 or errno; `grund` naming a link or file in the way) as a file access
+// tells it.
+bool umbenannt(int nr, const QString& grund, const QString& nach, QString* fehler)
 {
-    // From name to name in the folders opened: whatever stands at either is renamed or
-    // replaced as it is, never followed.
-    QString grund;
-    const int nr = PfadUmbenennen(von, nach, &grund);
     if (nr == 0)
         return true;
     if (!grund.isEmpty()) {
@@ -599,6 +605,46 @@ bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* 
     }
     return schreibFehler(nach, nr, fehler);
 }
+
+// Removes what stands at `p`: a file or link as it is, an (empty) folder as a folder.
+bool platzEntfernen(const Ordnerplatz& p)
+{
+    if (!p)
+        return p.fehler() == ENOENT;
+    int r = ::unlinkat(p.ordner(), p.name(), 0);
+    if (r != 0 && (errno == EISDIR || errno == EPERM)) {
+        struct stat st {};
+        if (::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            r = ::unlinkat(p.ordner(), p.name(), AT_REMOVEDIR);
+    }
+    if (r != 0)
+        return errno == ENOENT;
+    OrdnerNameWeg(p.pfad());
+    return true;
+}
+
+} // namespace
+
+bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* fehler)
+{
+    // From name to name in the folders opened: whatever stands at either is renamed or
+    // replaced as it is, never followed.
+    QString grund;
+    const int nr = PfadUmbenennen(von, nach, &grund);
+    return umbenannt(nr, grund, nach, fehler);
+}
+
+bool Dateizugriff::schreibenAm(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler)
+{
+    return schreiben(platz.pfad(), inhalt, fehler);
+}
+
+bool Dateizugriff::umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach, QString* fehler)
+{
+    return umbenennen(von.pfad(), nach.pfad(), fehler);
+}
+
+bool Dateizugriff::entfernenAm(const Ordnerplatz& platz) { return entfernen(platz.pfad()); }
 
 bool Dateizugriff::umbenennenIn(const QString& von, const OffenerOrdner& in, const QString& nach, QString* fehler)
 {
@@ -620,23 +666,7 @@ bool Dateizugriff::schreibenIn(const OffenerOrdner& ordner, const QString& name,
     return NeueDateiSchreiben(ordner, name, inhalt, fehler);
 }
 
-bool Dateizugriff::entfernen(const QString& pfad)
-{
-    const Ordnerplatz p(pfad);
-    if (!p)
-        return p.fehler() == ENOENT;
-    // A file or link goes as it is; an (empty) folder as a folder.
-    int r = ::unlinkat(p.ordner(), p.name(), 0);
-    if (r != 0 && (errno == EISDIR || errno == EPERM)) {
-        struct stat st {};
-        if (::fstatat(p.ordner(), p.name(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            r = ::unlinkat(p.ordner(), p.name(), AT_REMOVEDIR);
-    }
-    if (r != 0)
-        return errno == ENOENT;
-    OrdnerNameWeg(pfad);
-    return true;
-}
+bool Dateizugriff::entfernen(const QString& pfad) { return platzEntfernen(Ordnerplatz(pfad)); }
 
 bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString* fehler)
 {
@@ -696,6 +726,22 @@ namespace {
 // other.
 class Dateisystem : public Dateizugriff {
 public:
+    // At the place found: a side file of a change made there as a new file only; a data file
+    // opened as its path form opens it (a file the operation keeps open is handed that open).
+    bool schreibenAm(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler) override
+    {
+        if (!nebenDatei(platz.pfad()))
+            return Dateizugriff::schreibenAm(platz, inhalt, fehler);
+        return fdSchreiben(NeueDateiOeffnen(platz, fehler), platz.pfad(), -1, inhalt, fehler);
+    }
+    bool umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach, QString* fehler) override
+    {
+        QString grund;
+        const int nr = PlatzUmbenennen(von, nach, &grund);
+        return umbenannt(nr, grund, nach.pfad(), fehler);
+    }
+    bool entfernenAm(const Ordnerplatz& platz) override { return platzEntfernen(platz); }
+
     bool schreibenAlleOhneWarten(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler) override
     {
         for (const auto& [pfad, inhalt] : dateien)

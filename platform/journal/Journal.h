@@ -140,6 +140,7 @@ bool AustauschPfadDa(const QString& pfad);
 // from it to make an operation fail or to stop every operation from a given one on, as a
 // killed program would.
 class OffenerOrdner;
+class Ordnerplatz;
 
 class Dateizugriff {
 public:
@@ -186,6 +187,13 @@ public:
     // that it keeps its content under that name when a new file is renamed over `ziel`. False
     // (*fehler) where that failed or the file system has no such links.
     virtual bool verknuepfen(const QString& ziel, const QString& name, QString* fehler);
+    // The same at places the operation found once (Ordnerplatz: the folder as the place opened
+    // it, its path never looked up again): a whole file written, renamed from place to place,
+    // removed. An access of a test that does not say otherwise acts on the places' paths
+    // through the forms above.
+    virtual bool schreibenAm(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler);
+    virtual bool umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach, QString* fehler);
+    virtual bool entfernenAm(const Ordnerplatz& platz);
     // Makes the renames and deletions in `ordner` durable.
     virtual void ordnerSichern(const QString& ordner);
     // The same of the opened folder `ordner`, as it was opened, whatever stands at its name now.

@@ -333,6 +333,35 @@ TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
     EXPECT_EQ(abbild(), vorher);
 }
 
+// A change writes the file it found when the file was named, however the caller spells it: a
+// file of the caller's spelling put into the folder meanwhile (another case of the same name, on
+// a file system that tells cases apart) is neither written over outside the journal's care nor
+// taken for the change's file, whether the change stands or is taken back.
+TEST_F(Journal, AChangeWritesTheFileItFoundWhenItWasNamed)
+{
+    struct Fall {
+        const char* wie;
+        bool abschliessen;
+        QByteArray eins;
+    };
+    for (const Fall& f : {Fall{"stands", true, "neu eins"}, Fall{"taken back", false, "alt eins"}}) {
+        SCOPED_TRACE(f.wie);
+        schreiben("Eins.DAT", "alt eins");
+        {
+            AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
+            ASSERT_TRUE(k.beginnen(QStringList{pfad("EINS.dat")}));
+            schreiben("EINS.dat", "fremd");
+            QString fehler;
+            ASSERT_TRUE(k.schreiben(pfad("EINS.dat"), "neu eins", &fehler)) << qPrintable(fehler);
+            ASSERT_TRUE(f.abschliessen ? k.abschliessen() : k.zuruecknehmen(&fehler)) << qPrintable(fehler);
+        }
+        const Abbild a = abbild();
+        EXPECT_EQ(a.value(QStringLiteral("Eins.DAT")), f.eins);
+        EXPECT_EQ(a.value(QStringLiteral("EINS.dat")), "fremd");
+        ASSERT_TRUE(QFile::remove(pfad("EINS.dat")));
+    }
+}
+
 // A pipe put at a file's name in the middle of a change (whoever may write the shared folder
 // can) is no file the change can account for: the record written into it is refused at once,
 // naming the file, and neither the change's own taking back nor the next load's recovery
