@@ -82,7 +82,10 @@ QStringList nichtWieImArchiv(const QString& archiv, const QString& ordner)
     QStringList ab;
     for (const ZipEintrag& e : z.Eintraege()) {
         QByteArray soll;
-        if (e.ordner)
+        // ".tausch" is the other account's name, which it swaps a data file to for a moment and
+        // removes at will: an archive that met a data file there brings it back, and the other
+        // account may have removed it again before it is looked at.
+        if (e.ordner || e.name == QLatin1String(".tausch"))
             continue;
         if (z.EintragLesen(e.name, soll, quint64(1) << 26) != ZipOk || imOrdner(ordner, e.name) != soll)
             ab << e.name;
