@@ -10,7 +10,7 @@
 // "Daten sichern" into "<archive folder>/Datensatz<i>.zip", and the restore of one of the last two
 // (taken in turn; the data set is as it was when both were made) into the data folder, as the
 // menu's restore does it, then the operations of the data set held (gehaltenerSchritt): the set
-// loaded again as "Erfassen" loads it. Each says "ok <kind> <i>" when the program took it for done (its success message or its
+// loaded again as "Erfassen" loads it. Each says "ok <kind> <i> <every box it showed>" when the program took it for done (its success message or its
 // result), or "abgelehnt <kind> <i> <every box it showed and its reason>"; a load or a class
 // list read that failed before operation <i> says "abgelehnt laden|liste <i> <boxes>"; a restore
 // whose archive was not made says "uebersprungen zurueck <i>", one the program took for done
@@ -223,8 +223,10 @@ int main(int argc, char** argv)
         QStringList text = kaesten();
         if (!fehler.isEmpty())
             text << fehler;
-        sag((ok ? "ok " : "abgelehnt ") + art + ' ' + QByteArray::number(i)
-            + (ok ? QByteArray() : ' ' + zeile(text.join(QStringLiteral(" | ")))));
+        // A done operation says the boxes it showed too: what the load of an index reported
+        // at the name of its data file is its one report, and a list that meets the same
+        // fault next gives up without a box of its own.
+        sag((ok ? "ok " : "abgelehnt ") + art + ' ' + QByteArray::number(i) + ' ' + zeile(text.join(QStringLiteral(" | "))));
         // A read-back that could not open the data set again ends the program; a class list
         // changed by a new pupil or a read-back, or read again as the data set was (by "Daten
         // sichern" and a restore), is read again for the next ones.

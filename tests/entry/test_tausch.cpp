@@ -405,8 +405,16 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
     static const QRegularExpression nichtDa(u("^nicht-gelandet (\\S+ \\d+.*)$"), QRegularExpression::MultilineOption);
     for (auto it = nichtDa.globalMatch(ausgabe); it.hasNext();)
         nichtGelandet << it.next().captured(1);
+    QString zuletztGemeldet; // the last box any operation showed
     for (const Zeile& z : zeilen(ausgabe)) {
         (z.ok ? ok : abgelehnt)[z.art]++;
+        const QString gemeldet = zuletztGemeldet;
+        if (!z.text.isEmpty())
+            zuletztGemeldet = z.text;
+        // A class list refused without a box of its own where the last box shown named the
+        // pupils' data file: that box was the one report of what stands at its name.
+        if (!z.ok && z.art == u("liste") && z.text.isEmpty() && gemeldet.contains(u("DZSN.DAT")))
+            continue;
         if (!z.ok) {
             // The link met, the file of the data folder or the folder it stood at; or (the swap
             // back putting the file it replaced at the name for a moment) a pupil whose file
