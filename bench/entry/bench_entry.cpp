@@ -8,7 +8,7 @@
 // file yet, opening the window on such a pupil (the move to him), and a save of one edited
 // field. Each reports the listings of the data folder ("Listungen"), the looks at the folder the
 // data set holds (fstat of a descriptor of it, "OrdnerFstat": each a round trip on a network
-// share) and the syncs of one operation. The second argument: 1 for a folder on a disk of this machine, where a watch keeps
+// share), the file folders looked up from a path ("Pfade") and the syncs of one operation. The second argument: 1 for a folder on a disk of this machine, where a watch keeps
 // the folder's reading true between operations; 0 for a network share, where no watch hears of
 // other machines' changes and each operation reads the folder once. Each step is a function of its own, so that callgrind counts one kind of step:
 //   valgrind --tool=callgrind --toggle-collect='*schrittErstesSpeichern*' \
@@ -276,6 +276,7 @@ void zaehlerSetzen(benchmark::State& state, const testing::Aufrufe& gezaehlt)
     state.counters["Listungen"] = benchmark::Counter(double(gezaehlt.listungen), benchmark::Counter::kAvgIterations);
     state.counters["Syncs"] = benchmark::Counter(double(gezaehlt.syncs), benchmark::Counter::kAvgIterations);
     state.counters["OrdnerFstat"] = benchmark::Counter(double(gezaehlt.ordnerStats), benchmark::Counter::kAvgIterations);
+    state.counters["Pfade"] = benchmark::Counter(double(gezaehlt.pfade), benchmark::Counter::kAvgIterations);
 }
 
 // The first save of a pupil who has no remark file: the window shows him with empty fields,

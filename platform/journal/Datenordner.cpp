@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -614,9 +615,24 @@ void Ordnerplatz::nameSetzen(QStringView name)
     }
 }
 
+namespace {
+std::atomic<quint64> s_pfadNachschlagen{0};
+} // namespace
+
+quint64 PfadNachschlagen()
+{
+    return s_pfadNachschlagen.load(std::memory_order_relaxed);
+}
+
+void PfadNachschlagenZaehlen()
+{
+    s_pfadNachschlagen.fetch_add(1, std::memory_order_relaxed);
+}
+
 Ordnerplatz::Ordnerplatz(const QString& pfad)
     : m_pfad(pfad)
 {
+    PfadNachschlagenZaehlen();
     const qsizetype schnitt = pfad.lastIndexOf(QLatin1Char('/'));
     nameSetzen(QStringView(pfad).mid(schnitt + 1));
     // The folder: most paths the program builds are clean, and their folder is asked for as it
@@ -735,6 +751,7 @@ Ordnerplatz::Ordnerplatz(const Ordnerplatz& nachbar, const QString& pfad)
         m_daten = nachbar.m_daten;
         return;
     }
+    PfadNachschlagenZaehlen();
     const QStringView links = schnitt <= 0 ? QStringView() : QStringView(pfad).left(schnitt);
     if (schnitt > 0 && istSauber(links) && (m_fd = KlammerOrdner(links, &m_daten)) >= 0)
         return;

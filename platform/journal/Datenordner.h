@@ -172,6 +172,14 @@ private:
     QString m_grund;
 };
 
+// How often a file's folder has been looked up from a path since the program started (a place
+// made from a path, and a name looked for in a folder given by its path): an action that finds
+// each file's place once and hands it on looks up a number independent of its steps, which a
+// test counts here.
+quint64 PfadNachschlagen();
+// One more such lookup (the folders layer's own).
+void PfadNachschlagenZaehlen();
+
 // What stands at a place, a link not followed.
 enum class PlatzArt { Fehlt, Datei, Verknuepfung, Ordner, Anderes, Unbekannt };
 PlatzArt ArtAmPlatz(const Ordnerplatz& p, struct ::stat* stand = nullptr);

@@ -982,6 +982,7 @@ OrdnerIndexKlammer::~OrdnerIndexKlammer()
 
 std::optional<QString> NameImOrdner(const QString& ordner, const QString& name)
 {
+    PfadNachschlagenZaehlen();
     if (Index* index = indexVon(ordner))
         return index->suchen(name);
     // Outside a klammer: one pass, which compares in full only the names of the same sum.

@@ -1,4 +1,5 @@
 #include "tests/common/Systemaufrufe.h"
+#include "platform/journal/Datenordner.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -321,7 +322,7 @@ void vorJederOeffnung(std::function<void(const char* pfad, int flags)> tun)
 Aufrufe aufrufe()
 {
     return {listungen.load(),  syncs.load(),   datenSyncs.load(),  ordnerSyncs.load(),
-            gelesen.load(),    geschrieben.load(), ordnerStats.load()};
+            gelesen.load(),    geschrieben.load(), ordnerStats.load(), (long long)PfadNachschlagen()};
 }
 
 } // namespace velto::testing

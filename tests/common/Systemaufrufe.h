@@ -26,18 +26,19 @@ struct Aufrufe {
                                // in the kernel)
     long ordnerStats = 0; // fstat of a descriptor of the folder named to ordnerZaehlen (its
                           // device and node), whoever asks: what a look at the held folder costs
+    long long pfade = 0;  // a file's folder looked up from a path (PfadNachschlagen)
 
     Aufrufe operator-(const Aufrufe& vorher) const
     {
         return {listungen - vorher.listungen,     syncs - vorher.syncs,           datenSyncs - vorher.datenSyncs,
                 ordnerSyncs - vorher.ordnerSyncs, gelesen - vorher.gelesen,       geschrieben - vorher.geschrieben,
-                ordnerStats - vorher.ordnerStats};
+                ordnerStats - vorher.ordnerStats, pfade - vorher.pfade};
     }
     Aufrufe operator+(const Aufrufe& mehr) const
     {
         return {listungen + mehr.listungen,     syncs + mehr.syncs,           datenSyncs + mehr.datenSyncs,
                 ordnerSyncs + mehr.ordnerSyncs, gelesen + mehr.gelesen,       geschrieben + mehr.geschrieben,
-                ordnerStats + mehr.ordnerStats};
+                ordnerStats + mehr.ordnerStats, pfade + mehr.pfade};
     }
 };
 
