@@ -1,7 +1,7 @@
 #include "platform/journal/Datenordner.h"
 
 #include "platform/journal/Fehlertexte.h"
-#include "platform/journal/OrdnerNamen.h"
+#include "platform/journal/Namen.h"
 #include "platform/journal/Programmordner.h"
 
 #include <QDir>
@@ -190,6 +190,35 @@ bool gehaltenDa(Datenordner& e, struct stat* stand = nullptr)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+// --- The folders an operation keeps ---------------------------------------------------------
+
+struct KlammerOrdnerHaltung::Zustand {
+    void (*melden)(const QString& pfad, bool da);
+    // Few: looked through in turn.
+    struct Offen {
+        QString pfad;
+        int fd;
+        bool daten;
+        bool gesehen; // `stand` holds what the folder was when the operation first asked
+        struct stat stand;
+    };
+    std::vector<Offen> offen;
+};
+
+namespace {
+
+thread_local KlammerOrdnerHaltung::Zustand* t_haltung = nullptr;
+
+// A name this layer's own rename, link or removal changed, told to the operation's reading of
+// its folders.
+void nameGeaendert(const QString& pfad, bool da)
+{
+    if (t_haltung && t_haltung->melden)
+        t_haltung->melden(pfad, da);
 }
 
 // A look at a name that only asks whether something stands there (ArtVon) uses the held data
@@ -544,8 +573,8 @@ int platzUmbenennen(const Ordnerplatz& a, const Ordnerplatz& b, QString* grund)
     }
     if (::renameat(a.ordner(), a.name(), b.ordner(), b.name()) != 0)
         return errno;
-    OrdnerNameWeg(a.pfad());
-    OrdnerNameDa(b.pfad());
+    nameGeaendert(a.pfad(), false);
+    nameGeaendert(b.pfad(), true);
     return 0;
 }
 
@@ -556,7 +585,7 @@ int platzVerknuepfen(const Ordnerplatz& a, const Ordnerplatz& b)
             return p->fehler() ? p->fehler() : ENOENT;
     if (::linkat(a.ordner(), a.name(), b.ordner(), b.name(), 0) != 0)
         return errno;
-    OrdnerNameDa(b.pfad());
+    nameGeaendert(b.pfad(), true);
     return 0;
 }
 
@@ -1298,7 +1327,7 @@ int platzEntfernen(const Ordnerplatz& p, const struct ::stat* nurDatei)
         return EEXIST;
     if (::unlinkat(p.ordner(), p.name(), 0) != 0)
         return errno;
-    OrdnerNameWeg(p.pfad());
+    nameGeaendert(p.pfad(), false);
     return 0;
 }
 
@@ -1324,6 +1353,78 @@ bool OrdnerBeschreibbar(const QString& ordner)
     // The folder itself as the place of an empty name in it, reached as OrdnerVorhanden reaches it.
     const Ordnerplatz p(QDir::cleanPath(ordner) + QLatin1Char('/'));
     return p && ::faccessat(p.ordner(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+KlammerOrdnerHaltung::KlammerOrdnerHaltung(void (*namensAenderung)(const QString& pfad, bool da))
+    : m_zustand(std::make_unique<Zustand>())
+{
+    m_zustand->melden = namensAenderung;
+    t_haltung = m_zustand.get();
+}
+
+KlammerOrdnerHaltung::~KlammerOrdnerHaltung()
+{
+    if (t_haltung == m_zustand.get())
+        t_haltung = nullptr;
+    for (const auto& o : m_zustand->offen)
+        ::close(o.fd);
+}
+
+int KlammerOrdner(QStringView ordner, bool* daten)
+{
+    if (!t_haltung)
+        return -1;
+    for (const auto& o : t_haltung->offen) {
+        if (o.pfad == ordner) {
+            if (daten)
+                *daten = o.daten;
+            return o.fd;
+        }
+    }
+    return -1;
+}
+
+bool KlammerOffen() { return t_haltung != nullptr; }
+
+void KlammerOrdnerVergessen(const QString& ordner)
+{
+    if (!t_haltung)
+        return;
+    std::erase_if(t_haltung->offen, [&](const KlammerOrdnerHaltung::Zustand::Offen& o) {
+        if (!o.pfad.startsWith(ordner) || (o.pfad.size() != ordner.size() && o.pfad.at(ordner.size()) != u'/'))
+            return false;
+        ::close(o.fd);
+        return true;
+    });
+}
+
+bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten, const struct ::stat* stand)
+{
+    if (!t_haltung)
+        return false;
+    t_haltung->offen.push_back({ordner, fd, daten, stand != nullptr, stand ? *stand : (struct stat){}});
+    return true;
+}
+
+const struct ::stat* KlammerOrdnerStand(int fd)
+{
+    if (!t_haltung)
+        return nullptr;
+    for (const auto& o : t_haltung->offen)
+        if (o.fd == fd)
+            return o.gesehen ? &o.stand : nullptr;
+    return nullptr;
+}
+
+void KlammerOrdnerStandMerken(int fd, const struct ::stat& stand)
+{
+    if (!t_haltung)
+        return;
+    for (auto& o : t_haltung->offen)
+        if (o.fd == fd) {
+            o.stand = stand;
+            o.gesehen = true;
+        }
 }
 
 } // namespace velto

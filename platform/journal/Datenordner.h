@@ -180,6 +180,43 @@ quint64 PfadNachschlagen();
 // One more such lookup (the folders layer's own).
 void PfadNachschlagenZaehlen();
 
+// The folders an operation opened to reach its files, each opened once for the operation: a
+// folder descriptor kept (its path, cleaned, as the key) while the operation's keeping is on the
+// thread, closed at its end. The operation is the outermost OrdnerIndexKlammer on the thread
+// (OrdnerNamen.h), which begins the keeping with it and ends it with it; it is told every name
+// this layer's own renames, links and removals change (its reading of the folders, kept above
+// this layer), as `namensAenderung(pfad, da)`.
+class KlammerOrdnerHaltung {
+public:
+    explicit KlammerOrdnerHaltung(void (*namensAenderung)(const QString& pfad, bool da));
+    ~KlammerOrdnerHaltung();
+    KlammerOrdnerHaltung(const KlammerOrdnerHaltung&) = delete;
+    KlammerOrdnerHaltung& operator=(const KlammerOrdnerHaltung&) = delete;
+
+    struct Zustand;
+
+private:
+    std::unique_ptr<Zustand> m_zustand;
+};
+// A folder the operation's own writes rename, remove or put at a name (OrdnerNameDa,
+// OrdnerNameWeg, OrdnerIndexVergessen of it or of a folder above it) is opened anew.
+// KlammerOrdner: the descriptor kept for `ordner`, -1 when none is (or no klammer is open);
+// KlammerOrdnerBehalten: the klammer takes `fd` over, false outside a klammer. `daten` (when
+// given) tells what the keeper gave with it.
+int KlammerOrdner(QStringView ordner, bool* daten = nullptr);
+bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten = false, const struct ::stat* stand = nullptr);
+// What the folder kept as `fd` is (its device, node, mode and group), as the operation saw it
+// first: asked of the system once for the operation (`stand` given with it, or the first
+// KlammerOrdnerStandMerken). nullptr when `fd` is no folder the klammer keeps, or it was not
+// looked at yet.
+const struct ::stat* KlammerOrdnerStand(int fd);
+void KlammerOrdnerStandMerken(int fd, const struct ::stat& stand);
+// Whether an OrdnerIndexKlammer is open on the thread (its keeping of the folders is).
+bool KlammerOffen();
+// The folders kept for `ordner` and below it are let go (the data folder held anew or let go, a
+// name the operation changed): the next question reaches them as they are held now.
+void KlammerOrdnerVergessen(const QString& ordner);
+
 // What stands at a place, a link not followed.
 enum class PlatzArt { Fehlt, Datei, Verknuepfung, Ordner, Anderes, Unbekannt };
 PlatzArt ArtAmPlatz(const Ordnerplatz& p, struct ::stat* stand = nullptr);

@@ -588,15 +588,9 @@ struct Meldungen {
 struct OrdnerIndexKlammer::Zustand {
     std::unordered_map<QString, Index> ordner; // by ordnerSchluessel
     std::unordered_map<QString, int> zuSichern; // folders to sync at the end, each open once
-    // The folders opened to reach files (KlammerOrdner), few: looked through in turn.
-    struct Offen {
-        QString pfad;
-        int fd;
-        bool daten;
-        bool gesehen; // `stand` holds what the folder was when the operation first asked
-        struct stat stand;
-    };
-    std::vector<Offen> offen;
+    // The folders opened to reach files (KlammerOrdner), kept by the layer below for as long as
+    // the klammer is open.
+    std::optional<KlammerOrdnerHaltung> haltung;
     // The files opened to be read or written in place (KlammerDateiBehalten), few: looked
     // through in turn.
     struct Gehalten {
@@ -613,6 +607,10 @@ struct OrdnerIndexKlammer::Zustand {
 namespace {
 
 thread_local OrdnerIndexKlammer::Zustand* aktiv = nullptr;
+
+// What the operation's own write did at `pfad` (OrdnerNameDa, OrdnerNameWeg), told by the callers
+// and by the layer below for its renames, links and removals.
+void nameSetzen(const QString& pfad, bool da);
 
 // The readings of the last operations with a watch, for the next ones (a teacher going from
 // pupil to pupil in a large school's folder), each kept true by what its watch tells. A reading
@@ -960,6 +958,7 @@ OrdnerIndexKlammer::OrdnerIndexKlammer()
         return;
     m_zustand = std::make_unique<Zustand>();
     aktiv = m_zustand.get();
+    m_zustand->haltung.emplace(&nameSetzen);
 }
 
 OrdnerIndexKlammer::~OrdnerIndexKlammer()
@@ -972,8 +971,7 @@ OrdnerIndexKlammer::~OrdnerIndexKlammer()
         ::fsync(fd);
         ::close(fd);
     }
-    for (const auto& o : m_zustand->offen)
-        ::close(o.fd);
+    m_zustand->haltung.reset();
     for (const auto& d : m_zustand->dateien)
         ::close(d.fd);
     for (auto& gelesen : m_zustand->ordner)
@@ -1034,17 +1032,12 @@ void setzenIn(Index& index, QStringView name, bool da)
 }
 
 // The folders and files kept open at `pfad` or below it are opened anew when next asked for.
-void offeneVergessen(QStringView pfad)
+void offeneVergessen(const QString& pfad)
 {
-    const auto darin = [pfad](const QString& p) {
+    KlammerOrdnerVergessen(pfad);
+    const auto darin = [&pfad](const QString& p) {
         return p.startsWith(pfad) && (p.size() == pfad.size() || p.at(pfad.size()) == u'/');
     };
-    std::erase_if(aktiv->offen, [&](const OrdnerIndexKlammer::Zustand::Offen& o) {
-        if (!darin(o.pfad))
-            return false;
-        ::close(o.fd);
-        return true;
-    });
     std::erase_if(aktiv->dateien, [&](const OrdnerIndexKlammer::Zustand::Gehalten& d) {
         if (!darin(d.pfad))
             return false;
@@ -1055,7 +1048,7 @@ void offeneVergessen(QStringView pfad)
 
 void nameSetzen(const QString& pfad, bool da)
 {
-    if (aktiv && (!aktiv->offen.empty() || !aktiv->dateien.empty()))
+    if (aktiv)
         offeneVergessen(pfad);
     if (!aktiv || aktiv->ordner.empty())
         return;
@@ -1110,63 +1103,6 @@ void OrdnerBeobachtenErlauben(bool ja)
     beobachtenErlaubt = ja;
     if (!ja)
         gemerkt().wachenBeenden();
-}
-
-int KlammerOrdner(QStringView ordner, bool* daten)
-{
-    if (!aktiv)
-        return -1;
-    for (const auto& o : aktiv->offen) {
-        if (o.pfad == ordner) {
-            if (daten)
-                *daten = o.daten;
-            return o.fd;
-        }
-    }
-    return -1;
-}
-
-bool KlammerOffen() { return aktiv != nullptr; }
-
-void KlammerOrdnerVergessen(const QString& ordner)
-{
-    if (!aktiv)
-        return;
-    std::erase_if(aktiv->offen, [&](const OrdnerIndexKlammer::Zustand::Offen& o) {
-        if (!o.pfad.startsWith(ordner) || (o.pfad.size() != ordner.size() && o.pfad.at(ordner.size()) != u'/'))
-            return false;
-        ::close(o.fd);
-        return true;
-    });
-}
-
-bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten, const struct ::stat* stand)
-{
-    if (!aktiv)
-        return false;
-    aktiv->offen.push_back({ordner, fd, daten, stand != nullptr, stand ? *stand : (struct stat){}});
-    return true;
-}
-
-const struct ::stat* KlammerOrdnerStand(int fd)
-{
-    if (!aktiv)
-        return nullptr;
-    for (const auto& o : aktiv->offen)
-        if (o.fd == fd)
-            return o.gesehen ? &o.stand : nullptr;
-    return nullptr;
-}
-
-void KlammerOrdnerStandMerken(int fd, const struct ::stat& stand)
-{
-    if (!aktiv)
-        return;
-    for (auto& o : aktiv->offen)
-        if (o.fd == fd) {
-            o.stand = stand;
-            o.gesehen = true;
-        }
 }
 
 void OrdnerZumEndeSichern(int fd, const QString& pfad)

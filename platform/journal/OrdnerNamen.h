@@ -104,27 +104,6 @@ void setWacheSchrittHaken(std::function<void(bool gesetzt)> haken);
 // overlay are read for each operation.
 bool DateisystemBeobachtet(quint64 typ);
 
-// The folders an operation opened to reach its files (Datenordner.h), each opened once for the
-// operation: a folder descriptor kept by the outermost klammer on the thread (its path, cleaned,
-// as the key), closed at its end. A folder the operation's own writes rename, remove or put at a
-// name (OrdnerNameDa, OrdnerNameWeg, OrdnerIndexVergessen of it or of a folder above it) is
-// opened anew. KlammerOrdner: the descriptor kept for `ordner`, -1 when none is (or no klammer
-// is open); KlammerOrdnerBehalten: the klammer takes `fd` over, false outside a klammer.
-// `daten` (when given) tells what the keeper gave with it.
-int KlammerOrdner(QStringView ordner, bool* daten = nullptr);
-bool KlammerOrdnerBehalten(const QString& ordner, int fd, bool daten = false, const struct ::stat* stand = nullptr);
-// What the folder kept as `fd` is (its device, node, mode and group), as the operation saw it
-// first: asked of the system once for the operation (`stand` given with it, or the first
-// KlammerOrdnerStandMerken). nullptr when `fd` is no folder the klammer keeps, or it was not
-// looked at yet.
-const struct ::stat* KlammerOrdnerStand(int fd);
-void KlammerOrdnerStandMerken(int fd, const struct ::stat& stand);
-// Whether an OrdnerIndexKlammer is open on the thread.
-bool KlammerOffen();
-// The folders kept for `ordner` and below it are let go (the data folder held anew or let go):
-// the next question reaches them as they are held now.
-void KlammerOrdnerVergessen(const QString& ordner);
-
 // The files an operation opened (DateiLesen.h: a reader or writer at offsets it names), each
 // opened once for it: the outermost klammer on the thread keeps a second descriptor of each
 // (its name in its folder, its device and node, whether it was opened to be written), closed at

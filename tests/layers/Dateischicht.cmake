@@ -1,10 +1,12 @@
 # The file layer (platform/journal) stands in layers of its own, lowest first:
 #   1 names: file names, the program's own names and token, accounts, the system's failures in words
-#   2 folders and places: a folder held or opened, a place in it, its names, links, emptying
-#   3 reading and new files
-#   4 the lock of a change
-#   5 the journal and the swap
-#   6 outputs
+#   2 folders and places: a folder held or opened, a place in it, links, the folders an
+#     operation keeps (told of the names it changes by what the layer above registers)
+#   3 a folder's names as an operation reads them, emptying
+#   4 reading and new files
+#   5 the lock of a change
+#   6 the journal and the swap
+#   7 outputs
 # A file (its .h and .cpp alike) includes headers of its own layer and the layers below only:
 #   cmake -DVELTO_SOURCE_DIR=<source> -P Dateischicht.cmake
 # Every file of the folder must stand in the table (a new one is placed when it is added), and
@@ -17,11 +19,12 @@ endif()
 
 set(schichten
   "Namen|1" "Fehlertexte|1"
-  "Datenordner|2" "OrdnerNamen|2" "Programmordner|2" "Verknuepfung|2" "OrdnerLeeren|2"
-  "DateiLesen|3" "NeueDatei|3"
-  "Sperre|4"
-  "Journal|5" "Austausch|5"
-  "Ausgabe|6")
+  "Datenordner|2" "Programmordner|2" "Verknuepfung|2"
+  "OrdnerNamen|3" "OrdnerLeeren|3"
+  "DateiLesen|4" "NeueDatei|4"
+  "Sperre|5"
+  "Journal|6" "Austausch|6"
+  "Ausgabe|7")
 
 get_filename_component(VELTO_SOURCE_DIR "${VELTO_SOURCE_DIR}" ABSOLUTE)
 set(ordner "${VELTO_SOURCE_DIR}/platform/journal")
