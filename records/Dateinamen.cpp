@@ -91,10 +91,9 @@ bool DateiErsetzen(const QString& path, const QByteArray& content, QString* erro
     if (genau && !name.isEmpty()) {
         const PlatzArt art = ArtAmPlatz(genau);
         if (art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt) {
-            const QString ordner = path.left(schnitt + 1);
-            if (const std::optional<QString> e = NameImOrdner(ordner.isEmpty() ? QStringLiteral(".") : ordner, name);
-                e && *e != name) {
-                const Ordnerplatz gefunden(genau, ordner + *e);
+            // Looked for in the folder as it was opened for the name, not by its path again.
+            if (const std::optional<QString> e = NameImOrdner(genau); e && *e != name) {
+                const Ordnerplatz gefunden(genau, path.left(schnitt + 1) + *e);
                 return DateiErsetzen(gefunden, content, error, offen, ort);
             }
         }

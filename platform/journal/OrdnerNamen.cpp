@@ -214,10 +214,12 @@ bool standIn(const QByteArray& ordner, const char* name, qsizetype laenge, struc
     return ::fstatat(AT_FDCWD, pfad, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::optional<Knoten> knotenJetzt(const QByteArray& ordner)
+// Which folder `ordner` is now: the one opened as `ordnerFd` where the caller gives it (-1: the
+// one its path leads to).
+std::optional<Knoten> knotenJetzt(const QByteArray& ordner, int ordnerFd = -1)
 {
     struct stat st {};
-    if (!standIn(ordner, "", 0, st))
+    if (ordnerFd >= 0 ? !OrdnerStand(ordnerFd, st) : !standIn(ordner, "", 0, st))
         return std::nullopt;
     return Knoten{st.st_dev, st.st_ino};
 }
@@ -229,8 +231,10 @@ using Bloecke = std::vector<std::unique_ptr<char[]>>;
 // number, valid while the blocks in *behalten live; without, only during the call), its kind as
 // the folder tells it (DT_UNKNOWN when it does not) and the open folder go to `jeder`; before
 // them, `vorab` learns how many there are at most. False when the folder cannot be read.
+// `ordnerFd`: the folder as the caller opened it (not taken over), read without its path
+// looked up again; -1: reached by its path.
 template <typename F, typename V = void (*)(size_t)>
-bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = [](size_t) {})
+bool durchgang(const QString& ordner, int ordnerFd, F&& jeder, Bloecke* behalten, V&& vorab = [](size_t) {})
 {
     if (ordner.isEmpty())
         return false;
@@ -238,7 +242,7 @@ bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = 
     // The entries straight from the system into blocks that stay as they are: no name is copied.
     // Reached as every file of it is: a folder held (a data folder, a folder opened for an
     // action) from what was opened, never by its path again.
-    const int fd = OrdnerLesendOeffnen(ordner);
+    const int fd = ordnerFd >= 0 ? OrdnerLesbar(ordnerFd) : OrdnerLesendOeffnen(ordner);
     if (fd < 0)
         return false;
     OrdnerEintraege eintraege;
@@ -494,11 +498,11 @@ private:
 // Reads the folder into a new index, also handing every name to `jeder` as durchgang does.
 // nullopt when the folder cannot be read.
 template <typename F>
-std::optional<Index> leseIndex(const QString& ordner, F&& jeder)
+std::optional<Index> leseIndex(const QString& ordner, int ordnerFd, F&& jeder)
 {
     Index index;
     const bool gelesen = durchgang(
-        ordner,
+        ordner, ordnerFd,
         [&](int fd, const char* n, qsizetype laenge, uchar art) {
             index.neu(n, laenge, art);
             jeder(fd, n, laenge, art);
@@ -618,7 +622,8 @@ void nameSetzen(const QString& pfad, bool da);
 class Gemerkt {
 public:
     // The reading of `schluessel` that still holds, lent to the caller; nullopt when none does.
-    std::optional<Index> nehmen(const QString& schluessel)
+    // `gegeben`: the folder as the caller opened it (-1: as its path leads now).
+    std::optional<Index> nehmen(const QString& schluessel, int gegeben = -1)
     {
         const std::lock_guard<std::mutex> sperre(m_mutex);
         abholen();
@@ -628,7 +633,7 @@ public:
             return std::nullopt;
         Platz& p = *it;
         // The path may lead to another folder now (a link changed): the watch is on the old.
-        if (p.verloren || knotenJetzt(p.pfad) != p.ordner) {
+        if (p.verloren || knotenJetzt(p.pfad, gegeben) != p.ordner) {
             weg(it);
             return std::nullopt;
         }
@@ -641,9 +646,10 @@ public:
 
     // Reads `schluessel` anew, with a watch where the file system allows: the watch is set
     // before the names are read, so that nothing made meanwhile goes untold, and the reading
-    // is lent to the caller at once.
+    // is lent to the caller at once. `gegeben`: the folder as the caller opened it, watched and
+    // read as it is (-1: as its path leads).
     template <typename F>
-    std::optional<Index> lesen(const QString& schluessel, F&& jeder)
+    std::optional<Index> lesen(const QString& schluessel, F&& jeder, int gegeben = -1)
     {
         int wache = -1;
         quint64 nummer = 0;
@@ -653,7 +659,7 @@ public:
             const std::lock_guard<std::mutex> sperre(m_mutex);
             abholen(); // a watch whose folder was removed is known as such
             int ordnerFd = -1;
-            wache = beobachten(pfad, &knoten, &ordnerFd);
+            wache = beobachten(pfad, gegeben, &knoten, &ordnerFd);
             if (wache >= 0) {
                 m_plaetze.push_back(
                     {++m_nummer, schluessel, pfad, std::nullopt, wache, ordnerFd, knoten, true, false, false, {}});
@@ -661,13 +667,13 @@ public:
                 raeumen();
             }
         }
-        std::optional<Index> index = leseIndex(schluessel, jeder);
+        std::optional<Index> index = leseIndex(schluessel, gegeben, jeder);
         if (wache < 0)
             return index;
         const std::lock_guard<std::mutex> sperre(m_mutex);
         const auto it = geliehen(nummer);
         // The folder read may not be the one watched (its path changed between the two).
-        if (!index || it == m_plaetze.end() || knotenJetzt(pfad) != knoten) {
+        if (!index || it == m_plaetze.end() || knotenJetzt(pfad, gegeben) != knoten) {
             if (it != m_plaetze.end())
                 weg(it);
             return index;
@@ -791,8 +797,9 @@ private:
     }
 
     // A watch on the folder, when its file system allows one and there is room for it, and in
-    // *ordnerFd a descriptor of the folder watched; -1 when not.
-    int beobachten(const QByteArray& pfad, Knoten* knoten, int* ordnerFd)
+    // *ordnerFd a descriptor of the folder watched; -1 when not. `gegeben`: the folder as the
+    // caller opened it (-1: reached by its path here).
+    int beobachten(const QByteArray& pfad, int gegeben, Knoten* knoten, int* ordnerFd)
     {
 #ifdef __linux__
         if (!beobachtenErlaubt.load())
@@ -808,11 +815,11 @@ private:
         const QString o = QFile::decodeName(pfad);
         std::optional<Ordnerplatz> platz;
         int eigen = -1;
-        if (ImDatenordner(o))
+        if (gegeben < 0 && ImDatenordner(o))
             platz.emplace(o + QLatin1Char('/'));
-        else
+        else if (gegeben < 0)
             eigen = ::open(pfad.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        const int fd = platz ? (*platz ? platz->ordner() : -1) : eigen;
+        const int fd = gegeben >= 0 ? gegeben : platz ? (*platz ? platz->ordner() : -1) : eigen;
         const auto ohne = [&eigen] {
             if (eigen >= 0)
                 ::close(eigen);
@@ -848,6 +855,7 @@ private:
         return wache < 0 ? -1 : wache;
 #else
         Q_UNUSED(pfad);
+        Q_UNUSED(gegeben);
         Q_UNUSED(knoten);
         Q_UNUSED(ordnerFd);
         return -1;
@@ -922,8 +930,9 @@ Gemerkt& gemerkt()
 }
 
 // The klammer's index of the folder: one an earlier operation left that still holds, else
-// read now; nullptr outside a klammer or when the folder cannot be read.
-Index* indexVon(const QString& ordner)
+// read now; nullptr outside a klammer or when the folder cannot be read. `gegeben`: the folder
+// as the caller opened it, whose reading is taken or made (-1: as its path leads).
+Index* indexVon(const QString& ordner, int gegeben = -1)
 {
     if (!aktiv)
         return nullptr;
@@ -940,9 +949,9 @@ Index* indexVon(const QString& ordner)
         }
     }
     if (it == aktiv->ordner.end()) {
-        std::optional<Index> neu = gemerkt().nehmen(schluessel);
+        std::optional<Index> neu = gemerkt().nehmen(schluessel, gegeben);
         if (!neu)
-            neu = gemerkt().lesen(schluessel, keinWeiterer);
+            neu = gemerkt().lesen(schluessel, keinWeiterer, gegeben);
         if (!neu)
             return nullptr;
         it = aktiv->ordner.emplace(schluessel, std::move(*neu)).first;
@@ -978,16 +987,19 @@ OrdnerIndexKlammer::~OrdnerIndexKlammer()
         gemerkt().zurueck(std::move(gelesen.second));
 }
 
-std::optional<QString> NameImOrdner(const QString& ordner, const QString& name)
+namespace {
+
+// NameImOrdner in the folder `ordner`, opened as `gegeben` where the caller has it (-1: reached
+// by its path).
+std::optional<QString> nameSuchen(const QString& ordner, int gegeben, const QString& name)
 {
-    PfadNachschlagenZaehlen();
-    if (Index* index = indexVon(ordner))
+    if (Index* index = indexVon(ordner, gegeben))
         return index->suchen(name);
     // Outside a klammer: one pass, which compares in full only the names of the same sum.
     const quint32 summe = faltSumme(name);
     Wahl w{name};
     const bool gelesen = durchgang(
-        ordnerSchluessel(ordner),
+        ordnerSchluessel(ordner), gegeben,
         [&](int, const char* n, qsizetype laenge, uchar) {
             if (faltSumme(n, laenge) == summe)
                 w.pruefen(n, laenge);
@@ -996,12 +1008,27 @@ std::optional<QString> NameImOrdner(const QString& ordner, const QString& name)
     return gelesen ? w.beste : std::nullopt;
 }
 
+} // namespace
+
+std::optional<QString> NameImOrdner(const QString& ordner, const QString& name)
+{
+    PfadNachschlagenZaehlen();
+    return nameSuchen(ordner, -1, name);
+}
+
+std::optional<QString> NameImOrdner(const Ordnerplatz& platz)
+{
+    if (!platz)
+        return std::nullopt;
+    return nameSuchen(platz.ordnerPfad(), platz.ordner(), QFile::decodeName(platz.nameBytes()));
+}
+
 QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner)
 {
     const QString schluessel = ordnerSchluessel(ordner);
     if (Index* index = indexVon(ordner))
         return index->namen(schluessel, ohneOrdner);
-    std::optional<Index> index = leseIndex(schluessel, keinWeiterer);
+    std::optional<Index> index = leseIndex(schluessel, -1, keinWeiterer);
     return index ? index->namen(schluessel, ohneOrdner) : QStringList();
 }
 
@@ -1175,7 +1202,7 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
             aktiv->ordner.insert_or_assign(schluessel, std::move(*index));
         }
     } else {
-        durchgang(ordner, jeder, nullptr);
+        durchgang(ordner, -1, jeder, nullptr);
     }
     for (QStringList& l : out)
         l.sort();

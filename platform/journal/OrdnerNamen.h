@@ -41,6 +41,8 @@ struct stat;
 
 namespace velto {
 
+class Ordnerplatz;
+
 
 // The names in `ordner` that begin with `praefix` (whatever their case), sorted; empty when the
 // folder cannot be read. Without `ordnerAuch` a folder (or a link to one) is left out.
@@ -70,6 +72,10 @@ private:
 // cannot be read. Within an OrdnerIndexKlammer from its index of the folder, otherwise from a
 // pass over the folder now.
 std::optional<QString> NameImOrdner(const QString& ordner, const QString& name);
+// The same for the name of the place `platz` (Datenordner.h), in its folder as it was opened:
+// its folder is not looked up by its path again, and the reading of it, where the operation has
+// none yet, is of the folder opened. nullopt when the place's folder is not open either.
+std::optional<QString> NameImOrdner(const Ordnerplatz& platz);
 // Every name in `ordner` (without "." and ".."), in no particular order; empty when it cannot
 // be read. Within an OrdnerIndexKlammer from its index. `ohneOrdner` leaves out folders and
 // links to folders.
