@@ -139,3 +139,45 @@ TEST(AustauschPlaetze, TheRecoveryOfASwapLooksUpNoMoreForMoreFiles)
     };
     EXPECT_EQ(nachschlagen(10), nachschlagen(3));
 }
+
+// A change in place of records of 3 and of 10 files, carried through or taken back: its copies
+// of the old bytes, the checks of its end, its syncs and the taking back act on the places found
+// as it began. Each file is looked up from its path four times (as the change names it and looks
+// for a link out of the folder at its name, as its copy is written beside it and as its record
+// is written), the change's folder five times for the whole change; none for reading its old
+// bytes, a check, a sync or a step back.
+TEST(AustauschPlaetze, AChangeInPlaceLooksUpEachFileAFixedNumberOfTimes)
+{
+    constexpr quint64 fest = 5;
+    constexpr quint64 jeDatei = 4;
+    for (const bool zurueck : {false, true}) {
+        for (const int dateien : {3, 10}) {
+            SCOPED_TRACE(QStringLiteral("%1 files, %2").arg(dateien).arg(zurueck ? "taken back" : "carried through")
+                             .toStdString());
+            QTemporaryDir tmp;
+            ASSERT_TRUE(tmp.isValid());
+            const QString ordner = tmp.path();
+            const auto pfad = [&](int i) { return ordner + QStringLiteral("/S%1.DAT").arg(i); };
+            QList<KlammerTeil> teile;
+            for (int i = 0; i < dateien; ++i) {
+                ASSERT_TRUE(schreiben(pfad(i), "kopfALT!rest"));
+                teile << KlammerTeil{pfad(i), 4, 4, QByteArray("NEU!")};
+            }
+            const quint64 vorher = PfadNachschlagen();
+            {
+                AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
+                QString fehler;
+                ASSERT_TRUE(k.beginnen(teile, &fehler)) << qPrintable(fehler);
+                for (int i = 0; i < dateien; ++i)
+                    ASSERT_TRUE(k.schreibenAn(pfad(i), 4, "NEU!", &fehler)) << qPrintable(fehler);
+                ASSERT_TRUE(zurueck ? k.zuruecknehmen(&fehler) : k.abschliessen()) << qPrintable(fehler);
+            }
+            const quint64 gezaehlt = PfadNachschlagen() - vorher;
+            std::printf("[ lookups ] change in place of %d files, %s: %llu\n", dateien,
+                        zurueck ? "taken back" : "carried through", (unsigned long long)gezaehlt);
+            EXPECT_LE(gezaehlt, fest + jeDatei * quint64(dateien));
+            for (int i = 0; i < dateien; ++i)
+                EXPECT_EQ(lesen(pfad(i)), zurueck ? "kopfALT!rest" : "kopfNEU!rest") << i;
+        }
+    }
+}
