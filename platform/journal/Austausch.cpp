@@ -54,6 +54,12 @@ QString nebenName(const QString& ordner, const QString& name, const char* endung
 
 QString relativ(const QString& ordner, const QString& pfad) { return QDir(ordner).relativeFilePath(pfad); }
 
+// Whether a name relative to the change's folder stays in it: nothing outside is looked at.
+bool innen(const QString& rel)
+{
+    return !QDir::isAbsolutePath(rel) && rel != QLatin1String("..") && !rel.startsWith(QLatin1String("../"));
+}
+
 const QString kZeile = QStringLiteral("\r\n");
 
 QString unfertigText(const QString& ordner)
@@ -68,8 +74,11 @@ QString unfertigText(const QString& ordner)
 // first where this program holds the data set's write lock for the folder, and the user is
 // told; `ausser`: a refused journal that this change replaces. False, with *fehler, when one
 // stays. Asked before this change takes its own lock.
-bool frei(const QString& ordner, const QString& ausser, QString* fehler)
+bool frei(const QString& ordner, const QString& ausser, QString* fehler, const JournalOrte* orte = nullptr)
 {
+    const auto eigenesDa = [&](bool zurueck) {
+        return orte ? AustauschPlatzDa(orte->platz(JournalName(zurueck))) : da(QDir(ordner).filePath(JournalName(zurueck)));
+    };
     // Left over, or neither known to run nor left over: nothing is written over such a change.
     QString unbestimmt;
     const auto offen = [&] {
@@ -85,8 +94,7 @@ bool frei(const QString& ordner, const QString& ausser, QString* fehler)
         }
         // This program's own change: one that runs, or one it could not take back.
         for (const bool zurueck : {false, true})
-            if (!namen.contains(JournalName(zurueck)) && da(QDir(ordner).filePath(JournalName(zurueck)))
-                && JournalName(zurueck) != ausser)
+            if (!namen.contains(JournalName(zurueck)) && eigenesDa(zurueck) && JournalName(zurueck) != ausser)
                 namen << JournalName(zurueck);
         return namen;
     };
@@ -109,21 +117,22 @@ bool frei(const QString& ordner, const QString& ausser, QString* fehler)
 }
 
 // The lock of this program's changes in the folder, for one change.
-std::unique_ptr<JournalSperre> sperreNehmen(const QString& ordner, QString* fehler)
+std::unique_ptr<JournalSperre> sperreNehmen(const JournalOrte& orte, QString* fehler)
 {
-    auto s = std::make_unique<JournalSperre>(ordner);
+    auto s = std::make_unique<JournalSperre>(orte.ordner());
     if (s->gehalten())
         return s;
     if (fehler)
-        *fehler = s->fehler().isEmpty() ? unfertigText(ordner) : s->fehler();
+        *fehler = s->fehler().isEmpty() ? unfertigText(orte.pfad()) : s->fehler();
     return nullptr;
 }
 
 // A file's bytes (or those of its part from `ab` on, `laenge` of them); nullopt when it cannot
 // be read, or is no plain file (a pipe put at a data file's name would hold the save for ever).
-std::optional<QByteArray> bytesVon(const QString& pfad, qint64 ab, qint64 laenge)
+std::optional<QByteArray> bytesVon(const Ordnerplatz& platz, qint64 ab, qint64 laenge)
 {
-    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY);
+    // The operation's open of the file may be handed on: read from where it is asked for.
+    const int fd = GewoehnlicheDateiGeteiltAm(platz, O_RDONLY);
     if (fd < 0)
         return std::nullopt;
     QFile f;
@@ -131,7 +140,7 @@ std::optional<QByteArray> bytesVon(const QString& pfad, qint64 ab, qint64 laenge
         ::close(fd);
         return std::nullopt;
     }
-    if (ab >= 0 && !f.seek(ab))
+    if (!f.seek(std::max<qint64>(ab, 0)))
         return std::nullopt;
     const QByteArray b = ab >= 0 ? f.read(laenge) : f.readAll();
     if (f.error() != QFileDevice::NoError)
@@ -152,15 +161,19 @@ JournalPlan mitBesitzer(JournalPlan plan)
 // with it, before it takes its name.
 // `auchSichern`: files written in place without waiting before, made durable with them: then all
 // of them are written first and waited for together, once.
-bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& name, const JournalPlan& plan,
+bool journalSchreiben(Dateizugriff& fs, const JournalOrte& orte, const QString& name, const JournalPlan& plan,
                       QString* fehler, QList<std::pair<QString, QByteArray>> mit = {}, bool sichern = true,
                       const std::function<bool(QString*)>& davor = {}, const std::optional<QStringList>& auchSichern = {})
 {
-    const QString tmp = nebenName(ordner, name, ".tmp");
+    // Its side name and its name, in the change's folder as found.
+    const Ordnerplatz& tmp = orte.platz(NebenDateiName(name + QLatin1String(".tmp")));
     // The journal's text first: side files beside one that never took its name show that the
     // change had not begun. `davor` runs once they stand, before the journal takes its name.
-    mit.prepend({tmp, JournalText(mitBesitzer(plan))});
+    const QByteArray text = JournalText(mitBesitzer(plan));
     const auto alleSchreiben = [&] {
+        if (mit.isEmpty() && !auchSichern)
+            return fs.schreibenAm(tmp, text, fehler);
+        mit.prepend({tmp.pfad(), text});
         if (!auchSichern)
             return fs.schreibenAlle(mit, fehler);
         QStringList dateien = *auchSichern;
@@ -168,13 +181,12 @@ bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& na
             dateien << pfad;
         return fs.schreibenAlleOhneWarten(mit, fehler) && fs.sichernAlle(dateien, fehler);
     };
-    if (!alleSchreiben() || (davor && !davor(fehler))
-        || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
-        fs.entfernen(tmp);
+    if (!alleSchreiben() || (davor && !davor(fehler)) || !fs.umbenennenAm(tmp, orte.platz(name), fehler)) {
+        fs.entfernenAm(tmp);
         return false;
     }
     if (sichern)
-        fs.ordnerSichern(ordner);
+        fs.ordnerSichernIn(orte.ordner());
     return true;
 }
 
@@ -194,12 +206,36 @@ DateiAustausch::~DateiAustausch()
     aufraeumen();
 }
 
+const OffenerOrdner& DateiAustausch::ordnerOffen(const QString& ordner)
+{
+    const QString schluessel = QDir::cleanPath(ordner);
+    auto it = m_ordnerOffen.find(schluessel);
+    if (it == m_ordnerOffen.end())
+        it = m_ordnerOffen.emplace(schluessel, OffenerOrdner::oeffnen(schluessel)).first;
+    return it->second;
+}
+
+QString DateiAustausch::finden(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    const OffenerOrdner& o = ordnerOffen(fi.path());
+    // A file at the name as given is looked at in the folder as opened; only a name not there is
+    // looked up without regard to case, in the folder's names as the operation read them once
+    // (OrdnerNamen.h).
+    const PlatzArt art = o ? ArtIn(o.fd(), DateinameBytes(fi.fileName()).constData()) : PlatzArt::Fehlt;
+    if (art != PlatzArt::Fehlt && art != PlatzArt::Unbekannt)
+        return pfad;
+    if (const std::optional<QString> e = NameImOrdner(fi.path(), fi.fileName()))
+        return QDir(fi.path()).filePath(*e);
+    return pfad;
+}
+
 void DateiAustausch::ersetzen(const QString& ziel, const QByteArray& inhalt, const QString& sicherung)
 {
     Eintrag e;
-    e.ziel = vorhanden(ziel);
+    e.ziel = finden(ziel);
     e.inhalt = inhalt;
-    e.sicherung = sicherung.isEmpty() ? QString() : vorhanden(sicherung);
+    e.sicherung = sicherung.isEmpty() ? QString() : finden(sicherung);
     m_eintraege << e;
 }
 
@@ -210,6 +246,8 @@ void DateiAustausch::uebernehmen(const QString& ziel, const QString& quelle, con
     e.neu = quelle;
     e.schreiben = false;
     e.summe = summe;
+    // Its folder opened as it is named, as every target's.
+    ordnerOffen(QFileInfo(ziel).path());
     m_eintraege << e;
 }
 
@@ -217,7 +255,7 @@ void DateiAustausch::entfernen(const QString& ziel)
 {
     Eintrag e;
     e.art = JournalEintrag::Entfernen;
-    e.ziel = vorhanden(ziel);
+    e.ziel = finden(ziel);
     e.schreiben = false;
     m_eintraege << e;
 }
@@ -241,6 +279,22 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
     m_ordner = m_ordnerVorgabe.isEmpty() ? QFileInfo(m_eintraege.first().ziel).path() : QDir::cleanPath(m_ordnerVorgabe);
     plan = JournalPlan();
     plan.beschreibung = m_beschreibung;
+    const auto draussen = [&] {
+        if (fehler)
+            *fehler = QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner);
+        return false;
+    };
+    // Every file's place from the folders opened as the change named them: the change's folder,
+    // the subfolders its targets lie in, the staging folders as their maker opened them.
+    m_plaetze = std::make_unique<JournalOrte>(ordnerOffen(m_ordner));
+    for (const auto& [pfad, offen] : m_ordnerOffen) {
+        const QString rel = relativ(m_ordner, pfad);
+        if (rel != QLatin1String(".") && innen(rel))
+            m_plaetze->unterordnerGeben(rel, offen);
+    }
+    for (qsizetype i = 0; i < m_staging.size(); ++i)
+        if (const QString rel = relativ(m_ordner, m_staging.at(i)); innen(rel))
+            m_plaetze->unterordnerGeben(rel, m_stagingOffen.at(size_t(i)));
     QSet<QString> gesehen;
     for (Eintrag& e : m_eintraege) {
         const QString name = QFileInfo(e.ziel).fileName();
@@ -249,11 +303,23 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
         e.alt = nebenName(m_ordner, name, ".alt");
         JournalEintrag j;
         j.art = e.art;
-        j.hatteAlt = da(e.ziel);
         j.ziel = relativ(m_ordner, e.ziel);
         j.neu = e.neu.isEmpty() ? QString() : relativ(m_ordner, e.neu);
         j.alt = relativ(m_ordner, e.alt);
         j.sicherung = e.sicherung.isEmpty() ? QString() : relativ(m_ordner, e.sicherung);
+        // No file is looked at outside the folder (the plan would not read back either).
+        if (!innen(j.ziel) || (!j.neu.isEmpty() && !innen(j.neu)) || (!j.sicherung.isEmpty() && !innen(j.sicherung)))
+            return draussen();
+        const Ordnerplatz& ziel = m_plaetze->platz(j.ziel);
+        struct stat st {};
+        const PlatzArt art = ArtAmPlatz(ziel, &st);
+        j.hatteAlt = art != PlatzArt::Fehlt && art != PlatzArt::Unbekannt;
+        // A folder where a file belongs is the user's, never moved aside or deleted.
+        if (art == PlatzArt::Ordner) {
+            if (fehler)
+                *fehler = QStringLiteral("%1: keine gewöhnliche Datei, sondern ein Ordner").arg(QDir::toNativeSeparators(e.ziel));
+            return false;
+        }
         // What the load may put in the file's place, and what taking the change back may
         // remove: the checksum of the new content (a copied or restored folder keeps it, where
         // file numbers change). A file taken over from staging is read once for it, unless its
@@ -261,27 +327,22 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
         if (e.art == JournalEintrag::Ersetzen && e.schreiben) {
             j.neuSumme = JournalPruefsummeVon(e.inhalt);
         } else if (e.art == JournalEintrag::Ersetzen) {
+            const Ordnerplatz& neu = m_plaetze->platz(j.neu);
             const std::optional<JournalPruefsumme> s
-                = e.summe.da() ? std::optional(e.summe) : JournalPruefsummeDerDatei(e.neu, -1, 0, fehler);
+                = e.summe.da() ? std::optional(e.summe) : JournalPruefsummeAmPlatz(neu, -1, 0, fehler);
             if (!s)
                 return false;
             j.neuSumme = *s;
             if (!j.hatteAlt)
-                j.angelegt = JournalDateiNummer(e.neu);
+                j.angelegt = JournalDateiNummerAm(neu);
         }
         // The file the change replaces or deletes is bound to its checksum: a load deletes
-        // only that very file.
-        if (j.hatteAlt && !QFileInfo(e.ziel).isDir()) {
-            const std::optional<JournalPruefsumme> s = JournalPruefsummeDerDatei(e.ziel, -1, 0, fehler);
+        // only that very file. (A link to a folder has none.)
+        if (j.hatteAlt && !(art == PlatzArt::Verknuepfung && StandAmPlatz(ziel, st, true) && S_ISDIR(st.st_mode))) {
+            const std::optional<JournalPruefsumme> s = JournalPruefsummeAmPlatz(ziel, -1, 0, fehler);
             if (!s)
                 return false;
             j.altSumme = *s;
-        }
-        // A folder where a file belongs is the user's, never moved aside or deleted.
-        if (j.hatteAlt && QFileInfo(e.ziel).isDir() && !QFileInfo(e.ziel).isSymLink()) {
-            if (fehler)
-                *fehler = QStringLiteral("%1: keine gewöhnliche Datei, sondern ein Ordner").arg(QDir::toNativeSeparators(e.ziel));
-            return false;
         }
         const QString schluessel = j.ziel.toCaseFolded();
         if (gesehen.contains(schluessel)) {
@@ -295,19 +356,21 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
     for (const QString& o : m_staging)
         plan.ordner << relativ(m_ordner, o);
     // The plan must read back as written: every name inside the folder.
-    if (!JournalPlanLesbar(plan)) {
-        if (fehler)
-            *fehler = QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner);
-        return false;
-    }
+    if (!JournalPlanLesbar(plan))
+        return draussen();
     return true;
 }
 
 void DateiAustausch::aufraeumen()
 {
-    for (Eintrag& e : m_eintraege) {
+    for (qsizetype i = 0; i < m_eintraege.size(); ++i) {
+        Eintrag& e = m_eintraege[i];
         if (e.geschrieben) {
-            m_fs.entfernen(e.neu);
+            // Written only once the plan found its place.
+            if (m_plaetze && i < m_plan.eintraege.size())
+                m_fs.entfernenAm(m_plaetze->platz(m_plan.eintraege.at(i).neu));
+            else
+                m_fs.entfernen(e.neu);
             e.geschrieben = false;
         }
     }
@@ -321,10 +384,10 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         return true;
     if (!planen(m_plan, fehler))
         return false;
-    if (!frei(m_ordner, m_abgelehnt, fehler))
+    if (!frei(m_ordner, m_abgelehnt, fehler, m_plaetze.get()))
         return false;
     // From the first side file on, the change holds its lock.
-    m_sperre = sperreNehmen(m_ordner, fehler);
+    m_sperre = sperreNehmen(*m_plaetze, fehler);
     if (!m_sperre)
         return false;
     // One file without a backup needs no journal: the rename replaces it in one step. (So a
@@ -334,16 +397,17 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         && !m_beiseite) {
         Eintrag& e = m_eintraege.first();
         e.geschrieben = true;
-        // The file's place found once: the new file made beside it there and renamed over it.
-        const Ordnerplatz ziel(e.ziel);
-        const Ordnerplatz neu(ziel, e.neu);
+        // The file's place as found: the new file made beside it there and renamed over it.
+        const JournalEintrag& j = m_plan.eintraege.first();
+        const Ordnerplatz& ziel = m_plaetze->platz(j.ziel);
+        const Ordnerplatz& neu = m_plaetze->platz(j.neu);
         if (!m_fs.schreibenAm(neu, e.inhalt, fehler) || !m_fs.umbenennenAm(neu, ziel, fehler)) {
             aufraeumen();
             m_sperre.reset();
             return false;
         }
         e.geschrieben = false;
-        m_fs.ordnerSichern(m_ordner);
+        m_fs.ordnerSichernIn(m_plaetze->ordner());
         m_einfach = true;
         m_sperre.reset();
         return true;
@@ -354,31 +418,28 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         m_sperre.reset();
     };
     // 1. Every new file, complete and synced, beside its old one.
-    QList<std::pair<QString, QByteArray>> neue;
-    for (Eintrag& e : m_eintraege) {
+    QList<std::pair<const Ordnerplatz*, QByteArray>> neue;
+    for (qsizetype i = 0; i < m_eintraege.size(); ++i) {
+        Eintrag& e = m_eintraege[i];
         if (!e.schreiben)
             continue;
         e.geschrieben = true; // a failed write may leave a part behind
-        neue.append({e.neu, e.inhalt});
+        neue.append({&m_plaetze->platz(m_plan.eintraege.at(i).neu), e.inhalt});
     }
-    if (!m_fs.schreibenAlle(neue, fehler)) {
+    if (!m_fs.schreibenAlleAm(neue, fehler)) {
         aufraeumen();
         staginWeg();
         return false;
     }
     // A new file waits in the change's folder: one for a file of a subfolder takes that file's
     // rights, which its name cannot tell.
-    // The change's folder is opened once for them.
-    OffenerOrdner ordner;
     for (const Eintrag& e : std::as_const(m_eintraege)) {
         if (!e.schreiben || QDir::cleanPath(QFileInfo(e.ziel).absolutePath()) == QDir::cleanPath(QFileInfo(e.neu).absolutePath()))
             continue;
-        if (!ordner)
-            ordner = OffenerOrdner::oeffnen(m_ordner);
-        DateiRechteWie(ordner, QFileInfo(e.neu).fileName(), e.ziel);
+        DateiRechteWie(m_plaetze->ordner(), QFileInfo(e.neu).fileName(), e.ziel);
     }
     // 2. The plan, before the first rename.
-    if (!journalSchreiben(m_fs, m_ordner, JournalName(false), m_plan, fehler)) {
+    if (!journalSchreiben(m_fs, *m_plaetze, JournalName(false), m_plan, fehler)) {
         aufraeumen();
         staginWeg();
         return false;
@@ -390,7 +451,7 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         return false;
     }
     // 3. Into place, one after the other; a failure takes back the ones before.
-    if (!JournalVorwaerts(m_fs, m_ordner, m_plan, fehler)) {
+    if (!JournalVorwaerts(m_fs, *m_plaetze, m_plan, fehler)) {
         rueckgaengig(nullptr);
         return false;
     }
@@ -403,15 +464,13 @@ bool DateiAustausch::ausfuehren(QString* fehler)
 void DateiAustausch::rueckgaengig(QString* fehler)
 {
     // From here on a load takes the change back rather than finishing it.
-    const QString vor = QDir(m_ordner).filePath(JournalName(false));
-    const QString zurueck = QDir(m_ordner).filePath(JournalName(true));
     QString name = JournalName(true);
-    if (!m_fs.umbenennen(vor, zurueck, nullptr))
+    if (!m_fs.umbenennenAm(m_plaetze->platz(JournalName(false)), m_plaetze->platz(JournalName(true)), nullptr))
         name = JournalName(false);
     else
-        m_fs.ordnerSichern(m_ordner);
-    if (JournalZurueck(m_fs, m_ordner, m_plan, fehler))
-        JournalAbschliessen(m_fs, m_ordner, m_plan, name, fehler);
+        m_fs.ordnerSichernIn(m_plaetze->ordner());
+    if (JournalZurueck(m_fs, *m_plaetze, m_plan, fehler))
+        JournalAbschliessen(m_fs, *m_plaetze, m_plan, name, fehler);
     for (Eintrag& e : m_eintraege)
         e.geschrieben = false;
     // Taken back, or left for another program to take back: either way no longer running.
@@ -439,7 +498,7 @@ bool DateiAustausch::zuruecknehmen(QString* fehler)
 
 void DateiAustausch::abschliessen()
 {
-    if (m_ausgefuehrt && JournalAbschliessen(m_fs, m_ordner, m_plan, JournalName(false), nullptr)
+    if (m_ausgefuehrt && JournalAbschliessen(m_fs, *m_plaetze, m_plan, JournalName(false), nullptr)
         && journalAufnahme().geaendert) {
         QStringList dateien;
         for (const JournalEintrag& e : std::as_const(m_plan.eintraege))
@@ -450,6 +509,8 @@ void DateiAustausch::abschliessen()
     m_eintraege.clear();
     m_staging.clear();
     m_stagingOffen.clear();
+    m_plaetze.reset();
+    m_ordnerOffen.clear();
     m_ausgefuehrt = false;
     m_einfach = false;
 }
@@ -483,14 +544,15 @@ namespace {
 // at the name would hold the change for ever, a device feed it without end; what stands there
 // instead is named. A part written in place is never kept of a data file with a second name,
 // which the write would change under that name too: refused before anything is begun.
-std::optional<QByteArray> alteBytes(const QString& ziel, const KlammerTeil& teil, QString* fehler)
+std::optional<QByteArray> alteBytes(const Ordnerplatz& platz, const KlammerTeil& teil, QString* fehler)
 {
+    const QString& ziel = platz.pfad();
     int nr = 0;
     QString grund;
     struct stat st {};
-    // Read from the place named: the operation's open of the file may be handed on.
-    int fd = GewoehnlicheDateiGeteilt(ziel, O_RDONLY, &nr, &grund, &st);
-    if (fd >= 0 && teil.ab >= 0 && st.st_nlink > 1 && ImDatenordner(ziel)) {
+    // Read from the place found: the operation's open of the file may be handed on.
+    int fd = GewoehnlicheDateiGeteiltAm(platz, O_RDONLY, &nr, &grund, &st);
+    if (fd >= 0 && teil.ab >= 0 && st.st_nlink > 1 && platz.imDatenordner()) {
         ::close(fd);
         fd = -1;
         nr = EMLINK;
@@ -581,7 +643,8 @@ private:
 
 bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehler)
 {
-    if (!frei(m_ordner, QString(), fehler))
+    m_plaetze = std::make_unique<JournalOrte>(m_ordner);
+    if (!frei(m_ordner, QString(), fehler, m_plaetze.get()))
         return false;
     m_plan.eintraege.clear();
     m_gesichert.clear();
@@ -589,7 +652,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     m_orte.clear();
     m_umbenannt = false;
     // From the first copy on, the change holds its lock.
-    m_sperre = sperreNehmen(m_ordner, fehler);
+    m_sperre = sperreNehmen(*m_plaetze, fehler);
     if (!m_sperre)
         return false;
     m_bereit.clear();
@@ -608,6 +671,13 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         m_bereit.clear();
         m_sperre.reset();
     };
+    // Nothing begun: what was made goes; `text` (when given) says why.
+    const auto nein = [&](const QString& text = QString()) {
+        if (fehler && !text.isEmpty())
+            *fehler = text;
+        weg();
+        return false;
+    };
     for (const KlammerTeil& teil : teile) {
         // Found as the change begins (its places are forgotten above): a file seen at its name
         // then is not looked for again.
@@ -615,33 +685,26 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         const QString& ziel = o.ziel;
         JournalEintrag j;
         j.ziel = relativ(m_ordner, ziel);
-        j.hatteAlt = o.gesehen || da(ziel);
+        if (!innen(j.ziel))
+            return nein(QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner));
+        const Ordnerplatz& platz = m_plaetze->platz(j.ziel);
+        j.hatteAlt = o.gesehen || AustauschPlatzDa(platz);
         // A part's copy names the byte it starts at, so that it is told from the whole file
         // wherever it is set aside.
         const QString name = QFileInfo(ziel).fileName();
         const QString alt = nebenName(m_ordner, teil.ab >= 0 ? QStringLiteral("%1@%2").arg(name).arg(teil.ab) : name, ".alt");
         j.alt = relativ(m_ordner, alt);
-        if (teil.ab >= 0 && !j.hatteAlt) {
-            if (fehler)
-                *fehler = QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(ziel));
-            weg();
-            return false;
-        }
+        if (teil.ab >= 0 && !j.hatteAlt)
+            return nein(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(ziel)));
         // Refused before anything is begun: the change could be neither made nor taken back.
-        if (const QString linkZiel = LinkZielAusserhalb(ziel); !linkZiel.isEmpty()) {
-            if (fehler)
-                *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), LinkAusserhalbGrund(ziel, linkZiel));
-            weg();
-            return false;
-        }
+        if (const QString linkZiel = LinkZielAusserhalb(ziel); !linkZiel.isEmpty())
+            return nein(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), LinkAusserhalbGrund(ziel, linkZiel)));
         if (j.hatteAlt && teil.inhalt && teil.ab < 0 && QFileInfo(ziel).isFile() && !QFileInfo(ziel).isSymLink()) {
             // Written whole with content known now: the new file waits beside its place from the
             // start, and the old one is kept under a second name, not copied.
-            const std::optional<JournalPruefsumme> summe = JournalPruefsummeDerDatei(ziel, -1, 0, fehler);
-            if (!summe) {
-                weg();
-                return false;
-            }
+            const std::optional<JournalPruefsumme> summe = JournalPruefsummeAmPlatz(platz, -1, 0, fehler);
+            if (!summe)
+                return nein();
             j.altSumme = *summe;
             j.neuSumme = summeVon(bekanntAls(j), *teil.inhalt);
             const QString neu = nebenName(m_ordner, name, ".neu");
@@ -651,11 +714,9 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             zweitnamen.append({alt, ziel});
             m_bereit.insert(j.ziel.toCaseFolded(), neu);
         } else if (j.hatteAlt) {
-            const std::optional<QByteArray> inhalt = alteBytes(ziel, teil, fehler);
-            if (!inhalt) {
-                weg();
-                return false;
-            }
+            const std::optional<QByteArray> inhalt = alteBytes(platz, teil, fehler);
+            if (!inhalt)
+                return nein();
             // A part: only its old bytes are kept (a record of a large file).
             if (teil.ab >= 0)
                 j.ab = teil.ab;
@@ -677,22 +738,16 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             // back removes that file and never one that stood there otherwise.
             const QString leer = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".neu");
             // Made from the change's folder as the operation opened it.
-            if (!neue.machen(leer, ziel, j.angelegt, fehler)) {
-                weg();
-                return false;
-            }
+            if (!neue.machen(leer, ziel, j.angelegt, fehler))
+                return nein();
             kopien << leer;
             j.neu = relativ(m_ordner, leer);
             j.neuSumme = JournalPruefsummeVon(QByteArray());
         }
         m_plan.eintraege << j;
     }
-    if (!JournalPlanLesbar(m_plan)) {
-        if (fehler)
-            *fehler = QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner);
-        weg();
-        return false;
-    }
+    if (!JournalPlanLesbar(m_plan))
+        return nein(QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner));
     // The copies, the new files waiting and the journal, synced together; the old files kept
     // under their second names (where the file system cannot, copied); the journal takes its
     // name after them.
@@ -700,7 +755,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         for (const auto& [alt, ziel] : std::as_const(zweitnamen)) {
             if (m_fs.verknuepfen(ziel, alt, nullptr))
                 continue;
-            const std::optional<QByteArray> bytes = bytesVon(ziel, -1, 0);
+            const std::optional<QByteArray> bytes = bytesVon(m_plaetze->platz(relativ(m_ordner, ziel)), -1, 0);
             if (!bytes || !m_fs.schreiben(alt, *bytes, f))
                 return false;
         }
@@ -711,16 +766,14 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     // its caller wrote into those files just before (a file extended for a record) is made
     // durable with them.
     m_geplant = !geplant.isEmpty();
-    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, inhalte, true, zweitnamenGeben,
-                          m_geplant ? std::optional<QStringList>(geplant) : std::nullopt)) {
-        weg();
-        return false;
-    }
+    if (!journalSchreiben(m_fs, *m_plaetze, JournalName(true), m_plan, fehler, inhalte, true, zweitnamenGeben,
+                          m_geplant ? std::optional<QStringList>(geplant) : std::nullopt))
+        return nein();
     m_offen = true;
     // The created files into their places.
     for (const JournalEintrag& j : std::as_const(m_plan.eintraege)) {
         if (j.angelegt >= 0
-            && !m_fs.umbenennen(QDir(m_ordner).filePath(j.neu), QDir(m_ordner).filePath(j.ziel), fehler)) {
+            && !m_fs.umbenennenAm(m_plaetze->platz(j.neu), m_plaetze->platz(j.ziel), fehler)) {
             zuruecknehmen();
             return false;
         }
@@ -746,7 +799,9 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
             return nein(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(ziel)));
         if (const QString linkZiel = LinkZielAusserhalb(ziel); !linkZiel.isEmpty())
             return nein(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), LinkAusserhalbGrund(ziel, linkZiel)));
-        const std::optional<QByteArray> alt = alteBytes(ziel, teil, fehler);
+        if (!innen(relativ(m_ordner, ziel)))
+            return nein(QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner));
+        const std::optional<QByteArray> alt = alteBytes(m_plaetze->platz(relativ(m_ordner, ziel)), teil, fehler);
         if (!alt)
             return false;
         if (alt->size() != teil.laenge)
@@ -769,7 +824,7 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
                         .arg(QDir::toNativeSeparators(m_ordner)));
     // The copies and the journal that names them, synced together; its new name made durable
     // before the first of the parts is written.
-    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), plan, fehler, kopien, true)) {
+    if (!journalSchreiben(m_fs, *m_plaetze, JournalName(true), plan, fehler, kopien, true)) {
         for (const auto& [kopie, bytes] : std::as_const(kopien))
             m_fs.entfernen(kopie);
         return false;
@@ -828,7 +883,7 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
     for (const KlammerSchrift& s : schriften)
         namen << name(s.pfad);
     for (JournalEintrag& e : m_plan.eintraege) {
-        const QString ziel = QDir(m_ordner).filePath(e.ziel);
+        const Ordnerplatz& ziel = m_plaetze->platz(e.ziel);
         const qint64 laenge = e.ab >= 0 ? e.altSumme.groesse : -1;
         const QString zielName = e.ziel.toCaseFolded();
         std::optional<JournalPruefsumme> summe;
@@ -854,7 +909,7 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
             std::optional<QByteArray> bytes = s.ab < 0 ? std::optional<QByteArray>(QByteArray()) : bytesVon(ziel, e.ab, laenge);
             if (!bytes) {
                 if (fehler)
-                    *fehler = QStringLiteral("%1 ist nicht lesbar.").arg(QDir::toNativeSeparators(ziel));
+                    *fehler = QStringLiteral("%1 ist nicht lesbar.").arg(QDir::toNativeSeparators(ziel.pfad()));
                 return false;
             }
             const qint64 basis = e.ab >= 0 ? e.ab : 0;
@@ -870,9 +925,10 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
             }
             summe = JournalPruefsummeVon(*bytes);
         }
-        if (!summe && zuletzt && e.offen && QFileInfo(ziel).isFile()) {
-            // The change's end: what its own code wrote into the file, if anything.
-            summe = JournalPruefsummeDerDatei(ziel, e.ab, std::max<qint64>(laenge, 0));
+        if (!summe && zuletzt && e.offen) {
+            // The change's end: what its own code wrote into the file, if anything (none where
+            // no plain file stands there).
+            summe = JournalPruefsummeAmPlatz(ziel, e.ab, std::max<qint64>(laenge, 0));
             if (summe && *summe == e.altSumme)
                 summe.reset();
         }
@@ -889,7 +945,7 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
         *bekannt = gefunden && !neu;
     // The journal's text is synced before the write it announces; its new name is made durable
     // with the change's other renames before the journal goes.
-    return !neu || journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, {}, false);
+    return !neu || journalSchreiben(m_fs, *m_plaetze, JournalName(true), m_plan, fehler, {}, false);
 }
 
 QString AenderungsKlammer::bekanntAls(const JournalEintrag& e)
@@ -1015,9 +1071,10 @@ bool AenderungsKlammer::abschliessen()
     for (const JournalEintrag& e : m_plan.eintraege) {
         if (m_gesichert.contains(e.ziel.toCaseFolded()))
             continue;
-        QFile f;
-        if (GewoehnlicheDateiZumLesen(f, QDir(m_ordner).filePath(e.ziel)))
-            ::fsync(f.handle());
+        if (const int fd = GewoehnlicheDateiGeteiltAm(m_plaetze->platz(e.ziel), O_RDONLY); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
     }
     // The end recorded: what its own code wrote into its files, and that it writes no more; a
     // kill before the journal goes then finds every file as the journal knows it.
@@ -1026,23 +1083,22 @@ bool AenderungsKlammer::abschliessen()
         return false;
     // The renames of the change stand before the journal goes.
     if (m_umbenannt)
-        m_fs.ordnerSichern(m_ordner);
+        m_fs.ordnerSichernIn(m_plaetze->ordner());
     m_offen = false;
     // The journal first: without it the copies are side files that a load sets aside, while
     // copies gone before their journal would make a load take back only a part.
     // Removing the journal is the moment the change stands.
-    // The journal and the change's side files lie in its folder: found once for all of them.
-    const Ordnerplatz journal(QDir(m_ordner).filePath(JournalName(true)));
-    if (!m_fs.entfernenAm(journal)) {
+    // The journal and the change's side files lie in its folder, as found when it began.
+    if (!m_fs.entfernenAm(m_plaetze->platz(JournalName(true)))) {
         m_offen = true;
         return false;
     }
-    m_fs.ordnerSichern(m_ordner);
+    m_fs.ordnerSichernIn(m_plaetze->ordner());
     for (const JournalEintrag& e : m_plan.eintraege)
-        m_fs.entfernenAm(Ordnerplatz(journal, QDir(m_ordner).filePath(e.alt)));
+        m_fs.entfernenAm(m_plaetze->platz(e.alt));
     // New files that waited for a write that never came.
     for (const QString& wartet : std::as_const(m_bereit))
-        m_fs.entfernenAm(Ordnerplatz(journal, wartet));
+        m_fs.entfernenAm(m_plaetze->platz(relativ(m_ordner, wartet)));
     m_bereit.clear();
     m_bekannt.clear();
     if (journalAufnahme().geaendert) {
@@ -1052,6 +1108,7 @@ bool AenderungsKlammer::abschliessen()
         journalAufnahme().geaendert(m_ordner, dateien);
     }
     m_sperre.reset();
+    m_plaetze.reset();
     return true;
 }
 
@@ -1060,10 +1117,11 @@ bool AenderungsKlammer::zuruecknehmen(QString* fehler)
     if (!m_offen)
         return true;
     m_offen = false;
-    const bool ok = JournalZurueck(m_fs, m_ordner, m_plan, fehler)
-        && JournalAbschliessen(m_fs, m_ordner, m_plan, JournalName(true), fehler);
+    const bool ok = JournalZurueck(m_fs, *m_plaetze, m_plan, fehler)
+        && JournalAbschliessen(m_fs, *m_plaetze, m_plan, JournalName(true), fehler);
     // Taken back, or left for the next load or another program to take back.
     m_sperre.reset();
+    m_plaetze.reset();
     return ok;
 }
 

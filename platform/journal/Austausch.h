@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,6 +104,12 @@ private:
     bool planen(JournalPlan& plan, QString* fehler);
     void rueckgaengig(QString* fehler);
     void aufraeumen();
+    // The folder `ordner` (a path as the caller spells it), opened the first time the change names
+    // a file of it: every file of it the change names is found from that folder.
+    const OffenerOrdner& ordnerOffen(const QString& ordner);
+    // The file `pfad` names, found as the change names it (an existing one whatever the case of
+    // its name, a new one as given), from its folder as ordnerOffen opened it: its path as found.
+    QString finden(const QString& pfad);
 
     Dateizugriff& m_fs;
     QString m_beschreibung;
@@ -112,6 +119,10 @@ private:
     QString m_ordnerVorgabe;
     QString m_ordner;
     JournalPlan m_plan;
+    std::map<QString, OffenerOrdner> m_ordnerOffen; // by the folder's path, cleaned
+    // The places of the change's files, found once from the folders opened as they were named:
+    // every check, checksum, rename and removal of the change acts on them.
+    std::unique_ptr<JournalOrte> m_plaetze;
     bool m_ausgefuehrt = false;
     bool m_einfach = false; // one file renamed over its old one, without a journal
     QString m_abgelehnt;
@@ -206,6 +217,9 @@ private:
 
     Dateizugriff& m_fs;
     QString m_ordner;
+    // The change's folder opened as it begins, and the places of its journal and side files and of
+    // the files it names found from it once: its copies, checks and renames act on them.
+    std::unique_ptr<JournalOrte> m_plaetze;
     JournalPlan m_plan;
     QSet<QString> m_gesichert; // files of the change written and synced through it
     bool m_offen = false;

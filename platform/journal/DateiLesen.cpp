@@ -388,6 +388,16 @@ int VorOrtOeffnen(const QString& pfad, int flags, int* err, QString* grund, stru
     return oeffnen(pfad, flags, LinkHinaus::Ablehnen, true, err, grund, stand, true);
 }
 
+int GewoehnlicheDateiGeteiltAm(const Ordnerplatz& platz, int flags, int* err, QString* grund, struct ::stat* stand)
+{
+    return amPlatz(platz, flags, LinkHinaus::Folgen, false, err, grund, stand, true);
+}
+
+int VorOrtOeffnenAm(const Ordnerplatz& platz, int flags, int* err, QString* grund, struct ::stat* stand)
+{
+    return amPlatz(platz, flags, LinkHinaus::Ablehnen, true, err, grund, stand, true);
+}
+
 namespace {
 
 // What the file at the place leads to as a reader would take it, looked at, never opened for

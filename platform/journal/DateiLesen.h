@@ -17,6 +17,8 @@ struct stat;
 
 namespace velto {
 
+class Ordnerplatz;
+
 // Opens `pfad` with the flags of open(2) (O_RDONLY, O_RDWR, O_CREAT, ...; close-on-exec is
 // added) without waiting on what stands there, and keeps it only when it is a plain file; the
 // descriptor then reads and writes as any file's does, and is the caller's to close. -1 when
@@ -55,6 +57,13 @@ void AenderungsSperreGehalten(bool ja);
 // (O_TRUNC) is emptied only once it passed.
 int VorOrtOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
                   struct ::stat* stand = nullptr);
+
+// The same two at a place an operation found once (its folder as the place opened it, never
+// looked up again by a path).
+int GewoehnlicheDateiGeteiltAm(const Ordnerplatz& platz, int flags, int* err = nullptr, QString* grund = nullptr,
+                               struct ::stat* stand = nullptr);
+int VorOrtOeffnenAm(const Ordnerplatz& platz, int flags, int* err = nullptr, QString* grund = nullptr,
+                    struct ::stat* stand = nullptr);
 
 // The most bytes a file of a data set can hold by its kind, for its bare name: `bytes` < 0 for a
 // name no data set holds, which is not bounded here; `wie` says what the bound is made of, in

@@ -70,6 +70,31 @@ bool eintragFelder(qsizetype felder, bool mitPruefsumme)
 
 QString ordnerVon(const QString& pfad) { return QFileInfo(pfad).absolutePath(); }
 
+// The plain file at the place opened for reading into `f` from its start, as
+// GewoehnlicheDateiZumLesen opens one by its path; *st (when given): what was opened. False with
+// *grund otherwise.
+bool zumLesenAm(QFile& f, const Ordnerplatz& p, QString* grund, struct stat* st = nullptr)
+{
+    int nr = 0;
+    const int fd = GewoehnlicheDateiGeteiltAm(p, O_RDONLY, &nr, grund, st);
+    if (fd < 0)
+        return false;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (grund)
+            *grund = SystemFehlerGrund(EIO);
+        return false;
+    }
+    // A descriptor handed on shares its place in the file.
+    return f.seek(0);
+}
+
+// When the file `st` tells of was last written, as QFileInfo tells it.
+QDateTime geaendertAm(const struct stat& st)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
 // A name relative to the journal's folder that stays inside it: no empty, "." or ".." part,
 // not absolute, no drive, no backslash, no control character.
 bool innerhalb(const QString& rel)
@@ -242,17 +267,21 @@ private:
     std::vector<const OffenerOrdner*> m_gemacht;
 };
 
-bool umbenennen(Dateizugriff& fs, const QString& von, const QString& nach, QString* fehler)
-{
-    return fs.umbenennen(von, nach, fehler);
-}
-
 bool entfernen(Dateizugriff& fs, const QString& pfad, QString* fehler)
 {
     if (fs.entfernen(pfad))
         return true;
     if (fehler)
         *fehler = QStringLiteral("%1 kann nicht gelöscht werden.").arg(pfad);
+    return false;
+}
+
+bool entfernenAm(Dateizugriff& fs, const Ordnerplatz& p, QString* fehler)
+{
+    if (fs.entfernenAm(p))
+        return true;
+    if (fehler)
+        *fehler = QStringLiteral("%1 kann nicht gelöscht werden.").arg(p.pfad());
     return false;
 }
 
@@ -287,45 +316,57 @@ bool inhaltEntfernen(Dateizugriff& fs, const QString& pfad, const struct stat& s
     return true;
 }
 
-// A staging folder (or a side file) and what the program made in it (inhaltEntfernen). A folder
-// that stays because it holds what the program did not make is named in *stehen (when given)
-// and is no failure.
-bool ordnerEntfernen(Dateizugriff& fs, const QString& pfad, QString* fehler, QStringList* stehen = nullptr)
+// A staging folder (or a side file) at the place `p` and what the program made in it
+// (inhaltEntfernen). A folder that stays because it holds what the program did not make is
+// named in *stehen (when given) and is no failure.
+bool ordnerEntfernen(Dateizugriff& fs, const Ordnerplatz& p, QString* fehler, QStringList* stehen = nullptr)
 {
     struct stat st {};
-    const PlatzArt art = ArtVon(pfad, &st);
+    const PlatzArt art = ArtAmPlatz(p, &st);
     if (art == PlatzArt::Fehlt)
         return true;
     if (art == PlatzArt::Ordner) {
         QString fremd;
-        if (!inhaltEntfernen(fs, pfad, st, fremd, fehler))
+        if (!inhaltEntfernen(fs, p.pfad(), st, fremd, fehler))
             return false;
         if (!fremd.isEmpty()) {
             if (stehen)
-                *stehen << OrdnerStehenGelassenText(pfad, fremd);
+                *stehen << OrdnerStehenGelassenText(p.pfad(), fremd);
             return true;
         }
-        if (!entfernen(fs, pfad, fehler))
+        if (!entfernenAm(fs, p, fehler))
             return false;
         EigenerOrdnerWeg(st.st_dev, st.st_ino);
         return true;
     }
-    return entfernen(fs, pfad, fehler);
+    return entfernenAm(fs, p, fehler);
+}
+
+bool ordnerEntfernen(Dateizugriff& fs, const QString& pfad, QString* fehler, QStringList* stehen = nullptr)
+{
+    return ordnerEntfernen(fs, Ordnerplatz(pfad), fehler, stehen);
 }
 
 } // namespace
 
-qint64 JournalDateiNummer(const QString& pfad)
+qint64 JournalDateiNummer(const QString& pfad) { return JournalDateiNummerAm(Ordnerplatz(pfad)); }
+
+qint64 JournalDateiNummerAm(const Ordnerplatz& platz)
 {
     struct stat st {};
-    const Ordnerplatz p(pfad);
-    const PlatzArt art = ArtAmPlatz(p, &st);
+    const PlatzArt art = ArtAmPlatz(platz, &st);
     return art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt ? -1 : qint64(st.st_ino);
 }
 
 bool AustauschPfadDa(const QString& pfad)
 {
     const PlatzArt art = ArtVon(pfad);
+    return art != PlatzArt::Fehlt && art != PlatzArt::Unbekannt;
+}
+
+bool AustauschPlatzDa(const Ordnerplatz& platz)
+{
+    const PlatzArt art = ArtAmPlatz(platz);
     return art != PlatzArt::Fehlt && art != PlatzArt::Unbekannt;
 }
 
@@ -481,14 +522,14 @@ bool allesSchreiben(int fd, const QByteArray& inhalt)
 // (or, with O_CREAT, none yet) is opened, the open of a pipe put at its name would wait for a
 // reader for ever and a write into a device is no write of the file; never through a link out
 // of its folder, and only with one name. -1 with *fehler when not.
-int zumSchreibenOeffnen(const QString& pfad, int flags, QString* fehler)
+int zumSchreibenOeffnen(const Ordnerplatz& p, int flags, QString* fehler)
 {
     int nr = 0;
     QString grund;
-    const int fd = VorOrtOeffnen(pfad, flags, &nr, &grund);
+    const int fd = VorOrtOeffnenAm(p, flags, &nr, &grund);
     if (fd < 0 && fehler)
-        *fehler = !GrundStattFehler(nr) ? OrdnerFehlerText(ordnerVon(pfad), nr)
-                                        : QStringLiteral("Die Datei %1 ist %2.").arg(QDir::toNativeSeparators(pfad), grund);
+        *fehler = !GrundStattFehler(nr) ? OrdnerFehlerText(ordnerVon(p.pfad()), nr)
+                                        : QStringLiteral("Die Datei %1 ist %2.").arg(QDir::toNativeSeparators(p.pfad()), grund);
     return fd;
 }
 
@@ -507,13 +548,13 @@ bool nebenDatei(const QString& pfad)
     return QStringView(pfad).mid(schnitt + 1).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive);
 }
 
-int ganzOeffnen(const QString& pfad, QString* fehler)
+int ganzOeffnen(const Ordnerplatz& p, QString* fehler)
 {
-    if (nebenDatei(pfad))
-        return NeueDateiOeffnen(Ordnerplatz(pfad), fehler);
-    const int fd = zumSchreibenOeffnen(pfad, O_WRONLY | O_CREAT | O_TRUNC, fehler);
+    if (nebenDatei(p.pfad()))
+        return NeueDateiOeffnen(p, fehler);
+    const int fd = zumSchreibenOeffnen(p, O_WRONLY | O_CREAT | O_TRUNC, fehler);
     if (fd >= 0)
-        OrdnerNameDa(pfad);
+        OrdnerNameDa(p.pfad());
     return fd;
 }
 
@@ -534,10 +575,15 @@ bool fdSchreiben(int fd, const QString& pfad, qint64 ab, const QByteArray& inhal
     return true;
 }
 
+bool syncSchreibenAm(const Ordnerplatz& p, qint64 ab, const QByteArray& inhalt, QString* fehler, bool warten = true)
+{
+    const int fd = ab < 0 ? ganzOeffnen(p, fehler) : zumSchreibenOeffnen(p, O_WRONLY, fehler);
+    return fdSchreiben(fd, p.pfad(), ab, inhalt, fehler, warten);
+}
+
 bool syncSchreiben(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler, bool warten = true)
 {
-    const int fd = ab < 0 ? ganzOeffnen(pfad, fehler) : zumSchreibenOeffnen(pfad, O_WRONLY, fehler);
-    return fdSchreiben(fd, pfad, ab, inhalt, fehler, warten);
+    return syncSchreibenAm(Ordnerplatz(pfad), ab, inhalt, fehler, warten);
 }
 
 } // namespace
@@ -646,6 +692,20 @@ bool Dateizugriff::umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach,
 
 bool Dateizugriff::entfernenAm(const Ordnerplatz& platz) { return entfernen(platz.pfad()); }
 
+bool Dateizugriff::schreibenAlleAm(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien, QString* fehler)
+{
+    QList<std::pair<QString, QByteArray>> pfade;
+    pfade.reserve(dateien.size());
+    for (const auto& [platz, inhalt] : dateien)
+        pfade.append({platz->pfad(), inhalt});
+    return schreibenAlle(pfade, fehler);
+}
+
+bool Dateizugriff::schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler)
+{
+    return schreibenAn(platz.pfad(), ab, inhalt, fehler);
+}
+
 bool Dateizugriff::umbenennenIn(const QString& von, const OffenerOrdner& in, const QString& nach, QString* fehler)
 {
     const Ordnerplatz a(von);
@@ -727,12 +787,10 @@ namespace {
 class Dateisystem : public Dateizugriff {
 public:
     // At the place found: a side file of a change made there as a new file only; a data file
-    // opened as its path form opens it (a file the operation keeps open is handed that open).
+    // opened there as its path form opens it (a file the operation keeps open is handed that open).
     bool schreibenAm(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler) override
     {
-        if (!nebenDatei(platz.pfad()))
-            return Dateizugriff::schreibenAm(platz, inhalt, fehler);
-        return fdSchreiben(NeueDateiOeffnen(platz, fehler), platz.pfad(), -1, inhalt, fehler);
+        return syncSchreibenAm(platz, -1, inhalt, fehler);
     }
     bool umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach, QString* fehler) override
     {
@@ -741,6 +799,10 @@ public:
         return umbenannt(nr, grund, nach.pfad(), fehler);
     }
     bool entfernenAm(const Ordnerplatz& platz) override { return platzEntfernen(platz); }
+    bool schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler) override
+    {
+        return syncSchreibenAm(platz, std::max<qint64>(ab, 0), inhalt, fehler);
+    }
 
     bool schreibenAlleOhneWarten(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler) override
     {
@@ -758,9 +820,23 @@ public:
     {
         if (dateien.size() < 2)
             return Dateizugriff::schreibenAlle(dateien, fehler);
-        std::vector<std::unique_ptr<QFile>> offen;
+        std::vector<std::unique_ptr<Ordnerplatz>> plaetze;
+        QList<std::pair<const Ordnerplatz*, QByteArray>> am;
         for (const auto& [pfad, inhalt] : dateien) {
-            const int fd = ganzOeffnen(pfad, fehler);
+            plaetze.push_back(std::make_unique<Ordnerplatz>(pfad));
+            am.append({plaetze.back().get(), inhalt});
+        }
+        return schreibenAlleAm(am, fehler);
+    }
+
+    bool schreibenAlleAm(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien, QString* fehler) override
+    {
+        if (dateien.size() == 1)
+            return schreibenAm(*dateien.first().first, dateien.first().second, fehler);
+        std::vector<std::unique_ptr<QFile>> offen;
+        for (const auto& [platz, inhalt] : dateien) {
+            const QString& pfad = platz->pfad();
+            const int fd = ganzOeffnen(*platz, fehler);
             if (fd < 0)
                 return false;
             auto f = std::make_unique<QFile>(pfad);
@@ -809,6 +885,13 @@ JournalPruefsumme JournalPruefsummeVon(const QByteArray& inhalt)
 
 std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, qint64 ab, qint64 laenge, QString* fehler)
 {
+    return JournalPruefsummeAmPlatz(Ordnerplatz(pfad), ab, laenge, fehler);
+}
+
+std::optional<JournalPruefsumme> JournalPruefsummeAmPlatz(const Ordnerplatz& platz, qint64 ab, qint64 laenge,
+                                                         QString* fehler)
+{
+    const QString& pfad = platz.pfad();
     const auto fehlt = [&](const QString& grund) -> std::optional<JournalPruefsumme> {
         if (fehler)
             *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pfad), grund);
@@ -820,7 +903,7 @@ std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, 
     int nr = 0;
     QString grund;
     // Read from the place named: the operation's open of the file may be handed on.
-    const int fd = GewoehnlicheDateiGeteilt(pfad, O_RDONLY, &nr, &grund);
+    const int fd = GewoehnlicheDateiGeteiltAm(platz, O_RDONLY, &nr, &grund);
     if (fd < 0 && GrundStattFehler(nr))
         return fehlt(grund);
     QFile f;
@@ -1178,16 +1261,90 @@ bool JournalPlanLesbar(const JournalPlan& plan)
     return true;
 }
 
+// --- The places of a change ------------------------------------------------------------
+
+struct JournalOrte::Daten {
+    OffenerOrdner ordner;
+    // The folders below it, each entered once (or given as its maker opened it), by their names
+    // relative to it; those with a link at their name or on their way to it (not entered).
+    std::map<QString, OffenerOrdner> unter;
+    QSet<QString> ueberLink;
+    std::map<QString, std::unique_ptr<Ordnerplatz>> plaetze;
+};
+
+JournalOrte::JournalOrte(const QString& ordner) : m_d(std::make_unique<Daten>())
+{
+    m_d->ordner = OffenerOrdner::oeffnen(ordner);
+}
+
+JournalOrte::JournalOrte(const OffenerOrdner& ordner) : m_d(std::make_unique<Daten>())
+{
+    m_d->ordner = ordner.kopie();
+}
+
+JournalOrte::~JournalOrte() = default;
+
+void JournalOrte::unterordnerGeben(const QString& rel, const OffenerOrdner& ordner)
+{
+    // A folder asked for already stays as it was found: its places lie in it.
+    m_d->unter.try_emplace(rel, ordner.kopie());
+}
+
+const OffenerOrdner& JournalOrte::ordner() const { return m_d->ordner; }
+
+const QString& JournalOrte::pfad() const { return m_d->ordner.pfad(); }
+
+const OffenerOrdner& JournalOrte::unterordner(const QString& rel) const
+{
+    if (rel.isEmpty())
+        return m_d->ordner;
+    if (const auto it = m_d->unter.find(rel); it != m_d->unter.end())
+        return it->second;
+    const qsizetype schnitt = rel.lastIndexOf(QLatin1Char('/'));
+    const QString oberer = schnitt > 0 ? rel.left(schnitt) : QString();
+    const OffenerOrdner& oben = unterordner(oberer);
+    const QString name = rel.mid(schnitt + 1);
+    OffenerOrdner o = OffenerOrdner::unterordner(oben, name, false);
+    if (m_d->ueberLink.contains(oberer)
+        || (!o && oben && ArtIn(oben.fd(), DateinameBytes(name).constData()) == PlatzArt::Verknuepfung))
+        m_d->ueberLink.insert(rel);
+    return m_d->unter.emplace(rel, std::move(o)).first->second;
+}
+
+const Ordnerplatz& JournalOrte::platz(const QString& rel) const
+{
+    if (const auto it = m_d->plaetze.find(rel); it != m_d->plaetze.end())
+        return *it->second;
+    const qsizetype schnitt = rel.lastIndexOf(QLatin1Char('/'));
+    const OffenerOrdner& o = unterordner(schnitt > 0 ? rel.left(schnitt) : QString());
+    return *m_d->plaetze.emplace(rel, std::make_unique<Ordnerplatz>(o, rel.mid(schnitt + 1))).first->second;
+}
+
+bool JournalOrte::linkImWeg(const QString& rel, bool istZiel) const
+{
+    if (rel.isEmpty())
+        return false;
+    const qsizetype schnitt = rel.lastIndexOf(QLatin1Char('/'));
+    if (schnitt > 0) {
+        unterordner(rel.left(schnitt));
+        if (m_d->ueberLink.contains(rel.left(schnitt)))
+            return true;
+    }
+    return !istZiel && ArtAmPlatz(platz(rel)) == PlatzArt::Verknuepfung;
+}
+
 // --- The steps ----------------------------------------------------------------------------
 
 namespace {
 
+bool daAm(const Ordnerplatz& p) { return AustauschPlatzDa(p); }
+
 // A step never renames onto or from a path that a link leads elsewhere.
-bool ohneLinks(const QString& ordner, const JournalPlan& plan, QString* fehler)
+bool ohneLinks(const JournalOrte& orte, const JournalPlan& plan, QString* fehler)
 {
     for (const JournalEintrag& e : plan.eintraege) {
         for (const QString* rel : {&e.ziel, &e.neu, &e.alt, &e.sicherung}) {
-            if (linkImWeg(ordner, *rel, rel == &e.ziel)) {
+            if (orte.linkImWeg(*rel, rel == &e.ziel)) {
                 if (fehler)
                     *fehler = QStringLiteral("%1 führt über eine Verknüpfung und wird nicht verändert.").arg(*rel);
                 return false;
@@ -1197,53 +1354,73 @@ bool ohneLinks(const QString& ordner, const JournalPlan& plan, QString* fehler)
     return true;
 }
 
+// The bytes of the kept copy at `p` (a part of a file), read only as a plain file; nullopt with
+// *fehler naming it otherwise.
+std::optional<QByteArray> kopieLesen(const Ordnerplatz& p, QString* fehler)
+{
+    QFile f;
+    if (QString grund; !zumLesenAm(f, p, &grund)) {
+        if (fehler)
+            *fehler = lesenFehler(p.pfad(), grund);
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
 } // namespace
 
 bool JournalVorwaerts(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, QString* fehler)
 {
-    if (!ohneLinks(ordner, plan, fehler))
+    const JournalOrte orte(ordner);
+    return JournalVorwaerts(fs, orte, plan, fehler);
+}
+
+bool JournalVorwaerts(Dateizugriff& fs, const JournalOrte& orte, const JournalPlan& plan, QString* fehler)
+{
+    if (!ohneLinks(orte, plan, fehler))
         return false;
     for (const JournalEintrag& e : plan.eintraege) {
-        const QString ziel = voll(ordner, e.ziel);
-        const QString alt = voll(ordner, e.alt);
-        const bool wartet = e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty() && da(voll(ordner, e.neu));
+        const Ordnerplatz& ziel = orte.platz(e.ziel);
+        const Ordnerplatz& alt = orte.platz(e.alt);
+        const bool wartet = e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty() && daAm(orte.platz(e.neu));
         if (e.art == JournalEintrag::Ersetzen && !wartet)
             continue; // already in place
-        if (e.hatteAlt && da(ziel) && !da(alt) && !umbenennen(fs, ziel, alt, fehler))
+        if (e.hatteAlt && daAm(ziel) && !daAm(alt) && !fs.umbenennenAm(ziel, alt, fehler))
             return false;
-        if (wartet && !umbenennen(fs, voll(ordner, e.neu), ziel, fehler))
+        if (wartet && !fs.umbenennenAm(orte.platz(e.neu), ziel, fehler))
             return false;
     }
-    fs.ordnerSichern(ordner);
+    fs.ordnerSichernIn(orte.ordner());
     return true;
 }
 
 bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, QString* fehler,
                     QStringList* erledigt)
 {
+    const JournalOrte orte(ordner);
+    return JournalZurueck(fs, orte, plan, fehler, erledigt);
+}
+
+bool JournalZurueck(Dateizugriff& fs, const JournalOrte& orte, const JournalPlan& plan, QString* fehler,
+                    QStringList* erledigt)
+{
     const auto vermerken = [erledigt](const QString& ziel) {
         if (erledigt && !erledigt->contains(ziel))
             *erledigt << ziel;
     };
-    if (!ohneLinks(ordner, plan, fehler))
+    if (!ohneLinks(orte, plan, fehler))
         return false;
     for (qsizetype i = plan.eintraege.size() - 1; i >= 0; --i) {
         const JournalEintrag& e = plan.eintraege.at(i);
-        const QString ziel = voll(ordner, e.ziel);
-        const QString alt = voll(ordner, e.alt);
-        const QString neu = e.neu.isEmpty() ? QString() : voll(ordner, e.neu);
+        const Ordnerplatz& ziel = orte.platz(e.ziel);
+        const Ordnerplatz& alt = orte.platz(e.alt);
+        const Ordnerplatz* neu = e.neu.isEmpty() ? nullptr : &orte.platz(e.neu);
         if (e.ab >= 0) {
             // The old bytes of a part changed in place go back where they were; the copy
             // stays until the change is closed, so this step can be repeated.
-            if (da(alt)) {
-                QFile f;
-                if (QString art; !GewoehnlicheDateiZumLesen(f, alt, &art)) {
-                    if (fehler)
-                        *fehler = lesenFehler(alt, art);
-                    return false;
-                }
-                const QByteArray bytes = f.readAll();
-                if (!fs.schreibenAn(ziel, e.ab, bytes, fehler))
+            if (daAm(alt)) {
+                const std::optional<QByteArray> bytes = kopieLesen(alt, fehler);
+                if (!bytes || !fs.schreibenAnAm(ziel, e.ab, *bytes, fehler))
                     return false;
                 vermerken(e.ziel);
             }
@@ -1251,45 +1428,52 @@ bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& 
         }
         if (e.hatteAlt) {
             // The rename replaces a new file standing in the old one's place.
-            if (da(alt)) {
-                if (!umbenennen(fs, alt, ziel, fehler))
+            if (daAm(alt)) {
+                if (!fs.umbenennenAm(alt, ziel, fehler))
                     return false;
                 vermerken(e.ziel);
             }
-        } else if (e.art == JournalEintrag::Ersetzen && (neu.isEmpty() || !da(neu)) && da(ziel)) {
+        } else if (e.art == JournalEintrag::Ersetzen && (!neu || !daAm(*neu)) && daAm(ziel)) {
             // A file the change added.
-            if (!entfernen(fs, ziel, fehler))
+            if (!entfernenAm(fs, ziel, fehler))
                 return false;
             vermerken(e.ziel);
         }
-        if (!neu.isEmpty() && da(neu) && !entfernen(fs, neu, fehler))
+        if (neu && daAm(*neu) && !entfernenAm(fs, *neu, fehler))
             return false;
     }
     for (const QString& o : plan.ordner) {
-        if (!ordnerEntfernen(fs, voll(ordner, o), fehler))
+        if (!ordnerEntfernen(fs, orte.platz(o), fehler))
             return false;
     }
-    fs.ordnerSichern(ordner);
+    fs.ordnerSichernIn(orte.ordner());
     return true;
 }
 
 bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, const QString& journal,
                          QString* fehler)
 {
+    const JournalOrte orte(ordner);
+    return JournalAbschliessen(fs, orte, plan, journal, fehler);
+}
+
+bool JournalAbschliessen(Dateizugriff& fs, const JournalOrte& orte, const JournalPlan& plan, const QString& journal,
+                         QString* fehler)
+{
     for (const JournalEintrag& e : plan.eintraege) {
-        const QString alt = voll(ordner, e.alt);
-        if (!da(alt))
+        const Ordnerplatz& alt = orte.platz(e.alt);
+        if (!daAm(alt))
             continue;
         if (!e.sicherung.isEmpty()) {
             // Only now, with the change complete, does the old file replace an older backup.
-            if (!umbenennen(fs, alt, voll(ordner, e.sicherung), fehler))
+            if (!fs.umbenennenAm(alt, orte.platz(e.sicherung), fehler))
                 return false;
-        } else if (!entfernen(fs, alt, fehler)) {
+        } else if (!entfernenAm(fs, alt, fehler)) {
             return false;
         }
     }
     for (const QString& o : plan.ordner) {
-        if (!ordnerEntfernen(fs, voll(ordner, o), fehler))
+        if (!ordnerEntfernen(fs, orte.platz(o), fehler))
             return false;
     }
     // The files stand in their places (JournalVorwaerts made that durable). What is left is
@@ -1302,11 +1486,11 @@ bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalP
         mitSicherung = mitSicherung || !e.sicherung.isEmpty();
     const bool vorwaerts = !journal.startsWith(JournalZurueckName, Qt::CaseInsensitive);
     if (mitSicherung || !vorwaerts)
-        fs.ordnerSichern(ordner);
-    if (!entfernen(fs, voll(ordner, journal), fehler))
+        fs.ordnerSichernIn(orte.ordner());
+    if (!entfernenAm(fs, orte.platz(journal), fehler))
         return false;
     if (!vorwaerts)
-        fs.ordnerSichern(ordner);
+        fs.ordnerSichernIn(orte.ordner());
     return true;
 }
 
@@ -1316,15 +1500,29 @@ namespace {
 
 // Whether the file (or its part from `ab` on) holds what `summe` says; true when the journal
 // kept no checksum.
-bool passt(const QString& pfad, const JournalPruefsumme& summe, qint64 ab = -1)
+bool passt(const Ordnerplatz& p, const JournalPruefsumme& summe, qint64 ab = -1)
 {
     if (!summe.da())
         return true;
-    const QFileInfo fi(pfad);
-    if (fi.isSymLink() || !fi.isFile() || (ab < 0 && fi.size() != summe.groesse))
+    struct stat st {};
+    if (ArtAmPlatz(p, &st) != PlatzArt::Datei || (ab < 0 && qint64(st.st_size) != summe.groesse))
         return false;
-    const std::optional<JournalPruefsumme> s = JournalPruefsummeDerDatei(pfad, ab, summe.groesse);
+    const std::optional<JournalPruefsumme> s = JournalPruefsummeAmPlatz(p, ab, summe.groesse);
     return s && *s == summe;
+}
+
+bool passt(const QString& pfad, const JournalPruefsumme& summe, qint64 ab = -1)
+{
+    return passt(Ordnerplatz(pfad), summe, ab);
+}
+
+// Whether a plain file stands at the place, a link followed as a reader follows it (*st: what
+// it is).
+bool dateiAm(const Ordnerplatz& p, struct stat& st)
+{
+    const PlatzArt art = ArtAmPlatz(p, &st);
+    return art == PlatzArt::Datei
+        || (art == PlatzArt::Verknuepfung && StandAmPlatz(p, st, true) && S_ISREG(st.st_mode));
 }
 
 // Whether the file at `ziel` is the one the change created (entry `e` of `plan`, which must
@@ -1332,22 +1530,22 @@ bool passt(const QString& pfad, const JournalPruefsumme& summe, qint64 ab = -1)
 // the change made it, or it is that very file (its number) written since the journal (cut
 // short by a kill, or written by code that writes the file itself). A copy of the folder
 // keeps the first two; the number alone never makes a file the change's own.
-bool angelegteDatei(const QString& ziel, const JournalEintrag& e, const JournalPlan& plan)
+bool angelegteDatei(const Ordnerplatz& ziel, const JournalEintrag& e, const JournalPlan& plan)
 {
-    const QFileInfo fi(ziel);
-    if (fi.isSymLink() || !fi.isFile() || !e.neuSumme.da())
+    struct stat st {};
+    if (ArtAmPlatz(ziel, &st) != PlatzArt::Datei || !e.neuSumme.da())
         return false;
     if (passt(ziel, e.neuSumme))
         return true;
     if (e.angelegt < 0)
         return false;
-    if (fi.size() == 0)
+    if (st.st_size == 0)
         return true;
-    if (JournalDateiNummer(ziel) != e.angelegt)
+    if (qint64(st.st_ino) != e.angelegt)
         return false;
     // A file cut short by a kill while it was written was written after its journal; being
     // shorter than recorded alone shows nothing (any file is shorter than some other).
-    return plan.geschrieben.isValid() && fi.lastModified() >= plan.geschrieben;
+    return plan.geschrieben.isValid() && geaendertAm(st) >= plan.geschrieben;
 }
 
 } // namespace
@@ -1367,6 +1565,14 @@ QString seitherGeaendert(const QString& ordner, const QString& datei)
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
                     QStringList* geaendert, QStringList* beiseite, QStringList* stehenLassen)
 {
+    const JournalOrte orte(ordner);
+    return JournalPruefen(orte, plan, zurueck, grund, geaendert, beiseite, stehenLassen);
+}
+
+bool JournalPruefen(const JournalOrte& orte, const JournalPlan& plan, bool zurueck, QString* grund,
+                    QStringList* geaendert, QStringList* beiseite, QStringList* stehenLassen)
+{
+    const QString& ordner = orte.pfad();
     const auto nein = [grund](const QString& text) {
         if (grund)
             *grund = text;
@@ -1386,48 +1592,48 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                                    "Programmversion oder ist verfälscht); nach ihm wird nichts verändert."));
     for (const JournalEintrag& e : plan.eintraege) {
         for (const QString* rel : {&e.ziel, &e.neu, &e.alt, &e.sicherung}) {
-            if (linkImWeg(ordner, *rel, rel == &e.ziel))
+            if (orte.linkImWeg(*rel, rel == &e.ziel))
                 return nein(QStringLiteral("%1 ist eine Verknüpfung oder liegt hinter einer; das Protokoll wird nicht "
                                            "befolgt.")
                                 .arg(*rel));
         }
-        const QString ziel = voll(ordner, e.ziel);
-        const QString alt = voll(ordner, e.alt);
-        const QString neu = e.neu.isEmpty() ? QString() : voll(ordner, e.neu);
-        const bool neuDa = !neu.isEmpty() && da(neu);
+        const Ordnerplatz& ziel = orte.platz(e.ziel);
+        const Ordnerplatz& alt = orte.platz(e.alt);
+        const Ordnerplatz* neu = e.neu.isEmpty() ? nullptr : &orte.platz(e.neu);
+        const bool neuDa = neu && daAm(*neu);
         if (zurueck) {
             if (e.hatteAlt) {
                 if (!e.altSumme.da())
                     return nein(QStringLiteral("Für die aufbewahrte Fassung von %1 ist keine Prüfsumme verzeichnet.")
                                     .arg(e.ziel));
-                if (da(alt)) {
+                if (daAm(alt)) {
                     // The copy goes back in the file's place: it must be what the change kept,
                     // and a part must fall inside the file it came from.
                     // A copy that is a link is no copy the change wrote, checksum or not.
-                    const QFileInfo kopie(alt);
-                    if (kopie.isSymLink() || !kopie.isFile() || !passt(alt, e.altSumme))
+                    struct stat kopie {};
+                    if (ArtAmPlatz(alt, &kopie) != PlatzArt::Datei || !passt(alt, e.altSumme))
                         return nein(QStringLiteral("Die aufbewahrte Fassung von %1 ist beschädigt.").arg(e.ziel));
-                    if (e.ab >= 0 && !QFileInfo(ziel).isFile())
+                    struct stat steht {};
+                    if (e.ab >= 0 && !dateiAm(ziel, steht))
                         return nein(QStringLiteral("%1 ist keine gewöhnliche Datei mehr; ein Teil der Datei kann nicht "
                                                    "in sie zurückgelegt werden.")
                                         .arg(e.ziel));
-                    if (e.ab >= 0 && QFileInfo(ziel).size() < e.ab + QFileInfo(alt).size())
+                    if (e.ab >= 0 && qint64(steht.st_size) < e.ab + qint64(kopie.st_size))
                         return nein(QStringLiteral("%1 ist kürzer als vor der Änderung.").arg(e.ziel));
                     // The file (or its part) is put back over what stands there now: only over
                     // what the change itself left (or over the old content, already back). A
                     // whole file moved aside and not yet replaced is simply missing; so is one
                     // deleted since (a data file left empty goes at the end of a run), which
                     // comes back as it was.
-                    const bool weg = e.ab < 0 && !da(ziel);
+                    const bool weg = e.ab < 0 && !daAm(ziel);
                     if (!weg && !passt(ziel, e.altSumme, e.ab) && !(e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab))) {
                         // Neither state. Where what the change left is not known (its own code
                         // may still have been writing the file) or the change removed the file
                         // (one stands at its name now), that content is set aside first, where
                         // the caller can: nothing is put back over it. A folder there is the
                         // user's and never moved: putting the file back fails on it.
-                        const QFileInfo steht(ziel);
                         if ((e.offen || e.art == JournalEintrag::Entfernen) && beiseite) {
-                            if (!steht.isDir() || steht.isSymLink())
+                            if (ArtAmPlatz(ziel) != PlatzArt::Ordner)
                                 *beiseite << e.ziel;
                         } else {
                             seither(e.ziel);
@@ -1437,7 +1643,7 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                     // The copy is gone: right only when it is back in its place already.
                     return nein(QStringLiteral("Die aufbewahrte Fassung von %1 fehlt.").arg(e.ziel));
                 }
-            } else if (e.art == JournalEintrag::Ersetzen && !neuDa && da(ziel)) {
+            } else if (e.art == JournalEintrag::Ersetzen && !neuDa && daAm(ziel)) {
                 // Removed as a file the change added: only when it is the one the change put
                 // there.
                 if (!angelegteDatei(ziel, e, plan))
@@ -1449,7 +1655,7 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
         // Forward: a file still in its place is moved aside and deleted with the change (or
         // replaced): only the very file the change found there (and left untouched), by its
         // recorded checksum.
-        if (e.hatteAlt && da(ziel) && !da(alt) && (e.art == JournalEintrag::Entfernen || neuDa)) {
+        if (e.hatteAlt && daAm(ziel) && !daAm(alt) && (e.art == JournalEintrag::Entfernen || neuDa)) {
             if (!e.altSumme.da())
                 return nein(QStringLiteral("Für %1 ist keine Prüfsumme verzeichnet; die Datei wird nicht %2.")
                                 .arg(e.ziel, e.art == JournalEintrag::Entfernen ? QStringLiteral("gelöscht")
@@ -1466,11 +1672,11 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
         if (e.art == JournalEintrag::Ersetzen && neuDa) {
             // The new content goes in the file's place: it must be what the change wrote, and
             // the file it replaces must be kept aside first.
-            if (!e.neuSumme.da() || !passt(neu, e.neuSumme))
+            if (!e.neuSumme.da() || !passt(*neu, e.neuSumme))
                 return nein(QStringLiteral("Die neue Fassung von %1 ist beschädigt.").arg(e.ziel));
-            if (da(ziel) && (!e.hatteAlt || da(alt)))
+            if (daAm(ziel) && (!e.hatteAlt || daAm(alt)))
                 return nein(QStringLiteral("Es würde %1 ersetzen, ohne die Datei aufzubewahren.").arg(e.ziel));
-        } else if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty() && !da(ziel) && da(alt)) {
+        } else if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty() && !daAm(ziel) && daAm(alt)) {
             // In place already, the file is not touched; but one gone since keeps its kept old
             // content, which finishing would delete.
             return nein(QStringLiteral("%1 fehlt; die aufbewahrte Fassung wird nicht gelöscht.").arg(e.ziel));
@@ -1896,16 +2102,16 @@ void halbAngelegteEntfernen(const QString& ordner, const QSet<QString>& bleiben,
 // their names since, which are not the change's to remove). A file at a name the change removed
 // that is not the one it removed (that one kept aside already, or never moved) was made there
 // since and stays as it is: named in `stehenGeblieben`.
-bool vorwaertsOhneSeitherGeschriebene(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan,
+bool vorwaertsOhneSeitherGeschriebene(Dateizugriff& fs, const JournalOrte& orte, const JournalPlan& plan,
                                       const QStringList& stehenLassen, QStringList& stehenGeblieben, QString* fehler)
 {
     JournalPlan vorwaerts = plan;
     vorwaerts.eintraege.removeIf([&stehenLassen](const JournalEintrag& x) { return stehenLassen.contains(x.ziel); });
-    if (!JournalVorwaerts(fs, ordner, vorwaerts, fehler))
+    if (!JournalVorwaerts(fs, orte, vorwaerts, fehler))
         return false;
     for (const JournalEintrag& x : std::as_const(plan.eintraege))
-        if (x.art == JournalEintrag::Entfernen && da(voll(ordner, x.ziel)))
-            stehenGeblieben << seitherGeaendert(ordner, x.ziel);
+        if (x.art == JournalEintrag::Entfernen && daAm(orte.platz(x.ziel)))
+            stehenGeblieben << seitherGeaendert(orte.pfad(), x.ziel);
     return true;
 }
 
@@ -1924,6 +2130,19 @@ JournalBericht gesamtBericht(QList<JournalBericht> berichte, const QStringList& 
     b.stehenGelassen += stehen;
     return b;
 }
+
+// The folder of a recovery opened once, as it first acts on a journal: each file the journals
+// name is found from it once, for the check and the steps alike.
+struct Ortsbedarf {
+    QString ordner;
+    std::unique_ptr<JournalOrte> orte;
+    const JournalOrte& operator()()
+    {
+        if (!orte)
+            orte = std::make_unique<JournalOrte>(ordner);
+        return *orte;
+    }
+};
 
 JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
                                QStringList& gesehen, const QStringList* namen)
@@ -1945,6 +2164,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     };
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
+    Ortsbedarf orte{ordner, nullptr};
     for (GefundenesJournal& j : journaleIn(ordner, namen)) {
         gesehen << j.name;
         // Only a change known to be left over is taken over: one that runs is its program's,
@@ -1963,12 +2183,14 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         }
         // Listed before its lock was held here: a journal its program removed meanwhile belongs
         // to a change that ended; one it renamed to take its change back is found next time.
-        if (!da(voll(ordner, j.name)))
+        const Ordnerplatz& journal = orte().platz(j.name);
+        const PlatzArt art = ArtAmPlatz(journal);
+        if (art == PlatzArt::Fehlt || art == PlatzArt::Unbekannt)
             continue;
-        const QString pfad = voll(ordner, j.name);
+        const QString& pfad = journal.pfad();
         JournalBericht e;
         e.journal = j.name;
-        if (QFileInfo(pfad).isSymLink()) {
+        if (art == PlatzArt::Verknuepfung) {
             // Its text may be anything anywhere: not read, not followed.
             e.ergebnis = JournalBericht::Abgelehnt;
             e.fehler = QStringLiteral("Das Protokoll ist eine Verknüpfung; ihm wird nicht gefolgt.");
@@ -1977,9 +2199,10 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         }
         // Never waited on: a pipe or a socket at its name holds no start-up.
         QFile f;
-        if (QString art; !GewoehnlicheDateiZumLesen(f, pfad, &art)) {
+        struct stat st {};
+        if (QString grund; !zumLesenAm(f, journal, &grund, &st)) {
             e.ergebnis = JournalBericht::Fehler;
-            e.fehler = lesenFehler(pfad, art);
+            e.fehler = lesenFehler(pfad, grund);
             berichte << e;
             bleiben.insert(j.besitzer.kennung);
             continue;
@@ -1988,7 +2211,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         QString grund;
         const QByteArray text = journalInhalt(f);
         const bool gelesen = JournalLesen(text, v.plan);
-        v.plan.geschrieben = QFileInfo(pfad).lastModified();
+        v.plan.geschrieben = geaendertAm(st);
         if (!gelesen) {
             // Which file is damaged: the journal, not a data file (the list of the change's
             // files in "sicherungen" names its path for the coordinator).
@@ -1998,7 +2221,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             const JournalNamen namen = journalNamen(text, false);
             e.beschreibung = namen.beschreibung;
             e.dateien = namen.dateien;
-        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit, &v.beiseite,
+        } else if (JournalPruefen(orte(), v.plan, j.zurueck, &grund, &e.geaendertSeit, &v.beiseite,
                                   &v.stehenLassen)) {
             vorhaben << v;
             continue;
@@ -2033,9 +2256,9 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             ok = JournalSeitherGeaenderteAblegen(fs, ordner, v.plan, v.beiseite, e.ablage, &fehler);
         }
         ok = ok
-            && (j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler)
-                          : vorwaertsOhneSeitherGeschriebene(fs, ordner, v.plan, v.stehenLassen, e.stehenGeblieben, &fehler));
-        if (!ok || !JournalAbschliessen(fs, ordner, v.plan, j.name, &fehler)) {
+            && (j.zurueck ? JournalZurueck(fs, orte(), v.plan, &fehler)
+                          : vorwaertsOhneSeitherGeschriebene(fs, orte(), v.plan, v.stehenLassen, e.stehenGeblieben, &fehler));
+        if (!ok || !JournalAbschliessen(fs, orte(), v.plan, j.name, &fehler)) {
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;
             berichte << e;

@@ -42,6 +42,7 @@
 #include <optional>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace velto {
 
@@ -133,8 +134,12 @@ QString JournalBeschreibung(const QString& ordner, const QString& journal);
 // matched whatever its case).
 bool IstAustauschDatei(const QString& name);
 
+class Ordnerplatz;
+
 // Whether a file, folder or link stands at `pfad` (a link is not followed).
 bool AustauschPfadDa(const QString& pfad);
+// The same at a place the operation found once.
+bool AustauschPlatzDa(const Ordnerplatz& platz);
 
 // The file operations of a change. The standard one works on the file system; tests derive
 // from it to make an operation fail or to stop every operation from a given one on, as a
@@ -194,6 +199,10 @@ public:
     virtual bool schreibenAm(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler);
     virtual bool umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach, QString* fehler);
     virtual bool entfernenAm(const Ordnerplatz& platz);
+    // Several files written whole at their places as schreibenAlle writes them, and a part of an
+    // existing file written as schreibenAn writes it, at its place.
+    virtual bool schreibenAlleAm(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien, QString* fehler);
+    virtual bool schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler);
     // Makes the renames and deletions in `ordner` durable.
     virtual void ordnerSichern(const QString& ordner);
     // The same of the opened folder `ordner`, as it was opened, whatever stands at its name now.
@@ -216,6 +225,9 @@ JournalPruefsumme JournalPruefsummeVon(const QByteArray& inhalt);
 // with the file and the reason in *fehler.
 std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, qint64 ab = -1, qint64 laenge = 0,
                                                           QString* fehler = nullptr);
+// The same of the file at a place the operation found once.
+std::optional<JournalPruefsumme> JournalPruefsummeAmPlatz(const Ordnerplatz& platz, qint64 ab = -1, qint64 laenge = 0,
+                                                         QString* fehler = nullptr);
 
 // One file of a change.
 struct JournalEintrag {
@@ -246,6 +258,8 @@ struct JournalEintrag {
 
 // The file number (inode) of the file at `pfad`, not following a link; -1 when there is none.
 qint64 JournalDateiNummer(const QString& pfad);
+// The same at a place the operation found once.
+qint64 JournalDateiNummerAm(const Ordnerplatz& platz);
 
 struct JournalPlan {
     QString beschreibung; // what the change is, in the user's words
@@ -274,6 +288,40 @@ bool JournalLesenTeilweise(const QByteArray& text, JournalPlan& plan, QList<QByt
 // text and reading it again (a change asks before it begins): as JournalLesen(JournalText(plan)).
 bool JournalPlanLesbar(const JournalPlan& plan);
 
+// The places of a change's files, each found once: the change's folder opened once (or given as
+// its caller opened it), and every name of its journal (a file, where its new content waits,
+// where its old one is kept, its backup, a staging folder, the journal) a place from that folder,
+// found the first time it is asked for and the same place every later time; a name in a
+// subfolder from that subfolder, entered once from the folder above it, never through a link (a
+// folder its maker opened, a staging folder, taken as it was opened). So every look, checksum,
+// rename and removal of the change acts on the files found, never on a path looked up again.
+class JournalOrte {
+public:
+    // The folder at `ordner` opened (as every file of it is reached: a folder held as it is held).
+    explicit JournalOrte(const QString& ordner);
+    // The folder as its caller opened it (a second descriptor of it is kept).
+    explicit JournalOrte(const OffenerOrdner& ordner);
+    ~JournalOrte();
+    JournalOrte(const JournalOrte&) = delete;
+    JournalOrte& operator=(const JournalOrte&) = delete;
+
+    // The folder `rel` below the folder ('/' between names) as its maker opened it: the names in
+    // it are found from that folder (a second descriptor of it is kept).
+    void unterordnerGeben(const QString& rel, const OffenerOrdner& ordner);
+    const OffenerOrdner& ordner() const;
+    const QString& pfad() const;
+    // The place of `rel` (a name relative to the folder, '/' between names).
+    const Ordnerplatz& platz(const QString& rel) const;
+    // Whether a link stands at `rel` or on its way from the folder; for a data file (istZiel)
+    // only on its way: the file that is a link itself is moved aside or replaced as the link.
+    bool linkImWeg(const QString& rel, bool istZiel) const;
+
+private:
+    const OffenerOrdner& unterordner(const QString& rel) const;
+    struct Daten;
+    std::unique_ptr<Daten> m_d;
+};
+
 // The steps of a change on the folder `ordner`, each safe to repeat after an interruption
 // at any point:
 // vorwaerts: every file whose new content still waits is put in place, its old one aside.
@@ -285,6 +333,12 @@ bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& 
 // abschliessen: the old files deleted (or kept as their `sicherung`), the staging folders
 // and the journal removed.
 bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, const QString& journal,
+                         QString* fehler);
+// The same three at the places of `orte`, each file found once for all of them.
+bool JournalVorwaerts(Dateizugriff& fs, const JournalOrte& orte, const JournalPlan& plan, QString* fehler);
+bool JournalZurueck(Dateizugriff& fs, const JournalOrte& orte, const JournalPlan& plan, QString* fehler,
+                    QStringList* erledigt = nullptr);
+bool JournalAbschliessen(Dateizugriff& fs, const JournalOrte& orte, const JournalPlan& plan, const QString& journal,
                          QString* fehler);
 
 // What the load found.
@@ -348,6 +402,11 @@ JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugr
 // change found there (written there since) is no refusal where the caller gives `stehenLassen`:
 // such files are listed there, and the caller finishes the change without them, naming them.
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
+                    QStringList* geaendert = nullptr, QStringList* beiseite = nullptr,
+                    QStringList* stehenLassen = nullptr);
+// The same at the places of `orte` (the recovery's folder opened once, each file of it found once
+// for the check and the steps that follow it).
+bool JournalPruefen(const JournalOrte& orte, const JournalPlan& plan, bool zurueck, QString* grund,
                     QStringList* geaendert = nullptr, QStringList* beiseite = nullptr,
                     QStringList* stehenLassen = nullptr);
 

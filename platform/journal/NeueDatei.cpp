@@ -293,7 +293,15 @@ std::function<bool(int)> mitInhalt(const QByteArray& inhalt)
 int neuOeffnen(const Ordnerplatz& p, const QString& vorbild, QString* fehler)
 {
     struct stat v {};
-    const bool mitVorbild = vorbildStand(vorbild.isEmpty() ? NebenDateiVorbild(p.pfad()) : vorbild, v);
+    const QString wie = vorbild.isEmpty() ? NebenDateiVorbild(p.pfad()) : vorbild;
+    // A side file's data file lies beside it: looked at in the folder the place opened, its path
+    // not looked up again.
+    const qsizetype schnitt = wie.lastIndexOf(QLatin1Char('/'));
+    const bool daneben = vorbild.isEmpty() && p && schnitt >= 0
+        && QStringView(wie).left(schnitt) == QStringView(p.pfad()).left(p.pfad().lastIndexOf(QLatin1Char('/')));
+    const bool mitVorbild = daneben
+        ? ArtIn(p.ordner(), DateinameBytes(wie.mid(schnitt + 1)).constData(), &v) == PlatzArt::Datei
+        : vorbildStand(wie, v);
     const int fd = ohneNamenAnlegen(p, mitVorbild ? &v : nullptr, {});
     if (fd < 0 && fehler)
         *fehler = !p && !p.grund().isEmpty() ? p.grund() : anlegenFehler(p.pfad(), errno);

@@ -192,6 +192,11 @@ TEST_F(SpeichernTest, ASaveSyncsOnlyWhatItWrites)
             ++ordner;
             Dateizugriff::ordnerSichern(o);
         }
+        void ordnerSichernIn(const OffenerOrdner& o) override
+        {
+            ++ordner;
+            Dateizugriff::ordnerSichernIn(o);
+        }
         bool verknuepfen(const QString& ziel, const QString& name, QString* fehler) override
         {
             zweitnamen << QFileInfo(ziel).fileName() + " " + QFileInfo(name).fileName();

@@ -362,6 +362,43 @@ TEST_F(Journal, AChangeWritesTheFileItFoundWhenItWasNamed)
     }
 }
 
+// So does a swap of several files: it replaces (or, taken back, puts back) the file it found when
+// the file was named, and a file of the caller's spelling put into the folder before the swap is
+// carried out is neither replaced, moved aside nor removed.
+TEST_F(Journal, ASwapReplacesTheFileItFoundWhenItWasNamed)
+{
+    for (const bool zurueck : {false, true}) {
+        SCOPED_TRACE(zurueck ? "taken back" : "stands");
+        {
+            DateiAustausch a(nullptr, QStringLiteral("Austausch"));
+            a.ersetzen(pfad("EINS.dat"), "neu eins");
+            a.ersetzen(pfad("zwei.pnt"), "neu zwei");
+            a.entfernen(pfad("VIER.dat"));
+            schreiben("EINS.dat", "fremd");
+            schreiben("VIER.dat", "fremd vier");
+            QString fehler;
+            ASSERT_TRUE(a.ausfuehren(&fehler)) << qPrintable(fehler);
+            if (zurueck)
+                ASSERT_TRUE(a.zuruecknehmen(&fehler)) << qPrintable(fehler);
+            else
+                a.abschliessen();
+        }
+        const Abbild a = abbild();
+        EXPECT_EQ(a.value(QStringLiteral("Eins.DAT")), zurueck ? "alt eins" : "neu eins");
+        EXPECT_EQ(a.value(QStringLiteral("zwei.pnt")), zurueck ? "alt zwei" : "neu zwei");
+        EXPECT_EQ(a.value(QStringLiteral("Vier.DAT"), "<weg>"), zurueck ? "alt vier" : "<weg>");
+        EXPECT_EQ(a.value(QStringLiteral("EINS.dat")), "fremd");
+        EXPECT_EQ(a.value(QStringLiteral("VIER.dat")), "fremd vier");
+        EXPECT_TRUE(std::none_of(a.keyBegin(), a.keyEnd(), [](const QString& n) { return IstAustauschDatei(n); }))
+            << qPrintable(a.keys().join(QLatin1Char(' ')));
+        for (const char* n : {"EINS.dat", "VIER.dat"})
+            ASSERT_TRUE(QFile::remove(pfad(n)));
+        schreiben("Eins.DAT", "alt eins");
+        schreiben("zwei.pnt", "alt zwei");
+        schreiben("Vier.DAT", "alt vier");
+    }
+}
+
 // A pipe put at a file's name in the middle of a change (whoever may write the shared folder
 // can) is no file the change can account for: the record written into it is refused at once,
 // naming the file, and neither the change's own taking back nor the next load's recovery

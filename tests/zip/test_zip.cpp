@@ -668,7 +668,9 @@ TEST_F(ZipTest, AStagingFolderSwappedForALinkStillTakesEveryEntry)
     EXPECT_EQ(getauscht, 1);
     EXPECT_EQ(QDir(koeder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"fremd.DAT"});
     EXPECT_EQ(readFile(koeder + "/fremd.DAT"), "fremd");
-    EXPECT_EQ(allFiles(tmp.filePath("weg")), namen); // written in the folder held
+    // Written in the folder held: refused, they stay there; carried through, the swap took them
+    // from there into place.
+    EXPECT_EQ(allFiles(tmp.filePath("weg")), r == ZipOk ? QStringList() : namen);
     if (r == ZipOk) {
         for (const QString& n : namen)
             EXPECT_EQ(readFile(dst + "/" + n), n.toLatin1()) << n.toStdString();
