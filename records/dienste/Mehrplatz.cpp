@@ -256,11 +256,24 @@ QString sperrPfad(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + mehr
 // Writes a presence file whole: under a side name first, then renamed over the old one, so
 // that another program never reads it empty or half written. The side file is written under
 // the lock of the program's changes, so that no load takes it for left over meanwhile.
-bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& inhalt)
+// The folder of `pfad` as `offen` holds it where that is its folder, else opened for the caller
+// into `eigener`: an action on several files of the data folder opens it once.
+const OffenerOrdner& ordnerFuer(const QString& pfad, const OffenerOrdner* offen, OffenerOrdner& eigener)
+{
+    const QString ordner = ordnerVon(pfad);
+    if (offen && *offen && offen->pfad() == ordner)
+        return *offen;
+    eigener = OffenerOrdner::oeffnen(ordner);
+    return eigener;
+}
+
+bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& inhalt,
+                  const OffenerOrdner* offen = nullptr)
 {
     // The folder opened once (the data folder as its set holds it): the lock, the side file and
     // its rename all act on it, whatever is put at its name meanwhile.
-    const OffenerOrdner ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
+    OffenerOrdner eigener;
+    const OffenerOrdner& ordner = ordnerFuer(pfad, offen, eigener);
     if (!ordner)
         return false;
     const JournalSperre schutz(ordner, token);
@@ -310,12 +323,13 @@ bool sperrDateiSchreiben(const OffenerOrdner& ordner, const QString& neben, cons
 // the exclusive create writes the few bytes at once. `fd` (the write lock): the descriptor
 // that holds the system's lock on the file, -1 where the file system gave none.
 Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArray& inhalt, int* fd = nullptr,
-                      struct stat* datei = nullptr)
+                      struct stat* datei = nullptr, const OffenerOrdner* offen = nullptr)
 {
     // The folder opened once (the data folder as its set holds it): the lock of the program's
     // changes, the side file, the second name and the create where no link can be made all act on
     // it, whatever is put at its name meanwhile.
-    const OffenerOrdner ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
+    OffenerOrdner eigener;
+    const OffenerOrdner& ordner = ordnerFuer(pfad, offen, eigener);
     if (!ordner)
         return Anlegen::Unmoeglich;
     const JournalSperre schutz(ordner, token);
@@ -375,11 +389,12 @@ void eigeneSperreEntfernen(const QString& pfad, const struct stat& datei) { Pfad
 
 // Rewrites this program's presence file; one removed by another program (which took it for
 // left behind) comes back, since this program is still there.
-void lebenszeichen(DatensatzSitzung& s)
+void lebenszeichen(DatensatzSitzung& s, const OffenerOrdner* ordner = nullptr)
 {
     if (s.anwesenheitsDatei.isEmpty())
         return;
-    ersetzeDatei(s.anwesenheitsDatei, s.einstellung.token, eintragText(s.einstellung.token, s.start, s.geaendert));
+    ersetzeDatei(s.anwesenheitsDatei, s.einstellung.token, eintragText(s.einstellung.token, s.start, s.geaendert),
+                 ordner);
 }
 
 // The presence files in `ordner` (their names), read from the folder as the data set holds it.
@@ -1213,19 +1228,25 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
     QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
     Stillstand still;
+    // The data folder opened once for the lock's file and the presence file it rewrites.
+    OffenerOrdner ordner;
     for (;;) {
         // A program that does not wait in line takes a free lock first and looks at the line
         // once it holds it, in the one look at the folder that also finds the journals left
         // there: the folder is read once per save. One waiting in line looks at it as before.
         const bool vorweg = !schlange.hatPlatz() && !AustauschPfadDa(pfad);
         const bool dran = vorweg || schlange.dran();
-        if (dran && !AustauschPfadDa(pfad)) {
+        // Taking it ahead of the line has just seen it free: the link that makes it tells one
+        // made meanwhile.
+        if (dran && (vorweg || !AustauschPfadDa(pfad))) {
             int fd = -1;
             struct stat datei {};
+            if (!ordner)
+                ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
             const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
                                             eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc(), {},
                                                         zweck == Zweck::Sichern),
-                                            &fd, &datei);
+                                            &fd, &datei, &ordner);
             if (a == Anlegen::Ja) {
                 const QList<QStringList> namen = OrdnerNamenMitPraefixen(
                     g.DatPfad, {mehrplatz::WartePraefix, JournalDateiName}, false);
@@ -1246,7 +1267,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
                 schreibsperrenHier()[s.sperrOrdner] += 1;
                 m_gehalten = true;
                 aendernMelden(zweck);
-                lebenszeichen(s);
+                lebenszeichen(s, &ordner);
                 // A change another program left over is taken over first, before anything of
                 // this program is written over its files.
                 liegengebliebeneAufnehmen(g.DatPfad, befund, &namen[1]);
