@@ -102,11 +102,12 @@ int gefundeneOeffnen(const QString& path, int flags, bool eingabe, DateiFehlerIn
 {
     gefunden = path;
     bool fehlt = false;
-    const int fd = openFile(path, flags & ~O_CREAT, eingabe, fehler, stand, schreibVerbot, &fehlt);
+    const int ohneAnlegen = flags & ~O_CREAT;
+    const int fd = openFile(path, ohneAnlegen, eingabe, fehler, stand, schreibVerbot, &fehlt);
     if (!fehlt)
         return fd;
     const QString anders = AndereSchreibweise(path);
-    if (anders.isEmpty() && !(flags & O_CREAT)) {
+    if (anders.isEmpty() && ohneAnlegen == flags) {
         fehler = oeffnenFehler(ENOENT, fehler.text, path, eingabe);
         return fd;
     }
