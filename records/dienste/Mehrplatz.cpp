@@ -1463,7 +1463,7 @@ bool VonAnderenGeaendert(VlGlobal& g, const QString& pfad)
         return false;
     // A file that is gone holds nothing a write could undo (the program deletes an index
     // itself before it builds it anew).
-    const GeleseneDatei jetzt = GewoehnlicheDateiLesen(DateiPfad(pfad), GeteilteDateiHoechstens);
+    const GeleseneDatei jetzt = GefundeneDateiLesen(pfad, GeteilteDateiHoechstens);
     if (jetzt.zustand == GeleseneDatei::Fehlt)
         return false;
     return !jetzt.gelesen() || jetzt.inhalt != it.value();

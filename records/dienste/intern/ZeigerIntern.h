@@ -36,6 +36,8 @@ public:
     bool lesen(qint64 n, QByteArray& satz, const QByteArray& leer);
     bool schreiben(qint64 n, const QByteArray& satz);
     qint64 laenge() const;
+    // The path opened: the file's name as found in its folder.
+    QString pfad() const { return m_datei ? m_datei->pfad() : QString(); }
     void schliessen();
 
 private:
