@@ -60,10 +60,11 @@ QString NichtGelesenText(const QString& pfad, const QString& was);
 // What keeps the data file of an index at `pfad` from being read for what stands at its name
 // (NichtGelesenText's `was`); empty for a plain file in its folder, or nothing there.
 QString DatenDateiNichtGelesen(const QString& pfad);
-// The load's check of the data file at `pfad`: `was` (empty: it is read) stands there and the
-// load has said so in its box. Until the load checks the file again, an open of it that fails
-// for that very reason while it still stands there gives up as after Cancel, without a
-// file-error box of its own: one fault, one report (Datendatei::lesenOeffnen).
+// The load's check of the data file at `pfad` (its path as found, ZeigerDatenPfad): `was`
+// (empty: it is read) stands there and the load has said so in its box. Until the load checks
+// the file again, an open of it that fails for that very reason while it still stands there
+// gives up as after Cancel, without a file-error box of its own: one fault, one report
+// (Datendatei::lesenOeffnen).
 void NichtGelesenGesagt(const QString& pfad, const QString& was);
 
 } // namespace velto::zeiger
