@@ -47,6 +47,8 @@ struct DatensatzSitzung {
     QDateTime start;           // when it opened that data set
     QString sperrPfad;         // the lock file held, while tiefe > 0
     QString sperrOrdner;       // its data folder, as the held write locks know it
+    OffenerOrdner sperrOrdnerOffen; // that folder, opened as the lock was taken: the lock file's
+                                    // removal and the presence file's rewrites act on it
     int sperrFd = -1;          // its descriptor, holding the system's lock on it
     struct stat sperrDatei {}; // the file it is (device and node): its release removes that file alone
     int tiefe = 0;
@@ -385,7 +387,13 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
 // Removes the lock this program made at `pfad`, the file `datei` (as sperreAnlegen gave it), only
 // where the name still leads to that very file: one the coordinator removed meanwhile is no longer
 // this program's, and whatever stands at the name now is another program's lock.
-void eigeneSperreEntfernen(const QString& pfad, const struct stat& datei) { PfadEntfernen(pfad, &datei); }
+void eigeneSperreEntfernen(const QString& pfad, const struct stat& datei, const OffenerOrdner* ordner = nullptr)
+{
+    if (ordner && *ordner && ordner->pfad() == ordnerVon(pfad))
+        EntfernenIn(*ordner, QFileInfo(pfad).fileName(), &datei);
+    else
+        PfadEntfernen(pfad, &datei);
+}
 
 // Rewrites this program's presence file; one removed by another program (which took it for
 // left behind) comes back, since this program is still there.
@@ -675,7 +683,8 @@ void liegengebliebeneAufnehmen(const QString& datPfad, QList<JournalBericht>* be
 
 void DatensatzSitzung::sperreFreigeben()
 {
-    eigeneSperreEntfernen(sperrPfad, sperrDatei);
+    eigeneSperreEntfernen(sperrPfad, sperrDatei, &sperrOrdnerOffen);
+    sperrOrdnerOffen = OffenerOrdner();
     if (sperrFd >= 0)
         ::close(sperrFd);
     sperrFd = -1;
@@ -1229,20 +1238,17 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
     int versuche = 0;
     Stillstand still;
     // The data folder opened once for the lock's file and the presence file it rewrites.
-    OffenerOrdner ordner;
+    OffenerOrdner ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
     for (;;) {
         // A program that does not wait in line takes a free lock first and looks at the line
         // once it holds it, in the one look at the folder that also finds the journals left
         // there: the folder is read once per save. One waiting in line looks at it as before.
         const bool vorweg = !schlange.hatPlatz() && !AustauschPfadDa(pfad);
         const bool dran = vorweg || schlange.dran();
-        // Taking it ahead of the line has just seen it free: the link that makes it tells one
-        // made meanwhile.
+        // Ahead of the line it was just seen free (its link tells one made meanwhile).
         if (dran && (vorweg || !AustauschPfadDa(pfad))) {
             int fd = -1;
             struct stat datei {};
-            if (!ordner)
-                ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
             const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
                                             eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc(), {},
                                                         zweck == Zweck::Sichern),
@@ -1253,7 +1259,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
                 if (vorweg && !schlange.dran(&namen[0])) {
                     // Others wait for the lock: it is theirs first, and this program has
                     // taken its place behind them.
-                    eigeneSperreEntfernen(pfad, datei);
+                    eigeneSperreEntfernen(pfad, datei, &ordner);
                     if (fd >= 0)
                         ::close(fd);
                     continue;
@@ -1267,7 +1273,8 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
                 schreibsperrenHier()[s.sperrOrdner] += 1;
                 m_gehalten = true;
                 aendernMelden(zweck);
-                lebenszeichen(s, &ordner);
+                s.sperrOrdnerOffen = std::move(ordner);
+                lebenszeichen(s, &s.sperrOrdnerOffen);
                 // A change another program left over is taken over first, before anything of
                 // this program is written over its files.
                 liegengebliebeneAufnehmen(g.DatPfad, befund, &namen[1]);
@@ -1525,7 +1532,7 @@ void AenderungVermerken(VlGlobal& g, const QString& was)
     // The last changes are enough to name who overtook a window; the file stays small.
     while (s.geaendert.size() > 50)
         s.geaendert.removeLast();
-    lebenszeichen(s);
+    lebenszeichen(s, &s.sperrOrdnerOffen);
 }
 
 std::optional<Aenderer> LetzteAenderungVon(VlGlobal& g, const QString& was)

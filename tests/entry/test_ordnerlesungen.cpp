@@ -110,8 +110,8 @@ TEST_F(Ordnerlesungen, EinSpeichernSchlaegtJedeDateiEinmalNach)
         const char* was;
         QString text;
         long long hoechstens;
-    } faelle[] = {{"his first save", QStringLiteral("Kim liest gern."), 126},
-                  {"a save of one field", QStringLiteral("Kim liest gern und viel."), 34}};
+    } faelle[] = {{"his first save", QStringLiteral("Kim liest gern."), 124},
+                  {"a save of one field", QStringLiteral("Kim liest gern und viel."), 32}};
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.was);
         f->feld(9)->control()->setText(fall.text);
