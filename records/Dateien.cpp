@@ -54,8 +54,17 @@ bool badName(const QString& path)
 // never through a link out of its folder, and in a data folder only with one name; where that
 // refuses it, a file that may be read is opened to be read only, and *schreibVerbot (when given)
 // says why each write is refused.
+// The failure of an open of `path` with errno `err`, as the reader named it (`grund`).
+DateiFehlerInfo oeffnenFehler(int err, const QString& grund, const QString& path, bool eingabe)
+{
+    return !GrundStattFehler(err) ? DateiFehlerAusSystem(err, path, eingabe) : layerError(FehlerUnbekannt, grund);
+}
+
+// `fehlt` (when given): where nothing stands at the name, *fehlt is set and `fehler` holds only
+// the reader's reason in its text, so that a caller that looks further does not ask after the
+// folder for a failure it may not report.
 int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehler, struct stat* stand = nullptr,
-             DateiFehlerInfo* schreibVerbot = nullptr)
+             DateiFehlerInfo* schreibVerbot = nullptr, bool* fehlt = nullptr)
 {
     int err = 0;
     QString grund;
@@ -75,9 +84,39 @@ int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehl
             return fd;
         }
     }
-    if (fd < 0)
-        fehler = !GrundStattFehler(err) ? DateiFehlerAusSystem(err, path, eingabe) : layerError(FehlerUnbekannt, grund);
+    if (fehlt)
+        *fehlt = fd < 0 && err == ENOENT;
+    if (fehlt && *fehlt)
+        fehler.text = grund;
+    else if (fd < 0)
+        fehler = oeffnenFehler(err, grund, path, eingabe);
     return fd;
+}
+
+// openFile of the file `path` found whatever the case of its name (*gefunden: the path opened).
+// The name as spelled is opened first (without making it): where a file stands there, as nearly
+// always, its folder is looked up once. Only where nothing does is a spelling in another case
+// looked for, and a missing file made (O_CREAT in `flags`) under the name as given.
+int gefundeneOeffnen(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehler, struct stat* stand,
+                     DateiFehlerInfo* schreibVerbot, QString& gefunden)
+{
+    gefunden = path;
+    bool fehlt = false;
+    const int ohneAnlegen = flags & ~O_CREAT;
+    const int fd = openFile(path, ohneAnlegen, eingabe, fehler, stand, schreibVerbot, &fehlt);
+    if (!fehlt)
+        return fd;
+    const QString anders = AndereSchreibweise(path);
+    if (anders.isEmpty() && ohneAnlegen == flags) {
+        fehler = oeffnenFehler(ENOENT, fehler.text, path, eingabe);
+        return fd;
+    }
+    if (!anders.isEmpty())
+        gefunden = anders;
+    fehler = {};
+    if (schreibVerbot)
+        *schreibVerbot = {};
+    return openFile(gefunden, flags, eingabe, fehler, stand, schreibVerbot);
 }
 
 bool preadAll(int fd, char* buf, qint64 size, qint64 offset, qint64& got, int& err)
@@ -247,11 +286,12 @@ bool SatzDatei::oeffnen(const QString& path, int satzLaenge, bool nurLesen)
             offen = it->second;
     }
     if (!offen) {
-        const QString resolved = DateiPfad(path);
+        QString resolved;
         DateiFehlerInfo fehler;
         DateiFehlerInfo schreibVerbot;
         struct stat st {};
-        const int fd = openFile(resolved, nurLesen ? O_RDONLY : (O_RDWR | O_CREAT), nurLesen, fehler, &st, &schreibVerbot);
+        const int fd = gefundeneOeffnen(path, nurLesen ? O_RDONLY : (O_RDWR | O_CREAT), nurLesen, fehler, &st,
+                                        &schreibVerbot, resolved);
         if (fd < 0) {
             m_error = fehler;
             return false;
@@ -439,8 +479,7 @@ bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaeng
             return false;
         break;
     case ModusEingabe: {
-        e->path = DateiPfad(path);
-        const int fd = openFile(e->path, O_RDONLY, true, m_error, &st);
+        const int fd = gefundeneOeffnen(path, O_RDONLY, true, m_error, &st, nullptr, e->path);
         if (fd < 0)
             return false;
         e->kennung = kennungAus(st);

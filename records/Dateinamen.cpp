@@ -21,14 +21,11 @@ QString MitSchraegstrich(const QString& folder)
 
 QString DateiImOrdner(const QString& folder, const QString& name)
 {
-    const QString dir = MitSchraegstrich(folder);
-    const QString exact = dir + name;
+    const QString exact = MitSchraegstrich(folder) + name;
     if (name.isEmpty() || AustauschPfadDa(exact))
         return exact;
-    // The folder's names, read once for the operation that asks (OrdnerNamen.h).
-    if (const std::optional<QString> e = NameImOrdner(dir.isEmpty() ? QStringLiteral(".") : dir, name))
-        return dir + *e;
-    return exact;
+    const QString anders = AndereSchreibweise(exact);
+    return anders.isEmpty() ? exact : anders;
 }
 
 QString DateiPfad(const QString& path)
@@ -39,17 +36,53 @@ QString DateiPfad(const QString& path)
     return DateiImOrdner(path.left(slash + 1), path.mid(slash + 1));
 }
 
+QString AndereSchreibweise(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString dir = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty())
+        return QString();
+    // The folder's names, read once for the operation that asks (OrdnerNamen.h).
+    const std::optional<QString> e = NameImOrdner(dir.isEmpty() ? QStringLiteral(".") : dir, name);
+    return e && *e != name ? dir + *e : QString();
+}
+
+GeleseneDatei GefundeneDateiLesen(const QString& path, qint64 hoechstens, LinkHinaus link, QString* gefunden)
+{
+    if (gefunden)
+        *gefunden = path;
+    GeleseneDatei d = GewoehnlicheDateiLesen(path, hoechstens, link);
+    if (d.zustand != GeleseneDatei::Fehlt)
+        return d;
+    const QString anders = AndereSchreibweise(path);
+    if (anders.isEmpty())
+        return d;
+    if (gefunden)
+        *gefunden = anders;
+    return GewoehnlicheDateiLesen(anders, hoechstens, link);
+}
+
 bool DateiVorhanden(const QString& path)
 {
     // A link out of a data folder stands there too: its readers say why they do not read it.
+    // Where nothing stands at the name as spelled, a spelling in another case is looked at.
     struct stat st {};
-    return DateiStand(DateiPfad(path), st, true) && S_ISREG(st.st_mode);
+    if (DateiStand(path, st, true))
+        return S_ISREG(st.st_mode);
+    const QString anders = AndereSchreibweise(path);
+    return !anders.isEmpty() && DateiStand(anders, st, true) && S_ISREG(st.st_mode);
 }
 
 qint64 DateiGroesse(const QString& path)
 {
     struct stat st {};
-    return DateiStand(DateiPfad(path), st) && S_ISREG(st.st_mode) ? qint64(st.st_size) : -1;
+    bool da = DateiStand(path, st);
+    if (!da) {
+        const QString anders = AndereSchreibweise(path);
+        da = !anders.isEmpty() && DateiStand(anders, st);
+    }
+    return da && S_ISREG(st.st_mode) ? qint64(st.st_size) : -1;
 }
 
 QString SicherName(const QString& name)

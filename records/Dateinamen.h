@@ -5,6 +5,8 @@
 // is found in its folder whatever the case of its name, and a new file gets the name as
 // the program spells it. Names built from record fields go through SicherName, and a file
 // that replaces another is written beside it and renamed over it.
+#include "platform/journal/DateiLesen.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,17 @@ class Ordnerplatz;
 QString DateiImOrdner(const QString& folder, const QString& name);
 // The same for a full path: only the last part (the file name) is matched without case.
 QString DateiPfad(const QString& path);
+// For a caller that found nothing at `path` as spelled: the path of the entry of its folder
+// whose name matches without regard to case; empty when there is none other than the name as
+// spelled. Only then are the folder's names looked up: a file that stands at the name the
+// program gives costs one look for its place, not two.
+QString AndereSchreibweise(const QString& path);
+// The plain file `path` read whole (GewoehnlicheDateiLesen), found whatever the case of its
+// name: read at the name as spelled first, and only where nothing stands there at a spelling in
+// another case. *gefunden (when given): the path read, else the path as given (where a new file
+// gets its name).
+GeleseneDatei GefundeneDateiLesen(const QString& path, qint64 hoechstens, LinkHinaus link = LinkHinaus::Folgen,
+                                  QString* gefunden = nullptr);
 // Whether a file of that name exists in its folder, whatever the case of its name (a link
 // that leads to a file counts, wherever it leads: its readers say why they refuse it).
 bool DateiVorhanden(const QString& path);

@@ -42,8 +42,8 @@ qint64 BemerkungsdateiHoechstens() { return richtext::ReadLimits{}.maxInputBytes
 BemerkungsdateiInhalt BemerkungsdateiLaden(const QString& pfad)
 {
     BemerkungsdateiInhalt r;
-    const QString echt = DateiPfad(pfad);
-    GeleseneDatei d = GewoehnlicheDateiLesen(echt, BemerkungsdateiHoechstens());
+    QString echt;
+    GeleseneDatei d = GefundeneDateiLesen(pfad, BemerkungsdateiHoechstens(), LinkHinaus::Folgen, &echt);
     if (d.zustand == GeleseneDatei::Fehlt)
         return r;
     if (!d.gelesen()) {

@@ -91,6 +91,12 @@ void EingabeZeugnis::teileVorbereiten()
             t[i] = QStringLiteral("0");
 }
 
+namespace {
+// The pupils' file as the program spells it: its open finds it whatever its case, so that its
+// folder is looked up once.
+QString schuelerDatei(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + ZeigerDatenName(ZeigerArt::DZSN); }
+} // namespace
+
 QString EingabeZeugnis::bemerkungsdatei(int feld) const
 {
     return BemerkungsdateiPfad(m_g, m_g.KlSchuelerPos, feld);
@@ -170,7 +176,7 @@ void EingabeZeugnis::standMerken()
     m_standSatzNr = m_g.KlSchuelerSatzNr[size_t(pos)];
     SatzDatei d;
     SchuelerSatz satz;
-    if (d.oeffnen(DateiPfad(ZeigerDatenPfad(m_g, ZeigerArt::DZSN)), SchuelerSatz::Laenge, true)
+    if (d.oeffnen(schuelerDatei(m_g), SchuelerSatz::Laenge, true)
         && m_standSatzNr <= d.anzahl() && d.lesen(m_standSatzNr, satz))
         m_standSatz = satz.roh();
 }
@@ -299,7 +305,7 @@ bool EingabeZeugnis::speichernMit(const QList<QByteArray>& rtf, const QList<bool
         return false;
     }
     ZeugnisSpeicherung s;
-    s.schuelerDatei = ZeigerDatenPfad(m_g, ZeigerArt::DZSN);
+    s.schuelerDatei = schuelerDatei(m_g);
     s.satzNr = m_g.KlSchuelerSatzNr[size_t(pos)];
     s.fuegung = m_beschreibung.fuegung;
     s.teile = m_g.ZeugnisTeile;

@@ -53,9 +53,9 @@ bool platzSchaffen(const QList<KlammerTeil>& teile, Dateizugriff& fs, QString* f
 
 } // namespace
 
-std::optional<QByteArray> DateiStand(const QString& pfad)
+std::optional<QByteArray> DateiStand(const QString& pfad, QString* gefunden)
 {
-    GeleseneDatei d = GewoehnlicheDateiLesen(DateiPfad(pfad), BemerkungsdateiHoechstens());
+    GeleseneDatei d = GefundeneDateiLesen(pfad, BemerkungsdateiHoechstens(), LinkHinaus::Folgen, gefunden);
     if (!d.gelesen())
         return std::nullopt;
     return std::move(d.inhalt);
@@ -71,17 +71,19 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         e.stand = SpeicherStand::Fehler;
         return e;
     };
-    const QString pfad = DateiPfad(s.schuelerDatei);
+    // The pupils' file is found and opened once for the save: its record is read through that
+    // open before the change and again, fresh, within it, and the change is given the name found.
+    SatzDatei datei;
+    if (!datei.oeffnen(s.schuelerDatei, SchuelerSatz::Laenge, true)) {
+        const QString genannt = DateiPfad(s.schuelerDatei);
+        if (!DateiVorhanden(genannt))
+            return melde(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(genannt)));
+        return melde(dateiFehler(datei, genannt));
+    }
+    const QString pfad = datei.pfad();
     const QString ordner = QFileInfo(pfad).absolutePath();
-    if (!DateiVorhanden(pfad))
-        return melde(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(pfad)));
 
     const auto satzLesen = [&](SchuelerSatz& satz, QString* f) {
-        SatzDatei datei;
-        if (!datei.oeffnen(pfad, SchuelerSatz::Laenge, true)) {
-            *f = dateiFehler(datei, pfad);
-            return false;
-        }
         if (s.satzNr < 1 || s.satzNr > datei.anzahl() || !datei.lesen(s.satzNr, satz)) {
             *f = datei.fehler().istFehler() ? dateiFehler(datei, pfad)
                                             : QStringLiteral("%1: Schüler %2 fehlt.")
@@ -103,20 +105,27 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         return e;
     }
     // What each file holds now, as read here: read once for the save (a remark may be megabytes).
-    QHash<QString, std::optional<QByteArray>> staende;
-    for (const auto& [datei, inhalt] : s.geladeneDateien) {
+    // Each file's name is found once, by that read: the change writes it there.
+    struct Stand {
+        std::optional<QByteArray> inhalt;
+        QString gefunden;
+    };
+    QHash<QString, Stand> staende;
+    for (const auto& [name, inhalt] : s.geladeneDateien) {
         // A file that stands there and cannot be read (a link out of the data folder put at
         // its name, a pipe) was not changed by another program: the save is refused naming it.
-        GeleseneDatei jetzt = GewoehnlicheDateiLesen(DateiPfad(datei), BemerkungsdateiHoechstens());
+        Stand stand;
+        GeleseneDatei jetzt = GefundeneDateiLesen(name, BemerkungsdateiHoechstens(), LinkHinaus::Folgen, &stand.gefunden);
         if (!jetzt.gelesen() && jetzt.zustand != GeleseneDatei::Fehlt)
-            return melde(NichtGenommenZeile(QDir::toNativeSeparators(DateiPfad(datei)), LeseGrund(jetzt)));
-        const std::optional<QByteArray> stand = jetzt.gelesen() ? std::optional(std::move(jetzt.inhalt)) : std::nullopt;
-        if (stand != inhalt) {
+            return melde(NichtGenommenZeile(QDir::toNativeSeparators(stand.gefunden), LeseGrund(jetzt)));
+        if (jetzt.gelesen())
+            stand.inhalt = std::move(jetzt.inhalt);
+        if (stand.inhalt != inhalt) {
             e.stand = SpeicherStand::FremdGeaendert;
-            e.fremdeDatei = datei;
+            e.fremdeDatei = name;
             return e;
         }
-        staende.insert(datei, stand);
+        staende.insert(name, std::move(stand));
     }
 
     // 2. What the change writes: the record, the remark files that differ, the window's files.
@@ -124,10 +133,15 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     for (const auto& [ziel, inhalt] : s.bemerkungen) {
         // A file that already holds these bytes stays as it is: moving from pupil to pupil
         // without an edit then costs no synced writes.
-        const auto gelesen = staende.constFind(ziel);
-        if ((gelesen != staende.constEnd() ? *gelesen : DateiStand(ziel)) == inhalt)
+        auto gelesen = staende.constFind(ziel);
+        if (gelesen == staende.constEnd()) {
+            Stand stand;
+            stand.inhalt = DateiStand(ziel, &stand.gefunden);
+            gelesen = staende.insert(ziel, std::move(stand));
+        }
+        if (gelesen->inhalt == inhalt)
             continue;
-        dateien.append({DateiPfad(ziel), inhalt});
+        dateien.append({gelesen->gefunden, inhalt});
     }
     const auto fuegen = [&](SchuelerSatz& satz) {
         ZeugnisTeileInSatz(s.fuegung, s.teile, satz);

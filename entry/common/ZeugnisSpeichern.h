@@ -82,7 +82,8 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
                                   Dateizugriff* fs = nullptr);
 
 // The contents of a file as a save compares them: nullopt when there is none, or none that can
-// be read as a remark file is (no plain file, too long).
-std::optional<QByteArray> DateiStand(const QString& pfad);
+// be read as a remark file is (no plain file, too long). The file is found whatever the case of
+// its name; *gefunden (when given): the path it was found at, else the path as given.
+std::optional<QByteArray> DateiStand(const QString& pfad, QString* gefunden = nullptr);
 
 } // namespace velto

@@ -210,7 +210,7 @@ bool ZeigerEinordnen(VlGlobal& g, ZeigerArt art)
 
     zeiger::Datendatei d;
     QByteArray satz;
-    if (!d.oeffnen(ZeigerDatenPfad(g, art), ZeigerSatzLaenge(art)) || !d.schreiben(n, puffer.roh()) ||
+    if (!d.oeffnen(zeiger::DatenOrt(g, art), ZeigerSatzLaenge(art)) || !d.schreiben(n, puffer.roh()) ||
         !d.lesen(n, satz, leer)) {
         NeuerSatzZuruecknehmen(g, art);
         return false;
@@ -324,14 +324,17 @@ bool SchuelerEinordnen(VlGlobal& g, Dateizugriff* zugriff)
         return false;
     }
 
-    // His place in the index, read from the pupils' file as it stands.
+    // His place in the index, read from the pupils' file as it stands; the change writes the
+    // file at the name that open found.
     const SchuelerSatz neu = g.AktSchueler;
-    const QString dzsn = ZeigerDatenPfad(g, ZeigerArt::DZSN);
+    QString dzsn = zeiger::DatenOrt(g, ZeigerArt::DZSN);
     int stelle = 0;
     {
         zeiger::Datendatei d;
-        if (d.oeffnen(dzsn, SchuelerSatz::Laenge))
+        if (d.oeffnen(dzsn, SchuelerSatz::Laenge)) {
+            dzsn = d.pfad();
             stelle = stelleFuer(g, ZeigerArt::DZSN, d, ZeigerSchluessel(ZeigerArt::DZSN, neu.roh()));
+        }
     }
     if (stelle == 0 || !KlListeVorbereiten(g, r, anzahl, ordnung, g.KlListeCodes)) {
         NeuerSatzZuruecknehmen(g, ZeigerArt::DZSN);
@@ -404,7 +407,7 @@ bool BemSlEinordnen(VlGlobal& g)
 
     zeiger::Datendatei d;
     if (!d.leihen(g, g.DateiNrBemerk, BemerkSatz::Laenge) &&
-        !d.oeffnen(ZeigerDatenPfad(g, ZeigerArt::BemerkSl), BemerkSatz::Laenge))
+        !d.oeffnen(zeiger::DatenOrt(g, ZeigerArt::BemerkSl), BemerkSatz::Laenge))
         return false;
     const int p = stelleFuer(g, ZeigerArt::BemerkSl, d, k);
     if (p == 0)

@@ -33,8 +33,12 @@ QString klavernPfad(const VlGlobal& g) { return DateiImOrdner(g.DatPfad, kKlaver
 QString klalistnPfad(const VlGlobal& g) { return DateiImOrdner(g.DatPfad, kKlalistn); }
 
 // The pupil list of a class record as this program last read or wrote it is remembered under
-// this name, so that a list another program changed meanwhile is not overwritten.
-QString listenSchluessel(const VlGlobal& g, int satzNr) { return klalistnPfad(g) + QLatin1Char('#') + QString::number(satzNr); }
+// this name, so that a list another program changed meanwhile is not overwritten. No file is
+// read by it: the file as the program spells it, never looked up.
+QString listenSchluessel(const VlGlobal& g, int satzNr)
+{
+    return MitSchraegstrich(g.DatPfad) + kKlalistn + QLatin1Char('#') + QString::number(satzNr);
+}
 QByteArray listenBytes(const KlassenSatz& k) { return k.roh().mid(KlassenSatz::felder()[KlassenSatz::L_ANZAHL].offset); }
 
 // The number of class records; -1 without a class-record file to compare with.

@@ -47,6 +47,8 @@ struct DatensatzSitzung {
     QDateTime start;           // when it opened that data set
     QString sperrPfad;         // the lock file held, while tiefe > 0
     QString sperrOrdner;       // its data folder, as the held write locks know it
+    OffenerOrdner sperrOrdnerOffen; // that folder, opened as the lock was taken: the lock file's
+                                    // removal and the presence file's rewrites act on it
     int sperrFd = -1;          // its descriptor, holding the system's lock on it
     struct stat sperrDatei {}; // the file it is (device and node): its release removes that file alone
     int tiefe = 0;
@@ -256,11 +258,24 @@ QString sperrPfad(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + mehr
 // Writes a presence file whole: under a side name first, then renamed over the old one, so
 // that another program never reads it empty or half written. The side file is written under
 // the lock of the program's changes, so that no load takes it for left over meanwhile.
-bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& inhalt)
+// The folder of `pfad` as `offen` holds it where that is its folder, else opened for the caller
+// into `eigener`: an action on several files of the data folder opens it once.
+const OffenerOrdner& ordnerFuer(const QString& pfad, const OffenerOrdner* offen, OffenerOrdner& eigener)
+{
+    const QString ordner = ordnerVon(pfad);
+    if (offen && *offen && offen->pfad() == ordner)
+        return *offen;
+    eigener = OffenerOrdner::oeffnen(ordner);
+    return eigener;
+}
+
+bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& inhalt,
+                  const OffenerOrdner* offen = nullptr)
 {
     // The folder opened once (the data folder as its set holds it): the lock, the side file and
     // its rename all act on it, whatever is put at its name meanwhile.
-    const OffenerOrdner ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
+    OffenerOrdner eigener;
+    const OffenerOrdner& ordner = ordnerFuer(pfad, offen, eigener);
     if (!ordner)
         return false;
     const JournalSperre schutz(ordner, token);
@@ -310,12 +325,13 @@ bool sperrDateiSchreiben(const OffenerOrdner& ordner, const QString& neben, cons
 // the exclusive create writes the few bytes at once. `fd` (the write lock): the descriptor
 // that holds the system's lock on the file, -1 where the file system gave none.
 Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArray& inhalt, int* fd = nullptr,
-                      struct stat* datei = nullptr)
+                      struct stat* datei = nullptr, const OffenerOrdner* offen = nullptr)
 {
     // The folder opened once (the data folder as its set holds it): the lock of the program's
     // changes, the side file, the second name and the create where no link can be made all act on
     // it, whatever is put at its name meanwhile.
-    const OffenerOrdner ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
+    OffenerOrdner eigener;
+    const OffenerOrdner& ordner = ordnerFuer(pfad, offen, eigener);
     if (!ordner)
         return Anlegen::Unmoeglich;
     const JournalSperre schutz(ordner, token);
@@ -371,15 +387,22 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
 // Removes the lock this program made at `pfad`, the file `datei` (as sperreAnlegen gave it), only
 // where the name still leads to that very file: one the coordinator removed meanwhile is no longer
 // this program's, and whatever stands at the name now is another program's lock.
-void eigeneSperreEntfernen(const QString& pfad, const struct stat& datei) { PfadEntfernen(pfad, &datei); }
+void eigeneSperreEntfernen(const QString& pfad, const struct stat& datei, const OffenerOrdner* ordner = nullptr)
+{
+    if (ordner && *ordner && ordner->pfad() == ordnerVon(pfad))
+        EntfernenIn(*ordner, QFileInfo(pfad).fileName(), &datei);
+    else
+        PfadEntfernen(pfad, &datei);
+}
 
 // Rewrites this program's presence file; one removed by another program (which took it for
 // left behind) comes back, since this program is still there.
-void lebenszeichen(DatensatzSitzung& s)
+void lebenszeichen(DatensatzSitzung& s, const OffenerOrdner* ordner = nullptr)
 {
     if (s.anwesenheitsDatei.isEmpty())
         return;
-    ersetzeDatei(s.anwesenheitsDatei, s.einstellung.token, eintragText(s.einstellung.token, s.start, s.geaendert));
+    ersetzeDatei(s.anwesenheitsDatei, s.einstellung.token, eintragText(s.einstellung.token, s.start, s.geaendert),
+                 ordner);
 }
 
 // The presence files in `ordner` (their names), read from the folder as the data set holds it.
@@ -660,7 +683,8 @@ void liegengebliebeneAufnehmen(const QString& datPfad, QList<JournalBericht>* be
 
 void DatensatzSitzung::sperreFreigeben()
 {
-    eigeneSperreEntfernen(sperrPfad, sperrDatei);
+    eigeneSperreEntfernen(sperrPfad, sperrDatei, &sperrOrdnerOffen);
+    sperrOrdnerOffen = OffenerOrdner();
     if (sperrFd >= 0)
         ::close(sperrFd);
     sperrFd = -1;
@@ -1213,26 +1237,29 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
     QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
     Stillstand still;
+    // The data folder opened once for the lock's file and the presence file it rewrites.
+    OffenerOrdner ordner = OffenerOrdner::oeffnen(ordnerVon(pfad));
     for (;;) {
         // A program that does not wait in line takes a free lock first and looks at the line
         // once it holds it, in the one look at the folder that also finds the journals left
         // there: the folder is read once per save. One waiting in line looks at it as before.
         const bool vorweg = !schlange.hatPlatz() && !AustauschPfadDa(pfad);
         const bool dran = vorweg || schlange.dran();
-        if (dran && !AustauschPfadDa(pfad)) {
+        // Ahead of the line it was just seen free (its link tells one made meanwhile).
+        if (dran && (vorweg || !AustauschPfadDa(pfad))) {
             int fd = -1;
             struct stat datei {};
             const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
                                             eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc(), {},
                                                         zweck == Zweck::Sichern),
-                                            &fd, &datei);
+                                            &fd, &datei, &ordner);
             if (a == Anlegen::Ja) {
                 const QList<QStringList> namen = OrdnerNamenMitPraefixen(
                     g.DatPfad, {mehrplatz::WartePraefix, JournalDateiName}, false);
                 if (vorweg && !schlange.dran(&namen[0])) {
                     // Others wait for the lock: it is theirs first, and this program has
                     // taken its place behind them.
-                    eigeneSperreEntfernen(pfad, datei);
+                    eigeneSperreEntfernen(pfad, datei, &ordner);
                     if (fd >= 0)
                         ::close(fd);
                     continue;
@@ -1246,7 +1273,8 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund, Zweck z
                 schreibsperrenHier()[s.sperrOrdner] += 1;
                 m_gehalten = true;
                 aendernMelden(zweck);
-                lebenszeichen(s);
+                s.sperrOrdnerOffen = std::move(ordner);
+                lebenszeichen(s, &s.sperrOrdnerOffen);
                 // A change another program left over is taken over first, before anything of
                 // this program is written over its files.
                 liegengebliebeneAufnehmen(g.DatPfad, befund, &namen[1]);
@@ -1442,7 +1470,7 @@ bool VonAnderenGeaendert(VlGlobal& g, const QString& pfad)
         return false;
     // A file that is gone holds nothing a write could undo (the program deletes an index
     // itself before it builds it anew).
-    const GeleseneDatei jetzt = GewoehnlicheDateiLesen(DateiPfad(pfad), GeteilteDateiHoechstens);
+    const GeleseneDatei jetzt = GefundeneDateiLesen(pfad, GeteilteDateiHoechstens);
     if (jetzt.zustand == GeleseneDatei::Fehlt)
         return false;
     return !jetzt.gelesen() || jetzt.inhalt != it.value();
@@ -1504,7 +1532,7 @@ void AenderungVermerken(VlGlobal& g, const QString& was)
     // The last changes are enough to name who overtook a window; the file stays small.
     while (s.geaendert.size() > 50)
         s.geaendert.removeLast();
-    lebenszeichen(s);
+    lebenszeichen(s, &s.sperrOrdnerOffen);
 }
 
 std::optional<Aenderer> LetzteAenderungVon(VlGlobal& g, const QString& was)

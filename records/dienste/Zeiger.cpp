@@ -181,12 +181,14 @@ QString DatenDateiNichtGelesen(const QString& pfad)
 
 void NichtGelesenGesagt(const QString& pfad, const QString& was)
 {
+    // The path as found: not looked up again.
+    const QString schluessel = QDir::cleanPath(pfad);
     Gesagt& g = gesagt();
     const QMutexLocker halten(&g.sperre);
     if (was.isEmpty())
-        g.was.remove(gesagtSchluessel(pfad));
+        g.was.remove(schluessel);
     else
-        g.was.insert(gesagtSchluessel(pfad), was);
+        g.was.insert(schluessel, was);
 }
 
 namespace {
@@ -364,8 +366,9 @@ namespace {
 // name a record of the data file, and a freed one must not name a record that is still live
 // there. A damaged index that passed would hand out a live pupil's number to the next new
 // one. The reason, empty when the index is sound. With `daten` the data file is that content,
-// not the file at its name.
-QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L, const QByteArray* daten)
+// not the file at its name, found at `datPfad`.
+QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L, const QByteArray* daten,
+                          const QString& datPfad)
 {
     const int T = L.Max;
     const int U = L.Anzahl;
@@ -393,8 +396,7 @@ QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L, cons
     // Without its data file an index cannot be compared with it; the searches create the
     // file empty, and the next load compares. One that cannot be read (datenDateiGrund) is
     // not compared either.
-    const QString datPfad = ZeigerDatenPfad(g, art);
-    if (!daten && !KeineDateiGrund(DateiPfad(datPfad)).isEmpty())
+    if (!daten && !KeineDateiGrund(datPfad).isEmpty())
         return QString();
     const qint64 groesse = daten ? daten->size() : DateiGroesse(datPfad);
     if (groesse < 0)
@@ -413,7 +415,7 @@ QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L, cons
     if (art == ZeigerArt::BemerkSl || U >= T || saetze == 0)
         return QString();
     SatzDatei f;
-    if (!daten && !f.oeffnen(DateiPfad(datPfad), laenge, true))
+    if (!daten && !f.oeffnen(datPfad, laenge, true))
         return QString(); // the search reports an unreadable data file when it gets there
     QByteArray satz;
     for (int i = U + 1; i <= T; ++i) {
@@ -455,7 +457,7 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
     QByteArray bytes;
     for (;;) {
         // Never through a link out of its folder, the program folder's index too.
-        GeleseneDatei gelesen = GewoehnlicheDateiLesen(DateiPfad(path), GeteilteDateiHoechstens, LinkHinaus::Ablehnen);
+        GeleseneDatei gelesen = GefundeneDateiLesen(path, GeteilteDateiHoechstens, LinkHinaus::Ablehnen);
         if (gelesen.gelesen()) {
             bytes = std::move(gelesen.inhalt);
             break;
@@ -532,7 +534,7 @@ bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray
     // fault, and is kept; every read and write of the data file refuses it, and this box is
     // the one report of it (zeiger::NichtGelesenGesagt). A content given was read as a plain
     // file by the caller.
-    const QString datPfad = DateiPfad(ZeigerDatenPfad(g, art));
+    const QString datPfad = ZeigerDatenPfad(g, art);
     const QString was = daten ? QString() : zeiger::DatenDateiNichtGelesen(datPfad);
     zeiger::NichtGelesenGesagt(datPfad, was);
     if (!was.isEmpty()) {
@@ -540,7 +542,7 @@ bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray
         return false;
     }
     if (!L.Gesperrt) {
-        const QString grund = zeigerWiderspruch(g, art, L, daten);
+        const QString grund = zeigerWiderspruch(g, art, L, daten, datPfad);
         if (!grund.isEmpty()) {
             MeldeFehlerhafteDatei(name, grund);
             L.Gesperrt = true;

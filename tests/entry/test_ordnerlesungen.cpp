@@ -98,3 +98,26 @@ TEST_F(Ordnerlesungen, EinSpeichernFragtEinmalNachDemGehaltenenOrdner)
     }
     EXPECT_EQ(bemerkungsdateien(4).size(), 11);
 }
+
+// A save finds each file's place once and hands it on: the folders it looks up from a path are
+// a number per file it reads or writes, never per step that names the file again. His first
+// save, which makes his eleven files, and a save of one field changed, bounded at what they
+// cost; a lookup added per step for each file fails it.
+TEST_F(Ordnerlesungen, EinSpeichernSchlaegtJedeDateiEinmalNach)
+{
+    auto f = fensterAuf(4);
+    const struct {
+        const char* was;
+        QString text;
+        long long hoechstens;
+    } faelle[] = {{"his first save", QStringLiteral("Kim liest gern."), 124},
+                  {"a save of one field", QStringLiteral("Kim liest gern und viel."), 32}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        f->feld(9)->control()->setText(fall.text);
+        const Aufrufe vorher = aufrufe();
+        ASSERT_TRUE(f->speichern()) << dialoge->lastMessage().text.toStdString();
+        EXPECT_LE((aufrufe() - vorher).pfade, fall.hoechstens);
+    }
+    EXPECT_EQ(bemerkungsdateien(4).size(), 11);
+}

@@ -49,6 +49,7 @@ set(erlaubt
   "platform/journal/Sperre.cpp#O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)#the change lock's file, given its rights at once (SperrDateiRechteSetzen)"
   "platform/journal/Sperre.cpp#fd = ::openat(ordnerFd, p, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the change lock's file that stands, locked, never written"
   "records/Dateien.cpp#nurLesen ? O_RDONLY : (O_RDWR | O_CREAT)#a record file, through the plain-file open that gives a new one its rights"
+  "records/Dateien.cpp#const int ohneAnlegen = flags & ~O_CREAT#a record file opened at the name as spelled first, made (through the plain-file open that gives a new one its rights) only where no spelling of it stands"
   "records/Dateien.cpp#modus == ModusAusgabe ? (O_WRONLY | O_CREAT | O_TRUNC) : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND) : (O_RDWR | O_CREAT)#a text file (written whole or appended to) or a binary file of the program's files, through the plain-file open that gives a new one its rights"
   "records/dienste/Mehrplatz.cpp#const int neu = AmPlatzOeffnen(platz, O_WRONLY | O_CREAT | O_EXCL, 0666, false)#a lock file where the file system has no links, made new at its name in the folder held (nothing standing there, no link followed) and given the lock files' rights at once"
   "records/dienste/Mehrplatz.cpp#m_fd = GewoehnlicheDateiOeffnen(pfad, O_RDWR | O_NOFOLLOW, &nr, nullptr, &m_stand)#the write lock's file found taken, opened for writing only to lock it alone while it is judged and removed, never written"

@@ -1,5 +1,6 @@
 // The file layer: record files, the numbered file table, case-insensitive names, safe
 // names, replace-by-rename writes and the list-input reader.
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "records/Dateien.h"
 #include "platform/journal/Verknuepfung.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -129,6 +131,48 @@ TEST(Dateinamen, CaseInsensitiveLookup)
     writeAll(folder + "BEMPERS.DAT", "yy");
     EXPECT_EQ(DateiPfad(folder + "BEMPERS.DAT"), folder + "BEMPERS.DAT");
     EXPECT_EQ(DateiPfad(folder + "Bempers.DAT"), folder + "Bempers.DAT");
+}
+
+// A file at the name the program spells is found with one look for its place; only where none
+// stands there are the folder's names asked for a spelling in another case, which is then
+// looked at once more. Counted as the folders looked up from a path.
+TEST(Dateinamen, JedeDateiWirdEinmalNachgeschlagen)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    writeAll(folder + "Bempers.DAT", "x");
+    const auto nachgeschlagen = [](const std::function<void()>& tun) {
+        const quint64 vorher = PfadNachschlagen();
+        tun();
+        return PfadNachschlagen() - vorher;
+    };
+    const struct {
+        const char* name;
+        quint64 hoechstens;
+    } namen[] = {{"Bempers.DAT", 1}, {"BEMPERS.DAT", 4}};
+    for (const auto& n : namen) {
+        SCOPED_TRACE(n.name);
+        const QString pfad = folder + n.name;
+        EXPECT_LE(nachgeschlagen([&] { EXPECT_TRUE(DateiVorhanden(pfad)); }), n.hoechstens);
+        EXPECT_LE(nachgeschlagen([&] { EXPECT_EQ(DateiGroesse(pfad), 1); }), n.hoechstens);
+        QString gefunden;
+        EXPECT_LE(nachgeschlagen([&] {
+                      EXPECT_EQ(GefundeneDateiLesen(pfad, 10, LinkHinaus::Folgen, &gefunden).inhalt, "x");
+                  }),
+                  n.hoechstens);
+        EXPECT_EQ(gefunden, folder + "Bempers.DAT");
+        for (const bool nurLesen : {true, false}) {
+            SatzDatei f;
+            EXPECT_LE(nachgeschlagen([&] { ASSERT_TRUE(f.oeffnen(pfad, 1, nurLesen)); }), n.hoechstens);
+            EXPECT_EQ(f.pfad(), folder + "Bempers.DAT");
+        }
+    }
+    // Nothing under any spelling: the reader says so and names the path as given, where a new
+    // file gets its name.
+    QString gefunden;
+    EXPECT_EQ(GefundeneDateiLesen(folder + "Trenn.DAT", 10, LinkHinaus::Folgen, &gefunden).zustand, GeleseneDatei::Fehlt);
+    EXPECT_EQ(gefunden, folder + "Trenn.DAT");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Bempers.DAT"});
 }
 
 TEST(Dateinamen, SicherName)

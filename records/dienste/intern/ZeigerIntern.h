@@ -36,6 +36,8 @@ public:
     bool lesen(qint64 n, QByteArray& satz, const QByteArray& leer);
     bool schreiben(qint64 n, const QByteArray& satz);
     qint64 laenge() const;
+    // The path opened: the file's name as found in its folder.
+    QString pfad() const { return m_datei ? m_datei->pfad() : QString(); }
     void schliessen();
 
 private:
@@ -58,10 +60,11 @@ QString NichtGelesenText(const QString& pfad, const QString& was);
 // What keeps the data file of an index at `pfad` from being read for what stands at its name
 // (NichtGelesenText's `was`); empty for a plain file in its folder, or nothing there.
 QString DatenDateiNichtGelesen(const QString& pfad);
-// The load's check of the data file at `pfad`: `was` (empty: it is read) stands there and the
-// load has said so in its box. Until the load checks the file again, an open of it that fails
-// for that very reason while it still stands there gives up as after Cancel, without a
-// file-error box of its own: one fault, one report (Datendatei::lesenOeffnen).
+// The load's check of the data file at `pfad` (its path as found, ZeigerDatenPfad): `was`
+// (empty: it is read) stands there and the load has said so in its box. Until the load checks
+// the file again, an open of it that fails for that very reason while it still stands there
+// gives up as after Cancel, without a file-error box of its own: one fault, one report
+// (Datendatei::lesenOeffnen).
 void NichtGelesenGesagt(const QString& pfad, const QString& was);
 
 } // namespace velto::zeiger
