@@ -557,13 +557,13 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
 enum class KopieFehlt { Nein, Quelle, Ziel };
 
 // Copies the plain file `quelle`, within what a file of its kind can hold, as the new file
-// `kopie`, with its rights and the time it was last written (which the archive's entry keeps),
-// byte by byte. Not synced: the copy lives only until it is packed. *fehler says why it failed.
+// `kopie`, with its rights and the time it was last written as the listing under the lock saw it,
+// `stand` (which the archive's entry keeps), byte by byte. Not synced: the copy lives only until it is packed. *fehler says why it failed.
 // The copy is made in the folder `ordner` as it was opened, whatever stands at its name now.
 // `offen`, when given, receives the copy's descriptor (open to be read and written, the
 // caller's to close), so that the packer reads the copy without opening it again.
-KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, const QString& name, QString* fehler,
-                         int* offen = nullptr)
+KopieFehlt standKopieren(const QString& quelle, const struct stat& stand, const OffenerOrdner& ordner,
+                         const QString& name, QString* fehler, int* offen = nullptr)
 {
     const QString kopie = ordner.datei(name);
     StueckweiseDatei q(quelle, DatensatzDateiHoechstens(QFileInfo(quelle).fileName()));
@@ -587,8 +587,9 @@ KopieFehlt standKopieren(const QString& quelle, const OffenerOrdner& ordner, con
         *fehler = NichtGepacktText(quelle);
         ergebnis = KopieFehlt::Quelle;
     }
-    struct stat st {};
-    if (ergebnis == KopieFehlt::Nein && DateiStand(quelle, st)) {
+    // A link in the folder is asked for the file it leads to.
+    struct stat st = stand;
+    if (ergebnis == KopieFehlt::Nein && (S_ISREG(st.st_mode) || DateiStand(quelle, st))) {
         const struct timespec zeiten[2] = {{0, UTIME_OMIT}, st.st_mtim};
         ::futimens(fd, zeiten);
     }
@@ -834,7 +835,7 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
             ort = verknuepfen;
         while (!ort && ziel) {
             int kopie = -1;
-            const KopieFehlt k = standKopieren(m_datOrdner + f.name, ziel->ordner, f.name, &fehler, &kopie);
+            const KopieFehlt k = standKopieren(m_datOrdner + f.name, f.st, ziel->ordner, f.name, &fehler, &kopie);
             if (k == KopieFehlt::Quelle) {
                 nein(fehler, TitelTransport);
                 return;
@@ -858,21 +859,26 @@ Datensatzstand::Datensatzstand(VlGlobal& g, const std::function<bool(const QStri
 
     std::sort(genommen.begin(), genommen.end(), [](const Genommen& a, const Genommen& b) { return a.name < b.name; });
     QHash<QString, QString> pfade;
+    // Where each file of the state lies: the folder it was given its second name or copied in as
+    // opened, or the data folder the listing read.
+    QHash<QString, int> orte;
     for (const Genommen& f : std::as_const(genommen)) {
         const QString pfad = f.ort ? f.ort->datei(f.name) : m_datOrdner + f.name;
         m_dateien << pfad;
         i.herkunft.insert(pfad, m_datOrdner + f.name);
         pfade.insert(f.name, pfad);
+        orte.insert(f.name, f.ort ? f.ort->fd : datenFd);
     }
     // A data file its restore would refuse (larger than a file of its kind can be, the whole
     // larger than a data set) is no backup either: checked, before anything is packed, by what
-    // each second name or copy holds, the bytes the data file held under the lock.
+    // each second name or copy holds, the bytes the data file held under the lock, looked at in
+    // the folder the state put it in, never found from its path again.
     const QStringList abgelehnt = DatensatzDateienPruefen(
         l.datensatz,
-        [&pfade](const QString& n) -> std::optional<qint64> {
+        [&orte](const QString& n) -> std::optional<qint64> {
             struct stat st {};
-            const auto it = pfade.constFind(n);
-            if (it == pfade.constEnd() || ArtVon(*it, &st) != PlatzArt::Datei)
+            const auto it = orte.constFind(n);
+            if (it == orte.constEnd() || ArtIn(*it, QFile::encodeName(n).constData(), &st) != PlatzArt::Datei)
                 return std::nullopt;
             return qint64(st.st_size);
         },

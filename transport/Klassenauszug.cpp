@@ -297,15 +297,32 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
                 kopiert << n;
         }
     }
-    if (const QStringList nicht = DatensatzDateienPruefen(q.ordner, kopiert); !nicht.isEmpty()) {
+    // Each file taken looked at once, from the data folder as the export found it for the first:
+    // the check and the sizes below are answered by that look.
+    QHash<QString, std::optional<qint64>> groessen;
+    {
+        std::optional<Ordnerplatz> erster;
+        for (const QString& n : std::as_const(genommen)) {
+            if (!erster)
+                erster.emplace(q.ordner + n);
+            const Ordnerplatz platz(*erster, q.ordner + n);
+            struct stat st {};
+            groessen.insert(n, ArtAmPlatz(platz, &st) == PlatzArt::Datei ? std::optional<qint64>(st.st_size) : std::nullopt);
+        }
+    }
+    if (const QStringList nicht = DatensatzDateienPruefen(
+            kopiert, [&groessen](const QString& n) { return groessen.value(n); },
+            [&q](const QString& n) { return q.ordner + n; });
+        !nicht.isEmpty()) {
         *fehler = QStringLiteral("Die Klasse %1 wird nicht ausgegeben: im Datenordner %2 stehen diese Dateien so, wie sie "
                                  "das Auspacken der Klasse nicht annähme:")
                       .arg(q.klasse.trimmed(), QDir::toNativeSeparators(q.ordner))
                   + QStringLiteral("\r\n") + nicht.join(QStringLiteral("\r\n"));
         return false;
     }
+    // A link in the folder, which the look above does not follow, is asked as a reader meets it.
     for (const QString& n : std::as_const(genommen))
-        if (DateiGroesse(q.ordner + n) > 0)
+        if (const std::optional<qint64> g = groessen.value(n); g ? *g > 0 : DateiGroesse(q.ordner + n) > 0)
             q.dateien << n;
     q.dateien.sort();
     return true;
@@ -314,12 +331,18 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
 bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel, QStringList* fehlend,
                             ZipOffeneDateien* offen)
 {
+    return KlassenAuszugSchreiben(datPfad, a, OffenerOrdner::oeffnen(ziel), fehlend, offen);
+}
+
+bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const OffenerOrdner& ziel, QStringList* fehlend,
+                            ZipOffeneDateien* offen)
+{
     QStringList fehlt;
     const auto schreiben = [&](const QString& name, const QByteArray& inhalt) {
-        // The name as the folder holds it, looked up once with the folder.
+        // Written in the folder as it was opened, never looked up by its path again.
         QString pfad;
         int fd = -1;
-        if (!DateiErsetzen(MitSchraegstrich(ziel) + name, inhalt, nullptr, offen ? &fd : nullptr, &pfad))
+        if (!DateiErsetzen(Ordnerplatz(ziel, name), inhalt, nullptr, offen ? &fd : nullptr, &pfad))
             return false;
         if (offen)
             offen->behalten(pfad, fd);
@@ -330,9 +353,12 @@ bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, cons
             fehlt << d.first;
     }
     for (const QString& name : a.kopien) {
-        // As KlassenQuelleLesen took it: a plain file of the data folder within its kind's bound.
-        const QString pfad = DateiImOrdner(datPfad, name);
-        const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, DatensatzDateiHoechstens(name), LinkHinaus::Ablehnen);
+        // As KlassenQuelleLesen took it: a plain file of the data folder within its kind's bound,
+        // under the name its listing gave (another spelling looked for only where that is gone).
+        GeleseneDatei d = GewoehnlicheDateiLesen(MitSchraegstrich(datPfad) + name, DatensatzDateiHoechstens(name),
+                                                 LinkHinaus::Ablehnen);
+        if (d.zustand == GeleseneDatei::Fehlt)
+            d = GewoehnlicheDateiLesen(DateiImOrdner(datPfad, name), DatensatzDateiHoechstens(name), LinkHinaus::Ablehnen);
         if (!d.gelesen() || !schreiben(name, d.inhalt))
             fehlt << name;
     }
@@ -540,8 +566,9 @@ bool auszug(const VlGlobal& g, int klassenPos, bool mitPclass, KlassenAuszug& a,
     return true;
 }
 
-// Writes the data set; a file that could not be written is named, one box each.
-bool auszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel, ZipOffeneDateien* offen = nullptr)
+// Writes the data set into the folder opened for it; a file that could not be written is named,
+// one box each.
+bool auszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const OffenerOrdner& ziel, ZipOffeneDateien* offen = nullptr)
 {
     QStringList fehlend;
     if (KlassenAuszugSchreiben(datPfad, a, ziel, &fehlend, offen))
@@ -611,7 +638,7 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
     // A data set with a file missing is no data set to hand out. Each file written is kept open
     // for the packer, which reads what was written through it.
     ZipOffeneDateien geschrieben;
-    if (!auszugSchreiben(g.DatPfad, a, arbeit, &geschrieben))
+    if (!auszugSchreiben(g.DatPfad, a, lauf.offen(), &geschrieben))
         return false;
     const QString pfad = archivPfad;
     if (pfad.trimmed().isEmpty() || QFileInfo(pfad).fileName().isEmpty()) {
@@ -643,7 +670,7 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
     QStringList fehlt;
     for (const QString& n : std::as_const(namen)) {
         struct stat st {};
-        if (ArtVon(arbeit + n, &st) != PlatzArt::Datei) {
+        if (ArtIn(lauf.offen().fd(), QFile::encodeName(n).constData(), &st) != PlatzArt::Datei) {
             fehlt << n;
             continue;
         }
@@ -773,7 +800,7 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
             return false;
         }
     }
-    if ((!vermerkt && !vermerken(g, a, u)) || !auszugSchreiben(g.DatPfad, a, MitSchraegstrich(ordner)))
+    if ((!vermerkt && !vermerken(g, a, u)) || !auszugSchreiben(g.DatPfad, a, klassenOrdner))
         return false;
     // Written into the folder opened: reported only while its name still leads there.
     if (const QString ersetzt = klassenOrdner.ersetztGrund(); !ersetzt.isEmpty()) {

@@ -21,6 +21,7 @@
 namespace velto {
 
 struct VlGlobal;
+class OffenerOrdner;
 class ZipOffeneDateien;
 
 // The master files a class data set takes whole, in this order when they exist and are not
@@ -95,6 +96,10 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
 // copies from datPfad. The names of the files that could not be written go to *fehlend.
 // `offen`, when given, keeps each file written open, by its path, for the packer.
 bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel,
+                            QStringList* fehlend, ZipOffeneDateien* offen = nullptr);
+// The same into the folder `ziel` as the caller opened it for the action: each file written in
+// it, whatever stands at its name meanwhile (`offen` keeps each by the path ziel.datei(name)).
+bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const OffenerOrdner& ziel,
                             QStringList* fehlend, ZipOffeneDateien* offen = nullptr);
 
 // The lines of a list the data folder keeps (the archives read back, the class exports); none

@@ -33,6 +33,7 @@
 
 #include <QDir>
 
+#include <memory>
 #include <optional>
 #include <QDirIterator>
 #include <QFile>
@@ -294,12 +295,25 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
         for (const ZipEintrag& e : pruef.Eintraege())
             groessen.insert(e.name.toLower(), e.groesse);
         ok = groessen.size() == dateien.size();
+        // The folders the files were packed from, each found once for all the files it holds.
+        QHash<QString, std::shared_ptr<const Ordnerplatz>> ordnerPlaetze;
         for (const QString& d : dateien) {
-            // Each file's length as the folder it was packed from holds it (reached from that
-            // folder as it was opened, never by its path again).
-            const QString pfad = DateiPfad(d);
+            // Each file's length as the folder it was packed from holds it, looked at from that
+            // folder as it was found; a name that is no plain file there as written is asked by
+            // its path as a reader meets it (another case of its name, a link in the folder).
+            const QString ordnerVon = d.left(d.lastIndexOf(QLatin1Char('/')));
+            std::shared_ptr<const Ordnerplatz>& erster = ordnerPlaetze[ordnerVon];
+            if (!erster)
+                erster = std::make_shared<const Ordnerplatz>(d);
+            const Ordnerplatz platz(*erster, d);
             struct stat st {};
-            if (!DateiStand(pfad, st)
+            QString pfad = d;
+            if (ArtAmPlatz(platz, &st) != PlatzArt::Datei) {
+                pfad = DateiPfad(d);
+                if (!DateiStand(pfad, st))
+                    st.st_size = -1;
+            }
+            if (st.st_size < 0
                 || groessen.value(QFileInfo(pfad).fileName().toLower(), quint64(-1)) != quint64(st.st_size)) {
                 ok = false;
                 if (fehlt.isEmpty())

@@ -1170,7 +1170,11 @@ bool DateiStand(const QString& pfad, struct ::stat& stand, bool folgen)
 
 bool DarfLesen(const QString& pfad)
 {
-    const Ordnerplatz p(pfad);
+    return DarfLesen(Ordnerplatz(pfad));
+}
+
+bool DarfLesen(const Ordnerplatz& p)
+{
     if (!p)
         return false;
     if (::faccessat(p.ordner(), p.name(), R_OK, AT_SYMLINK_NOFOLLOW) == 0)

@@ -280,6 +280,8 @@ QDateTime DateiGeaendert(const QString& pfad);
 // followed), asked of its folder's descriptor; true where that cannot be asked (the open that
 // reads it decides then).
 bool DarfLesen(const QString& pfad);
+// The same of the file at a place already found.
+bool DarfLesen(const Ordnerplatz& p);
 
 // Where the link at the place leads, as it is written; empty when none stands there.
 QString LinkText(const Ordnerplatz& p);

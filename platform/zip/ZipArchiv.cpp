@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <climits>
 #include <map>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -70,13 +71,16 @@ struct Quelle {
 };
 
 
-// Whether the name `pfad` still leads to the file `st` (its device and node), looked at in its
-// folder without an open and without following a link.
-bool nochAmNamen(const QString& pfad, const struct stat& st)
+// Whether the place still holds the file `st` (its device and node), looked at in its folder
+// without an open and without following a link.
+bool nochAmPlatz(const Ordnerplatz& platz, const struct stat& st)
 {
     struct stat jetzt {};
-    return ArtVon(pfad, &jetzt) == PlatzArt::Datei && jetzt.st_dev == st.st_dev && jetzt.st_ino == st.st_ino;
+    return ArtAmPlatz(platz, &jetzt) == PlatzArt::Datei && jetzt.st_dev == st.st_dev && jetzt.st_ino == st.st_ino;
 }
+
+// The same of the name `pfad`.
+bool nochAmNamen(const QString& pfad, const struct stat& st) { return nochAmPlatz(Ordnerplatz(pfad), st); }
 
 // A file of the folder whose name matches whatever the case; empty when none.
 QString findeOhneGrossKlein(const QDir& dir, const QString& name)
@@ -366,6 +370,10 @@ struct ZipArchiv::Impl {
     // temporary file and the archive being written carry the program's token; under the lock,
     // no other program's load takes them for left over.
     std::unique_ptr<JournalSperre> sperre;
+    // The folders of the files packed, each found once from its path for all the files it holds:
+    // a file is added and opened at its place in the folder so found, never looked up again.
+    QHash<QString, std::shared_ptr<const Ordnerplatz>> ordnerPlaetze;
+    const Ordnerplatz& ordnerVon(const QString& pfad);
 
     // One entry of the archive read: as its directory gives it and where it lands, looked at
     // once per archive (the entry list and the unpack both go through them all).
@@ -491,6 +499,14 @@ zip_int64_t ZipArchiv::Impl::zielCallback(void* state, void* data, zip_uint64_t 
     }
 }
 
+const Ordnerplatz& ZipArchiv::Impl::ordnerVon(const QString& pfad)
+{
+    std::shared_ptr<const Ordnerplatz>& erster = ordnerPlaetze[pfad.left(pfad.lastIndexOf(QLatin1Char('/')))];
+    if (!erster)
+        erster = std::make_shared<const Ordnerplatz>(pfad);
+    return *erster;
+}
+
 zip_int64_t ZipArchiv::Impl::quelleCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd)
 {
     auto* q = static_cast<Quelle*>(state);
@@ -512,7 +528,8 @@ zip_int64_t ZipArchiv::Impl::quelleCallback(void* state, void* data, zip_uint64_
             // The file the caller opened, read from its start, while its name still leads to it
             // (a file gone from its name is not packed, as one packed by its name is not).
             struct stat st {};
-            if (::fstat(q->fd, &st) != 0 || !nochAmNamen(q->pfad, st) || ::lseek(q->fd, 0, SEEK_SET) != 0
+            if (::fstat(q->fd, &st) != 0 || !nochAmPlatz(Ordnerplatz(impl->ordnerVon(q->pfad), q->pfad), st)
+                || ::lseek(q->fd, 0, SEEK_SET) != 0
                 || !q->datei.open(q->fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
                 zip_error_set(&q->fehler, ZIP_ER_OPEN, EACCES);
                 return -1;
@@ -629,6 +646,7 @@ void ZipArchiv::reset()
     }
     d->quellen.clear();
     d->quelleNachName.clear();
+    d->ordnerPlaetze.clear();
     d->eintraege.reset();
     d->modus = Impl::Modus::Keiner;
     d->archivPfad.clear();
@@ -740,7 +758,7 @@ int ZipArchiv::DateiHinzufuegen(const QString& pfad, int fd)
     struct stat st {};
     const int zugriff = ::fcntl(fd, F_GETFL) & O_ACCMODE;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (zugriff != O_RDONLY && zugriff != O_RDWR)
-        || !nochAmNamen(pfad, st))
+        || !nochAmPlatz(Ordnerplatz(d->ordnerVon(pfad), pfad), st))
         return ZipFehlerDatei;
     auto q = std::make_unique<Quelle>();
     q->pfad = QFileInfo(pfad).absoluteFilePath();
@@ -799,15 +817,19 @@ int ZipArchiv::DateiHinzufuegen(const QString& pfad)
     // A plain file at its own name (no link), asked at its place in its folder; one that cannot
     // be read is refused before anything is packed.
     struct stat st {};
-    PlatzArt art = ArtVon(fi.filePath(), &st);
+    std::optional<Ordnerplatz> platz;
+    platz.emplace(d->ordnerVon(fi.filePath()), fi.filePath());
+    PlatzArt art = ArtAmPlatz(*platz, &st);
     if (art == PlatzArt::Fehlt) {
         const QString echt = findeOhneGrossKlein(fi.dir(), fi.fileName());
         if (echt.isEmpty())
             return ZipFehlerDatei;
         fi = QFileInfo(fi.dir(), echt);
-        art = ArtVon(fi.filePath(), &st);
+        platz.reset();
+        platz.emplace(d->ordnerVon(fi.filePath()), fi.filePath());
+        art = ArtAmPlatz(*platz, &st);
     }
-    if (art != PlatzArt::Datei || !DarfLesen(fi.filePath()))
+    if (art != PlatzArt::Datei || !DarfLesen(*platz))
         return ZipFehlerDatei;
 
     auto q = std::make_unique<Quelle>();
@@ -920,6 +942,7 @@ int ZipArchiv::ArchivSchreiben()
     }
     d->quellen.clear();
     d->quelleNachName.clear();
+    d->ordnerPlaetze.clear();
     m_busy = false;
     if (result != ZipOk)
         reset();

@@ -4,9 +4,13 @@
 // pattern compiler.
 #include "entry/DemoUmgebung.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Datenordner.h"
 #include "platform/volumes/Volumes.h"
 #include "records/dienste/Mehrplatz.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/testing/DatensatzBauer.h"
 #include "records/testing/DemoDatensatz.h"
+#include "records/VlGlobal.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "tests/common/Systemaufrufe.h"
 #include "transport/Klassenauszug.h"
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -176,4 +181,49 @@ TEST(AuszugOrdnerlesung, EineVerteilungListetDenKlassenordnerAusDemGeoeffneten)
     EXPECT_LE(velto::testing::ordnerOeffnungen(), 2)
         << velto::testing::ordnerOeffnungsPfade().join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(netz + QStringLiteral("/Notizen.txt")));
+}
+
+// The export of a class finds the places of its files once: a pupil's files are looked up from
+// a path a fixed number of times, not once more for every step that writes, counts or packs them.
+TEST(AuszugOrdnerlesung, EinAuszugSchlaegtJedeDateiHoechstensEinmalNach)
+{
+    QList<quint64> gezaehlt;
+    const QList<int> groessen{5, 40};
+    for (const int schueler : groessen) {
+        SCOPED_TRACE(schueler);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString daten = tmp.filePath("daten/");
+        const QString stick = tmp.filePath("stick/");
+        QDir().mkpath(daten);
+        QDir().mkpath(stick);
+        DatensatzBauer b;
+        b.klasse("5a", 5);
+        for (int i = 0; i < schueler; ++i)
+            b.schueler("5a", QStringLiteral("Name%1").arg(i), "Kim", "W");
+        ASSERT_TRUE(b.schreiben(daten, daten));
+        // A remark file of each pupil.
+        for (int i = 0; i < schueler; ++i) {
+            QFile f(daten + QStringLiteral("J_5a_%1_Name%2_1.RTF").arg(i + 1).arg(i));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1 x}");
+        }
+        ScriptedDialogsGuard dialoge;
+        ScriptedVolumesGuard medien;
+        medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+        VlGlobal g;
+        g.DatPfad = g.PrgPfad = g.BasisPfad = daten;
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        const quint64 vorher = PfadNachschlagen();
+        ASSERT_TRUE(KlasseAusgeben(g, 1, stick + QStringLiteral("Klasse.zip"), {})) << dialoge->lastMessage().text.toStdString();
+        gezaehlt << PfadNachschlagen() - vorher;
+        EXPECT_GT(eintraege(stick + QStringLiteral("Klasse.zip")), schueler);
+    }
+    std::printf("lookups of a class export: %llu at %d pupils, %llu at %d\n", (unsigned long long)gezaehlt.at(0), groessen.at(0),
+                (unsigned long long)gezaehlt.at(1), groessen.at(1));
+    // A pupil brings one remark file, looked up three times by its path: read for the pupil's
+    // checksum, looked at for what stands at its name, read for its copy. Its check and size,
+    // its write into the run folder, the export's count of it there, its packing and the
+    // archive's read-back reach it from the folders opened or found once.
+    EXPECT_LE(gezaehlt.at(1) - gezaehlt.at(0), quint64(3 * (groessen.at(1) - groessen.at(0))));
 }
