@@ -50,17 +50,26 @@ QString AndereSchreibweise(const QString& path)
 
 GeleseneDatei GefundeneDateiLesen(const QString& path, qint64 hoechstens, LinkHinaus link, QString* gefunden)
 {
+    return GefundeneDateiLesen(Ordnerplatz(path), hoechstens, link, gefunden);
+}
+
+GeleseneDatei GefundeneDateiLesen(const Ordnerplatz& platz, qint64 hoechstens, LinkHinaus link, QString* gefunden)
+{
     if (gefunden)
-        *gefunden = path;
-    GeleseneDatei d = GewoehnlicheDateiLesen(path, hoechstens, link);
+        *gefunden = platz.pfad();
+    GeleseneDatei d = GewoehnlicheDateiLesenAm(platz, hoechstens, link);
     if (d.zustand != GeleseneDatei::Fehlt)
         return d;
-    const QString anders = AndereSchreibweise(path);
-    if (anders.isEmpty())
+    // Looked for in the folder as it was opened for the name; the other spelling is its neighbour.
+    const std::optional<QString> e = NameImOrdner(platz);
+    const QString& path = platz.pfad();
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!e || *e == name || name.isEmpty())
         return d;
+    const Ordnerplatz anders(platz, path.left(path.size() - name.size()) + *e);
     if (gefunden)
-        *gefunden = anders;
-    return GewoehnlicheDateiLesen(anders, hoechstens, link);
+        *gefunden = anders.pfad();
+    return GewoehnlicheDateiLesenAm(anders, hoechstens, link);
 }
 
 bool DateiVorhanden(const QString& path)

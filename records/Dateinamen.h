@@ -34,6 +34,10 @@ QString AndereSchreibweise(const QString& path);
 // gets its name).
 GeleseneDatei GefundeneDateiLesen(const QString& path, qint64 hoechstens, LinkHinaus link = LinkHinaus::Folgen,
                                   QString* gefunden = nullptr);
+// The same at a place already found (Datenordner.h): another spelling is looked for in its
+// folder as it was opened, never by the path again.
+GeleseneDatei GefundeneDateiLesen(const Ordnerplatz& platz, qint64 hoechstens, LinkHinaus link = LinkHinaus::Folgen,
+                                  QString* gefunden = nullptr);
 // Whether a file of that name exists in its folder, whatever the case of its name (a link
 // that leads to a file counts, wherever it leads: its readers say why they refuse it).
 bool DateiVorhanden(const QString& path);

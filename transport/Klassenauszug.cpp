@@ -352,13 +352,13 @@ bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, cons
         if (!schreiben(d.first, d.second))
             fehlt << d.first;
     }
+    // The data folder opened once for the copies, each read from it by the name its listing gave.
+    const OffenerOrdner quelle = a.kopien.isEmpty() ? OffenerOrdner() : OffenerOrdner::oeffnen(datPfad);
     for (const QString& name : a.kopien) {
         // As KlassenQuelleLesen took it: a plain file of the data folder within its kind's bound,
         // under the name its listing gave (another spelling looked for only where that is gone).
-        GeleseneDatei d = GewoehnlicheDateiLesen(MitSchraegstrich(datPfad) + name, DatensatzDateiHoechstens(name),
-                                                 LinkHinaus::Ablehnen);
-        if (d.zustand == GeleseneDatei::Fehlt)
-            d = GewoehnlicheDateiLesen(DateiImOrdner(datPfad, name), DatensatzDateiHoechstens(name), LinkHinaus::Ablehnen);
+        const GeleseneDatei d =
+            GefundeneDateiLesen(Ordnerplatz(quelle, name), DatensatzDateiHoechstens(name), LinkHinaus::Ablehnen);
         if (!d.gelesen() || !schreiben(name, d.inhalt))
             fehlt << name;
     }

@@ -309,13 +309,16 @@ QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& 
     return NamensForm(BemerkungsdateiAnfang(QStringLiteral("J"), klasse, listenPos, familienname).mid(1));
 }
 
-Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner) : m_ordner(MitSchraegstrich(ordner))
+Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner)
+    : m_ordner(MitSchraegstrich(ordner)),
+      m_offen(OffenerOrdner::oeffnen(m_ordner))
 {
     // Within an export from its one reading of the data folder.
     // Only what would be read as a remark file; what else stands at such a name is named.
     for (const QString& n : NamenImOrdner(m_ordner)) {
         if (const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n)) {
-            if (const QString grund = DatenDateiGrund(m_ordner + n, BemerkungsdateiHoechstens()); !grund.isEmpty())
+            if (const QString grund = DatenDateiGrundAm(Ordnerplatz(m_offen, n), BemerkungsdateiHoechstens());
+                !grund.isEmpty())
                 m_abgelehnt[t->schueler] << NichtGenommenZeile(n, grund);
             else
                 m_nachSchueler[t->schueler] << n;
@@ -366,9 +369,9 @@ namespace {
 
 // A pupil's remark file as the comparisons take it: a plain file within what a remark file can
 // be, never through a link out of its folder; anything else is nothing any file compares equal to.
-QByteArray bemerkungsdateiInhalt(const QString& pfad, bool* gelesen)
+QByteArray bemerkungsdateiInhalt(const Ordnerplatz& platz, bool* gelesen)
 {
-    GeleseneDatei d = GewoehnlicheDateiLesen(pfad, BemerkungsdateiHoechstens(), LinkHinaus::Ablehnen);
+    GeleseneDatei d = GewoehnlicheDateiLesenAm(platz, BemerkungsdateiHoechstens(), LinkHinaus::Ablehnen);
     *gelesen = d.gelesen();
     return *gelesen ? std::move(d.inhalt) : QByteArray();
 }
@@ -709,7 +712,7 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
     bool mitDateien = false;
     for (const QString& d : dateien.von(klasse, listenPos, s.text(S::FAMILIENNAME))) {
         bool gelesen = false;
-        QByteArray inhalt = bemerkungsdateiInhalt(dateien.ordner() + d, &gelesen);
+        QByteArray inhalt = bemerkungsdateiInhalt(Ordnerplatz(dateien.offen(), d), &gelesen);
         if (!gelesen) {
             inhalt = QUuid::createUuid().toByteArray();
         } else if (inhalt.contains(QByteArrayView(Leermarke.data(), Leermarke.size()))) {
@@ -783,7 +786,7 @@ SchuelerStand SchuelerStandNachBytes(const QByteArray& satz, const QByteArray& z
     QMap<QString, QByteArray> dateiTeile;
     for (const QString& d : dateien.von(klasse, listenPos, s.text(S::FAMILIENNAME))) {
         bool gelesen = false;
-        const QByteArray inhalt = bemerkungsdateiInhalt(dateien.ordner() + d, &gelesen);
+        const QByteArray inhalt = bemerkungsdateiInhalt(Ordnerplatz(dateien.offen(), d), &gelesen);
         QByteArray fehler;
         if (!gelesen) {
             fehler = QUuid::createUuid().toByteArray();

@@ -23,6 +23,7 @@
 // exports are read as well: without the first line they name no export; with parts but
 // without the "2" their checksums are of the stored bytes; a line that ends after the whole's
 // checksum tells only that a side changed the pupil, not what.
+#include "platform/journal/Datenordner.h"
 #include "records/Saetze.h"
 #include "records/Wahlpflichtzeilen.h"
 #include "reporttext/BausteinRemap.h"
@@ -59,6 +60,9 @@ class Bemerkungsverzeichnis {
 public:
     explicit Bemerkungsverzeichnis(const QString& ordner);
     const QString& ordner() const { return m_ordner; }
+    // The folder as it was opened for its listing: each of its files is read from it, never
+    // looked up by a path again.
+    const OffenerOrdner& offen() const { return m_offen; }
     // The file names of the pupil's remark files, in the order of their case-folded names.
     QStringList von(const QString& klasse, int listenPos, const QString& familienname) const;
     // The pupils (SchuelerSchluessel) that have remark files here.
@@ -72,6 +76,7 @@ public:
 
 private:
     QString m_ordner; // ending in "/"
+    OffenerOrdner m_offen;
     QHash<QString, QStringList> m_nachSchueler;
     QHash<QString, QStringList> m_abgelehnt;
 };

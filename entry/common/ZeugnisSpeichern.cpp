@@ -55,7 +55,12 @@ bool platzSchaffen(const QList<KlammerTeil>& teile, Dateizugriff& fs, QString* f
 
 std::optional<QByteArray> DateiStand(const QString& pfad, QString* gefunden)
 {
-    GeleseneDatei d = GefundeneDateiLesen(pfad, BemerkungsdateiHoechstens(), LinkHinaus::Folgen, gefunden);
+    return DateiStand(Ordnerplatz(pfad), gefunden);
+}
+
+std::optional<QByteArray> DateiStand(const Ordnerplatz& platz, QString* gefunden)
+{
+    GeleseneDatei d = GefundeneDateiLesen(platz, BemerkungsdateiHoechstens(), LinkHinaus::Folgen, gefunden);
     if (!d.gelesen())
         return std::nullopt;
     return std::move(d.inhalt);
@@ -111,11 +116,20 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         QString gefunden;
     };
     QHash<QString, Stand> staende;
+    // The remark files lie beside one another: their folder is looked up for the first the save
+    // reads, and each other one found in it as it was opened.
+    std::optional<Ordnerplatz> erster;
+    const auto platzVon = [&erster](const QString& name) -> const Ordnerplatz& {
+        if (!erster)
+            erster.emplace(name);
+        return *erster;
+    };
     for (const auto& [name, inhalt] : s.geladeneDateien) {
         // A file that stands there and cannot be read (a link out of the data folder put at
         // its name, a pipe) was not changed by another program: the save is refused naming it.
         Stand stand;
-        GeleseneDatei jetzt = GefundeneDateiLesen(name, BemerkungsdateiHoechstens(), LinkHinaus::Folgen, &stand.gefunden);
+        GeleseneDatei jetzt = GefundeneDateiLesen(Ordnerplatz(platzVon(name), name), BemerkungsdateiHoechstens(),
+                                                  LinkHinaus::Folgen, &stand.gefunden);
         if (!jetzt.gelesen() && jetzt.zustand != GeleseneDatei::Fehlt)
             return melde(NichtGenommenZeile(QDir::toNativeSeparators(stand.gefunden), LeseGrund(jetzt)));
         if (jetzt.gelesen())
@@ -136,7 +150,7 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         auto gelesen = staende.constFind(ziel);
         if (gelesen == staende.constEnd()) {
             Stand stand;
-            stand.inhalt = DateiStand(ziel, &stand.gefunden);
+            stand.inhalt = DateiStand(Ordnerplatz(platzVon(ziel), ziel), &stand.gefunden);
             gelesen = staende.insert(ziel, std::move(stand));
         }
         if (gelesen->inhalt == inhalt)

@@ -31,6 +31,7 @@
 namespace velto {
 
 class Dateizugriff;
+class Ordnerplatz;
 
 struct ZeugnisSpeicherung {
     QString schuelerDatei;    // full path of DZSN.DAT
@@ -85,5 +86,7 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
 // be read as a remark file is (no plain file, too long). The file is found whatever the case of
 // its name; *gefunden (when given): the path it was found at, else the path as given.
 std::optional<QByteArray> DateiStand(const QString& pfad, QString* gefunden = nullptr);
+// The same at a place already found (Datenordner.h).
+std::optional<QByteArray> DateiStand(const Ordnerplatz& platz, QString* gefunden = nullptr);
 
 } // namespace velto

@@ -450,7 +450,11 @@ QString KeineDateiGrund(const QString& pfad)
 
 QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link)
 {
-    const Ordnerplatz p(pfad);
+    return DatenDateiGrundAm(Ordnerplatz(pfad), hoechstens, link);
+}
+
+QString DatenDateiGrundAm(const Ordnerplatz& p, qint64 hoechstens, LinkHinaus link)
+{
     if (!p)
         return p.grund();
     struct stat st {};
@@ -502,11 +506,16 @@ QString NichtLesbarGrund(const QString& pfad)
 }
 
 StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkHinaus link)
+    : StueckweiseDatei(Ordnerplatz(pfad), hoechstens, link)
+{
+}
+
+StueckweiseDatei::StueckweiseDatei(const Ordnerplatz& platz, qint64 hoechstens, LinkHinaus link)
     : m_hoechstens(hoechstens)
 {
     int err = 0;
     struct stat st {};
-    const int fd = oeffnen(pfad, O_RDONLY, link, false, &err, &m_grund, &st, true);
+    const int fd = amPlatz(platz, O_RDONLY, link, false, &err, &m_grund, &st, true);
     if (fd < 0) {
         if (err == ENOENT && m_grund == SystemFehlerGrund(ENOENT))
             return; // nothing there, not even a link
@@ -562,10 +571,12 @@ qsizetype StueckweiseDatei::lesen(char* nach, qsizetype max)
     }
 }
 
-GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens, LinkHinaus link)
+namespace {
+
+// The whole of what `datei` gives, up to `hoechstens` bytes.
+GeleseneDatei ganzLesen(StueckweiseDatei& datei, qint64 hoechstens)
 {
     GeleseneDatei r;
-    StueckweiseDatei datei(pfad, hoechstens, link);
     if (datei.zustand() == GeleseneDatei::Gelesen) {
         // Room for the size the file said and one byte more: a file that grew is read on.
         QByteArray inhalt(qsizetype(std::min(datei.groesse(), hoechstens) + 1), Qt::Uninitialized);
@@ -587,6 +598,20 @@ GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens, Lin
     r.grund = datei.grund();
     r.systemFehler = datei.systemFehler();
     return r;
+}
+
+} // namespace
+
+GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens, LinkHinaus link)
+{
+    StueckweiseDatei datei(pfad, hoechstens, link);
+    return ganzLesen(datei, hoechstens);
+}
+
+GeleseneDatei GewoehnlicheDateiLesenAm(const Ordnerplatz& platz, qint64 hoechstens, LinkHinaus link)
+{
+    StueckweiseDatei datei(platz, hoechstens, link);
+    return ganzLesen(datei, hoechstens);
 }
 
 } // namespace velto

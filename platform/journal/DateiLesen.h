@@ -120,6 +120,8 @@ enum class LinkHinaus { Folgen, Ablehnen };
 // opened: for listings that choose the files a reader takes, so that each refused one is named
 // before a byte of any is read or written.
 QString DatenDateiGrund(const QString& pfad, qint64 hoechstens, LinkHinaus link = LinkHinaus::Ablehnen);
+// The same at a place an operation found once (each name of a listing in the folder it opened).
+QString DatenDateiGrundAm(const Ordnerplatz& platz, qint64 hoechstens, LinkHinaus link = LinkHinaus::Ablehnen);
 
 // The one line a refusal names a file by: "<name>: <why>".
 QString NichtGenommenZeile(const QString& name, const QString& grund);
@@ -155,6 +157,8 @@ QString NichtLesbarGrund(const QString& pfad);
 // Reads the plain file `pfad` whole, when it holds at most `hoechstens` bytes; a link out of its
 // folder is KeineDatei when `link` says so.
 GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens, LinkHinaus link = LinkHinaus::Folgen);
+// The same at a place an operation found once: its folder is not looked up by a path again.
+GeleseneDatei GewoehnlicheDateiLesenAm(const Ordnerplatz& platz, qint64 hoechstens, LinkHinaus link = LinkHinaus::Folgen);
 
 // The plain file `pfad` opened for reading into `datei` (a QFile without a name, which then
 // reads the descriptor and closes it), for a reader that takes a QIODevice and bounds what it
@@ -171,6 +175,8 @@ bool GewoehnlicheDateiZumLesen(QFile& datei, const QString& pfad, QString* grund
 class StueckweiseDatei {
 public:
     StueckweiseDatei(const QString& pfad, qint64 hoechstens, LinkHinaus link = LinkHinaus::Folgen);
+    // At a place an operation found once.
+    StueckweiseDatei(const Ordnerplatz& platz, qint64 hoechstens, LinkHinaus link = LinkHinaus::Folgen);
     ~StueckweiseDatei();
     StueckweiseDatei(const StueckweiseDatei&) = delete;
     StueckweiseDatei& operator=(const StueckweiseDatei&) = delete;

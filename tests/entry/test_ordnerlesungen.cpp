@@ -100,9 +100,10 @@ TEST_F(Ordnerlesungen, EinSpeichernFragtEinmalNachDemGehaltenenOrdner)
 }
 
 // A save finds each file's place once and hands it on: the folders it looks up from a path are
-// a number per file it reads or writes, never per step that names the file again. His first
-// save, which makes his eleven files, and a save of one field changed, bounded at what they
-// cost; a lookup added per step for each file fails it.
+// a number per file it writes, never per step that names the file again; the remark files it
+// reads to compare are found from the folder of the first it reads. His first save, which makes
+// his eleven files, and a save of one field changed, bounded at what they cost; a lookup added
+// per step or per file read fails it.
 TEST_F(Ordnerlesungen, EinSpeichernSchlaegtJedeDateiEinmalNach)
 {
     auto f = fensterAuf(4);
@@ -110,8 +111,8 @@ TEST_F(Ordnerlesungen, EinSpeichernSchlaegtJedeDateiEinmalNach)
         const char* was;
         QString text;
         long long hoechstens;
-    } faelle[] = {{"his first save", QStringLiteral("Kim liest gern."), 124},
-                  {"a save of one field", QStringLiteral("Kim liest gern und viel."), 32}};
+    } faelle[] = {{"his first save", QStringLiteral("Kim liest gern."), 61},
+                  {"a save of one field", QStringLiteral("Kim liest gern und viel."), 13}};
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.was);
         f->feld(9)->control()->setText(fall.text);

@@ -221,9 +221,10 @@ TEST(AuszugOrdnerlesung, EinAuszugSchlaegtJedeDateiHoechstensEinmalNach)
     }
     std::printf("lookups of a class export: %llu at %d pupils, %llu at %d\n", (unsigned long long)gezaehlt.at(0), groessen.at(0),
                 (unsigned long long)gezaehlt.at(1), groessen.at(1));
-    // A pupil brings one remark file, looked up three times by its path: read for the pupil's
-    // checksum, looked at for what stands at its name, read for its copy. Its check and size,
+    // A pupil brings one remark file, never looked up by its path: its look for what stands at
+    // its name, its read for the pupil's checksum and its read for its copy reach it from the
+    // data folder opened once for the export, by the name its listing gave; its check and size,
     // its write into the run folder, the export's count of it there, its packing and the
-    // archive's read-back reach it from the folders opened or found once.
-    EXPECT_LE(gezaehlt.at(1) - gezaehlt.at(0), quint64(3 * (groessen.at(1) - groessen.at(0))));
+    // archive's read-back from the folders opened or found once. More pupils cost no lookup more.
+    EXPECT_EQ(gezaehlt.at(1), gezaehlt.at(0));
 }
