@@ -51,6 +51,15 @@ bool platzSchaffen(const QList<KlammerTeil>& teile, Dateizugriff& fs, QString* f
     return true;
 }
 
+// The remark files a save reads lie beside one another: their folder is looked up for the first
+// it reads (kept in `erster`), and each other one is found in that folder as it was opened.
+const Ordnerplatz& ersterPlatz(std::optional<Ordnerplatz>& erster, const QString& name)
+{
+    if (!erster)
+        erster.emplace(name);
+    return *erster;
+}
+
 } // namespace
 
 std::optional<QByteArray> DateiStand(const QString& pfad, QString* gefunden)
@@ -116,19 +125,12 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         QString gefunden;
     };
     QHash<QString, Stand> staende;
-    // The remark files lie beside one another: their folder is looked up for the first the save
-    // reads, and each other one found in it as it was opened.
     std::optional<Ordnerplatz> erster;
-    const auto platzVon = [&erster](const QString& name) -> const Ordnerplatz& {
-        if (!erster)
-            erster.emplace(name);
-        return *erster;
-    };
     for (const auto& [name, inhalt] : s.geladeneDateien) {
         // A file that stands there and cannot be read (a link out of the data folder put at
         // its name, a pipe) was not changed by another program: the save is refused naming it.
         Stand stand;
-        GeleseneDatei jetzt = GefundeneDateiLesen(Ordnerplatz(platzVon(name), name), BemerkungsdateiHoechstens(),
+        GeleseneDatei jetzt = GefundeneDateiLesen(Ordnerplatz(ersterPlatz(erster, name), name), BemerkungsdateiHoechstens(),
                                                   LinkHinaus::Folgen, &stand.gefunden);
         if (!jetzt.gelesen() && jetzt.zustand != GeleseneDatei::Fehlt)
             return melde(NichtGenommenZeile(QDir::toNativeSeparators(stand.gefunden), LeseGrund(jetzt)));
@@ -150,7 +152,7 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         auto gelesen = staende.constFind(ziel);
         if (gelesen == staende.constEnd()) {
             Stand stand;
-            stand.inhalt = DateiStand(Ordnerplatz(platzVon(ziel), ziel), &stand.gefunden);
+            stand.inhalt = DateiStand(Ordnerplatz(ersterPlatz(erster, ziel), ziel), &stand.gefunden);
             gelesen = staende.insert(ziel, std::move(stand));
         }
         if (gelesen->inhalt == inhalt)
