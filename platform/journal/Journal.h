@@ -203,6 +203,11 @@ public:
     // existing file written as schreibenAn writes it, at its place.
     virtual bool schreibenAlleAm(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien, QString* fehler);
     virtual bool schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler);
+    // schreibenAlleOhneWarten, schreibenAnOhneWarten and sichernAlle at places found once.
+    virtual bool schreibenAlleAmOhneWarten(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien,
+                                           QString* fehler);
+    virtual bool schreibenAnAmOhneWarten(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler);
+    virtual bool sichernAlleAm(const QList<const Ordnerplatz*>& dateien, QString* fehler);
     // Makes the renames and deletions in `ordner` durable.
     virtual void ordnerSichern(const QString& ordner);
     // The same of the opened folder `ordner`, as it was opened, whatever stands at its name now.
