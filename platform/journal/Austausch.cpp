@@ -664,8 +664,9 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     // durable with the others).
     QList<const Ordnerplatz*> geplant;
     m_ohneWarten.clear();
-    // Old files kept under a second name once the journal's text is written (kept copy, file).
-    QList<std::pair<QString, QString>> zweitnamen;
+    // Old files kept under a second name once the journal's text is written (the kept copy's
+    // place, the file's).
+    QList<std::pair<const Ordnerplatz*, const Ordnerplatz*>> zweitnamen;
     NeueDateienOffen neue;
     const auto weg = [&] {
         for (const Ordnerplatz* k : kopien)
@@ -714,7 +715,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             const Ordnerplatz& neuPlatz = m_plaetze->platz(j.neu);
             kopien << &neuPlatz << &m_plaetze->platz(j.alt);
             inhalte.append({&neuPlatz, *teil.inhalt});
-            zweitnamen.append({alt, ziel});
+            zweitnamen.append(std::pair<const Ordnerplatz*, const Ordnerplatz*>(&m_plaetze->platz(j.alt), &platz));
             m_bereit.insert(j.ziel.toCaseFolded(), neu);
         } else if (j.hatteAlt) {
             const std::optional<QByteArray> inhalt = alteBytes(platz, teil, fehler);
@@ -756,10 +757,10 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     // name after them.
     const auto zweitnamenGeben = [&](QString* f) {
         for (const auto& [alt, ziel] : std::as_const(zweitnamen)) {
-            if (m_fs.verknuepfen(ziel, alt, nullptr))
+            if (m_fs.verknuepfenAm(*ziel, *alt, nullptr))
                 continue;
-            const std::optional<QByteArray> bytes = bytesVon(m_plaetze->platz(relativ(m_ordner, ziel)), -1, 0);
-            if (!bytes || !m_fs.schreiben(alt, *bytes, f))
+            const std::optional<QByteArray> bytes = bytesVon(*ziel, -1, 0);
+            if (!bytes || !m_fs.schreibenAm(*alt, *bytes, f))
                 return false;
         }
         return true;

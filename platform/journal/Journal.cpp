@@ -771,19 +771,31 @@ bool Dateizugriff::schreibenIn(const OffenerOrdner& ordner, const QString& name,
 
 bool Dateizugriff::entfernen(const QString& pfad) { return platzEntfernen(Ordnerplatz(pfad)); }
 
-bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString* fehler)
+namespace {
+
+bool platzVerknuepfen(const Ordnerplatz& a, const Ordnerplatz& b, QString* fehler)
 {
-    const Ordnerplatz a(ziel);
-    const Ordnerplatz b(name);
     if (!a)
         return platzFehler(a, fehler);
     if (!b)
         return platzFehler(b, fehler);
     if (::linkat(a.ordner(), a.name(), b.ordner(), b.name(), 0) == 0) {
-        OrdnerNameDa(name);
+        OrdnerNameDa(b.pfad());
         return true;
     }
-    return schreibFehler(name, errno, fehler);
+    return schreibFehler(b.pfad(), errno, fehler);
+}
+
+} // namespace
+
+bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString* fehler)
+{
+    return platzVerknuepfen(Ordnerplatz(ziel), Ordnerplatz(name), fehler);
+}
+
+bool Dateizugriff::verknuepfenAm(const Ordnerplatz& ziel, const Ordnerplatz& name, QString* fehler)
+{
+    return verknuepfen(ziel.pfad(), name.pfad(), fehler);
 }
 
 namespace {
@@ -842,6 +854,10 @@ public:
         return umbenannt(nr, grund, nach.pfad(), fehler);
     }
     bool entfernenAm(const Ordnerplatz& platz) override { return platzEntfernen(platz); }
+    bool verknuepfenAm(const Ordnerplatz& ziel, const Ordnerplatz& name, QString* fehler) override
+    {
+        return platzVerknuepfen(ziel, name, fehler);
+    }
     bool schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler) override
     {
         return syncSchreibenAm(platz, std::max<qint64>(ab, 0), inhalt, fehler);

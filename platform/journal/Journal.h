@@ -199,6 +199,8 @@ public:
     virtual bool schreibenAm(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler);
     virtual bool umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach, QString* fehler);
     virtual bool entfernenAm(const Ordnerplatz& platz);
+    // verknuepfen: the file at `ziel` given the second name at `name`.
+    virtual bool verknuepfenAm(const Ordnerplatz& ziel, const Ordnerplatz& name, QString* fehler);
     // Several files written whole at their places as schreibenAlle writes them, and a part of an
     // existing file written as schreibenAn writes it, at its place.
     virtual bool schreibenAlleAm(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien, QString* fehler);
