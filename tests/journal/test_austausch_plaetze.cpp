@@ -189,3 +189,49 @@ TEST(AustauschPlaetze, AChangeInPlaceLooksUpEachFileAFixedNumberOfTimes)
         }
     }
 }
+
+// A change of whole files of 3 and of 10 files and a file it creates, carried through or taken
+// back: the old files kept under second names, the new contents waiting beside them and the
+// file made empty under a side name, each at the place found as the change began; their renames
+// into place, the removals and the taking back act there too. No file is looked up from its path.
+TEST(AustauschPlaetze, AChangeOfWholeFilesLooksUpNoFile)
+{
+    constexpr quint64 fest = 2;
+    for (const bool zurueck : {false, true}) {
+        for (const int dateien : {3, 10}) {
+            SCOPED_TRACE(QStringLiteral("%1 files, %2").arg(dateien).arg(zurueck ? "taken back" : "carried through")
+                             .toStdString());
+            QTemporaryDir tmp;
+            ASSERT_TRUE(tmp.isValid());
+            const QString ordner = tmp.path();
+            const auto pfad = [&](int i) { return ordner + QStringLiteral("/W%1.DAT").arg(i); };
+            const QString neu = ordner + QStringLiteral("/NEU.DAT");
+            QList<KlammerTeil> teile;
+            QList<std::pair<QString, QByteArray>> inhalte;
+            for (int i = 0; i < dateien; ++i) {
+                ASSERT_TRUE(schreiben(pfad(i), "alt " + QByteArray::number(i)));
+                teile << KlammerTeil{pfad(i), -1, 0, "neu " + QByteArray::number(i)};
+                inhalte.append({pfad(i), "neu " + QByteArray::number(i)});
+            }
+            teile << KlammerTeil{neu, -1, 0, std::nullopt};
+            inhalte.append({neu, "neu"});
+            const quint64 vorher = PfadNachschlagen();
+            {
+                AenderungsKlammer k(ordner, QStringLiteral("Ganz"));
+                QString fehler;
+                ASSERT_TRUE(k.beginnen(teile, &fehler)) << qPrintable(fehler);
+                ASSERT_TRUE(k.schreibenAlle(inhalte, &fehler)) << qPrintable(fehler);
+                ASSERT_TRUE(zurueck ? k.zuruecknehmen(&fehler) : k.abschliessen()) << qPrintable(fehler);
+            }
+            const quint64 gezaehlt = PfadNachschlagen() - vorher;
+            std::printf("[ lookups ] change of %d whole files and a new one, %s: %llu\n", dateien,
+                        zurueck ? "taken back" : "carried through", (unsigned long long)gezaehlt);
+            EXPECT_LE(gezaehlt, fest);
+            for (int i = 0; i < dateien; ++i)
+                EXPECT_EQ(lesen(pfad(i)), (zurueck ? "alt " : "neu ") + QByteArray::number(i)) << i;
+            EXPECT_EQ(lesen(neu), zurueck ? QByteArray("<fehlt>") : QByteArray("neu"));
+            EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                      dateien + (zurueck ? 0 : 1));
+        }
+    }
+}
