@@ -162,8 +162,9 @@ JournalPlan mitBesitzer(JournalPlan plan)
 // `auchSichern`: files written in place without waiting before, made durable with them: then all
 // of them are written first and waited for together, once.
 bool journalSchreiben(Dateizugriff& fs, const JournalOrte& orte, const QString& name, const JournalPlan& plan,
-                      QString* fehler, QList<std::pair<QString, QByteArray>> mit = {}, bool sichern = true,
-                      const std::function<bool(QString*)>& davor = {}, const std::optional<QStringList>& auchSichern = {})
+                      QString* fehler, QList<std::pair<const Ordnerplatz*, QByteArray>> mit = {}, bool sichern = true,
+                      const std::function<bool(QString*)>& davor = {},
+                      const std::optional<QList<const Ordnerplatz*>>& auchSichern = {})
 {
     // Its side name and its name, in the change's folder as found.
     const Ordnerplatz& tmp = orte.platz(NebenDateiName(name + QLatin1String(".tmp")));
@@ -173,13 +174,13 @@ bool journalSchreiben(Dateizugriff& fs, const JournalOrte& orte, const QString& 
     const auto alleSchreiben = [&] {
         if (mit.isEmpty() && !auchSichern)
             return fs.schreibenAm(tmp, text, fehler);
-        mit.prepend({tmp.pfad(), text});
+        mit.prepend({&tmp, text});
         if (!auchSichern)
-            return fs.schreibenAlle(mit, fehler);
-        QStringList dateien = *auchSichern;
-        for (const auto& [pfad, inhalt] : std::as_const(mit))
-            dateien << pfad;
-        return fs.schreibenAlleOhneWarten(mit, fehler) && fs.sichernAlle(dateien, fehler);
+            return fs.schreibenAlleAm(mit, fehler);
+        QList<const Ordnerplatz*> dateien = *auchSichern;
+        for (const auto& [platz, inhalt] : std::as_const(mit))
+            dateien << platz;
+        return fs.schreibenAlleAmOhneWarten(mit, fehler) && fs.sichernAlleAm(dateien, fehler);
     };
     if (!alleSchreiben() || (davor && !davor(fehler)) || !fs.umbenennenAm(tmp, orte.platz(name), fehler)) {
         fs.entfernenAm(tmp);
@@ -225,7 +226,7 @@ QString DateiAustausch::finden(const QString& pfad)
     const PlatzArt art = o ? ArtIn(o.fd(), DateinameBytes(fi.fileName()).constData()) : PlatzArt::Fehlt;
     if (art != PlatzArt::Fehlt && art != PlatzArt::Unbekannt)
         return pfad;
-    if (const std::optional<QString> e = NameImOrdner(fi.path(), fi.fileName()))
+    if (const std::optional<QString> e = NameImOrdner(Ordnerplatz(o, fi.fileName())))
         return QDir(fi.path()).filePath(*e);
     return pfad;
 }
@@ -598,18 +599,18 @@ public:
                 ::close(o.fd);
     }
 
-    // Makes the empty file `leer` (NeueDateiOeffnen) that is to stand at `ziel`, and tells its
-    // number as what was made tells it, not looked up by its name again. False with *fehler
-    // when it was not made.
-    bool machen(const QString& leer, const QString& ziel, qint64& nummer, QString* fehler)
+    // Makes the empty file at the place `leer` (NeueDateiOeffnen) that is to stand at `ziel`, and
+    // tells its number as what was made tells it, not looked up by its name again. False with
+    // *fehler when it was not made.
+    bool machen(const Ordnerplatz& leer, const QString& ziel, qint64& nummer, QString* fehler)
     {
-        const int fd = NeueDateiOeffnen(Ordnerplatz(leer), fehler);
+        const int fd = NeueDateiOeffnen(leer, fehler);
         if (fd < 0)
             return false;
         struct stat st {};
         if (::fstat(fd, &st) != 0) {
             ::close(fd);
-            nummer = JournalDateiNummer(leer);
+            nummer = JournalDateiNummer(leer.pfad());
             return true;
         }
         nummer = qint64(st.st_ino);
@@ -644,30 +645,32 @@ private:
 bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehler)
 {
     m_plaetze = std::make_unique<JournalOrte>(m_ordner);
+    m_orte.clear();
     if (!frei(m_ordner, QString(), fehler, m_plaetze.get()))
         return false;
     m_plan.eintraege.clear();
     m_gesichert.clear();
     m_bekannt.clear();
-    m_orte.clear();
     m_umbenannt = false;
     // From the first copy on, the change holds its lock.
     m_sperre = sperreNehmen(*m_plaetze, fehler);
     if (!m_sperre)
         return false;
     m_bereit.clear();
-    QStringList kopien;
-    QList<std::pair<QString, QByteArray>> inhalte;
+    // The side files, at their places in the change's folder.
+    QList<const Ordnerplatz*> kopien;
+    QList<std::pair<const Ordnerplatz*, QByteArray>> inhalte;
     // Files whose parts' new bytes are known now (written in place without waiting, each made
     // durable with the others).
-    QStringList geplant;
+    QList<const Ordnerplatz*> geplant;
     m_ohneWarten.clear();
-    // Old files kept under a second name once the journal's text is written (kept copy, file).
-    QList<std::pair<QString, QString>> zweitnamen;
+    // Old files kept under a second name once the journal's text is written (the kept copy's
+    // place, the file's).
+    QList<std::pair<const Ordnerplatz*, const Ordnerplatz*>> zweitnamen;
     NeueDateienOffen neue;
     const auto weg = [&] {
-        for (const QString& k : kopien)
-            m_fs.entfernen(k);
+        for (const Ordnerplatz* k : kopien)
+            m_fs.entfernenAm(*k);
         m_bereit.clear();
         m_sperre.reset();
     };
@@ -697,9 +700,9 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         if (teil.ab >= 0 && !j.hatteAlt)
             return nein(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(ziel)));
         // Refused before anything is begun: the change could be neither made nor taken back.
-        if (const QString linkZiel = LinkZielAusserhalb(ziel); !linkZiel.isEmpty())
+        if (const QString linkZiel = LinkZielAusserhalb(platz); !linkZiel.isEmpty())
             return nein(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), LinkAusserhalbGrund(ziel, linkZiel)));
-        if (j.hatteAlt && teil.inhalt && teil.ab < 0 && QFileInfo(ziel).isFile() && !QFileInfo(ziel).isSymLink()) {
+        if (j.hatteAlt && teil.inhalt && teil.ab < 0 && ArtAmPlatz(platz) == PlatzArt::Datei) {
             // Written whole with content known now: the new file waits beside its place from the
             // start, and the old one is kept under a second name, not copied.
             const std::optional<JournalPruefsumme> summe = JournalPruefsummeAmPlatz(platz, -1, 0, fehler);
@@ -709,9 +712,10 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             j.neuSumme = summeVon(bekanntAls(j), *teil.inhalt);
             const QString neu = nebenName(m_ordner, name, ".neu");
             j.neu = relativ(m_ordner, neu);
-            kopien << neu << alt;
-            inhalte.append({neu, *teil.inhalt});
-            zweitnamen.append({alt, ziel});
+            const Ordnerplatz& neuPlatz = m_plaetze->platz(j.neu);
+            kopien << &neuPlatz << &m_plaetze->platz(j.alt);
+            inhalte.append({&neuPlatz, *teil.inhalt});
+            zweitnamen.append(std::pair<const Ordnerplatz*, const Ordnerplatz*>(&m_plaetze->platz(j.alt), &platz));
             m_bereit.insert(j.ziel.toCaseFolded(), neu);
         } else if (j.hatteAlt) {
             const std::optional<QByteArray> inhalt = alteBytes(platz, teil, fehler);
@@ -724,24 +728,24 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             if (teil.ab >= 0 && teil.inhalt && teil.inhalt->size() == teil.laenge) {
                 // What the change writes there is known from the journal's first text on.
                 j.neuSumme = summeVon(bekanntAls(j), *teil.inhalt);
-                geplant << ziel;
+                geplant << &platz;
             } else {
                 // Until the change writes it through itself or records its end, its own code may
                 // write it.
                 j.offen = true;
             }
-            kopien << alt;
-            inhalte.append({alt, *inhalt});
+            kopien << &m_plaetze->platz(j.alt);
+            inhalte.append({kopien.last(), *inhalt});
         } else {
             // A file that does not exist yet is created by the change itself, empty, under a
             // side name first: the journal knows it by its number, so that taking the change
             // back removes that file and never one that stood there otherwise.
             const QString leer = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".neu");
-            // Made from the change's folder as the operation opened it.
-            if (!neue.machen(leer, ziel, j.angelegt, fehler))
-                return nein();
-            kopien << leer;
             j.neu = relativ(m_ordner, leer);
+            // Made from the change's folder as the operation opened it.
+            if (!neue.machen(m_plaetze->platz(j.neu), ziel, j.angelegt, fehler))
+                return nein();
+            kopien << &m_plaetze->platz(j.neu);
             j.neuSumme = JournalPruefsummeVon(QByteArray());
         }
         m_plan.eintraege << j;
@@ -753,10 +757,10 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     // name after them.
     const auto zweitnamenGeben = [&](QString* f) {
         for (const auto& [alt, ziel] : std::as_const(zweitnamen)) {
-            if (m_fs.verknuepfen(ziel, alt, nullptr))
+            if (m_fs.verknuepfenAm(*ziel, *alt, nullptr))
                 continue;
-            const std::optional<QByteArray> bytes = bytesVon(m_plaetze->platz(relativ(m_ordner, ziel)), -1, 0);
-            if (!bytes || !m_fs.schreiben(alt, *bytes, f))
+            const std::optional<QByteArray> bytes = bytesVon(*ziel, -1, 0);
+            if (!bytes || !m_fs.schreibenAm(*alt, *bytes, f))
                 return false;
         }
         return true;
@@ -767,7 +771,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     // durable with them.
     m_geplant = !geplant.isEmpty();
     if (!journalSchreiben(m_fs, *m_plaetze, JournalName(true), m_plan, fehler, inhalte, true, zweitnamenGeben,
-                          m_geplant ? std::optional<QStringList>(geplant) : std::nullopt))
+                          m_geplant ? std::optional<QList<const Ordnerplatz*>>(geplant) : std::nullopt))
         return nein();
     m_offen = true;
     // The created files into their places.
@@ -792,16 +796,18 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
     if (!m_offen)
         return nein(QStringLiteral("Die Änderung in %1 ist nicht begonnen.").arg(QDir::toNativeSeparators(m_ordner)));
     JournalPlan plan = m_plan;
-    QList<std::pair<QString, QByteArray>> kopien;
+    QList<std::pair<const Ordnerplatz*, QByteArray>> kopien;
     for (const KlammerTeil& teil : teile) {
-        const QString ziel = ort(teil.pfad).ziel;
-        if (teil.ab < 0 || !teil.inhalt || teil.inhalt->size() != teil.laenge || !da(ziel))
-            return nein(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(ziel)));
-        if (const QString linkZiel = LinkZielAusserhalb(ziel); !linkZiel.isEmpty())
-            return nein(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), LinkAusserhalbGrund(ziel, linkZiel)));
-        if (!innen(relativ(m_ordner, ziel)))
+        const Ort& o = ort(teil.pfad);
+        const QString ziel = o.ziel;
+        if (!o.platz)
             return nein(QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner));
-        const std::optional<QByteArray> alt = alteBytes(m_plaetze->platz(relativ(m_ordner, ziel)), teil, fehler);
+        const Ordnerplatz& platz = *o.platz;
+        if (teil.ab < 0 || !teil.inhalt || teil.inhalt->size() != teil.laenge || !AustauschPlatzDa(platz))
+            return nein(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(ziel)));
+        if (const QString linkZiel = LinkZielAusserhalb(platz); !linkZiel.isEmpty())
+            return nein(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), LinkAusserhalbGrund(ziel, linkZiel)));
+        const std::optional<QByteArray> alt = alteBytes(platz, teil, fehler);
         if (!alt)
             return false;
         if (alt->size() != teil.laenge)
@@ -815,7 +821,7 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
         j.altSumme = JournalPruefsummeVon(*alt);
         j.neuSumme = summeVon(bekanntAls(j), *teil.inhalt);
         plan.eintraege << j;
-        kopien.append({kopie, *alt});
+        kopien.append({&m_plaetze->platz(j.alt), *alt});
     }
     if (kopien.isEmpty())
         return true;
@@ -826,7 +832,7 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
     // before the first of the parts is written.
     if (!journalSchreiben(m_fs, *m_plaetze, JournalName(true), plan, fehler, kopien, true)) {
         for (const auto& [kopie, bytes] : std::as_const(kopien))
-            m_fs.entfernen(kopie);
+            m_fs.entfernenAm(*kopie);
         return false;
     }
     m_plan = plan;
@@ -839,12 +845,26 @@ bool AenderungsKlammer::dazunehmen(const QList<KlammerTeil>& teile, QString* feh
 const AenderungsKlammer::Ort& AenderungsKlammer::ort(const QString& pfad) const
 {
     auto it = m_orte.constFind(pfad);
-    if (it == m_orte.constEnd()) {
-        bool gesehen = false;
-        const QString ziel = vorhanden(pfad, &gesehen);
-        it = m_orte.insert(pfad, {ziel, relativ(m_ordner, ziel).toCaseFolded(), gesehen});
+    if (it != m_orte.constEnd())
+        return *it;
+    Ort o;
+    if (const QString rel = relativ(m_ordner, pfad); m_plaetze && innen(rel) && rel != QLatin1String(".")) {
+        // From the change's folder as it was opened: a file at the name as given is taken as it
+        // stands; another spelling is looked for in that folder, never by its path.
+        o.ziel = pfad;
+        o.platz = &m_plaetze->platz(rel);
+        o.gesehen = AustauschPlatzDa(*o.platz);
+        if (!o.gesehen) {
+            if (const std::optional<QString> e = NameImOrdner(*o.platz)) {
+                o.ziel = QDir(QFileInfo(pfad).path()).filePath(*e);
+                o.platz = &m_plaetze->platz(relativ(m_ordner, o.ziel));
+            }
+        }
+    } else {
+        o.ziel = vorhanden(pfad, &o.gesehen);
     }
-    return *it;
+    o.name = relativ(m_ordner, o.ziel).toCaseFolded();
+    return *m_orte.insert(pfad, o);
 }
 
 bool AenderungsKlammer::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
@@ -857,12 +877,14 @@ bool AenderungsKlammer::schreibenAn(const QString& pfad, qint64 ab, const QByteA
     bool bekannt = false;
     if (!vermerken({{pfad, ab, inhalt}}, false, fehler, &bekannt))
         return false;
-    // Bytes the journal knew from its first text on wait for the disk with the change's others.
-    if (bekannt && m_geplant) {
-        if (!m_fs.schreibenAnOhneWarten(pfad, ab, inhalt, fehler))
+    // At the place found as the change began. Bytes the journal knew from its first text on wait
+    // for the disk with the change's others.
+    const Ordnerplatz* platz = ort(pfad).platz;
+    if (bekannt && m_geplant && platz) {
+        if (!m_fs.schreibenAnAmOhneWarten(*platz, ab, inhalt, fehler))
             return false;
-        m_ohneWarten << pfad;
-    } else if (!m_fs.schreibenAn(pfad, ab, inhalt, fehler)) {
+        m_ohneWarten << platz;
+    } else if (platz ? !m_fs.schreibenAnAm(*platz, ab, inhalt, fehler) : !m_fs.schreibenAn(pfad, ab, inhalt, fehler)) {
         return false;
     }
     m_gesichert.insert(name(pfad));
@@ -998,48 +1020,51 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
         if (e.angelegt >= 0)
             angelegt.insert(e.ziel.toCaseFolded());
     struct Umbenennung {
-        std::unique_ptr<Ordnerplatz> von;
-        std::unique_ptr<Ordnerplatz> nach;
+        const Ordnerplatz* von;
+        const Ordnerplatz* nach;
     };
     std::vector<Umbenennung> umbenennen;
-    QList<std::pair<QString, QByteArray>> neben;
-    QList<std::pair<QString, QByteArray>> vorOrt;
+    // Places made here: the side files beside their files, and the files outside the change's
+    // folder (none found for them as it began).
+    std::vector<std::unique_ptr<Ordnerplatz>> hier;
+    const auto neuerPlatz = [&](auto&&... wo) {
+        hier.push_back(std::make_unique<Ordnerplatz>(wo...));
+        return hier.back().get();
+    };
+    QList<std::pair<const Ordnerplatz*, QByteArray>> neben;
+    QList<std::pair<const Ordnerplatz*, QByteArray>> vorOrt;
     for (const auto& [pfad, inhalt] : dateien) {
         const Ort o = ort(pfad);
         const QString& ziel = o.ziel;
         const QString& schluessel = o.name;
-        QString von = bereit.value(schluessel);
-        if (von.isEmpty()) {
-            if (QFileInfo(ziel).isSymLink() || angelegt.contains(schluessel)) {
-                vorOrt.append({ziel, inhalt});
-                continue;
-            }
-            von = nebenName(QFileInfo(ziel).absolutePath(), QFileInfo(ziel).fileName(), ".neu");
-            neben.append({von, inhalt});
+        const Ordnerplatz* nach = o.platz;
+        if (!nach)
+            nach = neuerPlatz(ziel);
+        const QString wartet = bereit.value(schluessel);
+        if (wartet.isEmpty() && (ArtAmPlatz(*nach) == PlatzArt::Verknuepfung || angelegt.contains(schluessel))) {
+            vorOrt.append({nach, inhalt});
+            continue;
         }
-        auto nach = std::make_unique<Ordnerplatz>(ziel);
-        auto vonPlatz = std::make_unique<Ordnerplatz>(*nach, von);
-        umbenennen.push_back({std::move(vonPlatz), std::move(nach)});
+        // What waits lies in the change's folder as it began; a side file made now beside its file,
+        // in the folder its place opened.
+        const Ordnerplatz* von = !wartet.isEmpty() && m_plaetze
+            ? &m_plaetze->platz(relativ(m_ordner, wartet))
+            : neuerPlatz(*nach, wartet.isEmpty() ? nebenName(nach->ordnerPfad(), QFileInfo(ziel).fileName(), ".neu") : wartet);
+        umbenennen.push_back({von, nach});
+        if (wartet.isEmpty())
+            neben.append({von, inhalt});
     }
     const auto nebenWeg = [&] {
         for (const Umbenennung& u : umbenennen)
             m_fs.entfernenAm(*u.von);
     };
-    const auto alle = [&](const QList<std::pair<QString, QByteArray>>& liste) {
+    // One file (a save of one file) is written as one, several together.
+    const auto alle = [&](const QList<std::pair<const Ordnerplatz*, QByteArray>>& liste) {
         return liste.isEmpty()
-            || (liste.size() == 1 ? m_fs.schreiben(liste.first().first, liste.first().second, fehler)
-                                  : m_fs.schreibenAlle(liste, fehler));
+            || (liste.size() == 1 ? m_fs.schreibenAm(*liste.first().first, liste.first().second, fehler)
+                                  : m_fs.schreibenAlleAm(liste, fehler));
     };
-    // One side file (a save of one file) is made at the place found for it.
-    const auto einzeln = [&]() -> const Ordnerplatz* {
-        if (neben.size() != 1)
-            return nullptr;
-        for (const Umbenennung& u : umbenennen)
-            if (u.von->pfad() == neben.first().first)
-                return u.von.get();
-        return nullptr;
-    }();
-    if (einzeln ? !m_fs.schreibenAm(*einzeln, neben.first().second, fehler) : !alle(neben)) {
+    if (!alle(neben)) {
         nebenWeg();
         return false;
     }
@@ -1064,7 +1089,7 @@ bool AenderungsKlammer::abschliessen()
     // The files changed in place must be on the disk before the way back goes; those written
     // through the change are already, or are now, together.
     if (!m_ohneWarten.isEmpty()) {
-        if (!m_fs.sichernAlle(m_ohneWarten, nullptr))
+        if (!m_fs.sichernAlleAm(m_ohneWarten, nullptr))
             return false;
         m_ohneWarten.clear();
     }
@@ -1109,6 +1134,8 @@ bool AenderungsKlammer::abschliessen()
     }
     m_sperre.reset();
     m_plaetze.reset();
+    m_orte.clear(); // their places lay in the folder let go
+    m_ohneWarten.clear();
     return true;
 }
 
@@ -1122,6 +1149,8 @@ bool AenderungsKlammer::zuruecknehmen(QString* fehler)
     // Taken back, or left for the next load or another program to take back.
     m_sperre.reset();
     m_plaetze.reset();
+    m_orte.clear(); // their places lay in the folder let go
+    m_ohneWarten.clear();
     return ok;
 }
 

@@ -201,6 +201,9 @@ private:
         QString ziel;
         QString name;
         bool gesehen = false; // a file stood at the name as given when it was found
+        // Its place, from the change's folder as it was opened (while the change is open and the
+        // file lies in its folder): every open, write and rename of it acts there.
+        const Ordnerplatz* platz = nullptr;
     };
     const Ort& ort(const QString& pfad) const;
     QString name(const QString& pfad) const { return ort(pfad).name; }
@@ -243,7 +246,7 @@ private:
     // Parts whose new bytes were known at beginnen: written without waiting for the disk
     // (m_ohneWarten, made durable together before the journal goes).
     bool m_geplant = false;
-    QStringList m_ohneWarten;
+    QList<const Ordnerplatz*> m_ohneWarten;
 };
 
 } // namespace velto

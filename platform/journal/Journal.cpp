@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cctype>
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -599,15 +600,21 @@ bool Dateizugriff::schreibenAn(const QString& pfad, qint64 ab, const QByteArray&
     return syncSchreiben(pfad, std::max<qint64>(ab, 0), inhalt, fehler);
 }
 
-bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
+namespace {
+
+// Makes `anzahl` complete files durable, `oeffnen(i)` opening the i-th to be read (-1 with errno
+// where it cannot), `pfad(i)` naming it for a failure: one sync of their file system where the
+// system has it, else each file synced.
+bool alleSichern(qsizetype anzahl, const std::function<int(qsizetype)>& oeffnen,
+                 const std::function<QString(qsizetype)>& pfad, QString* fehler)
 {
-    if (dateien.isEmpty())
+    if (anzahl == 0)
         return true;
 #ifdef __linux__
     // One sync of the file system the files lie on: for thousands of small files a single
     // wait instead of one per file.
     // Any file of them tells the file system: the operation's open of it serves.
-    const int fd = GewoehnlicheDateiGeteilt(dateien.first(), O_RDONLY);
+    const int fd = oeffnen(0);
     if (fd >= 0) {
         const int r = ::syncfs(fd);
         const int nr = errno;
@@ -615,16 +622,29 @@ bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
         if (r == 0)
             return true;
         if (nr != ENOSYS)
-            return schreibFehler(dateien.first(), nr, fehler);
+            return schreibFehler(pfad(0), nr, fehler);
     }
 #endif
-    for (const QString& pfad : dateien) {
-        QFile f;
+    for (qsizetype i = 0; i < anzahl; ++i) {
         errno = 0;
-        if (!GewoehnlicheDateiZumLesen(f, pfad) || ::fsync(f.handle()) != 0)
-            return schreibFehler(pfad, errno ? errno : EIO, fehler);
+        const int fd = oeffnen(i);
+        const bool ok = fd >= 0 && ::fsync(fd) == 0;
+        const int nr = errno ? errno : EIO;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            return schreibFehler(pfad(i), nr, fehler);
     }
     return true;
+}
+
+} // namespace
+
+bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
+{
+    return alleSichern(
+        dateien.size(), [&](qsizetype i) { return GewoehnlicheDateiGeteilt(dateien.at(i), O_RDONLY); },
+        [&](qsizetype i) { return dateien.at(i); }, fehler);
 }
 
 namespace {
@@ -706,6 +726,29 @@ bool Dateizugriff::schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByt
     return schreibenAn(platz.pfad(), ab, inhalt, fehler);
 }
 
+bool Dateizugriff::schreibenAlleAmOhneWarten(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien,
+                                             QString* fehler)
+{
+    QList<std::pair<QString, QByteArray>> pfade;
+    pfade.reserve(dateien.size());
+    for (const auto& [platz, inhalt] : dateien)
+        pfade.append({platz->pfad(), inhalt});
+    return schreibenAlleOhneWarten(pfade, fehler);
+}
+
+bool Dateizugriff::schreibenAnAmOhneWarten(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler)
+{
+    return schreibenAnOhneWarten(platz.pfad(), ab, inhalt, fehler);
+}
+
+bool Dateizugriff::sichernAlleAm(const QList<const Ordnerplatz*>& dateien, QString* fehler)
+{
+    QStringList pfade;
+    for (const Ordnerplatz* p : dateien)
+        pfade << p->pfad();
+    return sichernAlle(pfade, fehler);
+}
+
 bool Dateizugriff::umbenennenIn(const QString& von, const OffenerOrdner& in, const QString& nach, QString* fehler)
 {
     const Ordnerplatz a(von);
@@ -728,19 +771,31 @@ bool Dateizugriff::schreibenIn(const OffenerOrdner& ordner, const QString& name,
 
 bool Dateizugriff::entfernen(const QString& pfad) { return platzEntfernen(Ordnerplatz(pfad)); }
 
-bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString* fehler)
+namespace {
+
+bool platzVerknuepfen(const Ordnerplatz& a, const Ordnerplatz& b, QString* fehler)
 {
-    const Ordnerplatz a(ziel);
-    const Ordnerplatz b(name);
     if (!a)
         return platzFehler(a, fehler);
     if (!b)
         return platzFehler(b, fehler);
     if (::linkat(a.ordner(), a.name(), b.ordner(), b.name(), 0) == 0) {
-        OrdnerNameDa(name);
+        OrdnerNameDa(b.pfad());
         return true;
     }
-    return schreibFehler(name, errno, fehler);
+    return schreibFehler(b.pfad(), errno, fehler);
+}
+
+} // namespace
+
+bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString* fehler)
+{
+    return platzVerknuepfen(Ordnerplatz(ziel), Ordnerplatz(name), fehler);
+}
+
+bool Dateizugriff::verknuepfenAm(const Ordnerplatz& ziel, const Ordnerplatz& name, QString* fehler)
+{
+    return verknuepfen(ziel.pfad(), name.pfad(), fehler);
 }
 
 namespace {
@@ -799,6 +854,10 @@ public:
         return umbenannt(nr, grund, nach.pfad(), fehler);
     }
     bool entfernenAm(const Ordnerplatz& platz) override { return platzEntfernen(platz); }
+    bool verknuepfenAm(const Ordnerplatz& ziel, const Ordnerplatz& name, QString* fehler) override
+    {
+        return platzVerknuepfen(ziel, name, fehler);
+    }
     bool schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler) override
     {
         return syncSchreibenAm(platz, std::max<qint64>(ab, 0), inhalt, fehler);
@@ -814,6 +873,24 @@ public:
     bool schreibenAnOhneWarten(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler) override
     {
         return syncSchreiben(pfad, std::max<qint64>(ab, 0), inhalt, fehler, false);
+    }
+    bool schreibenAlleAmOhneWarten(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien,
+                                   QString* fehler) override
+    {
+        for (const auto& [platz, inhalt] : dateien)
+            if (!syncSchreibenAm(*platz, -1, inhalt, fehler, false))
+                return false;
+        return true;
+    }
+    bool schreibenAnAmOhneWarten(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler) override
+    {
+        return syncSchreibenAm(platz, std::max<qint64>(ab, 0), inhalt, fehler, false);
+    }
+    bool sichernAlleAm(const QList<const Ordnerplatz*>& dateien, QString* fehler) override
+    {
+        return alleSichern(
+            dateien.size(), [&](qsizetype i) { return GewoehnlicheDateiGeteiltAm(*dateien.at(i), O_RDONLY); },
+            [&](qsizetype i) { return dateien.at(i)->pfad(); }, fehler);
     }
 
     bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler) override

@@ -199,10 +199,17 @@ public:
     virtual bool schreibenAm(const Ordnerplatz& platz, const QByteArray& inhalt, QString* fehler);
     virtual bool umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach, QString* fehler);
     virtual bool entfernenAm(const Ordnerplatz& platz);
+    // verknuepfen: the file at `ziel` given the second name at `name`.
+    virtual bool verknuepfenAm(const Ordnerplatz& ziel, const Ordnerplatz& name, QString* fehler);
     // Several files written whole at their places as schreibenAlle writes them, and a part of an
     // existing file written as schreibenAn writes it, at its place.
     virtual bool schreibenAlleAm(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien, QString* fehler);
     virtual bool schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler);
+    // schreibenAlleOhneWarten, schreibenAnOhneWarten and sichernAlle at places found once.
+    virtual bool schreibenAlleAmOhneWarten(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien,
+                                           QString* fehler);
+    virtual bool schreibenAnAmOhneWarten(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler);
+    virtual bool sichernAlleAm(const QList<const Ordnerplatz*>& dateien, QString* fehler);
     // Makes the renames and deletions in `ordner` durable.
     virtual void ordnerSichern(const QString& ordner);
     // The same of the opened folder `ordner`, as it was opened, whatever stands at its name now.

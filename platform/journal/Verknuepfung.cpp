@@ -7,10 +7,11 @@
 
 namespace velto {
 
-QString LinkZielAusserhalb(const QString& pfad)
+QString LinkZielAusserhalb(const QString& pfad) { return LinkZielAusserhalb(Ordnerplatz(pfad)); }
+
+QString LinkZielAusserhalb(const Ordnerplatz& platz)
 {
-    const Ordnerplatz p(pfad);
-    return ArtAmPlatz(p) == PlatzArt::Verknuepfung ? LinkHinausZiel(p) : QString();
+    return ArtAmPlatz(platz) == PlatzArt::Verknuepfung ? LinkHinausZiel(platz) : QString();
 }
 
 QString LinkAusserhalbGrund(const QString& pfad, const QString& ziel)

@@ -11,6 +11,9 @@ namespace velto {
 // begins with the folder's own ("Daten" and "Daten_2026") is outside. Decided as the readers and
 // writers decide it (LinkHinausZiel), from the folder's descriptor.
 QString LinkZielAusserhalb(const QString& pfad);
+// The same of a place an operation found once, from its folder as opened.
+class Ordnerplatz;
+QString LinkZielAusserhalb(const Ordnerplatz& platz);
 // Why a write through such a link is refused, and what to do (a link in the folder that leads
 // on to another link named as such).
 QString LinkAusserhalbGrund(const QString& pfad, const QString& ziel);

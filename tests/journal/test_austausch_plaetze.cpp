@@ -35,8 +35,8 @@ QByteArray lesen(const QString& pfad)
 // new, and taken over from a staging folder its maker opened; carried through or taken back. A
 // folder is looked up from its path a fixed number of times for the whole change (its folder
 // opened as the first file is named, its journals listed; a staging folder emptied as it goes),
-// and twice more for each file whose name must be looked for without regard to case (named in
-// another case than it has, or a new one): none for a file named as it stands, none for a step.
+// none for each file, also one whose name is looked for without regard to case (named in another
+// case than it has) in the folder opened, and none for a step.
 TEST(AustauschPlaetze, LookupsOfAFolderFromAPathDoNotGrowWithTheSteps)
 {
     struct Fall {
@@ -54,7 +54,7 @@ TEST(AustauschPlaetze, LookupsOfAFolderFromAPathDoNotGrowWithTheSteps)
         {"10 files, written", 10, false, false, false, 2, 0},
         {"3 files, taken back", 3, false, true, false, 2, 0},
         {"10 files, taken back", 10, false, true, false, 2, 0},
-        {"10 files named in another case, taken back", 10, false, true, true, 2, 2},
+        {"10 files named in another case, taken back", 10, false, true, true, 2, 0},
         {"3 files from staging", 3, true, false, false, 3, 0},
         {"10 files from staging, taken back", 10, true, true, false, 3, 0},
     };
@@ -140,16 +140,63 @@ TEST(AustauschPlaetze, TheRecoveryOfASwapLooksUpNoMoreForMoreFiles)
     EXPECT_EQ(nachschlagen(10), nachschlagen(3));
 }
 
-// A change in place of records of 3 and of 10 files, carried through or taken back: its copies
-// of the old bytes, the checks of its end, its syncs and the taking back act on the places found
-// as it began. Each file is looked up from its path four times (as the change names it and looks
-// for a link out of the folder at its name, as its copy is written beside it and as its record
-// is written), the change's folder five times for the whole change; none for reading its old
-// bytes, a check, a sync or a step back.
+// A change in place of records of 3 and of 10 files, carried through or taken back, named as
+// they stand or in another case: each file's place is found once from the change's folder opened
+// as it begins (another spelling looked for in that folder), and the link check, its copies of
+// the old bytes, its writes, the checks of its end, its syncs and the taking back act there. The
+// change's folder is looked up from its path twice for the whole change (opened, its journals
+// listed); no file is looked up from its path.
 TEST(AustauschPlaetze, AChangeInPlaceLooksUpEachFileAFixedNumberOfTimes)
 {
-    constexpr quint64 fest = 5;
-    constexpr quint64 jeDatei = 4;
+    constexpr quint64 fest = 2;
+    constexpr quint64 jeDatei = 0;
+    for (const bool anders : {false, true}) {
+        for (const bool zurueck : {false, true}) {
+            for (const int dateien : {3, 10}) {
+                SCOPED_TRACE(QStringLiteral("%1 files, %2%3").arg(dateien).arg(zurueck ? "taken back" : "carried through",
+                                                                                anders ? ", named in another case" : "")
+                                 .toStdString());
+                QTemporaryDir tmp;
+                ASSERT_TRUE(tmp.isValid());
+                const QString ordner = tmp.path();
+                const auto pfad = [&](int i) { return ordner + QStringLiteral("/S%1.DAT").arg(i); };
+                // The name the change is given ("s0.dat" for "S0.DAT").
+                const auto genannt = [&](int i) { return anders ? ordner + QStringLiteral("/s%1.dat").arg(i) : pfad(i); };
+                QList<KlammerTeil> teile;
+                for (int i = 0; i < dateien; ++i) {
+                    ASSERT_TRUE(schreiben(pfad(i), "kopfALT!rest"));
+                    teile << KlammerTeil{genannt(i), 4, 4, QByteArray("NEU!")};
+                }
+                const quint64 vorher = PfadNachschlagen();
+                {
+                    AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
+                    QString fehler;
+                    ASSERT_TRUE(k.beginnen(teile, &fehler)) << qPrintable(fehler);
+                    for (int i = 0; i < dateien; ++i)
+                        ASSERT_TRUE(k.schreibenAn(genannt(i), 4, "NEU!", &fehler)) << qPrintable(fehler);
+                    ASSERT_TRUE(zurueck ? k.zuruecknehmen(&fehler) : k.abschliessen()) << qPrintable(fehler);
+                }
+                const quint64 gezaehlt = PfadNachschlagen() - vorher;
+                std::printf("[ lookups ] change in place of %d files, %s%s: %llu\n", dateien,
+                            zurueck ? "taken back" : "carried through", anders ? ", named in another case" : "",
+                            (unsigned long long)gezaehlt);
+                EXPECT_LE(gezaehlt, fest + jeDatei * quint64(dateien));
+                for (int i = 0; i < dateien; ++i)
+                    EXPECT_EQ(lesen(pfad(i)), zurueck ? "kopfALT!rest" : "kopfNEU!rest") << i;
+                // Written into the files found, none made at the name as given.
+                EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), dateien);
+            }
+        }
+    }
+}
+
+// A change of whole files of 3 and of 10 files and a file it creates, carried through or taken
+// back: the old files kept under second names, the new contents waiting beside them and the
+// file made empty under a side name, each at the place found as the change began; their renames
+// into place, the removals and the taking back act there too. No file is looked up from its path.
+TEST(AustauschPlaetze, AChangeOfWholeFilesLooksUpNoFile)
+{
+    constexpr quint64 fest = 2;
     for (const bool zurueck : {false, true}) {
         for (const int dateien : {3, 10}) {
             SCOPED_TRACE(QStringLiteral("%1 files, %2").arg(dateien).arg(zurueck ? "taken back" : "carried through")
@@ -157,27 +204,34 @@ TEST(AustauschPlaetze, AChangeInPlaceLooksUpEachFileAFixedNumberOfTimes)
             QTemporaryDir tmp;
             ASSERT_TRUE(tmp.isValid());
             const QString ordner = tmp.path();
-            const auto pfad = [&](int i) { return ordner + QStringLiteral("/S%1.DAT").arg(i); };
+            const auto pfad = [&](int i) { return ordner + QStringLiteral("/W%1.DAT").arg(i); };
+            const QString neu = ordner + QStringLiteral("/NEU.DAT");
             QList<KlammerTeil> teile;
+            QList<std::pair<QString, QByteArray>> inhalte;
             for (int i = 0; i < dateien; ++i) {
-                ASSERT_TRUE(schreiben(pfad(i), "kopfALT!rest"));
-                teile << KlammerTeil{pfad(i), 4, 4, QByteArray("NEU!")};
+                ASSERT_TRUE(schreiben(pfad(i), "alt " + QByteArray::number(i)));
+                teile << KlammerTeil{pfad(i), -1, 0, "neu " + QByteArray::number(i)};
+                inhalte.append({pfad(i), "neu " + QByteArray::number(i)});
             }
+            teile << KlammerTeil{neu, -1, 0, std::nullopt};
+            inhalte.append({neu, "neu"});
             const quint64 vorher = PfadNachschlagen();
             {
-                AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
+                AenderungsKlammer k(ordner, QStringLiteral("Ganz"));
                 QString fehler;
                 ASSERT_TRUE(k.beginnen(teile, &fehler)) << qPrintable(fehler);
-                for (int i = 0; i < dateien; ++i)
-                    ASSERT_TRUE(k.schreibenAn(pfad(i), 4, "NEU!", &fehler)) << qPrintable(fehler);
+                ASSERT_TRUE(k.schreibenAlle(inhalte, &fehler)) << qPrintable(fehler);
                 ASSERT_TRUE(zurueck ? k.zuruecknehmen(&fehler) : k.abschliessen()) << qPrintable(fehler);
             }
             const quint64 gezaehlt = PfadNachschlagen() - vorher;
-            std::printf("[ lookups ] change in place of %d files, %s: %llu\n", dateien,
+            std::printf("[ lookups ] change of %d whole files and a new one, %s: %llu\n", dateien,
                         zurueck ? "taken back" : "carried through", (unsigned long long)gezaehlt);
-            EXPECT_LE(gezaehlt, fest + jeDatei * quint64(dateien));
+            EXPECT_LE(gezaehlt, fest);
             for (int i = 0; i < dateien; ++i)
-                EXPECT_EQ(lesen(pfad(i)), zurueck ? "kopfALT!rest" : "kopfNEU!rest") << i;
+                EXPECT_EQ(lesen(pfad(i)), (zurueck ? "alt " : "neu ") + QByteArray::number(i)) << i;
+            EXPECT_EQ(lesen(neu), zurueck ? QByteArray("<fehlt>") : QByteArray("neu"));
+            EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                      dateien + (zurueck ? 0 : 1));
         }
     }
 }
