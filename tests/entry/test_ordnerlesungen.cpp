@@ -100,10 +100,11 @@ TEST_F(Ordnerlesungen, EinSpeichernFragtEinmalNachDemGehaltenenOrdner)
 }
 
 // A save finds each file's place once and hands it on: the folders it looks up from a path are
-// a number per file it writes, never per step that names the file again; the remark files it
-// reads to compare are found from the folder of the first it reads. His first save, which makes
-// his eleven files, and a save of one field changed, bounded at what they cost; a lookup added
-// per step or per file read fails it.
+// a few for the save, none per file it reads or writes and none per step that names a file
+// again (the remark files it reads to compare are found from the folder of the first it reads,
+// its change acts on the places it found as it began). His first save, which makes his eleven
+// files, and a save of one field changed cost the same; a lookup added per step or per file
+// fails it.
 TEST_F(Ordnerlesungen, EinSpeichernSchlaegtJedeDateiEinmalNach)
 {
     auto f = fensterAuf(4);
@@ -111,8 +112,8 @@ TEST_F(Ordnerlesungen, EinSpeichernSchlaegtJedeDateiEinmalNach)
         const char* was;
         QString text;
         long long hoechstens;
-    } faelle[] = {{"his first save", QStringLiteral("Kim liest gern."), 61},
-                  {"a save of one field", QStringLiteral("Kim liest gern und viel."), 13}};
+    } faelle[] = {{"his first save", QStringLiteral("Kim liest gern."), 6},
+                  {"a save of one field", QStringLiteral("Kim liest gern und viel."), 6}};
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.was);
         f->feld(9)->control()->setText(fall.text);
