@@ -388,6 +388,11 @@ int VorOrtOeffnen(const QString& pfad, int flags, int* err, QString* grund, stru
     return oeffnen(pfad, flags, LinkHinaus::Ablehnen, true, err, grund, stand, true);
 }
 
+int GewoehnlicheDateiOeffnenAm(const Ordnerplatz& platz, int flags, int* err, QString* grund, struct ::stat* stand)
+{
+    return amPlatz(platz, flags, LinkHinaus::Folgen, false, err, grund, stand);
+}
+
 int GewoehnlicheDateiGeteiltAm(const Ordnerplatz& platz, int flags, int* err, QString* grund, struct ::stat* stand)
 {
     return amPlatz(platz, flags, LinkHinaus::Folgen, false, err, grund, stand, true);

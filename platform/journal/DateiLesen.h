@@ -58,6 +58,10 @@ void AenderungsSperreGehalten(bool ja);
 int VorOrtOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr,
                   struct ::stat* stand = nullptr);
 
+// The same at a place an operation found once (its folder as the place opened it, never
+// looked up again by a path).
+int GewoehnlicheDateiOeffnenAm(const Ordnerplatz& platz, int flags, int* err = nullptr, QString* grund = nullptr,
+                               struct ::stat* stand = nullptr);
 // The same two at a place an operation found once (its folder as the place opened it, never
 // looked up again by a path).
 int GewoehnlicheDateiGeteiltAm(const Ordnerplatz& platz, int flags, int* err = nullptr, QString* grund = nullptr,

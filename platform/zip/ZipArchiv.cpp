@@ -537,7 +537,7 @@ zip_int64_t ZipArchiv::Impl::quelleCallback(void* state, void* data, zip_uint64_
         } else {
             // Only a plain file, never waited on: what was put at its name since it was added
             // (a pipe, a device) is not packed.
-            const int fd = GewoehnlicheDateiOeffnen(q->pfad, O_RDONLY);
+            const int fd = GewoehnlicheDateiOeffnenAm(Ordnerplatz(impl->ordnerVon(q->pfad), q->pfad), O_RDONLY);
             if (fd < 0 || !q->datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
                 if (fd >= 0)
                     ::close(fd);

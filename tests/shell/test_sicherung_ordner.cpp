@@ -84,9 +84,8 @@ TEST(SicherungOrdner, EineSicherungSchlaegtJedeDateiHoechstensEinmalNach)
         }
         std::printf("%s: %llu lookups at %d files, %llu at %d\n", w.was, (unsigned long long)gezaehlt.at(0), groessen.at(0),
                     (unsigned long long)gezaehlt.at(1), groessen.at(1));
-        // One per file more: the packer's open of a second name by its path. The listing, the
-        // second names, the check of the sizes and the archive's read-back find each file from
-        // its folder as found once.
-        EXPECT_LE(gezaehlt.at(1) - gezaehlt.at(0), quint64(groessen.at(1) - groessen.at(0)));
+        // None per file: the listing, the second names, the check of the sizes, the packer's
+        // opens and the archive's read-back find each file from its folder as found once.
+        EXPECT_EQ(gezaehlt.at(1), gezaehlt.at(0));
     }
 }
