@@ -712,13 +712,21 @@ bool Dateizugriff::umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach,
 
 bool Dateizugriff::entfernenAm(const Ordnerplatz& platz) { return entfernen(platz.pfad()); }
 
-bool Dateizugriff::schreibenAlleAm(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien, QString* fehler)
+namespace {
+// A file access that knows paths only (a test's) is given each place's path.
+QList<std::pair<QString, QByteArray>> pfadeVon(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien)
 {
     QList<std::pair<QString, QByteArray>> pfade;
     pfade.reserve(dateien.size());
     for (const auto& [platz, inhalt] : dateien)
         pfade.append({platz->pfad(), inhalt});
-    return schreibenAlle(pfade, fehler);
+    return pfade;
+}
+} // namespace
+
+bool Dateizugriff::schreibenAlleAm(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien, QString* fehler)
+{
+    return schreibenAlle(pfadeVon(dateien), fehler);
 }
 
 bool Dateizugriff::schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler)
@@ -729,11 +737,7 @@ bool Dateizugriff::schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByt
 bool Dateizugriff::schreibenAlleAmOhneWarten(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien,
                                              QString* fehler)
 {
-    QList<std::pair<QString, QByteArray>> pfade;
-    pfade.reserve(dateien.size());
-    for (const auto& [platz, inhalt] : dateien)
-        pfade.append({platz->pfad(), inhalt});
-    return schreibenAlleOhneWarten(pfade, fehler);
+    return schreibenAlleOhneWarten(pfadeVon(dateien), fehler);
 }
 
 bool Dateizugriff::schreibenAnAmOhneWarten(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler)
