@@ -159,8 +159,11 @@ void ablehnungUndFrageGesehen(ScriptedDialogs& d)
     QCOMPARE(m[0].icon, MsgIcon::Warning);
     QVERIFY2(m[0].text.startsWith(QString::fromUtf8("Das Kennzeichen „Legasthenie“ kann nicht gesetzt werden")),
              qPrintable(m[0].text));
-    // The place the advice names is a box of this window, which stays usable.
-    QVERIFY2(m[0].text.contains(QStringLiteral("„Spa“. Bitte dort oder im Zeugnis-Eingabefenster")), qPrintable(m[0].text));
+    // The place the advice names is a box of this window, which stays usable, with what it
+    // takes there: the code its key list offers, or nothing.
+    QVERIFY2(m[0].text.contains(QString::fromUtf8("„Spa“. Bitte dort „WIK“ eintragen oder das Feld leeren – mit dem Haken "
+                                                  "nimmt es dann das Kürzel „WIK“ auf –, oder im Zeugnis-Eingabefenster")),
+             qPrintable(m[0].text));
     QCOMPARE(m[1].text, QString::fromUtf8("Die Änderungen wurden nicht gespeichert.\r\n"
                                           "Wollen Sie die Änderungen verwerfen?\r\n"
                                           "Mit „Nein“ bleibt das Fenster mit Ihren Eingaben offen."));
