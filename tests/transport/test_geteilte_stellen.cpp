@@ -142,6 +142,13 @@ Aenderung vierteNote(const char* note)
         s.setZeugnisdaten(S::Z_NOTEN_WPFL, sechzehn);
     };
 }
+// Bytes 47-50 as an older window wrote them, a code whole over the flags' bytes.
+Aenderung roh(const char* vier)
+{
+    return [=](S& s, const WpflSchule&) {
+        s.setZeugnisdaten(S::Z_NOTEN_WPFL, s.zeugnisdaten(S::Z_NOTEN_WPFL).left(12) + QLatin1String(vier));
+    };
+}
 // One of the pupil editor's two boxes ticked, which unticks the other (0: neither).
 Aenderung kennzeichen(char welches)
 {
@@ -190,6 +197,9 @@ TEST(GeteilteStellen, ZeileUndKennzeichenSindJeEinFeld)
         bool frage;         // one question, naming both values
         Seite antwort;      // the side chosen where asked
         const char* danach; // the merged record's fourth row and flags
+        // The rows and flags cannot stand as both sides changed them (a code on a flag's byte):
+        // the question names both fields, and they come together from the side chosen.
+        bool geteilt = false;
     };
     const QList<Fall> faelle = {
         {"VS", "grade on the laptop, subject centrally: the teacher's", "WTG3", {vierteNote("2")}, {viertes("TE", "3")}, true,
@@ -219,6 +229,10 @@ TEST(GeteilteStellen, ZeileUndKennzeichenSindJeEinFeld)
          {kennzeichen('R')}, true, Seite::Lehrer, "F 3 -"},
         {"VS", "dyslexia taken back on the laptop, reading weakness centrally: the centre's", "WTG3L", {kennzeichen(0)},
          {kennzeichen('R')}, true, Seite::Zentrale, "WTG 3 R"},
+        {"GY", "a code with its grade typed over the flags on the laptop, dyslexia centrally: the centre's", "    ",
+         {roh("ETH2")}, {kennzeichen('L')}, true, Seite::Zentrale, "  L", true},
+        {"GY", "a code with its grade typed over the flags on the laptop, dyslexia centrally: the teacher's", "    ",
+         {roh("ETH2")}, {kennzeichen('L')}, true, Seite::Lehrer, "ETH 2 -", true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::string(f.art) + ": " + f.was);
@@ -254,10 +268,17 @@ TEST(GeteilteStellen, ZeileUndKennzeichenSindJeEinFeld)
                 namenGenannt << name;
                 genannt << name + QStringLiteral(": ") + vz.teile.value(k).text + QStringLiteral(" / ") + vl.teile.value(k).text;
             }
-            EXPECT_EQ(genannt.size(), 1) << genannt.join('|').toStdString();
+            EXPECT_EQ(genannt.size(), f.geteilt ? 2 : 1) << genannt.join('|').toStdString();
+            // (At a Mittelschule the course field names the row's subject: a row from one side
+            // and the course field from the other would show another subject, so they come
+            // together too, and the question says why.)
+            if (f.geteilt)
+                EXPECT_FALSE(plan.geteiltGrund.isEmpty());
             const QString frage = genannt.join('|');
             const QString z = gezeigt(zentral, sicht), l = gezeigt(lehrer, sicht);
-            if (z.section(' ', 0, 1) != l.section(' ', 0, 1))
+            if (f.geteilt)
+                EXPECT_TRUE(frage.contains(QStringLiteral("Legasthenie/LRS: Legasthenie / keines"))) << frage.toStdString();
+            else if (z.section(' ', 0, 1) != l.section(' ', 0, 1))
                 EXPECT_TRUE(frage.contains(z.section(' ', 0, 1)) && frage.contains(l.section(' ', 0, 1))) << frage.toStdString();
             else
                 EXPECT_TRUE(frage.startsWith(QStringLiteral("Legasthenie/LRS: "))) << frage.toStdString();
