@@ -315,3 +315,19 @@ TEST(GeteilteStellen, DieFaecherdateiUnterscheidetGrossUndKlein)
     EXPECT_EQ(a.teile.value(zeilen).text, QStringLiteral("Ku 2"));
     EXPECT_FALSE(WpflViertesGelesen(s.zeugnisdaten(S::Z_NOTEN_WPFL), kurs).strittig);
 }
+
+// The merged record takes the rows whole from the side they come from: the fourth row's grade
+// named alone brings its subject with it, so that no grade stands beside the other side's
+// subject whichever of the rows' parts a caller names.
+TEST(GeteilteStellen, EineNoteKommtNieOhneIhrFach)
+{
+    QTemporaryDir tmp;
+    const Schuelersicht sicht = sichtVon(tmp.filePath("gy"), "GY", {{"F", "Französisch"}, {"E", "Englisch"}});
+    const S zentral = schueler(QStringLiteral("Ku 2Tec3    E003"));
+    const S lehrer = schueler(QStringLiteral("Ku 2Tec3    F002"));
+    for (const QString& teil : {zeilen, QStringLiteral("Z%1").arg(S::Z_LRS.pos + 1)}) {
+        SCOPED_TRACE(teil.toStdString());
+        const ZusammengefuehrterSatz e = SatzZusammenfuehren(zentral, lehrer, {teil}, sicht);
+        EXPECT_EQ(WpflZeileGelesen(e.satz.zeugnisdaten(S::Z_NOTEN_WPFL), 3), (WpflZeile{"F", "2"}));
+    }
+}
