@@ -48,6 +48,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
+#include <QPainter>
+#include <QPixmap>
 #include <utility>
 #include <deque>
 #include <functional>
@@ -62,6 +65,9 @@ class ZeugnJDemo : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Pictures are taken of a 1366x768 screen.
+        if (!QCoreApplication::instance() && !qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS").isEmpty())
+            velto::test::OffscreenBildschirm(1366, 768);
         velto::testing::TestAnwendung();
         ASSERT_TRUE(dir.isValid());
         prg = dir.path() + QStringLiteral("/prg/");
@@ -730,10 +736,20 @@ TEST_F(ZeugnJDemo, AGymnasiumRowPrintedOnANamedLineSaysSo)
         if (const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS"); !fotos.isEmpty()) {
             auto* box = f.findChild<QLineEdit*>(QStringLiteral("WPflFName_0"));
             QApplication::processEvents();
-            // The tooltip as the window shows it when the mouse rests on the row.
+            // The tooltip as the window shows it when the mouse rests on the row, drawn over
+            // the window where the screen shows it.
             QToolTip::showText(box->mapToGlobal(box->rect().center()), box->toolTip(), box);
             QApplication::processEvents();
-            f.grab().save(QDir(fotos).filePath(QStringLiteral("ZeugnJ_Gymnasium_Wahlpflichtzeile.png")));
+            QPixmap bild = f.grab();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible()) {
+                    // Below the row, within the window, as the screen shows it there.
+                    const QPixmap tipp = w->grab();
+                    const QPoint unter = box->mapTo(&f, QPoint(0, box->height() + 2));
+                    QPainter maler(&bild);
+                    maler.drawPixmap(std::clamp(unter.x(), 0, std::max(0, bild.width() - tipp.width())), unter.y(), tipp);
+                }
+            bild.save(QDir(fotos).filePath(QStringLiteral("ZeugnJ_Gymnasium_Wahlpflichtzeile.png")));
             QToolTip::hideText();
         }
     });
