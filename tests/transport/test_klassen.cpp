@@ -2093,19 +2093,19 @@ TEST_F(Zusammenfuehren, TheFourthElectivesCodeBesideTheFlagsIsComparedAsShown)
         {"the code, and the dyslexia flag set centrally: the teacher's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
          [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
          {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter „ETH“",
-          "Legasthenie: Zentraldatei „gesetzt“, Klassenleiter „nicht gesetzt“"},
-         MsgAnswer::Yes, QByteArray(12, ' ') + "ETH ", ": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
+          "Legasthenie/LRS: Zentraldatei „Legasthenie“, Klassenleiter „keines“"},
+         MsgAnswer::Yes, QByteArray(12, ' ') + "ETH ", ": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"},
         {"the code, and the dyslexia flag set centrally: the centre's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
          [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
          {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter „ETH“",
-          "Legasthenie: Zentraldatei „gesetzt“, Klassenleiter „nicht gesetzt“"},
-         MsgAnswer::No, QByteArray(12, ' ') + " 10 ", ": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
+          "Legasthenie/LRS: Zentraldatei „Legasthenie“, Klassenleiter „keines“"},
+         MsgAnswer::No, QByteArray(12, ' ') + " 10 ", ": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"},
         {"an unset flag written as a blank", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 48, " "); }, {}, {}, MsgAnswer::Ok,
          leer, QString()},
         {"the reading-weakness flag centrally, a first-row grade on the laptop",
          [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 35, "Ku 2"); }, [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 49, "1"); },
          {}, MsgAnswer::Ok, "Ku 2" + QByteArray(8, ' ') + " 01 ",
-         ": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei Lese-Rechtschreib-Schwäche"},
+         ": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei Legasthenie/LRS"},
     };
     beginnen(int(zeilen.size()), true);
     if (HasFatalFailure())
@@ -2166,8 +2166,12 @@ void zdZeichen(SchuelerSatz& s, int pos, char c)
 }
 // The dyslexia or the reading-weakness flag ticked in the pupil editor, by the fourth row's
 // writer; where it refuses, the editor left the record as it was.
-const Schritt legasthenie = [](SchuelerSatz& s, bool k) { WpflKennzeichenSetzen(s, SchuelerSatz::Z_LEGASTHENIE, true, k); };
-const Schritt lrs = [](SchuelerSatz& s, bool k) { WpflKennzeichenSetzen(s, SchuelerSatz::Z_LRS, true, k); };
+const Schritt legasthenie = [](SchuelerSatz& s, bool k) {
+    WpflKennzeichenSetzen(s, SchuelerSatz::Z_LEGASTHENIE, true, WpflSchule(k ? QStringLiteral("VS") : QString()));
+};
+const Schritt lrs = [](SchuelerSatz& s, bool k) {
+    WpflKennzeichenSetzen(s, SchuelerSatz::Z_LRS, true, WpflSchule(k ? QStringLiteral("VS") : QString()));
+};
 // The dyslexia flag as an older version ticked it: its "1" over whatever byte 48 held, the
 // second letter of a code too.
 const Schritt altesKennzeichen = [](SchuelerSatz& s, bool) { zdZeichen(s, SchuelerSatz::Z_LEGASTHENIE.pos, '1'); };
@@ -2187,11 +2191,11 @@ QMap<QString, QString> wpflGezeigt(const SchuelerSatz& s, bool mitKursfeld)
         const WpflZeile z = WpflZeileGelesen(sechzehn, r, kurs);
         zeilen << z.code + QLatin1Char('/') + z.note;
     }
-    // A flag is set by "1" alone.
-    const auto gesetzt = [&s](ZTeil flagge) { return s.zeugnisdaten(flagge) == QLatin1String("1") ? "gesetzt" : "nicht gesetzt"; };
+    // A flag is set by "1" alone; the two are one choice.
+    const bool l = s.zeugnisdaten(SchuelerSatz::Z_LEGASTHENIE) == QLatin1String("1");
+    const bool r = s.zeugnisdaten(SchuelerSatz::Z_LRS) == QLatin1String("1");
     return {{"Noten der Wahlpflichtfächer", zeilen.join(',')},
-            {"Legasthenie", gesetzt(SchuelerSatz::Z_LEGASTHENIE)},
-            {"Lese-Rechtschreib-Schwäche", gesetzt(SchuelerSatz::Z_LRS)}};
+            {"Legasthenie/LRS", l && r ? "beide" : l ? "Legasthenie" : r ? "LRS" : "keines"}};
 }
 
 } // namespace
@@ -2226,41 +2230,41 @@ TEST_F(Zusammenfuehren, TheFourthRowAndItsFlagsHoldWhatTheCoordinatorChose)
     const QString zusammen = QString::fromUtf8(": zusammengeführt – ");
     const QStringList gekuerztGefragt = {
         QString::fromUtf8("Noten der Wahlpflichtfächer: Zentraldatei „Ku 1, Tec 3, WIK“, Klassenleiter „Ku 2, Tec 3, W“"),
-        QString::fromUtf8("Legasthenie: Zentraldatei „nicht gesetzt“, Klassenleiter „gesetzt“")};
+        QString::fromUtf8("Legasthenie/LRS: Zentraldatei „keines“, Klassenleiter „Legasthenie“")};
     // The centre's rows with a code whole on the flag's byte, and the teacher's flag there: the
     // refusal, with the way both can stand.
     const QStringList kennzeichenGrund = {
         QString::fromUtf8("Das Kennzeichen „Legasthenie“ kann nicht gesetzt werden: die vierte Zeile der Wahlpflichtfächer "
                           "hält das Kürzel „WIK“ ganz"),
-        QString::fromUtf8("das Kürzel „WIK“ in die dritte Zeile der Wahlpflichtfächer eintragen")};
+        QString::fromUtf8("Bitte im Zeugnis-Eingabefenster die vierte Zeile leeren, oder, soll „WIK“ statt des Fachs")};
     const QString vomLehrer = QString::fromUtf8("Aus den Daten des Klassenleiters übernommen: ");
     const QString nurZentral = QString::fromUtf8("Nur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: ");
     const QList<Fall> faelle = {
         {"VS", "flag over a whole code", "WIK ", {legasthenie}, {}, MsgAnswer::Ok, {}, "Ku 2Tec3    W10 ", "WIK", vomLehrer},
         {"VS", "flag over a whole code, a grade centrally", "WIK ", {legasthenie}, {ersteNote}, MsgAnswer::Ok, {},
          "Ku 1Tec3    W10 ", "WIK",
-         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie; aus der Zentraldatei Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie/LRS; aus der Zentraldatei Noten der "
                                       "Wahlpflichtfächer")},
         {"VS", "flag over a cut code", "WIK ", {altesKennzeichen}, {}, MsgAnswer::Ok, {}, "Ku 2Tec3    W1K ", "   ", vomLehrer},
         {"VS", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
          "Ku 2Tec3    W1K ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie/LRS; aus der Zentraldatei "
                                       "Geburtsort")},
         {"VS", "flag over a cut code, a grade centrally: the centre's rows", "WIK ", {altesKennzeichen}, {ersteNote},
          MsgAnswer::No, {gekuerztGefragt.first()}, "Ku 1Tec3    W10 ", "WIK",
-         zusammen + QString::fromUtf8("vom Klassenleiter Legasthenie; Fassung der Zentraldatei gewählt für Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter Legasthenie/LRS; Fassung der Zentraldatei gewählt für Noten der "
                                       "Wahlpflichtfächer; Kürzel „WIK“ der vierten Zeile für das Kennzeichen ins 4. "
                                       "Wahlpflichtfach übernommen")},
         {"VS", "reading weakness beside a two-letter code, a grade centrally", "TE0 ", {lrs}, {ersteNote}, MsgAnswer::Ok, {},
          "Ku 1Tec3    TE1 ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Lese-Rechtschreib-Schwäche; aus der Zentraldatei Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter Legasthenie/LRS; aus der Zentraldatei Noten der "
                                       "Wahlpflichtfächer")},
         {"VS", "the flag on both sides, a grade centrally", "WIK ", {legasthenie}, {legasthenie, ersteNote}, MsgAnswer::Ok,
          {}, "Ku 1Tec3    W10 ", "WIK", nurZentral},
         {"VS", "reading weakness centrally over a whole code, a grade on the laptop", "WIK ", {ersteNote}, {lrs},
          MsgAnswer::Ok, {}, "Ku 1Tec3    W01 ", "WIK",
          zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei 4. "
-                                      "Wahlpflichtfach, Lese-Rechtschreib-Schwäche")},
+                                      "Wahlpflichtfach, Legasthenie/LRS")},
         {"VS", "the course field changed on the laptop, a grade centrally: the centre's", "T00 ", {kursfeldTE}, {ersteNote},
          MsgAnswer::No,
          {QString::fromUtf8("4. Wahlpflichtfach: Zentraldatei (leer), Klassenleiter „TE“"),
@@ -2272,40 +2276,40 @@ TEST_F(Zusammenfuehren, TheFourthRowAndItsFlagsHoldWhatTheCoordinatorChose)
                             "Wahlpflichtfächer „Ku 1, Tec 3, TE“.")}},
         {"SVS", "flag over a whole code, a grade centrally", "TE0 ", {legasthenie}, {ersteNote}, MsgAnswer::Ok, {},
          "Ku 1Tec3    T10 ", "TE ",
-         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie; aus der Zentraldatei Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie/LRS; aus der Zentraldatei Noten der "
                                       "Wahlpflichtfächer")},
         {"SVS", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
          "Ku 2Tec3    W1K ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie/LRS; aus der Zentraldatei "
                                       "Geburtsort")},
         {"GY", "flag over a whole code refused on the laptop, a grade centrally", "WIK ", {legasthenie}, {ersteNote},
          MsgAnswer::Ok, {}, "Ku 1Tec3    WIK ", "   ", nurZentral},
         {"GY", "flag over a cut code", "WIK ", {altesKennzeichen}, {}, MsgAnswer::Ok, {}, "Ku 2Tec3    W1K ", "   ", vomLehrer},
         {"GY", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
          "Ku 2Tec3    W1K ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie/LRS; aus der Zentraldatei "
                                       "Geburtsort")},
         {"GY", "flag over a cut code, a grade centrally: the centre's", "WIK ", {altesKennzeichen}, {ersteNote},
          MsgAnswer::No, gekuerztGefragt, "Ku 1Tec3    WIK ", "   ",
-         QString::fromUtf8(": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie"), kennzeichenGrund},
+         QString::fromUtf8(": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"), kennzeichenGrund},
         {"GY", "flag over a cut code, a grade centrally: the teacher's", "WIK ", {altesKennzeichen}, {ersteNote},
          MsgAnswer::Yes, gekuerztGefragt, "Ku 2Tec3    W1K ", "   ",
-         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"), kennzeichenGrund},
+         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"), kennzeichenGrund},
         {"GY", "reading weakness beside a two-letter code, a grade centrally", "TE0 ", {lrs}, {ersteNote}, MsgAnswer::Ok, {},
          "Ku 1Tec3    TE1 ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Lese-Rechtschreib-Schwäche; aus der Zentraldatei Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter Legasthenie/LRS; aus der Zentraldatei Noten der "
                                       "Wahlpflichtfächer")},
         {"GY", "reading weakness centrally beside a two-letter code, a grade on the laptop", "TE0 ", {ersteNote}, {lrs},
          MsgAnswer::Ok, {}, "Ku 1Tec3    TE1 ", "   ",
          zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei "
-                                      "Lese-Rechtschreib-Schwäche")},
+                                      "Legasthenie/LRS")},
         {"RS", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
          "Ku 2Tec3    W1K ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie/LRS; aus der Zentraldatei "
                                       "Geburtsort")},
         {"RS", "flag over a cut code, a grade centrally: the teacher's", "WIK ", {altesKennzeichen}, {ersteNote},
          MsgAnswer::Yes, gekuerztGefragt, "Ku 2Tec3    W1K ", "   ",
-         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"), kennzeichenGrund},
+         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"), kennzeichenGrund},
         {"RS", "the old flag on both sides, the birthplace centrally", "WIK ", {altesKennzeichen},
          {altesKennzeichen, geburtsort}, MsgAnswer::Ok, {}, "Ku 2Tec3    W1K ", "   ", nurZentral},
     };
