@@ -86,6 +86,8 @@ TEST(WrapsAlone, AsThePagesWrapThem)
         {"justified, fonts and sizes mixed, letters spaced",
          "\\pard\\qj " + Satz + "{\\b " + Satz + "}{\\f1\\fs28 " + Satz + "}{\\expndtw20 " + Satz + "}{\\f2\\fs16 " + Satz + "}\\par "},
         {"tab stops and a line break", "\\pard\\tx2268\\tqr\\tx9000 Deutsch\\tab befriedigend\\tab 3 " + Satz + "\\line " + Satz + "\\par "},
+        {"a tab stop far in", "\\pard\\tx6000 Deutsch\\tab " + Satz + "\\par "},
+        {"the same text in other fonts", "\\pard " + lang + "\\par {\\f1\\fs28 " + lang + "}\\par {\\b " + lang + "}\\par "},
         {"optional hyphens, hyphens and slashes",
          "\\pard befrie\\-digend be\\-frie\\-di\\-gend Heimat- und Sachunterricht/Werken Religionslehre/Ethik " + Satz + "\\par "},
         {"a word wider than the line", "\\pard " + QByteArray("Donaudampfschifffahrtsgesellschaftskapit\\'e4n").repeated(4) + "\\par "},
