@@ -186,6 +186,53 @@ TEST(Eigenes, DerRestEinesGetoetetenLaufsDiesesKontosGehtOhneWort)
     EXPECT_EQ(f.readAll(), "draussen");
 }
 
+// A run killed the moment it made a folder (under its side name, before the folder has its rights
+// or its name), and a run that ends cleanly after it made and kept a folder, each in a program of
+// its own.
+TEST(Eigenes, DISABLED_EinLaufDerBeimAnlegenGetoetetWird)
+{
+    setNeuSchrittHaken([](NeuSchritt s, const QString&) {
+        if (s == NeuSchritt::OrdnerAngelegt) {
+            std::fflush(stdout);
+            ::raise(SIGKILL);
+        }
+    });
+    OrdnerOeffnenOderAnlegen(qEnvironmentVariable("VELTO_TEST_ORDNER") + u("/sicherungen"));
+    ADD_FAILURE() << "not killed";
+}
+
+TEST(Eigenes, DISABLED_EinLaufDerSauberEndet)
+{
+    ASSERT_TRUE(OrdnerOeffnenOderAnlegen(qEnvironmentVariable("VELTO_TEST_ORDNER") + u("/Zeugnisse")));
+}
+
+// What a run killed while it made a folder leaves (a folder under its side name) stands on its
+// book from the first moment: its account's next load removes it without a word. A run that ends
+// cleanly leaves no book behind: what it made and kept is no leftover of anyone.
+TEST(Eigenes, EinBeimAnlegenGetoeteterLaufHinterlaesstNurWasSeinNaechsterLaufEntfernt)
+{
+    QTemporaryDir tmp;
+    QProcessEnvironment env;
+    env.insert(u("VELTO_TEST_ORDNER"), tmp.path());
+    const QDir zustand(KontoordnerPfad());
+    ASSERT_FALSE(zustand.path().isEmpty());
+    const QStringList buecher = zustand.entryList({u("ordner-*")}, QDir::Files);
+    const test::Prozessende sauber = test::ImEigenenProzess(u("Eigenes.DISABLED_EinLaufDerSauberEndet"), env);
+    ASSERT_TRUE(sauber.normal);
+    EXPECT_TRUE(QFileInfo(tmp.path() + u("/Zeugnisse")).isDir());
+    EXPECT_EQ(zustand.entryList({u("ordner-*")}, QDir::Files), buecher);
+
+    const test::Prozessende ende = test::ImEigenenProzess(u("Eigenes.DISABLED_EinLaufDerBeimAnlegenGetoetetWird"), env);
+    ASSERT_TRUE(ende.fertig);
+    EXPECT_FALSE(ende.normal);
+    const QStringList halb = QDir(tmp.path()).entryList({AustauschNebenPraefix + u("*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(halb.size(), 1);
+    EXPECT_TRUE(IstWerdenderOrdner(halb.first())) << halb.first().toStdString();
+    const JournalBericht b = JournalWiederherstellen(tmp.path());
+    EXPECT_EQ(b.stehenGelassen, QStringList());
+    EXPECT_EQ(QDir(tmp.path()).entryList({AustauschNebenPraefix + u("*")}, QDir::Dirs | QDir::Hidden), QStringList());
+}
+
 // In a leftover this account proves its own, a folder that is not on a book (moved in) is not
 // entered and stays, named with its owner as what the leftover holds; in a folder not proven its
 // own, nothing is entered, however much of what stands in it is on a book, and the folder itself
