@@ -6,8 +6,10 @@
 //
 // The account's state folder (platform/journal/Kontoordner.h: the books of the folders its runs
 // made, the leftovers it named) is a folder of the test program's own in the temporary folder,
-// handed on to the programs it starts (runs of the same account) and removed at its end: what one
-// test program's runs made or were told is never another's, nor the home's.
+// handed on to the programs it starts (runs of the same account), made where it is first used and
+// removed at the program's end: what one test program's runs made or were told is never
+// another's, nor the home's.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ftw.h>
@@ -44,8 +46,9 @@ void zustandWeg()
     if (::getenv("VELTO_ZUSTAND"))
         return;
     const char* tmp = ::getenv("TMPDIR");
-    std::string muster = std::string(tmp && *tmp ? tmp : "/tmp") + "/velto-zustand-XXXXXX";
-    if (!::mkdtemp(muster.data()))
+    std::string muster = std::string(tmp && *tmp ? tmp : "/tmp") + "/velto-zustand-" + program_invocation_short_name + "-XXXXXX";
+    // A name of its own; the folder itself is made by the first run that keeps something there.
+    if (!::mkdtemp(muster.data()) || ::rmdir(muster.c_str()) != 0)
         return;
     zustandsOrdner() = muster;
     zustandsProzess = ::getpid();
