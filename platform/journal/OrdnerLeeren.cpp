@@ -63,9 +63,10 @@ QString stehenGelassenText(const QString& ordner, uid_t ordnerBesitzer, const QS
         : S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? QStringLiteral("die Datei %1, die %2 gehört und die")
                                                      : QStringLiteral("den Eintrag %1, der %2 gehört und den");
     const QString was = f == o
-        ? QStringLiteral("er gehört %1 und wurde von keinem Programmlauf dieses Benutzerkontos (%2) angelegt")
+        ? QStringLiteral("er gehört %1 und wurde nicht nachweislich von einem Programmlauf dieses Benutzerkontos (%2) "
+                         "angelegt")
               .arg(BenutzerName(uint(ordnerBesitzer)), KontoName())
-        : QStringLiteral("er enthält %1 kein Programmlauf dieses Benutzerkontos (%2) angelegt hat")
+        : QStringLiteral("er enthält %1 kein Programmlauf dieses Benutzerkontos (%2) nachweislich angelegt hat")
               .arg(art.arg(f, BenutzerName(uint(st.st_uid))), KontoName());
     return QStringLiteral("Der Ordner %1 wurde nicht entfernt: %2. Das Programm entfernt nur, was es selbst angelegt "
                           "hat, und öffnet nichts anderes. Bitte prüfen Sie, wem der Inhalt gehört, und entfernen Sie den "

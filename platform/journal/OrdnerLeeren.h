@@ -1,7 +1,9 @@
 #pragma once
 // Emptying a folder the program made for itself (a work folder, the staging folder of an
-// unpack, a backup folder given up) without ever following a symbolic link, so a link planted
-// in its place can never make the program delete files elsewhere.
+// unpack, a backup folder given up, a leftover of a run of this account that is gone) without
+// ever following a symbolic link, so a link planted in its place can never make the program delete
+// files elsewhere; and only where the account proves it made the folder, so no name a member of
+// the share gives a folder of his makes the program empty it.
 #include "platform/journal/Kontoordner.h"
 
 #include <QString>

@@ -277,8 +277,8 @@ TEST(Eigenes, NurWasAufDemBuchStehtWirdBetreten)
             const QString text = gefegt(daten, rest);
             for (const char* d : {"/eigen/DZSN.DAT", "/eigen/tief/DZSN.DAT", "/uebrig.dat"})
                 EXPECT_TRUE(QFile::exists(rest + u(d))) << d;
-            EXPECT_TRUE(text.startsWith(u("Der Ordner %1 wurde nicht entfernt: er gehört %2 und wurde von keinem "
-                                          "Programmlauf dieses Benutzerkontos")
+            EXPECT_TRUE(text.startsWith(u("Der Ordner %1 wurde nicht entfernt: er gehört %2 und wurde nicht "
+                                          "nachweislich von einem Programmlauf dieses Benutzerkontos")
                                             .arg(QDir::toNativeSeparators(rest), besitzer(rest))))
                 << text.toStdString();
             EXPECT_FALSE(text.contains(QDir::toNativeSeparators(rest + u("/eigen")))) << text.toStdString();
