@@ -532,7 +532,8 @@ namespace {
 const QString StandPraefix = QStringLiteral(".velto-stand-");
 
 // Removes the folders of copies in `sicherungen` whose program is gone (its lock there free),
-// each under that lock while it goes.
+// each under that lock while it goes, and only where this account proves it made it (a run of
+// its own that is gone: OrdnerSicherLeeren); any other stays, named once.
 void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
 {
     for (const QString& n : sicherungen.namen()) {
@@ -542,7 +543,6 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
         if (kennung.isEmpty() || kennung == JournalKennung())
             continue;
         const JournalSperre uebernommen(sicherungen.offen(), kennung, JournalSperre::Versuchen);
-        // Only what the program made goes; a folder another account put there stays, named.
         QString fehler;
         if (uebernommen.gehalten()
             && !OrdnerSicherLeeren(OffenerOrdner::unterordner(sicherungen.offen(), n, false), OrdnerLeerenArt::Entfernen,

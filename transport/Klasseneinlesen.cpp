@@ -811,23 +811,33 @@ bool kopienGanz(const QDir& d, const QByteArray& marke)
     return true;
 }
 
+// Shows why a leftover stays (OrdnerSicherLeeren: once per leftover and account).
+void restMelden(const QString& fehler)
+{
+    if (!fehler.isEmpty())
+        msgBox(fehler, TitelSicherung, MsgIcon::Warning);
+}
+
 // Removes a read-back's backup folder that holds nothing it replaced: empty; marked unfinished
 // with a copy that is not whole (the read-back was killed while copying, before its change
 // began); or marked unfinished with every copy the same as the data file of its name (its
-// change was never made, or was taken back).
+// change was never made, or was taken back). Only a folder this account proves it made goes
+// (OrdnerSicherLeeren): another account's stays, named once.
 void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
 {
     const QDir d(ordner);
     const QFileInfoList inhalt = d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (inhalt.isEmpty()) {
-        StandardDateizugriff().entfernen(ordner);
+        OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::LeerEntfernen);
         return;
     }
     QByteArray marke;
     if (!AustauschPfadDa(d.filePath(SicherungUnfertig)) || !lesen(d.path(), SicherungUnfertig, marke))
         return;
+    QString fehler;
     if (!kopienGanz(d, marke)) {
-        OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen);
+        if (!OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen, &fehler))
+            restMelden(fehler);
         return;
     }
     for (const QFileInfo& fi : inhalt) {
@@ -838,30 +848,31 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
             || kopie != jetzt)
             return;
     }
-    OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen);
+    if (!OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen, &fehler))
+        restMelden(fehler);
 }
 
-// What killed or refused read-backs and exports left behind: the entries of the work folder
-// that `vorbei` takes for over, and backup folders that hold nothing a read-back replaced.
+// What killed or refused read-backs and exports left behind: the folders of the work folder
+// that `vorbei` takes for over, and backup folders that hold nothing a read-back replaced; each
+// only where this account proves it made it (OrdnerSicherLeeren), whatever its name. A file in
+// the work folder is no run's (a run works in a folder of its own) and stays.
 void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileInfo&)>& vorbei)
 {
     // A work folder that is a link leads out of the data folder: nothing is deleted there.
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
-    if (ArtVon(arbeit) != PlatzArt::Verknuepfung) {
+    if (ArtVon(arbeit) == PlatzArt::Ordner) {
         // Listed from the work folder as the file layer reaches it (from the data folder held).
         for (const QString& n : NamenImOrdner(arbeit)) {
             const QFileInfo fi(arbeit + QLatin1Char('/') + n);
-            if (!vorbei(fi))
+            if (ArtVon(fi.absoluteFilePath()) != PlatzArt::Ordner || !vorbei(fi))
                 continue;
             QString fehler;
-            if (ArtVon(fi.absoluteFilePath()) != PlatzArt::Ordner)
-                StandardDateizugriff().entfernen(fi.absoluteFilePath()); // a link goes as the link
-            else if (!OrdnerSicherLeeren(OffenerOrdner::eintreten(fi.absoluteFilePath()), OrdnerLeerenArt::Entfernen, &fehler)
-                     && !fehler.isEmpty())
-                // Only what the program made goes; a folder another account put there stays, named.
-                msgBox(fehler, TitelSicherung, MsgIcon::Warning);
+            if (!OrdnerSicherLeeren(OffenerOrdner::eintreten(fi.absoluteFilePath()), OrdnerLeerenArt::Entfernen, &fehler))
+                restMelden(fehler);
         }
-        StandardDateizugriff().entfernen(arbeit);
+        // The work folder goes with its last run's folder (an empty folder's name: one this
+        // account may not enter too, made for another account alone by an earlier version).
+        OrdnerBewiesenLeerenAm(Ordnerplatz(arbeit), OrdnerLeerenArt::LeerEntfernen, nullptr);
     }
     // The backup folders of read-backs, as the data folder held lists them (no link among them).
     const QString daten = MitSchraegstrich(g.DatPfad);
@@ -1114,11 +1125,11 @@ Arbeitsordner::~Arbeitsordner()
 {
     if (m_ordner.isEmpty())
         return;
-    // Emptied and removed from the work folder held; the work folder itself goes when no other
-    // run has a folder in it.
+    // Emptied and removed from the work folder held; the work folder itself, as held, goes when
+    // no other run has a folder in it and this account made it.
     OrdnerSicherLeeren(m_lauf, OrdnerLeerenArt::Entfernen);
     m_lauf = OffenerOrdner();
-    StandardDateizugriff().entfernen(QFileInfo(QDir::cleanPath(m_ordner)).absolutePath());
+    OrdnerSicherLeeren(m_arbeit, OrdnerLeerenArt::LeerEntfernen);
 }
 
 void KlassenLaufresteEntfernen(const VlGlobal& g)

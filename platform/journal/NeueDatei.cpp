@@ -549,8 +549,8 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
         return -1;
     // Made under a side name of its own, given its rights there and only then put in place: a
     // program killed on the way leaves no folder at the name that others cannot use, only a
-    // side folder that scans leave out, every account of the group may remove and the sweep
-    // of the data folder removes.
+    // side folder that scans leave out, every account of the group may remove and its
+    // account's next run removes (it is on the run's book).
     for (int versuch = 0; versuch < 16; ++versuch) {
         const QByteArray eigen = QFile::encodeName(NebenDateiName(WerdenderOrdnerRest));
         if (::mkdirat(ordnerFd, eigen.constData(), 0700) != 0) {
@@ -558,16 +558,20 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
                 continue;
             return -1;
         }
+        // What it is, by its side name, which no one else knows: written into this run's book
+        // before anything else happens to it, so that whatever stops the run from here on
+        // leaves a folder its account's next run knows for its own.
+        OrdnerKennung k;
+        const bool angelegt = OrdnerKennungVon(ordnerFd, eigen.constData(), k);
+        if (angelegt)
+            EigenerOrdnerAngelegt(k, o, name, eigen);
         schritt(NeuSchritt::OrdnerAngelegt, ordnerFd, eigen);
         struct stat neu {};
         if (eigenenOrdnerEinrichten(ordnerFd, eigen, o, neu)) {
             schritt(NeuSchritt::OrdnerRechteGegeben, ordnerFd, eigen);
             // Known as the program's own once it stands at its name (only such a folder is
-            // ever entered to be emptied), by what it is under its side name, which no one
-            // else knows.
-            OrdnerKennung k;
-            const bool gekannt = OrdnerKennungVon(ordnerFd, eigen.constData(), k) && k.geraet == neu.st_dev
-                                 && k.knoten == neu.st_ino;
+            // ever entered to be emptied): the folder given its rights is the one made.
+            const bool gekannt = angelegt && k.geraet == neu.st_dev && k.knoten == neu.st_ino;
             if (ordnerHinstellen(ordnerFd, eigen, name) == 0) {
                 if (gekannt)
                     EigenerOrdnerGemacht(k);
@@ -575,7 +579,8 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
             }
         }
         const int nr = errno;
-        ::unlinkat(ordnerFd, eigen.constData(), AT_REMOVEDIR);
+        if (::unlinkat(ordnerFd, eigen.constData(), AT_REMOVEDIR) == 0 && angelegt)
+            EigenerOrdnerWeg(k.geraet, k.knoten);
         // ENOENT: the side folder was removed meanwhile by a sweep that took this program for
         // gone; made again. EEXIST: the place was taken meanwhile, and that folder is the one.
         if (nr != ENOENT || ::fstat(ordnerFd, &o) != 0 || o.st_nlink == 0) {

@@ -7,6 +7,7 @@
 // steps of a write changes nothing outside. A file written in place with a second name is not
 // written; one replaced whole is. Every new file has its rights before it has its name, and what
 // a killed program left half made is swept where the program makes folders.
+#include "ToterLauf.h"
 #include "common/Prozessausgabe.h"
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Austausch.h"
@@ -452,9 +453,10 @@ TEST(Datenordner, EineNeueDateiHatIhreRechteSobaldSieIhrenNamenHat)
     }
 }
 
-// What a program killed while it made a folder or file left half made (".velto-tmp-<token>-…-
-// ordner.anlegen") is swept wherever the program makes them: the data folder, its backups'
-// folder and its work folder; not a program's that runs, nor a folder that holds something.
+// What a program of this account killed while it made a folder or file left half made
+// (".velto-tmp-<token>-…-ordner.anlegen", the folder on its run's book) is swept wherever the
+// program makes them: the data folder, its backups' folder and its work folder; not a program's
+// that runs, nor a folder on no book of this account (another's, or a member's), which stays.
 TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
 {
     Ordner o;
@@ -466,6 +468,7 @@ TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
     for (const char* unter : {"", "/sicherungen", "/tempaq"}) {
         const QString ordner = o.daten + u(unter);
         QDir().mkpath(ordner + u("/") + halb);
+        ASSERT_TRUE(test::VomToterLauf(ordner + u("/") + halb, fremd, u("Zeugnisse")));
         // This program's own below the data folder (the data folder's sweep takes it for one
         // its program left).
         if (*unter)
@@ -473,12 +476,14 @@ TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
         ASSERT_TRUE(test::DateiSchreiben(ordner + u("/") + halbeDatei, ""));
         gelegt << ordner;
     }
-    // One that is not empty: no folder being made.
+    // Ones on no book: holding something, and empty.
     const QString voll = AustauschNebenPraefix + fremd + u("-abf-ordner.anlegen");
     QDir().mkpath(o.daten + u("/tempaq/") + voll);
     ASSERT_TRUE(test::DateiSchreiben(o.daten + u("/tempaq/") + voll + u("/x"), "x"));
+    const QString leer = AustauschNebenPraefix + fremd + u("-abg-ordner.anlegen");
+    QDir().mkpath(o.daten + u("/sicherungen/") + leer);
 
-    JournalWiederherstellen(o.daten, nullptr, true);
+    const JournalBericht b = JournalWiederherstellen(o.daten, nullptr, true);
     for (const QString& ordner : std::as_const(gelegt)) {
         SCOPED_TRACE(ordner.toStdString());
         EXPECT_FALSE(QFileInfo::exists(ordner + u("/") + halb));
@@ -487,9 +492,14 @@ TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
             EXPECT_TRUE(QFileInfo(ordner + u("/") + eigen).isDir());
     }
     EXPECT_TRUE(QFileInfo::exists(o.daten + u("/tempaq/") + voll + u("/x")));
+    EXPECT_TRUE(QFileInfo(o.daten + u("/sicherungen/") + leer).isDir());
+    ASSERT_EQ(b.stehenGelassen.size(), 2);
+    EXPECT_TRUE(b.stehenGelassen.join(u("\n")).contains(QDir::toNativeSeparators(o.daten + u("/tempaq/") + voll)))
+        << b.stehenGelassen.join(u("\n")).toStdString();
 
     // The work folder alone, before a run makes its folder there.
     QDir().mkpath(o.daten + u("/tempaq/") + halb);
+    ASSERT_TRUE(test::VomToterLauf(o.daten + u("/tempaq/") + halb, fremd, u("lauf")));
     JournalHalbAngelegtesEntfernen(o.daten + u("/tempaq"), o.daten);
     EXPECT_FALSE(QFileInfo::exists(o.daten + u("/tempaq/") + halb));
 }

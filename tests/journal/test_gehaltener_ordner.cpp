@@ -63,7 +63,9 @@ TEST(GehaltenerOrdner, ListungSyncUndOeffnenEinesGehaltenenOrdnersOeffnenNichts)
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString daten = tmp.path() + u("/daten");
-    ASSERT_TRUE(QDir().mkpath(daten + u("/lauf")));
+    ASSERT_TRUE(QDir().mkpath(daten));
+    // A run folder the program made (only such a folder it empties).
+    ASSERT_TRUE(OffenerOrdner::unterordner(OffenerOrdner::eintreten(daten), u("lauf"), true));
     for (const char* n : {"/A.DAT", "/B.DAT", "/lauf/C.DAT", "/lauf/D.DAT"})
         ASSERT_TRUE(test::DateiSchreiben(daten + u(n), "x"));
     ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());

@@ -107,7 +107,8 @@ protected:
     void eigeneSchreibvorgaenge()
     {
         datei(ordner + u("Bempers.DAT"));
-        QDir().mkpath(ordner + u("arbeit"));
+        // A work folder the program made (only such a folder it empties).
+        ASSERT_TRUE(OffenerOrdner::unterordner(OffenerOrdner::eintreten(ordner), u("arbeit"), true));
         datei(ordner + u("arbeit/Alt.RTF"));
         Dateizugriff& fs = StandardDateizugriff();
         QString fehler;
@@ -287,7 +288,8 @@ TEST_F(OrdnerIndex, NamenOhneOrdner)
 
 // An output's content is synced as data; the rename that put it in place is made durable by
 // one sync of its folder, at the end of the operation, for all its outputs there, and at once
-// for an output outside an operation.
+// for an output outside an operation. The folder the outputs made is synced as data once more:
+// its line on the run's book in the account's state folder, before it stands at its name.
 TEST_F(OrdnerIndex, AusgabenAlsDatenGesichertIhrOrdnerEinmalJeVorgang)
 {
     zaehlung::syncsUnterscheiden();
@@ -300,13 +302,13 @@ TEST_F(OrdnerIndex, AusgabenAlsDatenGesichertIhrOrdnerEinmalJeVorgang)
             ASSERT_TRUE(o.schreiben(u("Karte%1.pdf").arg(i), "%PDF", &fehler)) << fehler.toStdString();
         }
         const zaehlung::Aufrufe im = zaehlung::aufrufe() - vorher;
-        EXPECT_EQ(im.datenSyncs, 3);
+        EXPECT_EQ(im.datenSyncs, 3 + 1);
         EXPECT_EQ(im.ordnerSyncs, 0);
-        EXPECT_EQ(im.syncs, 3);
+        EXPECT_EQ(im.syncs, 3 + 1);
     }
     const zaehlung::Aufrufe lauf = zaehlung::aufrufe() - vorher;
     EXPECT_EQ(lauf.ordnerSyncs, 1);
-    EXPECT_EQ(lauf.syncs, 4);
+    EXPECT_EQ(lauf.syncs, 4 + 1);
     ASSERT_TRUE(AusgabeSchreiben(ordner, u("Zeugnisdokument_5a/Einzeln.pdf"), "%PDF", &fehler)) << fehler.toStdString();
     const zaehlung::Aufrufe einzeln = zaehlung::aufrufe() - vorher - lauf;
     EXPECT_EQ(einzeln.datenSyncs, 1);

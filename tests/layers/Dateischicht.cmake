@@ -20,7 +20,7 @@ endif()
 set(schichten
   "Namen|1" "Fehlertexte|1"
   "Datenordner|2" "Programmordner|2" "Verknuepfung|2"
-  "OrdnerNamen|3" "OrdnerLeeren|3"
+  "OrdnerNamen|3" "OrdnerLeeren|3" "Kontoordner|3"
   "DateiLesen|4" "NeueDatei|4"
   "Sperre|5"
   "Journal|6" "Austausch|6"

@@ -3,6 +3,7 @@
 // coordinator's class export, the teacher's unpack and the read-back. The partial archive of an
 // export or a pack is never written through a link, and an archive whose entry names hide a
 // control character or whose entries share their data is refused naming them.
+#include "../common/EigenerProzess.h"
 #include "../common/Prozessausgabe.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
@@ -13,6 +14,8 @@
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "records/testing/DemoDatensatz.h"
 #include "shell/Datensatzdateien.h"
@@ -25,11 +28,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <time.h>
 #include <zip.h>
 
@@ -581,6 +586,60 @@ TEST_F(Entpacken, AusgabeUndEinlesenZweierProgrammeMischenNichts)
     EXPECT_EQ(datenNachher, vorherOhne);
     EXPECT_FALSE(QFileInfo::exists(KlassenArbeitsordner(d.g)));
     AnwesenheitAbmelden(b);
+}
+
+// A read-back in a program of its own (the data folder and the archive named in the
+// environment), killed once a file stands in the staging folder of its unpack.
+TEST_F(Entpacken, DISABLED_EinEinlesenDasBeimEntpackenGetoetetWird)
+{
+    const QString daten = qEnvironmentVariable("VELTO_TEST_DATEN");
+    VlGlobal g;
+    g.DatPfad = daten;
+    g.PrgPfad = g.BasisPfad = d.g.PrgPfad;
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    TransportUmgebung u;
+    u.fortschritt = [daten](ZipArchiv&) {
+        QDirIterator it(daten + "tempaq", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (it.next().contains("-entpacken/")) {
+                std::fflush(stdout);
+                ::raise(SIGKILL);
+            }
+    };
+    KlassenArchivEinlesen(g, qEnvironmentVariable("VELTO_TEST_ARCHIV"), u);
+    ADD_FAILURE() << "not killed while it unpacked";
+}
+
+// A read-back killed while it unpacks leaves its run's folder in the work folder with the staging
+// folder of its unpack and files in it. The next load of the same account removes them, and the
+// work folder its run made, without a box.
+TEST_F(Entpacken, DenRestEinesBeimEntpackenGetoetetenEinlesensEntferntDasNaechsteLadenOhneWort)
+{
+    const QString archiv = ausgegeben("Einlesen.zip");
+    AnwesenheitAbmelden(d.g);
+    QProcessEnvironment env;
+    env.insert("VELTO_TEST_DATEN", d.g.DatPfad);
+    env.insert("VELTO_TEST_ARCHIV", archiv);
+    const test::Prozessende ende = test::ImEigenenProzess("Entpacken.DISABLED_EinEinlesenDasBeimEntpackenGetoetetWird", env);
+    ASSERT_TRUE(ende.fertig);
+    EXPECT_FALSE(ende.normal);
+    const QString tempaq = QDir::cleanPath(KlassenArbeitsordner(d.g));
+    QStringList reste;
+    for (QDirIterator it(tempaq, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString p = it.next(); p.contains("-entpacken/"))
+            reste << p;
+    ASSERT_FALSE(reste.isEmpty());
+
+    setLaufresteEntfernen(KlassenLaufresteEntfernen);
+    d.dialoge->clear();
+    VlGlobal g;
+    g.DatPfad = d.g.DatPfad;
+    g.PrgPfad = g.BasisPfad = d.g.PrgPfad;
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    setLaufresteEntfernen({});
+    EXPECT_EQ(d.dialoge->messages().size(), 0) << d.dialoge->lastMessage().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tempaq)) << reste.join(' ').toStdString();
+    AnwesenheitAbmelden(g);
 }
 
 namespace {

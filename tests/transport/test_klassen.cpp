@@ -5,9 +5,12 @@
 // password and counter at bytes 616-622 of the school record.
 #include "Dateistand.h"
 #include "journal/Absturz.h"
+#include "journal/GeteilterOrdner.h"
+#include "journal/ToterLauf.h"
 #include "common/Prozessausgabe.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Namen.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
@@ -3000,9 +3003,13 @@ TEST_F(KlasseZurueck, ARefusedReadBackLeavesNoBackupFolder)
     }
 }
 
-// The next read-back sweeps what killed ones left: an unpack's staging folder in the work folder,
-// backup folders that are empty or unfinished with copies the same as the data; a backup that
-// holds replaced data stays, finished or not.
+// The next read-back sweeps what killed read-backs of this account left (each folder on its run's
+// book): an unpack's staging folder in the work folder, a run's folder with its staging folder in
+// it, backup folders that are empty or unfinished with copies the same as the data; a backup that
+// holds replaced data stays, finished or not. Nothing else is removed, whatever its name: a link in
+// the work folder stays (never followed), and the staff's sticky folder a member moved into the
+// work folder or to a backup folder's name, marked unfinished, stays whole and is named with its
+// owner.
 TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
 {
     ausgeben();
@@ -3025,39 +3032,55 @@ TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
         {"Einlesen_5a_010126_1005", marke.constData(), anders.left(1000), false},
         {"Einlesen_5a_010126_1006", marke.constData(), anders, true}, // whole, and not the data: it holds what was replaced
     };
+    const QString t = test::ToteKennung;
     for (const auto& f : faelle) {
         QDir().mkpath(daten + f.ordner);
+        ASSERT_TRUE(test::VomToterLauf(daten + f.ordner, t));
         if (f.unfertig)
             schreiben(daten + f.ordner + "/EINLESEN.UNFERTIG", f.unfertig);
         if (!f.dzsn.isNull())
             schreiben(daten + f.ordner + "/DZSN.DAT", f.dzsn);
     }
-    // The folders killed exports and read-backs left in the work folder, and their staging folders.
-    schreiben(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0/DZSN.DAT", dz);
-    schreiben(daten + "tempaq/lauf-abcdef/DZSN.DAT", dz);
-    schreiben(daten + "tempaq/lauf-abcdef/" + AustauschNebenPraefix + "entpacken-999999-2/DZSN.DAT", dz);
-    // A link of a staging folder's name is never followed: what it leads to stays.
+    // The folders killed read-backs left in the work folder, and their staging folders.
+    const QString tempaq = daten + "tempaq/";
+    const QString staging = AustauschNebenPraefix + t + "-0-entpacken";
+    const QString lauf = "lauf-" + t + "-abcdef";
+    const QString inLauf = lauf + "/" + AustauschNebenPraefix + t + "-2-entpacken";
+    for (const QString& o : {staging, lauf, inLauf}) {
+        schreiben(tempaq + o + "/DZSN.DAT", dz);
+        ASSERT_TRUE(test::VomToterLauf(tempaq + o, t));
+    }
+    // A link in the work folder is never followed nor removed: what it leads to stays.
     schreiben(tmp.filePath("woanders/DZSN.DAT"), dz);
-    ASSERT_TRUE(QFile::link(tmp.filePath("woanders"), daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-1"));
+    const QString link = AustauschNebenPraefix + t + "-1-entpacken";
+    ASSERT_TRUE(QFile::link(tmp.filePath("woanders"), tempaq + link));
+    // The staff's folders a member moved in.
+    test::Geteilt inArbeit(tmp.filePath("geteilt1"));
+    inArbeit.verschieben(tempaq + "abgelegt");
+    test::Geteilt alsSicherung(tmp.filePath("geteilt2"));
+    alsSicherung.verschieben(daten + "Einlesen_5a_010126_1007");
+    schreiben(alsSicherung.ordner + "/EINLESEN.UNFERTIG", marke);
+
     ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
     EXPECT_EQ(lesen(tmp.filePath("woanders/DZSN.DAT")), dz);
     for (const auto& f : faelle)
         EXPECT_EQ(QFileInfo(daten + f.ordner).isDir(), f.bleibt) << f.ordner;
-    // A killed run's folder loses its own files; the staging folder in it, which a program that
-    // is gone made, is not entered: the run's folder stays with it, named with the way out. Every
-    // other leftover of the work folder is gone.
-    const QString lauf = daten + "tempaq/lauf-abcdef";
-    EXPECT_FALSE(QFile::exists(lauf + "/DZSN.DAT"));
-    EXPECT_EQ(lesen(lauf + "/" + AustauschNebenPraefix + "entpacken-999999-2/DZSN.DAT"), dz);
-    EXPECT_EQ(QDir(daten + "tempaq").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"lauf-abcdef"});
-    bool genannt = false;
+    EXPECT_EQ(QDir(tempaq).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({link, "abgelegt"}));
+    EXPECT_EQ(inArbeit.veraendert(), QString());
+    EXPECT_EQ(alsSicherung.veraendert(), QString());
+    QStringList genannt;
     for (const auto& m : dlg->messages())
-        genannt = genannt || (m.text.contains(QDir::toNativeSeparators(lauf)) && m.text.contains("von Hand"));
-    EXPECT_TRUE(genannt);
+        if (m.text.contains("wurde nicht entfernt"))
+            genannt << m.text;
+    ASSERT_EQ(genannt.size(), 2) << genannt.join("\n").toStdString();
+    for (const QString& o : {inArbeit.ordner, alsSicherung.ordner})
+        EXPECT_TRUE(genannt.join("\n").contains(QStringLiteral("Der Ordner %1 wurde nicht entfernt: er gehört %2 ")
+                                                    .arg(QDir::toNativeSeparators(o), BenutzerName(::geteuid()))))
+            << genannt.join("\n").toStdString();
     // The read-back's own backup stays, finished.
     const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
-    EXPECT_EQ(sicherungen.size(), 4);
+    EXPECT_EQ(sicherungen.size(), 5);
     for (const QString& s : sicherungen)
         if (!s.startsWith("Einlesen_5a_010126_"))
             EXPECT_FALSE(QFile::exists(daten + s + "/EINLESEN.UNFERTIG")) << s.toStdString();
