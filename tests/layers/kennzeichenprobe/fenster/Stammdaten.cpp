@@ -102,6 +102,7 @@ void lesen(SchuelerSatz& s, VlGlobal& g, QStringList& teile, QString& a, QString
 // the last, an algorithm that writes into them, a flag byte by a name its place was given, by a
 // pointer or an iterator to it and by a copy that covers it.
 enum Zeugnisteil { TeilLegasthenie = 25, TeilLrs = 26 };
+enum Kennzeichenbyte { LegasthenieByte = 267 };
 #define LRS_BYTE 268
 void weitereUmwege(SchuelerSatz& s, VlGlobal& g, const VlGlobal& andere, QStringList& teile)
 {
@@ -132,6 +133,7 @@ void weitereUmwege(SchuelerSatz& s, VlGlobal& g, const VlGlobal& andere, QString
     const int i = 267;
     roh[i] = '1'; // benannt
     roh[LRS_BYTE] = '1'; // benannt
+    roh[LegasthenieByte] = '1'; // benannt
     std::memcpy(roh.data() + 267, "11", 2); // benannt
     memcpy(roh.data() + 260, "00000000", 8); // benannt
     std::memset(roh.data() + i, '1', 1); // benannt
