@@ -363,7 +363,7 @@ TEST_F(GehaltenerDatensatz, AReloadOfAFolderThatHoldsNoDataSetAnyMoreOffersAnoth
     dlg->answerMessage(MsgAnswer::Cancel);
     MenueUmgebung mu;
     EXPECT_FALSE(ZeugnisseErfassen(g, mu, {}));
-    ASSERT_EQ(dlg->messages().size(), 1) << dlg->messages().at(0).text.toStdString();
+    ASSERT_EQ(dlg->messages().size(), 1) << dlg->lastMessage().text.toStdString();
     EXPECT_EQ(dlg->messages().at(0).text, KeinDatensatzText(daten) + CrLf + "Ohne Datensatz wird das Programm beendet.");
     EXPECT_EQ(stand(daten), vorher);
     EXPECT_FALSE(g.DatensatzGeladen);
