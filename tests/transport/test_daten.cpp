@@ -1097,6 +1097,33 @@ TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHina
     }
 }
 
+// "Daten sichern" and a class's export into a folder of the own folder that is not there yet: the
+// folder is made, and the archive is written into the folder made, whole.
+TEST_F(Transport, InEinenFehlendenOrdnerDesEigenenOrdnersWirdGesichert)
+{
+    datensatz("Daten_J26_1234_5a");
+    const struct {
+        const char* was;
+        std::function<bool(const QString& archiv)> packen;
+    } faelle[] = {
+        {"Daten sichern", [&](const QString& a) { return DatensatzPacken(g, a, u); }},
+        {"the class's export", [&](const QString& a) { return KlasseAusgeben(g, 1, a, u); }},
+    };
+    int n = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString eigen = heim + QString("/Zeugnisse/Neu%1").arg(n++);
+        ASSERT_FALSE(QFileInfo::exists(eigen));
+        dlg->clear();
+        EXPECT_TRUE(f.packen(eigen + "/Archiv.zip")) << dlg->lastMessage().text.toStdString();
+        EXPECT_TRUE(dlg->lastMessage().text.startsWith("Zeugnisdaten wurden zur Sicherung")) << dlg->lastMessage().text.toStdString();
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(eigen + "/Archiv.zip"), ZipOk);
+        EXPECT_FALSE(z.Eintraege().isEmpty());
+        z.ArchivSchliessen();
+    }
+}
+
 // A folder a transport has to make and cannot (a file stands where it or a folder above it
 // would go): the user is told why in the words of the one folder helper, the folder named,
 // and nothing is reported done; the data set, the folders and the medium stay as they were.

@@ -536,6 +536,10 @@ TEST_F(GehaltenerDatensatz, TheSameNameChosenAgainOpensWhatStandsThereNow)
     EXPECT_EQ(QDir::cleanPath(g.DatPfad), QDir::cleanPath(daten));
     EXPECT_TRUE(DatenordnerErsetztGrund(daten).isEmpty());
     EXPECT_TRUE(DatenordnerGehalten(daten));
+    // The program is there once, in the folder it has open now; the folder it held before
+    // keeps no presence of it.
+    EXPECT_EQ(anwesenheiten(daten).size(), 1);
+    EXPECT_TRUE(anwesenheiten(weg).isEmpty());
 }
 
 // A restore into another folder makes that folder the data set's: the folder held before is let
