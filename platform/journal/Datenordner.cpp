@@ -541,31 +541,28 @@ bool ersetzt(const QString& d, QString* ort, QString* amNamen)
 {
     dev_t geraet = 0;
     ino_t knoten = 0;
-    int fd = -1;
     {
         const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
         for (const Datenordner& da : datenordner())
             if (da.pfad == d && da.fd >= 0) {
                 geraet = da.geraet;
                 knoten = da.knoten;
-                fd = ::fcntl(da.fd, F_DUPFD_CLOEXEC, 0);
             }
     }
-    if (geraet == 0 && knoten == 0) {
-        if (fd >= 0)
-            ::close(fd);
+    if (geraet == 0 && knoten == 0)
         return false;
-    }
     struct stat st {};
     const bool da = ::lstat(SystemPfad(d).constData(), &st) == 0;
-    if (da && S_ISDIR(st.st_mode) && st.st_dev == geraet && st.st_ino == knoten) {
-        if (fd >= 0)
-            ::close(fd);
+    if (da && S_ISDIR(st.st_mode) && st.st_dev == geraet && st.st_ino == knoten)
         return false;
+    ort->clear();
+    {
+        // Asked while the folder is held: its descriptor is not let go meanwhile.
+        const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+        for (const Datenordner& e : datenordner())
+            if (e.pfad == d && e.fd >= 0 && e.geraet == geraet && e.knoten == knoten)
+                *ort = ortJetzt(e.fd);
     }
-    *ort = fd >= 0 ? ortJetzt(fd) : QString();
-    if (fd >= 0)
-        ::close(fd);
     if (QDir::cleanPath(*ort) == d)
         ort->clear();
     *amNamen = !da ? QString()
