@@ -640,9 +640,10 @@ QStringList nichtGeleseneKlassen(const QStringList& weitere, QStringList& fremd)
 
 // The closing message: per pupil what came from which side (the teacher's, the centre's, or
 // merged of both, naming the parts), and where the replaced central data are kept.
-// `nichtGelesen`: the archive's other classes, each with its file count.
+// `nichtGelesen`: the archive's other classes, each with its file count. `verschoben`: what
+// happened to the data folder while the read-back worked in the folder its set holds, said first.
 void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seitenwahl& w, const TeilNamen& namen,
-                    const QString& sicherung, const QStringList& nichtGelesen)
+                    const QString& sicherung, const QStringList& nichtGelesen, const QString& verschoben)
 {
     QStringList lehrer, zentrale, beide, lehrerGewaehlt, zentraleGewaehlt;
     int unveraendert = 0;
@@ -703,8 +704,8 @@ void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seite
         beide << name(s) + QStringLiteral(": ") + (zusammen ? QStringLiteral("zusammengeführt – ") : QString())
                      + was.join(QStringLiteral("; "));
     }
-    QString text = QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
-                   + Crlf;
+    QString text = (verschoben.isEmpty() ? QString() : verschoben + Crlf + Crlf) + QStringLiteral("Zeugnisdaten der Klasse ")
+                   + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.") + Crlf;
     auto zeile = [&text](const QString& kopf, const QStringList& namen) {
         if (!namen.isEmpty())
             text += Crlf + kopf + namen.join(QStringLiteral("; "));
@@ -1321,7 +1322,9 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 
     QStringList fremd = fremdeDateien(quelle, klasse, rk, m, rueckSchueler, ausgelassen);
     const QStringList nichtGelesen = nichtGeleseneKlassen(weitere, fremd); // told once, by class
-    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung, nichtGelesen);
+    // The folder of the replaced data named where it is now, under the data folder held.
+    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : DatenordnerOrtJetzt(sicherung),
+                   nichtGelesen, DatenordnerVerschobenText(g.DatPfad));
     einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein, fremd, !archivAbdruck.isEmpty());
     if (!listeFehler.isEmpty())
         rueckspielListeUnlesbarMelden(g, listeFehler);

@@ -135,7 +135,8 @@ void DatensatzNeuLaden(VlGlobal& g)
 
 QString DatensatzArchivName(VlGlobal& g, const QDate& heute)
 {
-    if (g.DatPfad.isEmpty() || !QFileInfo(g.DatPfad).isDir())
+    // The data folder as its set holds it (moved away, it is where its files are read).
+    if (g.DatPfad.isEmpty() || !OrdnerVorhanden(g.DatPfad))
         return QString();
     const QString klassen = DateiImOrdner(g.DatPfad, QStringLiteral("KLALISTN.PNT"));
     if (!DateiVorhanden(klassen))
@@ -481,6 +482,15 @@ QString SchreibFehlerGrund(const QString& ordner, quint64 benoetigt)
 
 bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
+    // The data set the program holds is packed, from the folder its load opened, and the set
+    // stays open meanwhile: a folder whose name leads elsewhere now (moved away, another folder
+    // or a link put there) is named, before anything else is said or asked, and nothing at its
+    // name is packed in its stead. A missing data folder is never replaced by the medium's root
+    // or any other folder.
+    if (const QString ersetzt = DatenordnerErsetztSicherungText(g.DatPfad); !ersetzt.isEmpty()) {
+        msgBox(ersetzt, TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
     if (archivPfad.size() <= 2 || QFileInfo(archivPfad).fileName().isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
         return false;
@@ -491,14 +501,6 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     OffenerOrdner laufwerk;
     if (!LWBereit(LaufwerkVon(archivPfad), &laufwerk))
         return false;
-    // The data set the program holds is packed, from the folder its load opened, and the set
-    // stays open meanwhile: a folder whose name leads elsewhere now (moved away, another folder
-    // or a link put there) is named, and nothing at its name is packed in its stead. A missing
-    // data folder is never replaced by the medium's root or any other folder.
-    if (const QString ersetzt = DatenordnerErsetztSicherungText(g.DatPfad); !ersetzt.isEmpty()) {
-        msgBox(ersetzt, TitelSicherung, MsgIcon::Critical);
-        return false;
-    }
     if (!DatensatzGemeldet(g))
         return false;
     // An archive already there is replaced only when the user says so, asked before the data

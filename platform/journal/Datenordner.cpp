@@ -517,9 +517,28 @@ bool DatenordnerGehalten(const QString& ordner)
     return !ordner.isEmpty() && gehaltenerOrdner(sauber(ordner)) >= 0;
 }
 
-QString DatenordnerErsetztGrund(const QString& ordner)
+namespace {
+
+// Where the folder held as `fd` stands now, as the system names it (the link of its descriptor);
+// empty where the system does not tell it or the folder was removed. For messages only: nothing
+// is opened by it.
+QString ortJetzt(int fd)
 {
-    const QString d = sauber(ordner);
+    char link[40];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char ziel[4096];
+    const ssize_t n = ::readlink(link, ziel, sizeof ziel);
+    if (n <= 0 || size_t(n) >= sizeof ziel || ziel[0] != '/')
+        return QString();
+    const QString ort = QFile::decodeName(QByteArray(ziel, int(n)));
+    return ort.endsWith(QLatin1String(" (deleted)")) ? QString() : ort;
+}
+
+// The held data folder of `d` (clean) whose name leads elsewhere now: where it stands now (empty
+// when not known) and what stands at its name, in words (empty: nothing). False while the name
+// leads to the folder held, or none is held.
+bool ersetzt(const QString& d, QString* ort, QString* amNamen)
+{
     dev_t geraet = 0;
     ino_t knoten = 0;
     {
@@ -531,16 +550,64 @@ QString DatenordnerErsetztGrund(const QString& ordner)
             }
     }
     if (geraet == 0 && knoten == 0)
-        return QString();
+        return false;
     struct stat st {};
-    const bool gleich = ::lstat(SystemPfad(d).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == geraet
-        && st.st_ino == knoten;
-    if (gleich)
+    const bool da = ::lstat(SystemPfad(d).constData(), &st) == 0;
+    if (da && S_ISDIR(st.st_mode) && st.st_dev == geraet && st.st_ino == knoten)
+        return false;
+    ort->clear();
+    {
+        // Asked while the folder is held: its descriptor is not let go meanwhile.
+        const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+        for (const Datenordner& e : datenordner())
+            if (e.pfad == d && e.fd >= 0 && e.geraet == geraet && e.knoten == knoten)
+                *ort = ortJetzt(e.fd);
+    }
+    if (QDir::cleanPath(*ort) == d)
+        ort->clear();
+    *amNamen = !da ? QString()
+        : S_ISLNK(st.st_mode) ? QStringLiteral("eine Verknüpfung")
+        : S_ISDIR(st.st_mode) ? QStringLiteral("ein anderer Ordner")
+                               : QStringLiteral("eine Datei");
+    return true;
+}
+
+} // namespace
+
+QString DatenordnerVerschobenText(const QString& ordner)
+{
+    const QString d = sauber(ordner);
+    QString ort, amNamen;
+    if (!ersetzt(d, &ort, &amNamen))
         return QString();
-    return QStringLiteral("Der Datenordner %1 ist nicht mehr der Ordner, der beim Öffnen der Daten geöffnet wurde: "
-                          "er wurde verschoben oder ersetzt. Das Programm arbeitet nur im geöffneten Ordner weiter; "
-                          "bitte öffnen Sie die Daten erneut.")
-        .arg(QDir::toNativeSeparators(d));
+    QString text = QStringLiteral("Der Datenordner %1 ist nicht mehr der Ordner, der beim Öffnen der Daten geöffnet wurde: ")
+                       .arg(QDir::toNativeSeparators(d));
+    if (ort.isEmpty())
+        return text + QStringLiteral("er wurde verschoben oder ersetzt.");
+    text += QStringLiteral("dieser wurde nach %1 verschoben.").arg(QDir::toNativeSeparators(ort));
+    if (!amNamen.isEmpty())
+        text += QStringLiteral(" Unter dem alten Namen steht jetzt %1.").arg(amNamen);
+    return text;
+}
+
+QString DatenordnerErsetztGrund(const QString& ordner)
+{
+    const QString text = DatenordnerVerschobenText(ordner);
+    return text.isEmpty() ? QString()
+                          : text + QStringLiteral(" Das Programm arbeitet nur im geöffneten Ordner weiter; "
+                                                  "bitte öffnen Sie die Daten erneut.");
+}
+
+QString DatenordnerOrtJetzt(const QString& pfad)
+{
+    const QString p = sauber(pfad);
+    const QString daten = datenordnerVon(p);
+    if (daten.isEmpty())
+        return pfad;
+    QString ort, amNamen;
+    if (!ersetzt(daten, &ort, &amNamen) || ort.isEmpty())
+        return pfad;
+    return ort + p.mid(daten.size());
 }
 
 void ProgrammordnerEintragen(const QString& ordner)

@@ -47,7 +47,15 @@ void DatenordnerFreigeben(const QString& ordner);
 bool DatenordnerGehalten(const QString& ordner);
 // Why the name of the held data folder `ordner` no longer leads to the folder held (moved, or
 // another folder or a link put at its name), naming it; empty while it does or none is held.
+// DatenordnerVerschobenText says what happened and where the folder held stands now (and what
+// stands at its name); DatenordnerErsetztGrund adds that the program goes on in that folder
+// only, for an action refused there.
+QString DatenordnerVerschobenText(const QString& ordner);
 QString DatenordnerErsetztGrund(const QString& ordner);
+// `pfad`, at or below a data folder held whose name leads elsewhere now, as it is reached now:
+// below the place the folder held stands at (for messages that name what an action made there);
+// `pfad` itself otherwise.
+QString DatenordnerOrtJetzt(const QString& pfad);
 // Whether `pfad` lies in a data folder or below one (the folder itself included).
 bool ImDatenordner(const QString& pfad);
 // The data folder `pfad` lies in (or is), cleaned; empty when none.

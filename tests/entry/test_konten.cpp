@@ -6,6 +6,7 @@
 // reorganisation, a class read-back and a backup restored instead of a refused change. Savers
 // of both accounts at once are never refused. Where the test cannot start programs as other
 // accounts (it does not run as the system's administrator), it is skipped.
+#include "common/KurzerOrdner.h"
 #include "ZweiFelder.h"
 #include "common/Prozessausgabe.h"
 #include "journal/Kippen.h"
@@ -196,7 +197,9 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
+    // A folder every account may pass, whatever folder TMPDIR lies in (one closed to others would
+    // keep the other accounts from reaching the data folder at all).
+    velto::test::KurzerOrdner dir;
     QString vorlage, daten, lehrer;
     QMap<uid_t, QString> programm;
     QMap<uid_t, QString> zustaende;

@@ -653,6 +653,7 @@ TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
     EXPECT_TRUE(frage.text.contains("Z26_1234_151125.ZIP")
                 && frage.text.contains("So stehen ihre Daten jetzt:\r\nAbel, Klasse 4a: ganz wie von der Änderung geschrieben."))
         << qPrintable(frage.text);
+    ASSERT_GE(dialoge->messages().size(), 2);
     EXPECT_TRUE(dialoge->messages().at(1).text.contains("zurückgeholt")) << qPrintable(dialoge->messages().at(1).text);
 
     EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 alt}");

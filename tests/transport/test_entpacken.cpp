@@ -518,6 +518,7 @@ TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
     d.dialoge->clear();
     ASSERT_EQ(DatensatzEntpacken(lehrer, gross, ordner, {}), EntpackErgebnis::Entpackt);
     EXPECT_FALSE(QFile::exists(ziel + "/AUSZUG.SUM"));
+    ASSERT_FALSE(d.dialoge->messages().isEmpty());
     EXPECT_TRUE(d.dialoge->messages().first().text.contains("AUSZUG.SUM")) << d.dialoge->messages().first().text.toStdString();
     AnwesenheitAbmelden(lehrer);
 }

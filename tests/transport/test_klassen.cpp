@@ -657,6 +657,7 @@ TEST_F(KlasseZurueck, AReturnedPupilWithoutACentralPlaceIsNamed)
         texte << m.text;
     EXPECT_EQ(texte.filter("Neu, Nina").size(), 1) << texte.join(" | ").toStdString();
     EXPECT_TRUE(texte.filter("Neu, Nina").value(0).contains("nur 3 Schüler")) << texte.join(" | ").toStdString();
+    ASSERT_FALSE(dlg->messages().isEmpty());
     EXPECT_EQ(dlg->messages().first().icon, MsgIcon::Information); // the success itself
 }
 
@@ -825,7 +826,7 @@ TEST_F(KlasseZurueck, TheListOfExportsKeepsItsNewestRecords)
         ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         dlg->clear();
         ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
-        ASSERT_EQ(dlg->messages().size(), 1) << dlg->messages().first().text.toStdString();
+        ASSERT_EQ(dlg->messages().size(), 1) << dlg->lastMessage().text.toStdString();
         EXPECT_FALSE(dlg->lastMessage().text.contains("nicht bekannt")) << dlg->lastMessage().text.toStdString();
         EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
         EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Zentralstadt");

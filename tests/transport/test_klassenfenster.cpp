@@ -877,6 +877,7 @@ private slots:
             f->Command2->click();
         });
         w.befehl("menuSystembVertlN");
+        QVERIFY(!u.dlg->messages().isEmpty());
         QVERIFY(u.dlg->messages().first().text.contains("TcNetzSB.TXT"));
         QCOMPARE(u.dlg->lastMessage().text, "Zeugnisdaten wurden zur Weitergabe an Klassenleiter\r\n nach: " + ordner
                                                 + "/ kopiert.");

@@ -91,6 +91,18 @@ private slots:
         });
         w.befehl("menuDatSichAn");
         QCOMPARE(QFileInfo(vorgeschlagen).fileName(), name);
+        // Its own name not to be made (the class list renamed away for a moment by another
+        // workstation), it proposes none rather than an archive that lies on the medium.
+        const QStringList aufDemStick = QDir(stick).entryList({"*.ZIP", "*.zip"}, QDir::Files);
+        QVERIFY(QFile::rename(g.DatPfad + "KLALISTN.PNT", g.DatPfad + "KLALISTN.WEG"));
+        imDialog<SichDZS1>([&](SichDZS1* d) {
+            vorgeschlagen = d->archivPfad();
+            d->Befehl2->click();
+        });
+        w.befehl("menuDatSichAn");
+        QVERIFY(QFile::rename(g.DatPfad + "KLALISTN.WEG", g.DatPfad + "KLALISTN.PNT"));
+        QVERIFY2(!aufDemStick.contains(QFileInfo(vorgeschlagen).fileName()), qPrintable(vorgeschlagen));
+        QCOMPARE(QDir::cleanPath(vorgeschlagen), QDir::cleanPath(stick));
 
         // A restore of an archive without the pupils' file: refused, naming it, the data folder
         // as it was.
@@ -116,32 +128,42 @@ private slots:
         QCOMPARE(stand(g.DatPfad), vorher);
         QVERIFY(g.DatensatzGeladen);
 
-        // The data folder moved away and an empty folder put at its name.
+        // The data folder moved away, then an empty folder put at its name.
         const QString daten = g.DatPfad;
         const QString weg = prg + "Verschoben/";
         QVERIFY(QDir().rename(QDir::cleanPath(daten), QDir::cleanPath(weg)));
-        QVERIFY(QDir().mkpath(daten));
         QCOMPARE(anwesenheiten(weg).size(), qsizetype(1));
 
-        // "Daten sichern" refuses naming it; its window closed, the program goes on.
-        const QString abgelehnt = DatenordnerErsetztSicherungText(daten);
-        QVERIFY(!abgelehnt.isEmpty());
-        dlg->clear();
-        imDialog<SichDZS1>([&](SichDZS1* d) {
-            d->setArchivPfad(stick + name);
-            d->Befehl1->click();
-            d->Befehl2->click();
-        });
-        w.befehl("menuDatSichAn");
-        QCOMPARE(dlg->messages().size(), qsizetype(1));
-        QCOMPARE(dlg->messages().at(0).text, abgelehnt);
-        QVERIFY(!QFileInfo::exists(stick + name));
-        QVERIFY(g.DatensatzGeladen);
-        QVERIFY(w.isVisible());
+        // "Daten sichern" proposes the data set's own name still, made from the folder the set
+        // holds, and refuses naming the folder moved and where it stands now, before anything
+        // else, with that name or with none; its window closed, the program goes on.
+        for (const bool mitName : {true, false, true}) {
+            if (!mitName)
+                QVERIFY(QDir().mkpath(daten));
+            const QString abgelehnt = DatenordnerErsetztSicherungText(daten);
+            QVERIFY(abgelehnt.startsWith("Daten konnten nicht gesichert werden!\r\nDer Datenordner " + QDir::cleanPath(daten)));
+            QVERIFY2(abgelehnt.contains(" nach " + QDir::cleanPath(weg) + " verschoben."), qPrintable(abgelehnt));
+            dlg->clear();
+            vorgeschlagen.clear();
+            imDialog<SichDZS1>([&](SichDZS1* d) {
+                vorgeschlagen = d->archivPfad();
+                if (!mitName)
+                    d->setArchivPfad(stick);
+                d->Befehl1->click();
+                d->Befehl2->click();
+            });
+            w.befehl("menuDatSichAn");
+            QCOMPARE(vorgeschlagen, stick + name);
+            QCOMPARE(dlg->messages().size(), qsizetype(1));
+            QCOMPARE(dlg->messages().at(0).text, abgelehnt);
+            QVERIFY(!QFileInfo::exists(stick + name));
+            QVERIFY(g.DatensatzGeladen);
+            QVERIFY(w.isVisible());
+        }
 
         // "Erfassen" names the folder and asks for a data set; cancelled, the program ends, and
         // neither folder keeps a trace of it.
-        const QString gefragt = DatensatzWaehlenText(DatenordnerErsetztGrund(daten));
+        const QString gefragt = DatensatzWaehlenText(DatenordnerVerschobenText(daten));
         dlg->clear();
         dlg->answerMessage(MsgAnswer::Cancel);
         w.befehl("menuZeugnschrAlle");
