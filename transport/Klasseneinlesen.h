@@ -40,10 +40,11 @@ QString KlassenArbeitsordner(const VlGlobal& g);
 // folder's place is never followed. It lies under the program's lock in the data folder for as
 // long as it is there, so that no other program's load takes it for left over, and goes when the
 // command leaves, whatever way it leaves (never through a link), with the work folder once no
-// run has a folder in it.
+// run has a folder in it. `nurDiesesKonto`: a folder only this account can enter, for what a
+// run writes before it is checked (an archive unpacked to be read back).
 class Arbeitsordner {
 public:
-    explicit Arbeitsordner(const VlGlobal& g);
+    explicit Arbeitsordner(const VlGlobal& g, bool nurDiesesKonto = false);
     ~Arbeitsordner();
     Arbeitsordner(const Arbeitsordner&) = delete;
     Arbeitsordner& operator=(const Arbeitsordner&) = delete;

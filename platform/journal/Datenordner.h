@@ -81,8 +81,9 @@ public:
     // missing (NeuerOrdnerIn).
     static OffenerOrdner unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen);
     // A new folder of the program's own in `oben`: `praefix` and a part no one can guess, made
-    // new (never one that was there) and opened without following a link.
-    static OffenerOrdner neuIn(const OffenerOrdner& oben, const QString& praefix);
+    // new (never one that was there) and opened without following a link; `nurDiesesKonto`: one
+    // only this account can enter (EigenerOrdnerIn).
+    static OffenerOrdner neuIn(const OffenerOrdner& oben, const QString& praefix, bool nurDiesesKonto = false);
 
     explicit operator bool() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
