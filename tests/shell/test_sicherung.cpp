@@ -1134,12 +1134,23 @@ TEST_F(SicherungTest, TheBackupWayOutRefusesABackupThatIsNoWholeDataSet)
     const QMap<QString, QByteArray> gesichert = test::ArchivDateien(archiv());
     const QStringList eintraegeVorher = test::AlleEintraege(dat);
     const QMap<QString, QByteArray> vorher = dateienMitInhalt(dat);
-    for (const QStringList& fehlt : {QStringList{"KLAVERN.PNT"}, QStringList{"ALDATZ.DAT", "KLALISTN.PNT"}}) {
-        SCOPED_TRACE(fehlt.join(' ').toStdString());
+    // Files left out, or the pupils' file emptied as a worn medium leaves it: checked as a load
+    // checks a data set before anything is replaced.
+    const struct {
+        QStringList fehlt;
+        QString leer;
+        QStringList zeilen;
+    } faelle[] = {
+        {{"KLAVERN.PNT"}, {}, {"KLAVERN.PNT: im Archiv nicht enthalten"}},
+        {{"ALDATZ.DAT", "KLALISTN.PNT"}, {}, {"ALDATZ.DAT: im Archiv nicht enthalten", "KLALISTN.PNT: im Archiv nicht enthalten"}},
+        {{}, "DZSN.DAT", {"die Datei DZSN.DAT hat nur 0 Sätze"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE((f.fehlt.join(' ') + f.leer).toStdString());
         QList<test::GepackterEintrag> eintraege;
         for (auto it = gesichert.begin(); it != gesichert.end(); ++it)
-            if (!fehlt.contains(it.key()))
-                eintraege << test::gepackterEintrag(it.key().toLatin1(), it.value());
+            if (!f.fehlt.contains(it.key()))
+                eintraege << test::gepackterEintrag(it.key().toLatin1(), it.key() == f.leer ? QByteArray() : it.value());
         QFile a(archiv());
         ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_GT(a.write(test::rohZip(eintraege)), 0);
@@ -1147,8 +1158,8 @@ TEST_F(SicherungTest, TheBackupWayOutRefusesABackupThatIsNoWholeDataSet)
         QString meldung;
         EXPECT_FALSE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung));
         EXPECT_TRUE(meldung.contains(QString::fromUtf8("enthält keinen vollständigen Datenbestand"))) << qPrintable(meldung);
-        for (const QString& n : fehlt)
-            EXPECT_TRUE(meldung.contains(n + ": im Archiv nicht enthalten")) << qPrintable(meldung);
+        for (const QString& z : f.zeilen)
+            EXPECT_TRUE(meldung.contains(z)) << qPrintable(meldung);
         EXPECT_EQ(test::AlleEintraege(dat), eintraegeVorher);
         EXPECT_TRUE(dateienMitInhalt(dat) == vorher);
     }

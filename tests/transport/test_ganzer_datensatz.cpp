@@ -152,7 +152,7 @@ TEST_F(GanzerDatensatz, ARestoreTakesOnlyAWholeDataSet)
             const MessageRequest letzte = d.dialoge->lastMessage();
             EXPECT_EQ(letzte.icon, MsgIcon::Critical);
             EXPECT_TRUE(letzte.text.contains(QString::fromLatin1(f.datei))) << qPrintable(letzte.text);
-            EXPECT_EQ(stand(daten), vorher);
+            EXPECT_TRUE(stand(daten) == vorher);
             EXPECT_EQ(nebenan(), nebenVorher);
             EXPECT_FALSE(QFileInfo::exists(neu));
             EXPECT_TRUE(d.g.DatensatzGeladen);
@@ -232,6 +232,29 @@ TEST_F(GanzerDatensatz, TheCheckNamesEachFileAndWhatIsWrongWithIt)
         {"a pupils' file one record short",
          [&] { test::DateiSchreiben(ordner + "DZSN.DAT", schueler.left(schueler.size() - SchuelerSatz::Laenge)); },
          QStringLiteral("die Datei DZSN.DAT hat nur %1 Sätze").arg(saetze - 1)},
+        {"an empty school record file", [&] { test::DateiSchreiben(ordner + "ALDATZ.DAT", QByteArray()); },
+         QStringLiteral("ALDATZ.DAT: sie ist leer, der Schulsatz fehlt")},
+        {"the subjects' file one record short",
+         [&] {
+             const QByteArray faecher = lesen(ordner + "Faecher.DAT");
+             test::DateiSchreiben(ordner + "Faecher.DAT", faecher.chopped(FachSatz::Laenge));
+         },
+         QStringLiteral("Faecher.PNT: Eintrag")},
+        {"a class list naming a pupil beyond the pupils' file",
+         [&] {
+             KlassenSatz k;
+             ASSERT_TRUE(k.setRoh(klassen.left(KlassenSatz::Laenge)));
+             k.setSatzNr(1, int(saetze) + 5);
+             test::DateiSchreiben(ordner + "KLALISTN.PNT", k.roh() + klassen.mid(KlassenSatz::Laenge));
+         },
+         QStringLiteral("KLALISTN.PNT: die Klasse %1 nennt als Schüler 1 den Satz %2, die Datei DZSN.DAT hat nur %3 Sätze")
+             .arg([&] {
+                 KlassenSatz k;
+                 k.setRoh(klassen.left(KlassenSatz::Laenge));
+                 return k.wert(KlassenSatz::K_NAME).trimmed();
+             }())
+             .arg(saetze + 5)
+             .arg(saetze)},
         {"the personal remark lines without the last",
          [&] { test::DateiSchreiben(ordner + zeilenName, lesen(daten + zeilenName).chopped(BempersSatz::Laenge)); },
          zeilenName + QStringLiteral(": Fuchs, Paul der Klasse 7a nennt ihren Satz 3, sie hat nur 2 Sätze")},
@@ -293,8 +316,31 @@ TEST_F(GanzerDatensatz, AReadBackRefusesAFolderAtEachMemberItReads)
         EXPECT_TRUE(d.dialoge->lastMessage().text.contains(QString::fromUtf8(name) + ": im Archiv ein Ordner, keine Datei"))
             << qPrintable(boxen());
         EXPECT_EQ(d.dialoge->lastMessage().icon, MsgIcon::Critical);
-        EXPECT_EQ(stand(daten), vorher);
+        EXPECT_TRUE(stand(daten) == vorher);
     }
+    // The pupils' file cut in half: what the archive brought is checked before the class is
+    // taken, and refused naming it.
+    ASSERT_TRUE(test::rohArchiv(archiv, geaendert(ganz, "DZSN.DAT", [](QByteArray b) -> std::optional<QByteArray> {
+                                    return b.left(b.size() / 2);
+                                })));
+    d.dialoge->clear();
+    EXPECT_FALSE(KlassenArchivEinlesen(d.g, archiv, u));
+    EXPECT_TRUE(d.dialoge->lastMessage().text.contains(QStringLiteral("keinen vollständigen Datenbestand")))
+        << qPrintable(boxen());
+    EXPECT_TRUE(d.dialoge->lastMessage().text.contains(QStringLiteral("die Datei DZSN.DAT hat nur"))) << qPrintable(boxen());
+    EXPECT_TRUE(stand(daten) == vorher);
+    // A class folder read back, with a folder at the personal remark lines: named.
+    const QString klassenOrdner = d.tmp.filePath("klasse/");
+    QDir().mkpath(klassenOrdner);
+    for (const auto& e : ganz)
+        if (e.first != "BEMPERS.DAT")
+            ASSERT_TRUE(test::DateiSchreiben(klassenOrdner + QString::fromUtf8(e.first), e.second));
+    ASSERT_TRUE(QDir().mkpath(klassenOrdner + "BEMPERS.DAT"));
+    d.dialoge->clear();
+    EXPECT_FALSE(KlassenOrdnerEinlesen(d.g, klassenOrdner, u));
+    EXPECT_TRUE(d.dialoge->lastMessage().text.contains(QStringLiteral("BEMPERS.DAT: keine gewöhnliche Datei, sondern ein Ordner")))
+        << qPrintable(boxen());
+    EXPECT_TRUE(stand(daten) == vorher);
 }
 
 // The folder a restore goes into, looked at for a link and then exchanged for one to another data
@@ -333,7 +379,7 @@ TEST_F(GanzerDatensatz, ALinkPutAtTheTargetAfterItsLookIsNeverWrittenThrough)
         EXPECT_EQ(DatensatzEntpacken(d.g, archiv, ordner, u), EntpackErgebnis::Fehler);
         u.jetzt = uhr;
         EXPECT_GT(gefragt, 0);
-        EXPECT_EQ(stand(anderer), andererVorher);
+        EXPECT_TRUE(stand(anderer) == andererVorher);
         ASSERT_FALSE(d.dialoge->messages().isEmpty());
         // Named as the open met it, not by the look before.
         EXPECT_TRUE(d.dialoge->lastMessage().text.contains(QStringLiteral("Verknüpfung"))) << qPrintable(boxen());
@@ -393,5 +439,63 @@ TEST_F(GanzerDatensatz, DataFilesInASubfolderAreNoDataSet)
     for (const char* n : {"KLAVERN.PNT", "KLALISTN.PNT", "DZSN.DAT", "DZSN.PNT"})
         EXPECT_TRUE(d.dialoge->lastMessage().text.contains(QString::fromLatin1(n) + ": im Archiv nicht enthalten"))
             << qPrintable(boxen());
-    EXPECT_EQ(stand(daten), vorher);
+    EXPECT_TRUE(stand(daten) == vorher);
+}
+
+// What a restore unpacks waits beside the folder it goes into, in a folder of the run only this
+// account can enter (not in the folder, not with the rights of the folder above), and each file
+// comes into the folder with the rights a new file there takes (the group's where the folder
+// gives them); nothing of the unpack is left. The read-back unpacks into a run folder only this
+// account can enter as well.
+TEST_F(GanzerDatensatz, WhatIsUnpackedWaitsWhereOnlyThisAccountReachesIt)
+{
+    gesichert();
+    const QString archiv = stick + "Sicherung.zip";
+    const QString eltern = d.tmp.filePath("eltern");
+    ASSERT_TRUE(QDir().mkpath(eltern));
+    ASSERT_EQ(::chmod(QFile::encodeName(eltern).constData(), 02775), 0);
+    const QString ziel = eltern + "/Daten";
+    const auto nebenOrdner = [](const QString& ordner) {
+        return QDir(ordner).entryList({AustauschNebenPraefix + "*-entpacken"}, QDir::Dirs | QDir::Hidden);
+    };
+    int gesehen = 0;
+    u.fortschritt = [&](ZipArchiv&) {
+        if (gesehen++ > 0)
+            return;
+        const QStringList daneben = nebenOrdner(eltern);
+        ASSERT_EQ(daneben.size(), 1) << qPrintable(QDir(eltern).entryList(QDir::AllEntries | QDir::Hidden).join(' '));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(eltern + "/" + daneben.first()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0700));
+        EXPECT_EQ(nebenOrdner(ziel), QStringList{});
+    };
+    d.dialoge->clear();
+    QString ordner = ziel;
+    ASSERT_EQ(DatensatzEntpacken(d.g, archiv, ordner, u), EntpackErgebnis::Entpackt) << qPrintable(boxen());
+    u.fortschritt = {};
+    EXPECT_GT(gesehen, 0);
+    EXPECT_EQ(nebenOrdner(eltern), QStringList{});
+    EXPECT_EQ(nebenOrdner(ziel), QStringList{});
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ziel + "/DZSN.DAT").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0060, mode_t(0060)) << std::oct << st.st_mode;
+
+    // The read-back's run folder.
+    const QString klasse = stick + "Klasse.zip";
+    ASSERT_TRUE(KlasseAusgeben(d.g, 1, klasse, u)) << qPrintable(boxen());
+    const QString tempaq = KlassenArbeitsordner(d.g);
+    mode_t lauf = 0;
+    u.fortschritt = [&](ZipArchiv&) {
+        if (lauf != 0)
+            return;
+        const QStringList laeufe = QDir(tempaq).entryList({"lauf-*"}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(laeufe.size(), 1);
+        struct stat l {};
+        ASSERT_EQ(::stat(QFile::encodeName(tempaq + laeufe.first()).constData(), &l), 0);
+        lauf = l.st_mode & 07777;
+    };
+    d.dialoge->clear();
+    KlassenArchivEinlesen(d.g, klasse, u);
+    u.fortschritt = {};
+    EXPECT_EQ(lauf, mode_t(0700));
 }
