@@ -1386,8 +1386,8 @@ int ZipArchiv::AllesEntpacken()
     // unpacked files are moved into it in one rename.
     e.eigen = gehalten && d->entpackOben;
     struct stat oben {}, ziel {};
-    const bool daneben = e.eigen && ::fstat(d->entpackOben.fd(), &oben) == 0 && ::fstat(e.ziel.fd(), &ziel) == 0
-                         && oben.st_dev == ziel.st_dev;
+    bool daneben = e.eigen && ::fstat(d->entpackOben.fd(), &oben) == 0 && ::fstat(e.ziel.fd(), &ziel) == 0
+                   && oben.st_dev == ziel.st_dev;
     // The staging folder carries the program's token and lies under its lock in the folder
     // for as long as it is there, so that no other program's load takes it for left over.
     std::optional<JournalSperre> sperre;
@@ -1407,13 +1407,25 @@ int ZipArchiv::AllesEntpacken()
     // Made in the target (or beside it) as it was opened and entered from it, never through a
     // link; held until the swap takes its files.
     const QString stagingName = NebenDateiName(QStringLiteral("entpacken"));
-    const OffenerOrdner& stagingOben = daneben ? d->entpackOben : e.ziel;
-    if ((e.eigen ? EigenerOrdnerIn(stagingOben.fd(), DateinameBytes(stagingName))
-                 : NeuerOrdnerIn(stagingOben.fd(), DateinameBytes(stagingName)))
-        != 0) {
+    const QByteArray stagingBytes = DateinameBytes(stagingName);
+    // Where this account may not write beside the target (a share that lets it write in the data
+    // folder alone), in the target, under its lock from the start.
+    bool gemacht = false;
+    if (daneben) {
+        gemacht = EigenerOrdnerIn(d->entpackOben.fd(), stagingBytes) == 0;
+        if (!gemacht && errno != EACCES && errno != EPERM && errno != EROFS) {
+            m_zielFehlerNr = errno;
+            return ZipFehlerZiel;
+        }
+        daneben = gemacht;
+        if (!daneben && !sperren())
+            return ZipFehlerZiel;
+    }
+    if (!gemacht && (e.eigen ? EigenerOrdnerIn(e.ziel.fd(), stagingBytes) : NeuerOrdnerIn(e.ziel.fd(), stagingBytes)) != 0) {
         m_zielFehlerNr = errno;
         return ZipFehlerZiel;
     }
+    const OffenerOrdner& stagingOben = daneben ? d->entpackOben : e.ziel;
     e.stagingOrdner = OffenerOrdner::unterordner(stagingOben, stagingName, false);
     if (!e.stagingOrdner) {
         m_zielFehlerNr = e.stagingOrdner.fehlerNr();

@@ -24,8 +24,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velto;
 using velto::test::lesen;
@@ -498,4 +503,47 @@ TEST_F(GanzerDatensatz, WhatIsUnpackedWaitsWhereOnlyThisAccountReachesIt)
     KlassenArchivEinlesen(d.g, klasse, u);
     u.fortschritt = {};
     EXPECT_EQ(lauf, mode_t(0700));
+}
+
+// An account that may write in the folder a restore goes into but not in the folder above it
+// (a share that lets it write in its data folder alone): the unpack waits in that folder instead,
+// where only this account can enter it, and the data set is restored. Acting as another account
+// needs the administrator.
+TEST_F(GanzerDatensatz, WhereNothingCanBeMadeBesideTheFolderTheUnpackWaitsInIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another account needs the administrator";
+    gesichert();
+    // In a folder the other account reaches whatever folder the tests run below.
+    QTemporaryDir geteilt(QStringLiteral("/tmp/velto-geteilt-XXXXXX"));
+    ASSERT_TRUE(geteilt.isValid());
+    const QString archiv = geteilt.filePath("Sicherung.zip");
+    ASSERT_TRUE(QFile::copy(stick + "Sicherung.zip", archiv));
+    const QString eltern = geteilt.filePath("schule");
+    const QString ziel = eltern + "/Daten";
+    const QString prg = geteilt.filePath("prg/");
+    ASSERT_TRUE(QDir().mkpath(ziel) && QDir().mkpath(prg));
+    for (const QString& o : {geteilt.path(), eltern, prg})
+        ASSERT_EQ(::chmod(QFile::encodeName(o).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(archiv).constData(), 0644), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(ziel).constData(), 4302, 4302), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(4302, 4302, 4302) != 0 || ::setresuid(4302, 4302, 4302) != 0)
+            ::_exit(97);
+        VlGlobal lehrer;
+        lehrer.PrgPfad = lehrer.BasisPfad = prg;
+        QString ordner = ziel;
+        d.dialoge->clear();
+        const EntpackErgebnis e = DatensatzEntpacken(lehrer, archiv, ordner, u);
+        if (e != EntpackErgebnis::Entpackt)
+            std::fprintf(stderr, "%s\n", qPrintable(boxen()));
+        ::_exit(e == EntpackErgebnis::Entpackt ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(lesen(ziel + "/DZSN.DAT"), lesen(daten + "DZSN.DAT"));
+    EXPECT_EQ(QDir(eltern).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Daten"});
+    EXPECT_EQ(QDir(ziel).entryList({AustauschNebenPraefix + "*"}, QDir::AllEntries | QDir::Hidden), QStringList{});
 }
