@@ -107,9 +107,12 @@ struct Rueckspielung {
 };
 std::optional<Rueckspielung> FruehereRueckspielung(const VlGlobal& g, const QByteArray& abdruck);
 
-// The archive window's read-back: the archive's entries are checked, those of the class's own
-// data set and pupils extracted into a run folder of the work folder, read in, and the run
-// folder removed again.
+// The archive window's read-back: the archive's entries are checked (a folder at the name of a
+// data set's file, or a file every data set holds missing, refuses it naming the entry), those of
+// the class's own data set and pupils extracted into a run folder of the work folder that only
+// this account can enter, checked there as a load checks a data set (DatensatzPruefen, each file
+// read through the open that made it), read in, and the run folder removed again. A class folder
+// read back (KlassenOrdnerEinlesen) is checked the same way before a class of it is taken.
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u = {});
 
 // What the window shows of a chosen archive before it is read: the class, its pupil count and
