@@ -770,7 +770,7 @@ static bool zielAnlegen(const QString& ordner, OffenerOrdner& oben, OffenerOrdne
     if (!oben) {
         ziel = OrdnerOeffnenOderAnlegen(QDir::cleanPath(QFileInfo(ohneSchraegstrich(ordner)).absoluteFilePath()), fehler);
         if (ziel)
-            oben = OffenerOrdner::oeffnen(QFileInfo(ziel.pfad()).path());
+            oben = OffenerOrdner::aufDemWeg(QFileInfo(ziel.pfad()).path());
         if (ziel && !oben)
             *fehler = oben.fehler();
     } else if (angelegt) {
@@ -980,7 +980,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     // through a link at its own name, and held for the restore: what it holds is looked at, copied
     // aside, replaced and counted through the folder opened, whatever is put at its name meanwhile.
     // The data set's own folder is the one its load opened and holds.
-    OffenerOrdner oben = OffenerOrdner::oeffnen(obenPfad);
+    OffenerOrdner oben = OffenerOrdner::aufDemWeg(obenPfad);
     OffenerOrdner ziel = datenordnerDesSatzes(g, ordner) ? OffenerOrdner::oeffnen(zielPfad)
                                                         : zielOeffnen(oben, QFileInfo(zielPfad).fileName());
     if (const QString imWeg = zielImWeg(oben, ziel); !imWeg.isEmpty())

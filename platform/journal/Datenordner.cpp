@@ -956,7 +956,23 @@ OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
         o.abschliessen(grund);
         return o;
     }
-    // The folder itself as the place of an empty name in it: its own name never followed.
+    wieDerPfadFuehrt(o);
+    return o;
+}
+
+OffenerOrdner OffenerOrdner::aufDemWeg(const QString& pfad)
+{
+    if (pfad.isEmpty())
+        return oeffnen(pfad);
+    OffenerOrdner o;
+    o.m_pfad = sauber(pfad);
+    wieDerPfadFuehrt(o);
+    return o;
+}
+
+void OffenerOrdner::wieDerPfadFuehrt(OffenerOrdner& o)
+{
+    // The folder itself as the place of an empty name in it, reached as every folder on a path is.
     // A folder held (the data folder, a folder opened for an action) is taken as it is held.
     const Ordnerplatz p(o.m_pfad + QLatin1Char('/'));
     if (p) {
@@ -975,10 +991,9 @@ OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
         o.m_fehler = !p.grund().isEmpty() ? p.grund()
             : o.m_nr == ENOENT            ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(o.m_pfad))
                                           : OrdnerFehlerText(o.m_pfad, o.m_nr);
-        return o;
+        return;
     }
     o.eintragen();
-    return o;
 }
 
 int UnterordnerOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int& nr, QString& grund)

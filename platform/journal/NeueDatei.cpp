@@ -617,7 +617,9 @@ OffenerOrdner OrdnerOeffnenOderAnlegen(const QString& pfad, QString* fehler)
     QStringList fehlend;
     QString da = ziel;
     for (;;) {
-        OffenerOrdner o = OffenerOrdner::oeffnen(da);
+        // The folder itself never through a link at its name; a folder above it on the way as
+        // the path leads.
+        OffenerOrdner o = fehlend.isEmpty() ? OffenerOrdner::oeffnen(da) : OffenerOrdner::aufDemWeg(da);
         if (o && fehlend.isEmpty())
             return o;
         if (o)

@@ -816,7 +816,8 @@ TEST(Datenordner, DieWacheDesGehaltenenOrdnersNenntNurWasDortSteht)
 // A folder opened by its name is entered from the folder above it, never through a link at its
 // own name: the opener and the one that makes a missing folder refuse it naming the link, also
 // after an operation reached a file through that link, and make nothing where it leads; a link on
-// the way to a folder is followed as the path leads.
+// the way to a folder is followed as the path leads, as is one at the name of the folder above
+// one an action opens (OffenerOrdner::aufDemWeg).
 TEST(OffenerOrdner, EinOrdnerDurchSeinenNamenGeoeffnetNieDurchEineVerknuepfungAnDiesem)
 {
     QTemporaryDir tmp;
@@ -841,17 +842,24 @@ TEST(OffenerOrdner, EinOrdnerDurchSeinenNamenGeoeffnetNieDurchEineVerknuepfungAn
         EXPECT_FALSE(o);
         EXPECT_TRUE(o.fehler().contains(u("Verknüpfung"))) << qPrintable(o.fehler());
         QString fehler;
-        const OffenerOrdner a = OrdnerOeffnenOderAnlegen(link + u("/neu"), &fehler);
-        EXPECT_FALSE(a) << qPrintable(a.pfad());
         const OffenerOrdner b = OrdnerOeffnenOderAnlegen(link, &fehler);
         EXPECT_FALSE(b);
         EXPECT_TRUE(fehler.contains(u("Verknüpfung"))) << qPrintable(fehler);
         nichtsDort();
     }
-    // A link on the way is passed.
+    // A link on the way is passed: to a folder below it, and to the folder above one an action
+    // opens from it.
     const OffenerOrdner unten = OffenerOrdner::oeffnen(link + u("/unter"));
     ASSERT_TRUE(unten) << qPrintable(unten.fehler());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(echt + u("/unter")).constData(), &st), 0);
     EXPECT_TRUE(unten.ist(st.st_dev, st.st_ino));
+    const OffenerOrdner weg = OffenerOrdner::aufDemWeg(link);
+    ASSERT_TRUE(weg) << qPrintable(weg.fehler());
+    ASSERT_EQ(::stat(QFile::encodeName(echt).constData(), &st), 0);
+    EXPECT_TRUE(weg.ist(st.st_dev, st.st_ino));
+    QString fehler;
+    const OffenerOrdner neu = OrdnerOeffnenOderAnlegen(link + u("/neu"), &fehler);
+    EXPECT_TRUE(neu) << qPrintable(fehler);
+    EXPECT_TRUE(QFileInfo(echt + u("/neu")).isDir());
 }
