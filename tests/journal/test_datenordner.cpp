@@ -854,12 +854,14 @@ TEST(OffenerOrdner, EinOrdnerDurchSeinenNamenGeoeffnetNieDurchEineVerknuepfungAn
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(echt + u("/unter")).constData(), &st), 0);
     EXPECT_TRUE(unten.ist(st.st_dev, st.st_ino));
+    {
+        QString fehler;
+        const OffenerOrdner neu = OrdnerOeffnenOderAnlegen(link + u("/neu"), &fehler);
+        EXPECT_TRUE(neu) << qPrintable(fehler);
+        EXPECT_TRUE(QFileInfo(echt + u("/neu")).isDir());
+    }
     const OffenerOrdner weg = OffenerOrdner::aufDemWeg(link);
     ASSERT_TRUE(weg) << qPrintable(weg.fehler());
     ASSERT_EQ(::stat(QFile::encodeName(echt).constData(), &st), 0);
     EXPECT_TRUE(weg.ist(st.st_dev, st.st_ino));
-    QString fehler;
-    const OffenerOrdner neu = OrdnerOeffnenOderAnlegen(link + u("/neu"), &fehler);
-    EXPECT_TRUE(neu) << qPrintable(fehler);
-    EXPECT_TRUE(QFileInfo(echt + u("/neu")).isDir());
 }
