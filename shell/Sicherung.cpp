@@ -19,6 +19,7 @@
 #include "records/dienste/ZeugnisDienste.h"
 #include "records/VlGlobal.h"
 #include "records/Zeigerliste.h"
+#include "reporttext/Bempers.h"
 #include "shell/Datensatzdateien.h"
 
 #include <QDir>
@@ -289,12 +290,10 @@ QString entpackGrund(const ZipArchiv& z, int fehler, const QString& archiv, cons
 {
     const ZipAblehnung& ab = z.Ablehnung();
     const QString eintraege = ab.eintraege.join(QStringLiteral(", "));
-    const QLocale de(QLocale::German);
     switch (ab.grund) {
     case ZipAblehnung::UeberGrenze:
-        return QStringLiteral("Die Datei %1 der Sicherung %2 hat %3 Bytes; so groß kann eine Datei ihrer Art nicht sein "
-                              "(höchstens %4 Bytes: %5).")
-            .arg(eintraege, archiv, de.toString(ab.anzahl), de.toString(ab.grenze), ab.grenzeWie);
+        return QStringLiteral("Die Sicherung %1 enthält eine Datei, die so groß nicht sein kann:").arg(archiv) + Crlf
+            + DatensatzDateiZuGrossZeile(ab.eintraege.value(0), ab.grenze, ab.grenzeWie, ab.anzahl);
     case ZipAblehnung::ZuGross:
     case ZipAblehnung::ZuDicht:
         return QStringLiteral("Die Sicherung %1 wäre ausgepackt größer, als Zeugnisdaten sein können (Eintrag %2).")
@@ -309,6 +308,8 @@ QString entpackGrund(const ZipArchiv& z, int fehler, const QString& archiv, cons
     default:
         return QStringLiteral("Die Sicherung %1 enthält einen Eintrag, der so nicht zurückgeholt wird: %2.").arg(archiv, eintraege);
     }
+    if (fehler == ZipFehlerGeprueft)
+        return z.PruefGrund();
     if (fehler == ZipFehlerZiel)
         return !z.ZielFehlerText().isEmpty() ? z.ZielFehlerText() : OrdnerFehlerText(ordner, z.ZielFehlerNr());
     // Data running past the size the directory declares, or damaged.
@@ -390,13 +391,24 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     // change with the removals and the refused change set aside.
     z.ArchivOrdner = ordner;
     z.dateizugriff = &fs;
+    // Checked as a load checks a data set before anything of the folder is replaced.
+    bool zeilenAnlegen = false;
+    z.entpacktPruefen = [&](const OffenerOrdner& entpackt) {
+        const DatensatzBefund befund = DatensatzPruefen(entpackt);
+        zeilenAnlegen = befund.zeilenAnlegen;
+        return befund.maengel.isEmpty() ? QString() : DatensatzUnvollstaendigText(archiv, befund.maengel);
+    };
     z.austauschErgaenzen = [&](DateiAustausch& a) {
         a.setBeschreibung(kZurueckholen);
+        // A data set that never had personal remark lines gets their file as a load makes it.
+        if (zeilenAnlegen)
+            a.ersetzen(QDir(ordner).filePath(QString::fromLatin1(BempersDateiName)), QByteArray());
         // A data file the backup does not hold would mix two states of the data set; a file of
         // another kind is none of the backup's business.
         for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) {
             if (!namen.contains(fi.fileName().toLower()) && !IstVerwaltungsdatei(fi.fileName())
-                && IstDatensatzDatei(fi.fileName()))
+                && IstDatensatzDatei(fi.fileName())
+                && !(zeilenAnlegen && fi.fileName().compare(QString::fromLatin1(BempersDateiName), Qt::CaseInsensitive) == 0))
                 a.entfernen(fi.absoluteFilePath());
         }
         a.ersetztAbgelehntes(journal,

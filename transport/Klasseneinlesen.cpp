@@ -1052,7 +1052,7 @@ QString laufKennung(const QString& name)
 
 } // namespace
 
-Arbeitsordner::Arbeitsordner(const VlGlobal& g)
+Arbeitsordner::Arbeitsordner(const VlGlobal& g, bool nurDiesesKonto)
 {
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
     auto verknuepft = [&] {
@@ -1083,7 +1083,7 @@ Arbeitsordner::Arbeitsordner(const VlGlobal& g)
             return false;
         }
         m_arbeit = a.offen().kopie();
-        m_lauf = OffenerOrdner::neuIn(m_arbeit, praefix);
+        m_lauf = OffenerOrdner::neuIn(m_arbeit, praefix, nurDiesesKonto);
         if (!m_lauf)
             m_fehler = m_lauf.fehler();
         return bool(m_lauf);
@@ -1398,11 +1398,8 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
         return archiv + QStringLiteral(" ist zu groß: es ist dichter gepackt, als Zeugnisdaten je sein können (größter Eintrag ")
                + namen() + QStringLiteral(")!");
     case ZipAblehnung::UeberGrenze:
-        return archiv + QStringLiteral(" enthält den Eintrag ") + namen() + QStringLiteral(" mit %1 Bytes; so groß kann diese Datei "
-                                                                                        "in Zeugnisdaten nicht sein (höchstens %2 Bytes: %3)!")
-                                                                         .arg(QLocale(QLocale::German).toString(ab.anzahl),
-                                                                              QLocale(QLocale::German).toString(ab.grenze),
-                                                                              ab.grenzeWie);
+        return archiv + QStringLiteral(" enthält eine Datei, die so groß nicht sein kann:") + Crlf
+               + DatensatzDateiZuGrossZeile(ab.eintraege.value(0), ab.grenze, ab.grenzeWie, ab.anzahl);
     case ZipAblehnung::Unzulaessig:
         return archiv + QStringLiteral(" enthält den unzulässigen Eintrag ") + namen()
                + QStringLiteral(": sein Name führt aus dem Ordner hinaus oder enthält ein Zeichen, das kein Dateiname hat!");
@@ -1425,6 +1422,8 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
         break;
     }
     switch (fehler) {
+    case ZipFehlerGeprueft:
+        return z.PruefGrund();
     case ZipFehlerZuGross:
         return archiv + QStringLiteral(" ist zu groß: es enthält mehr Einträge oder Daten oder ist dichter gepackt, "
                                        "als Zeugnisdaten je sein können!");
@@ -1544,6 +1543,10 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     if (const int r = EntnahmeEinrichten(z, true, entnahme); r != ZipOk)
         return abgelehnt(r);
     const QList<ZipEintrag>& eintraege = entnahme.eintraege;
+    // A member at the name of a data set's file that is no file (a folder), or a file every data
+    // set holds missing: named, before anything is asked.
+    if (const QStringList maengel = DatensatzArchivMaengel(eintraege); !maengel.isEmpty())
+        return ablehnen(DatensatzUnvollstaendigText(archivPfad, maengel));
     // An archive saved under another class's name: the coordinator chose it for the class the
     // name gives, but it holds another.
     const DatenInhalt inhalt = ArchivInhaltLesen(z);
@@ -1570,7 +1573,8 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
                   TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
                != MsgAnswer::Yes)
         return false;
-    const Arbeitsordner lauf(g);
+    // Unpacked where only this account can reach it.
+    const Arbeitsordner lauf(g, true);
     const QString arbeit = lauf.ordner();
     if (arbeit.isEmpty())
         return ablehnen(QStringLiteral("Der Arbeitsordner ") + KlassenArbeitsordner(g) + QStringLiteral(" kann nicht angelegt werden!")
@@ -1595,6 +1599,10 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         msgBox(QStringLiteral("Probleme beim Extrahieren!") + Crlf + grund, TitelVelto, MsgIcon::Critical);
         return false;
     }
+    // What it brought checked as a load checks a data set before a class of it is taken: each
+    // file read there through the open that made it, as the read-back reads it next.
+    if (const QStringList maengel = DatensatzPruefen(lauf.offen()).maengel; !maengel.isEmpty())
+        return ablehnen(DatensatzUnvollstaendigText(archivPfad, maengel));
     return KlasseEinlesen(g, arbeit, u, abdruck, entnahme.ausgelassen);
 }
 
@@ -1612,6 +1620,10 @@ bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUm
         msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
         return false;
     }
+    // The folder's data set checked as a load checks one before a class of it is taken: what
+    // stands at a name the read-back reads and is no plain file is named.
+    if (const QStringList maengel = DatensatzPruefen(OffenerOrdner::oeffnen(ordner)).maengel; !maengel.isEmpty())
+        return ablehnen(DatensatzUnvollstaendigText(ordner, maengel));
     return KlasseEinlesen(g, MitSchraegstrich(ordner), u);
 }
 

@@ -492,9 +492,10 @@ QString ordnerFehler(const QString& ordner, int nr)
 namespace {
 
 
-// The side folder `eigen` just made in `ordnerFd` (the folder `o`) given the rights of `o`;
-// false with errno when it cannot be opened.
-bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct stat& o, struct stat& neu)
+// The side folder `eigen` just made in `ordnerFd` (the folder `o`) given the rights of `o`, or
+// (`nurDiesesKonto`) none for group and others; false with errno when it cannot be opened.
+bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct stat& o, struct stat& neu,
+                             bool nurDiesesKonto)
 {
     const int fd = ::openat(ordnerFd, eigen.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &neu) != 0) {
@@ -504,7 +505,14 @@ bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct
         errno = nr;
         return false;
     }
-    rechteWie(fd, neu, o, S_ISGID | S_ISVTX | 0777);
+    if (!nurDiesesKonto)
+        rechteWie(fd, neu, o, S_ISGID | S_ISVTX | 0777);
+    else if ((neu.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
+        const int nr = errno;
+        ::close(fd);
+        errno = nr;
+        return false;
+    }
     ::close(fd);
     return true;
 }
@@ -542,7 +550,9 @@ bool IstWerdenderOrdner(const QString& name)
         || rest.compare(WerdendeDateiRest, Qt::CaseInsensitive) == 0;
 }
 
-int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
+namespace {
+
+int neuerOrdner(int ordnerFd, const QByteArray& name, bool nurDiesesKonto)
 {
     struct stat o {};
     if (!OrdnerStand(ordnerFd, o))
@@ -567,7 +577,7 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
             EigenerOrdnerAngelegt(k, o, name, eigen);
         schritt(NeuSchritt::OrdnerAngelegt, ordnerFd, eigen);
         struct stat neu {};
-        if (eigenenOrdnerEinrichten(ordnerFd, eigen, o, neu)) {
+        if (eigenenOrdnerEinrichten(ordnerFd, eigen, o, neu, nurDiesesKonto)) {
             schritt(NeuSchritt::OrdnerRechteGegeben, ordnerFd, eigen);
             // Known as the program's own once it stands at its name (only such a folder is
             // ever entered to be emptied): the folder given its rights is the one made.
@@ -592,6 +602,12 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name)
     return -1;
 }
 
+} // namespace
+
+int NeuerOrdnerIn(int ordnerFd, const QByteArray& name) { return neuerOrdner(ordnerFd, name, false); }
+
+int EigenerOrdnerIn(int ordnerFd, const QByteArray& name) { return neuerOrdner(ordnerFd, name, true); }
+
 OffenerOrdner OrdnerOeffnenOderAnlegen(const QString& pfad, QString* fehler)
 {
     const QString ziel = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
@@ -606,7 +622,9 @@ OffenerOrdner OrdnerOeffnenOderAnlegen(const QString& pfad, QString* fehler)
     QStringList fehlend;
     QString da = ziel;
     for (;;) {
-        OffenerOrdner o = OffenerOrdner::oeffnen(da);
+        // The folder itself never through a link at its name; a folder above it on the way as
+        // the path leads.
+        OffenerOrdner o = fehlend.isEmpty() ? OffenerOrdner::oeffnen(da) : OffenerOrdner::aufDemWeg(da);
         if (o && fehlend.isEmpty())
             return o;
         if (o)
@@ -850,7 +868,7 @@ OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QStrin
     return o;
 }
 
-OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& praefix)
+OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& praefix, bool nurDiesesKonto)
 {
     OffenerOrdner o;
     if (!oben) {
@@ -861,7 +879,7 @@ OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& pra
     for (int versuch = 0; versuch < 16; ++versuch) {
         const QString name = praefix + UnerratbarerNamensTeil();
         const QByteArray n = DateinameBytes(name);
-        if (NeuerOrdnerIn(oben.m_fd, n) != 0) {
+        if ((nurDiesesKonto ? EigenerOrdnerIn(oben.m_fd, n) : NeuerOrdnerIn(oben.m_fd, n)) != 0) {
             if (errno == EEXIST)
                 continue;
             o.m_nr = errno;

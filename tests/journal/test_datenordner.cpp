@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <linux/fs.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -820,4 +821,57 @@ TEST(Datenordner, DieWacheDesGehaltenenOrdnersNenntNurWasDortSteht)
     EXPECT_EQ(finden("neu.dat"), std::nullopt);
     EXPECT_EQ(finden("anders.dat"), std::optional<QString>(u("ANDERS.DAT")));
     DatenordnerFreigeben(o.daten);
+}
+
+// A folder opened by its name is entered from the folder above it, never through a link at its
+// own name: the opener and the one that makes a missing folder refuse it naming the link, also
+// after an operation reached a file through that link, and make nothing where it leads; a link on
+// the way to a folder is followed as the path leads, as is one at the name of the folder above
+// one an action opens (OffenerOrdner::aufDemWeg).
+TEST(OffenerOrdner, EinOrdnerDurchSeinenNamenGeoeffnetNieDurchEineVerknuepfungAnDiesem)
+{
+    QTemporaryDir tmp;
+    const QString echt = tmp.path() + u("/echt");
+    ASSERT_TRUE(QDir().mkpath(echt + u("/unter")));
+    ASSERT_TRUE(test::DateiSchreiben(echt + u("/A.DAT"), "a"));
+    const QString link = tmp.path() + u("/link");
+    ASSERT_TRUE(QFile::link(echt, link));
+    const auto nichtsDort = [&] {
+        EXPECT_EQ(QDir(echt).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{u("A.DAT"), u("unter")}));
+    };
+    for (const bool inEinerKlammer : {false, true}) {
+        SCOPED_TRACE(inEinerKlammer ? "after a file was read through the link" : "alone");
+        std::optional<OrdnerIndexKlammer> klammer;
+        if (inEinerKlammer) {
+            klammer.emplace();
+            EXPECT_EQ(lesen(link + u("/A.DAT")), "a");
+            EXPECT_TRUE(DateiVorhanden(link + u("/A.DAT")));
+        }
+        const OffenerOrdner o = OffenerOrdner::oeffnen(link);
+        EXPECT_FALSE(o);
+        EXPECT_TRUE(o.fehler().contains(u("Verknüpfung"))) << qPrintable(o.fehler());
+        QString fehler;
+        const OffenerOrdner b = OrdnerOeffnenOderAnlegen(link, &fehler);
+        EXPECT_FALSE(b);
+        EXPECT_TRUE(fehler.contains(u("Verknüpfung"))) << qPrintable(fehler);
+        nichtsDort();
+    }
+    // A link on the way is passed: to a folder below it, and to the folder above one an action
+    // opens from it.
+    const OffenerOrdner unten = OffenerOrdner::oeffnen(link + u("/unter"));
+    ASSERT_TRUE(unten) << qPrintable(unten.fehler());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(echt + u("/unter")).constData(), &st), 0);
+    EXPECT_TRUE(unten.ist(st.st_dev, st.st_ino));
+    {
+        QString fehler;
+        const OffenerOrdner neu = OrdnerOeffnenOderAnlegen(link + u("/neu"), &fehler);
+        EXPECT_TRUE(neu) << qPrintable(fehler);
+        EXPECT_TRUE(QFileInfo(echt + u("/neu")).isDir());
+    }
+    const OffenerOrdner weg = OffenerOrdner::aufDemWeg(link);
+    ASSERT_TRUE(weg) << qPrintable(weg.fehler());
+    ASSERT_EQ(::stat(QFile::encodeName(echt).constData(), &st), 0);
+    EXPECT_TRUE(weg.ist(st.st_dev, st.st_ino));
 }

@@ -1385,7 +1385,8 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
     const QString schreibweise = stick + "schreibweise.zip";
     ASSERT_TRUE(rohArchiv(schreibweise, {{"ALDATZ.DAT", "x"}, {"DZSN.DAT", "eins"}, {"Dzsn.Dat", "zwei"}}));
     const QString langName = stick + "lang.zip";
-    ASSERT_TRUE(rohArchiv(langName, QList<QPair<QByteArray, QByteArray>>{{"ALDATZ.DAT", "x"}, {"J_5a_1_" + QByteArray(4000, 'n') + "_1.RTF", "x"},
+    ASSERT_TRUE(rohArchiv(langName, QList<QPair<QByteArray, QByteArray>>{{"ALDATZ.DAT", QByteArray(SchulSatz::Laenge, ' ')},
+                                                                         {"J_5a_1_" + QByteArray(4000, 'n') + "_1.RTF", "x"},
                                                                          {"DZSN.DAT", ""}, {"DZSN.PNT", ""}} + klassen));
     const QString geheim = stick + "geheim.zip";
     {
@@ -1418,8 +1419,7 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
              + "DZSN.DAT\": er heißt wie eine Protokolldatei"},
         // Packed a thousandfold too, but named by the bound of its kind, which it is far over.
         {"zu groß", gross, -1, false, false,
-         "Das Archiv " + gross + " enthält den Eintrag \"FTEXTE.DAT\" mit 20.971.520 Bytes; so groß kann diese Datei in "
-                                 "Zeugnisdaten nicht sein"},
+         "Das Archiv " + gross + " enthält eine Datei, die so groß nicht sein kann:\r\nFTEXTE.DAT: größer als "},
         {"Platz besetzt", besetzt, -1, false, false,
          "Das Archiv " + besetzt + " wird nicht entpackt: an der Stelle des Eintrags \"DZSN.DAT\" steht im Ordner " + ordner},
         {"derselbe Name zweimal", zweimal, -1, false, false, "Das Archiv " + zweimal + " enthält den Eintrag \"DZSN.DAT\" zweimal!"},

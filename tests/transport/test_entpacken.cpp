@@ -681,9 +681,9 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
     ASSERT_FALSE(faecherIndex.isEmpty());
     const qint64 schueler = klasse.value("DZSN.PNT").size() / 2;
     ASSERT_EQ(klasse.value("DZSN.DAT").size(), schueler * SchuelerSatz::Laenge);
-    const QLocale de(QLocale::German);
-    const QString schuelerGrenze = QString("höchstens %1 Bytes: %2 Sätze zu 653 Bytes, so viele zählt ihr Index DZSN.PNT")
-                                       .arg(de.toString(schueler * SchuelerSatz::Laenge))
+    // The bound in the words every action names it with (ZuGrossGrund): its bytes, what it is made of.
+    const QString schuelerGrenze = QString("größer als %1 Bytes (%2 Sätze zu 653 Bytes, so viele zählt ihr Index DZSN.PNT)")
+                                       .arg(schueler * SchuelerSatz::Laenge)
                                        .arg(schueler);
     const auto nullen = [](const QString& name, quint64 bytes) { return test::nullenEintrag(name.toUtf8(), bytes, Z_FIXED); };
 
@@ -698,16 +698,16 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
         {"500 MB Nullen als Schülerdatei", {{"DZSN.DAT", nullen("DZSN.DAT", quint64(500) << 20)}}, "DZSN.DAT",
          quint64(500) << 20, schuelerGrenze},
         {"200 MB Nullen als persönliche Bemerkungszeilen", {{"BEMPERS.DAT", nullen("BEMPERS.DAT", quint64(200) << 20)}},
-         "BEMPERS.DAT", quint64(200) << 20, "höchstens 2.621.360 Bytes: 32.767 Bemerkungszeilen zu 80 Bytes"},
+         "BEMPERS.DAT", quint64(200) << 20, "größer als 2621360 Bytes (32.767 Bemerkungszeilen zu 80 Bytes)"},
         {"ein Schüler mehr, als der Index zählt",
          {{"DZSN.DAT", test::gepackterEintrag("DZSN.DAT", klasse.value("DZSN.DAT") + QByteArray(SchuelerSatz::Laenge, ' '))}},
          "DZSN.DAT", quint64(schueler + 1) * SchuelerSatz::Laenge, schuelerGrenze},
         {"ohne den Index der Schülerdatei", {{"DZSN.PNT", std::nullopt}}, "DZSN.DAT", quint64(klasse.value("DZSN.DAT").size()),
-         "höchstens 0 Bytes: ihr Index DZSN.PNT fehlt im Archiv; wie viele Sätze sie hat, ist nicht zu lesen"},
+         "größer als 0 Bytes (ihr Index DZSN.PNT fehlt im Archiv; wie viele Sätze sie hat, ist nicht zu lesen)"},
         {"eine Bemerkungsdatei über dem, was das Programm liest", {{eigene, nullen(eigene, (quint64(64) << 20) + 1)}}, eigene,
-         (quint64(64) << 20) + 1, "höchstens 67.108.864 Bytes: eine längere Bemerkung liest das Programm nicht"},
+         (quint64(64) << 20) + 1, "größer als 67108864 Bytes (eine längere Bemerkung liest das Programm nicht)"},
         {"ein Index über seinem Format", {{faecherIndex, test::gepackterEintrag(faecherIndex.toUtf8(), QByteArray(65536, '\0'))}},
-         faecherIndex, 65536, "höchstens 65.534 Bytes: 32.767 Einträge eines Index zu 2 Bytes"},
+         faecherIndex, 65536, "größer als 65534 Bytes (32.767 Einträge eines Index zu 2 Bytes)"},
     };
     const QString archiv = stick + "Gross.zip";
     // The teacher's folder holds a data set: the unpack would ask before replacing it.
@@ -725,9 +725,8 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
                 eintraege << *f.aenderung.value(it.key());
         }
         ASSERT_TRUE(test::DateiSchreiben(archiv, test::rohZip(eintraege)));
-        const QString erwartet = "Das Archiv " + archiv + " enthält den Eintrag \"" + f.benannt + "\" mit "
-                                 + de.toString(f.groesse) + " Bytes; so groß kann diese Datei in Zeugnisdaten nicht sein ("
-                                 + f.grenze + ")!";
+        const QString erwartet = "Das Archiv " + archiv + " enthält eine Datei, die so groß nicht sein kann:\r\n" + f.benannt
+                                 + ": " + f.grenze + ", sie ist " + QString::number(f.groesse) + " Bytes groß";
 
         d.dialoge->clear();
         qint64 cpu = 0;

@@ -1,7 +1,7 @@
 // "Daten sichern", "Sicherung zurückholen" and "Zeugnisse -> Erfassen" through the main menu,
 // offscreen, on the demo data set with a scripted stick: the backup proposes its own name
 // (after a class was handed out onto the stick too), a restore of an archive without the
-// pupils' file is refused with the data folder as it was, and once the data folder was moved and
+// pupils' file, or with it emptied, is refused with the data folder as it was, and once the data folder was moved and
 // an empty folder put at its name, "Daten sichern" refuses naming it while the program goes on
 // in the folder it holds, and "Erfassen" names it and offers another data set; cancelled, the
 // program ends without a trace in either folder.
@@ -128,7 +128,36 @@ private slots:
         QCOMPARE(stand(g.DatPfad), vorher);
         QVERIFY(g.DatensatzGeladen);
 
-        // The data folder moved away, then an empty folder put at its name.
+        // One with the pupils' file emptied, as a worn stick leaves it: once the user agreed to
+        // replace the data, what it brought is checked as a load checks a data set, refused naming
+        // the file, and nothing is said to be restored; the data folder as it was.
+        const QString leer = stick + "Leer.zip";
+        {
+            QList<QPair<QByteArray, QByteArray>> eintraege;
+            for (const QString& n : QDir(g.DatPfad).entryList(QDir::Files))
+                if (!IstVerwaltungsdatei(n))
+                    eintraege << qMakePair(QFile::encodeName(n), n.compare("DZSN.DAT", Qt::CaseInsensitive) == 0
+                                                                     ? QByteArray()
+                                                                     : lesen(g.DatPfad + n));
+            QVERIFY(test::rohArchiv(leer, eintraege));
+        }
+        dlg->clear();
+        dlg->answerMessage(MsgAnswer::Ok);
+        imDialog<SichDZS1>([&](SichDZS1* d) {
+            d->setArchivPfad(leer);
+            d->Command3->click();
+            d->Befehl2->click();
+        });
+        w.befehl("menuDatSichVon");
+        QVERIFY(!dlg->messages().isEmpty());
+        for (const MessageRequest& m : dlg->messages())
+            QVERIFY2(!m.text.contains("entpackt und gespeichert"), qPrintable(m.text));
+        QVERIFY2(dlg->lastMessage().text.contains("die Datei DZSN.DAT hat nur 0 Sätze"), qPrintable(dlg->lastMessage().text));
+        QCOMPARE(dlg->lastMessage().icon, MsgIcon::Critical);
+        QVERIFY(stand(g.DatPfad) == vorher);
+        QVERIFY(g.DatensatzGeladen);
+
+        // The data folder moved away and an empty folder put at its name.
         const QString daten = g.DatPfad;
         const QString weg = prg + "Verschoben/";
         QVERIFY(QDir().rename(QDir::cleanPath(daten), QDir::cleanPath(weg)));
