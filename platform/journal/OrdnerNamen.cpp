@@ -22,6 +22,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <map>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,6 +48,11 @@ bool nurAscii(const QByteArray& b)
 {
     return std::all_of(b.cbegin(), b.cend(), [](char c) { return uchar(c) < 0x80; });
 }
+
+// The names looked at (OrdnerNamenBesucht).
+std::atomic<quint64> s_besucht{0};
+
+void besucht(quint64 anzahl) { s_besucht.fetch_add(anzahl, std::memory_order_relaxed); }
 
 } // namespace
 
@@ -253,7 +260,12 @@ bool durchgang(const QString& ordner, int ordnerFd, F&& jeder, Bloecke* behalten
         return false;
     }
     vorab(eintraege.hoechstens());
-    eintraege.fuerJeden([&](const char* n, qsizetype laenge, uchar art) { jeder(fd, n, laenge, art); });
+    quint64 anzahl = 0;
+    eintraege.fuerJeden([&](const char* n, qsizetype laenge, uchar art) {
+        ++anzahl;
+        jeder(fd, n, laenge, art);
+    });
+    besucht(anzahl);
     if (behalten)
         for (std::unique_ptr<char[]>& block : eintraege.bloeckeNehmen())
             behalten->push_back(std::move(block));
@@ -272,6 +284,7 @@ bool durchgang(const QString& ordner, int ordnerFd, F&& jeder, Bloecke* behalten
             behalten->push_back(std::make_unique<char[]>(size_t(laenge) + 1));
             name = static_cast<const char*>(std::memcpy(behalten->back().get(), e->d_name, size_t(laenge) + 1));
         }
+        besucht(1);
         jeder(::dirfd(d), name, laenge, uchar(e->d_type));
     }
     ::closedir(d);
@@ -279,10 +292,77 @@ bool durchgang(const QString& ordner, int ordnerFd, F&& jeder, Bloecke* behalten
 #endif
 }
 
+// --- Names in order ---
+//
+// A question for the names that begin with a prefix (the write lock's waiting line and journals,
+// a class's remark files) is answered from the names in the order of their bytes with the ASCII
+// capitals made small, as the prefix compares them: the names of a prefix stand together there,
+// found by halving, so that the question costs what those names cost, not what the folder holds.
+
+// A name's place in that order: its first eight bytes so made small as one number (the first
+// byte highest, zeros past its end), then its further bytes; names alike but for case after their
+// entry's number.
+struct Stelle {
+    quint64 kopf;
+    const char* name;
+    quint32 laenge;
+    quint32 nr;
+};
+
+quint64 kopfVon(const char* n, qsizetype laenge)
+{
+    quint64 k = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        k = (k << 8) | (i < laenge ? kleinAscii(uchar(n[i])) : 0);
+    return k;
+}
+
+struct StelleVor {
+    bool operator()(const Stelle& a, const Stelle& b) const
+    {
+        if (a.kopf != b.kopf)
+            return a.kopf < b.kopf;
+        const quint32 n = std::min(a.laenge, b.laenge);
+        for (quint32 i = 8; i < n; ++i) {
+            const uchar x = kleinAscii(uchar(a.name[i])), y = kleinAscii(uchar(b.name[i]));
+            if (x != y)
+                return x < y;
+        }
+        if (a.laenge != b.laenge)
+            return a.laenge < b.laenge;
+        return a.nr < b.nr;
+    }
+};
+
+// Whether the name at `s` begins with the prefix at `p` (its bytes made small).
+bool stelleBeginntMit(const Stelle& s, const Stelle& p)
+{
+    if (s.laenge < p.laenge)
+        return false;
+    const quint64 maske = p.laenge >= 8 ? ~quint64(0) : p.laenge == 0 ? 0 : ~quint64(0) << (8 * (8 - p.laenge));
+    if (((s.kopf ^ p.kopf) & maske) != 0)
+        return false;
+    for (quint32 i = 8; i < p.laenge; ++i)
+        if (kleinAscii(uchar(s.name[i])) != uchar(p.name[i]))
+            return false;
+    return true;
+}
+
+bool hoheBytes(const char* n, qsizetype laenge)
+{
+    for (qsizetype i = 0; i < laenge; ++i)
+        if (uchar(n[i]) >= 0x80)
+            return true;
+    return false;
+}
+
 // The names of one folder as one pass read them, where the pass left them, and, from the first
 // question on, a table of their sums (open addressing) that finds the names of a sum at once. A
 // pass that is asked nothing (the write lock's look at its folder, in a save that finds every
-// file under its name) costs no more than noting where each name stands.
+// file under its name) costs no more than noting where each name stands. A reading kept true by
+// a watch between operations also keeps its names in order (see above) from the first question
+// by prefix on; one read for a single operation is looked through once per question, which
+// costs less than ordering it.
 class Index {
 public:
     // A name of the folder (bytes that stay where they are as long as the index lives); art: its
@@ -290,9 +370,11 @@ public:
     void neu(const char* n, qsizetype laenge, uchar art, quint32 eigen = 0,
              std::optional<quint32> summe = std::nullopt)
     {
-        m_eintraege.push_back({n, quint32(laenge), 0, art, false, eigen});
+        m_eintraege.push_back({n, quint32(laenge), 0, art, false, false, false, eigen});
         if (m_gebaut)
             eintragen(quint32(m_eintraege.size() - 1), summe);
+        if (m_ordnung)
+            m_dazu.push_back(quint32(m_eintraege.size() - 1));
     }
 
     Bloecke& bloecke() { return m_bloecke; }
@@ -326,9 +408,27 @@ public:
         if (praefix.isEmpty())
             out.reserve(qsizetype(m_eintraege.size()));
         std::optional<Ordnerplatz> platz;
+        const auto nehmen = [&](const Eintrag& e) {
+            if (ohneOrdner && e.art != DT_REG) {
+                // A link counts as what it leads to, as a listing of the folder's files takes it.
+                struct stat st {};
+                if (e.art == DT_DIR)
+                    return;
+                if (!platz)
+                    platz.emplace(ordner + QLatin1Char('/'));
+                if (*platz && ::fstatat(platz->ordner(), QByteArray(e.name, e.laenge).constData(), &st, 0) == 0 && S_ISDIR(st.st_mode))
+                    return;
+            }
+            out << QFile::decodeName(QByteArray::fromRawData(e.name, e.laenge));
+        };
+        if (!praefix.isEmpty() && (m_ordnung || m_platz != 0)) {
+            geordnet(praefix, nehmen);
+            return out;
+        }
         // Most names differ from the prefix in their first byte: told at once, without a call.
         const uchar erstes = praefix.isEmpty() ? 0 : kleinAscii(uchar(praefix.at(0)));
         const bool ascii = nurAscii(praefix);
+        besucht(m_eintraege.size());
         for (const Eintrag& e : m_eintraege) {
             if (e.weg)
                 continue;
@@ -336,20 +436,16 @@ public:
                 && ((ascii && (e.laenge < quint32(praefix.size()) || kleinAscii(uchar(e.name[0])) != erstes))
                     || !beginntMitPraefix(e.name, e.laenge, praefix, ascii)))
                 continue;
-            const QByteArray roh = QByteArray::fromRawData(e.name, e.laenge);
-            if (ohneOrdner && e.art != DT_REG) {
-                // A link counts as what it leads to, as a listing of the folder's files takes it.
-                struct stat st {};
-                if (e.art == DT_DIR)
-                    continue;
-                if (!platz)
-                    platz.emplace(ordner + QLatin1Char('/'));
-                if (*platz && ::fstatat(platz->ordner(), QByteArray(e.name, e.laenge).constData(), &st, 0) == 0 && S_ISDIR(st.st_mode))
-                    continue;
-            }
-            out << QFile::decodeName(roh);
+            nehmen(e);
         }
         return out;
+    }
+
+    // The names in order before any question needs them.
+    void ordnenVorab()
+    {
+        bauen();
+        ordnen();
     }
 
     // The place of the kept readings whose watch tells this reading every later change to the
@@ -385,8 +481,21 @@ public:
                 gleich = &e;
         }
         if (gleich) {
-            if (gleich->weg != !da)
+            if (gleich->weg != !da) {
                 m_weg += da ? -1 : 1;
+                if (m_ordnung) {
+                    // In the order only while it is there.
+                    const quint32 nr = quint32(gleich - m_eintraege.data());
+                    if (da) {
+                        m_dazu.push_back(nr);
+                    } else if (gleich->geordnet) {
+                        m_ordnung->erase(stelle(nr));
+                        gleich->geordnet = false;
+                        if (gleich->nichtAscii)
+                            m_formen.reset();
+                    }
+                }
+            }
             gleich->weg = !da;
             if (da)
                 gleich->art = DT_UNKNOWN; // a file may stand where a folder stood
@@ -415,8 +524,100 @@ private:
         quint32 summe; // from bauen() on
         uchar art;
         bool weg; // removed by the operation since the pass
+        bool nichtAscii; // a byte beyond ASCII in its name (told once it is in the order)
+        bool geordnet; // in m_ordnung
         quint32 eigen; // 1 + its place in m_namen when the name has a block of its own; else 0
     };
+
+    Stelle stelle(quint32 nr) const
+    {
+        const Eintrag& e = m_eintraege[nr];
+        return {kopfVon(e.name, qsizetype(e.laenge)), e.name, e.laenge, nr};
+    }
+
+    // The names there in order, made on the first question that needs them.
+    void ordnen()
+    {
+        if (m_ordnung)
+            return;
+        std::vector<Stelle> alle;
+        alle.reserve(m_eintraege.size() - std::min(m_weg, m_eintraege.size()));
+        for (quint32 nr = 0; nr < m_eintraege.size(); ++nr) {
+            Eintrag& e = m_eintraege[nr];
+            e.nichtAscii = hoheBytes(e.name, qsizetype(e.laenge));
+            e.geordnet = !e.weg;
+            if (!e.weg)
+                alle.push_back(stelle(nr));
+        }
+        besucht(m_eintraege.size());
+        std::sort(alle.begin(), alle.end(), StelleVor{});
+        m_ordnung.emplace();
+        for (const Stelle& s : alle)
+            m_ordnung->insert(m_ordnung->end(), s);
+        m_dazu.clear();
+    }
+
+    // The names that came since the last question, into the order, those still there: the side
+    // files a change makes and removes between two questions never enter it.
+    void einreihen()
+    {
+        for (const quint32 nr : std::exchange(m_dazu, {})) {
+            Eintrag& e = m_eintraege[nr];
+            if (e.weg || e.geordnet)
+                continue;
+            e.nichtAscii = hoheBytes(e.name, qsizetype(e.laenge));
+            e.geordnet = true;
+            m_ordnung->insert(stelle(nr));
+            if (e.nichtAscii)
+                m_formen.reset();
+        }
+    }
+
+    // The names that begin with `praefix` as namen() compares them, each to `f`. A prefix of
+    // ASCII alone compares each name byte by byte: its names stand together in the order. One
+    // with other letters compares in the one normal form of names: a name of ASCII alone is in
+    // that form as the order has it; the others are looked up in an order of their forms, made
+    // when such a question is first asked (a class named with an umlaut) and again after one
+    // of them came or went.
+    template <typename F>
+    void geordnet(const QByteArray& praefix, F&& f)
+    {
+        ordnen();
+        einreihen();
+        const bool ascii = nurAscii(praefix);
+        QByteArray such = ascii ? praefix : NamensForm(QFile::decodeName(praefix)).toUtf8();
+        for (char& c : such)
+            c = char(kleinAscii(uchar(c)));
+        const Stelle p{kopfVon(such.constData(), such.size()), such.constData(), quint32(such.size()), 0};
+        quint64 gesehen = 0;
+        for (auto it = m_ordnung->lower_bound(p); it != m_ordnung->end(); ++it) {
+            ++gesehen;
+            if (!stelleBeginntMit(*it, p))
+                break;
+            const Eintrag& e = m_eintraege[it->nr];
+            if (ascii || !e.nichtAscii)
+                f(e);
+        }
+        if (!ascii) {
+            if (!m_formen) {
+                m_formen.emplace();
+                for (quint32 nr = 0; nr < m_eintraege.size(); ++nr) {
+                    const Eintrag& e = m_eintraege[nr];
+                    if (e.nichtAscii && !e.weg)
+                        m_formen->emplace(NamensForm(QFile::decodeName(QByteArray::fromRawData(e.name, e.laenge))).toUtf8(), nr);
+                }
+                gesehen += m_eintraege.size();
+            }
+            for (auto it = m_formen->lower_bound(such); it != m_formen->end(); ++it) {
+                ++gesehen;
+                if (!it->first.startsWith(such))
+                    break;
+                if (!m_eintraege[it->second].weg)
+                    f(m_eintraege[it->second]);
+            }
+        }
+        besucht(gesehen);
+    }
 
     // A folder where files come and go under ever new names (the side files of every change)
     // leaves a reading kept between operations ever more names gone: once they are a quarter
@@ -440,6 +641,11 @@ private:
         m_namen = std::move(namen);
         m_weg = 0;
         tafelNeu();
+        // Numbered anew: ordered again when next asked.
+        besucht(m_eintraege.size());
+        m_ordnung.reset();
+        m_formen.reset();
+        m_dazu.clear();
     }
 
     void bauen()
@@ -490,6 +696,9 @@ private:
     bool m_gebaut = false;
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
+    std::optional<std::set<Stelle, StelleVor>> m_ordnung; // the names there, in order
+    std::vector<quint32> m_dazu; // names come since m_ordnung was last asked, not yet in it
+    std::optional<std::multimap<QByteArray, quint32>> m_formen; // names beyond ASCII by their form
     quint64 m_platz = 0;
     bool m_veraltet = false;
     size_t m_weg = 0;
@@ -1032,18 +1241,27 @@ QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner)
     return index ? index->namen(schluessel, ohneOrdner) : QStringList();
 }
 
+quint64 OrdnerNamenBesucht() { return s_besucht.load(std::memory_order_relaxed); }
+
 QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefix, bool ohneOrdner)
+{
+    return NamenImOrdnerMitPraefixen(ordner, {praefix}, ohneOrdner).value(0);
+}
+
+QList<QStringList> NamenImOrdnerMitPraefixen(const QString& ordner, const QStringList& praefixe, bool ohneOrdner)
 {
     const QString schluessel = ordnerSchluessel(ordner);
     if (aktiv) {
+        QList<QStringList> out(praefixe.size());
         if (Index* index = indexVon(ordner)) {
-            QStringList out = index->namen(schluessel, ohneOrdner, DateinameBytes(praefix));
-            out.sort();
-            return out;
+            for (qsizetype i = 0; i < praefixe.size(); ++i) {
+                out[i] = index->namen(schluessel, ohneOrdner, DateinameBytes(praefixe[i]));
+                out[i].sort();
+            }
         }
-        return {};
+        return out;
     }
-    return OrdnerNamenMitPraefix(schluessel, praefix, !ohneOrdner);
+    return OrdnerNamenMitPraefixen(schluessel, praefixe, !ohneOrdner);
 }
 
 namespace {
@@ -1199,6 +1417,10 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
                 out[i] = it->second.namen(schluessel, !ordnerAuch, p[size_t(i)]);
         } else if (std::optional<Index> index = gemerkt().lesen(schluessel, jeder)) {
             // The whole folder is read anyway: the klammer's index is this pass from now on.
+            // Kept by a watch, it is asked the same questions by the operations to come (the
+            // write lock at every save): its names are put in order now.
+            if (index->platz() != 0)
+                index->ordnenVorab();
             aktiv->ordner.insert_or_assign(schluessel, std::move(*index));
         }
     } else {
