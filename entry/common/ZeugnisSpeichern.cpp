@@ -123,19 +123,32 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     struct Stand {
         std::optional<QByteArray> inhalt;
         QString gefunden;
+        DateiKennung kennung; // the file read (inhalt set)
+    };
+    std::optional<Ordnerplatz> erster;
+    // Read once here: a file that stands there and cannot be read as a remark file (no plain
+    // file, a link out of the data folder, larger than a remark can be: asked before a byte of it
+    // is read) is refused naming it.
+    const auto lesen = [&](const QString& name, Stand& stand) {
+        GeleseneDatei jetzt = GefundeneDateiLesen(Ordnerplatz(ersterPlatz(erster, name), name), BemerkungsdateiHoechstens(),
+                                                  LinkHinaus::Folgen, &stand.gefunden);
+        if (!jetzt.gelesen() && jetzt.zustand != GeleseneDatei::Fehlt) {
+            melde(NichtGenommenZeile(QDir::toNativeSeparators(stand.gefunden), LeseGrund(jetzt)));
+            return false;
+        }
+        if (jetzt.gelesen()) {
+            stand.inhalt = std::move(jetzt.inhalt);
+            stand.kennung = jetzt.kennung;
+        }
+        return true;
     };
     QHash<QString, Stand> staende;
-    std::optional<Ordnerplatz> erster;
     for (const auto& [name, inhalt] : s.geladeneDateien) {
         // A file that stands there and cannot be read (a link out of the data folder put at
         // its name, a pipe) was not changed by another program: the save is refused naming it.
         Stand stand;
-        GeleseneDatei jetzt = GefundeneDateiLesen(Ordnerplatz(ersterPlatz(erster, name), name), BemerkungsdateiHoechstens(),
-                                                  LinkHinaus::Folgen, &stand.gefunden);
-        if (!jetzt.gelesen() && jetzt.zustand != GeleseneDatei::Fehlt)
-            return melde(NichtGenommenZeile(QDir::toNativeSeparators(stand.gefunden), LeseGrund(jetzt)));
-        if (jetzt.gelesen())
-            stand.inhalt = std::move(jetzt.inhalt);
+        if (!lesen(name, stand))
+            return e;
         if (stand.inhalt != inhalt) {
             e.stand = SpeicherStand::FremdGeaendert;
             e.fremdeDatei = name;
@@ -146,18 +159,21 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
 
     // 2. What the change writes: the record, the remark files that differ, the window's files.
     QList<std::pair<QString, QByteArray>> dateien;
+    QList<Stand> alte; // what each of them holds now, as read
     for (const auto& [ziel, inhalt] : s.bemerkungen) {
         // A file that already holds these bytes stays as it is: moving from pupil to pupil
         // without an edit then costs no synced writes.
         auto gelesen = staende.constFind(ziel);
         if (gelesen == staende.constEnd()) {
             Stand stand;
-            stand.inhalt = DateiStand(Ordnerplatz(ersterPlatz(erster, ziel), ziel), &stand.gefunden);
+            if (!lesen(ziel, stand))
+                return e;
             gelesen = staende.insert(ziel, std::move(stand));
         }
         if (gelesen->inhalt == inhalt)
             continue;
         dateien.append({gelesen->gefunden, inhalt});
+        alte.append(*gelesen);
     }
     const auto fuegen = [&](SchuelerSatz& satz) {
         ZeugnisTeileInSatz(s.fuegung, s.teile, satz);
@@ -181,9 +197,14 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     const qint64 ab = (s.satzNr - 1) * SchuelerSatz::Laenge;
     if (mitSatz)
         teile << KlammerTeil{pfad, ab, SchuelerSatz::Laenge};
-    // Their content is known now: each waits beside its place from the start.
-    for (const auto& [ziel, inhalt] : std::as_const(dateien))
-        teile << KlammerTeil{ziel, -1, 0, inhalt};
+    // Their content is known now: each waits beside its place from the start. What each held is
+    // known too, from the reading above: the change checksums it from there, not read again.
+    for (qsizetype i = 0; i < dateien.size(); ++i) {
+        KlammerTeil t{dateien[i].first, -1, 0, dateien[i].second};
+        if (alte[i].inhalt)
+            t.alt.emplace(alte[i].kennung, *alte[i].inhalt);
+        teile << t;
+    }
     teile << s.weitereTeile;
 
     AenderungsKlammer klammer(ordner, s.beschreibung.isEmpty() ? QStringLiteral("Zeugnis speichern") : s.beschreibung,
