@@ -237,7 +237,8 @@ using Bloecke = std::vector<std::unique_ptr<char[]>>;
 // One pass over the folder's entries ("." and ".." left out): each name (its bytes and their
 // number, valid while the blocks in *behalten live; without, only during the call), its kind as
 // the folder tells it (DT_UNKNOWN when it does not) and the open folder go to `jeder`; before
-// them, `vorab` learns how many there are at most. False when the folder cannot be read.
+// them, `vorab` learns how many there are at most. False when the folder cannot be read. The
+// caller counts the names as looked at (OrdnerNamenBesucht).
 // `ordnerFd`: the folder as the caller opened it (not taken over), read without its path
 // looked up again; -1: reached by its path.
 template <typename F, typename V = void (*)(size_t)>
@@ -260,12 +261,7 @@ bool durchgang(const QString& ordner, int ordnerFd, F&& jeder, Bloecke* behalten
         return false;
     }
     vorab(eintraege.hoechstens());
-    quint64 anzahl = 0;
-    eintraege.fuerJeden([&](const char* n, qsizetype laenge, uchar art) {
-        ++anzahl;
-        jeder(fd, n, laenge, art);
-    });
-    besucht(anzahl);
+    eintraege.fuerJeden([&](const char* n, qsizetype laenge, uchar art) { jeder(fd, n, laenge, art); });
     if (behalten)
         for (std::unique_ptr<char[]>& block : eintraege.bloeckeNehmen())
             behalten->push_back(std::move(block));
@@ -284,7 +280,6 @@ bool durchgang(const QString& ordner, int ordnerFd, F&& jeder, Bloecke* behalten
             behalten->push_back(std::make_unique<char[]>(size_t(laenge) + 1));
             name = static_cast<const char*>(std::memcpy(behalten->back().get(), e->d_name, size_t(laenge) + 1));
         }
-        besucht(1);
         jeder(::dirfd(d), name, laenge, uchar(e->d_type));
     }
     ::closedir(d);
@@ -378,6 +373,7 @@ public:
     }
 
     Bloecke& bloecke() { return m_bloecke; }
+    size_t anzahl() const { return m_eintraege.size(); }
     // Room for `mehr` names more.
     void vorab(size_t mehr)
     {
@@ -719,6 +715,7 @@ std::optional<Index> leseIndex(const QString& ordner, int ordnerFd, F&& jeder)
         &index.bloecke(), [&](size_t mehr) { index.vorab(mehr); });
     if (!gelesen)
         return std::nullopt;
+    besucht(index.anzahl());
     return index;
 }
 
@@ -1207,13 +1204,16 @@ std::optional<QString> nameSuchen(const QString& ordner, int gegeben, const QStr
     // Outside a klammer: one pass, which compares in full only the names of the same sum.
     const quint32 summe = faltSumme(name);
     Wahl w{name};
+    quint64 anzahl = 0;
     const bool gelesen = durchgang(
         ordnerSchluessel(ordner), gegeben,
         [&](int, const char* n, qsizetype laenge, uchar) {
+            ++anzahl;
             if (faltSumme(n, laenge) == summe)
                 w.pruefen(n, laenge);
         },
         nullptr);
+    besucht(anzahl);
     return gelesen ? w.beste : std::nullopt;
 }
 
@@ -1424,7 +1424,15 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
             aktiv->ordner.insert_or_assign(schluessel, std::move(*index));
         }
     } else {
-        durchgang(ordner, -1, jeder, nullptr);
+        quint64 anzahl = 0;
+        durchgang(
+            ordner, -1,
+            [&](int fd, const char* n, qsizetype laenge, uchar art) {
+                ++anzahl;
+                jeder(fd, n, laenge, art);
+            },
+            nullptr);
+        besucht(anzahl);
     }
     for (QStringList& l : out)
         l.sort();
