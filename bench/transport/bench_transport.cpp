@@ -46,8 +46,6 @@
 
 #include <QDirIterator>
 #include <functional>
-#include <map>
-#include <memory>
 #include <QMap>
 #include <time.h>
 #include <unistd.h>
@@ -517,12 +515,9 @@ namespace {
 void BM_KlasseAusgeben(benchmark::State& state)
 {
     velto::bench::benchAnwendung<QGuiApplication>("bench_transport");
-    // A class of its own: each export records itself in its data set.
-    static std::map<int, std::unique_ptr<Klasse35>> klassen;
-    std::unique_ptr<Klasse35>& platz = klassen[int(state.range(0))];
-    if (!platz)
-        platz = std::make_unique<Klasse35>(int(state.range(0)));
-    Klasse35& k = *platz;
+    // A class of its own: each export records itself in its data set. Made for this run (a fixed
+    // number of rounds) and gone with it, before the program's own state at its end.
+    Klasse35 k(int(state.range(0)));
     const QString stick = k.tmp.filePath("stick/");
     if (!k.ok || !QDir().mkpath(stick)) {
         state.SkipWithError("the class could not be made");
