@@ -22,8 +22,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <iterator>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -294,22 +294,34 @@ bool durchgang(const QString& ordner, int ordnerFd, F&& jeder, Bloecke* behalten
 // capitals made small, as the prefix compares them: the names of a prefix stand together there,
 // found by halving, so that the question costs what those names cost, not what the folder holds.
 
-// A name's place in that order: its first eight bytes so made small as one number (the first
+// A name's place in that order: its first sixteen bytes so made small as two numbers (the first
 // byte highest, zeros past its end), then its further bytes; names alike but for case after their
 // entry's number.
 struct Stelle {
     quint64 kopf;
+    quint64 kopf2;
     const char* name;
     quint32 laenge;
     quint32 nr;
 };
 
-quint64 kopfVon(const char* n, qsizetype laenge)
+// The eight bytes from `ab` on of the `laenge` bytes at n, made small, as one number.
+quint64 kopfVon(const char* n, qsizetype laenge, qsizetype ab)
 {
+    if (ab >= laenge)
+        return 0;
+    const quint64 w = wort(n, ab, laenge);
+    if (!(w & HoheBits))
+        return qbswap(klein(w));
     quint64 k = 0;
-    for (qsizetype i = 0; i < 8; ++i)
+    for (qsizetype i = ab; i < ab + 8; ++i)
         k = (k << 8) | (i < laenge ? kleinAscii(uchar(n[i])) : 0);
     return k;
+}
+
+Stelle stelleVon(const char* n, qsizetype laenge, quint32 nr)
+{
+    return {kopfVon(n, laenge, 0), kopfVon(n, laenge, 8), n, quint32(laenge), nr};
 }
 
 struct StelleVor {
@@ -317,8 +329,10 @@ struct StelleVor {
     {
         if (a.kopf != b.kopf)
             return a.kopf < b.kopf;
+        if (a.kopf2 != b.kopf2)
+            return a.kopf2 < b.kopf2;
         const quint32 n = std::min(a.laenge, b.laenge);
-        for (quint32 i = 8; i < n; ++i) {
+        for (quint32 i = 16; i < n; ++i) {
             const uchar x = kleinAscii(uchar(a.name[i])), y = kleinAscii(uchar(b.name[i]));
             if (x != y)
                 return x < y;
@@ -334,10 +348,12 @@ bool stelleBeginntMit(const Stelle& s, const Stelle& p)
 {
     if (s.laenge < p.laenge)
         return false;
-    const quint64 maske = p.laenge >= 8 ? ~quint64(0) : p.laenge == 0 ? 0 : ~quint64(0) << (8 * (8 - p.laenge));
-    if (((s.kopf ^ p.kopf) & maske) != 0)
+    const auto maske = [](qint64 bytes) {
+        return bytes >= 8 ? ~quint64(0) : bytes <= 0 ? quint64(0) : ~quint64(0) << (8 * (8 - bytes));
+    };
+    if (((s.kopf ^ p.kopf) & maske(p.laenge)) != 0 || ((s.kopf2 ^ p.kopf2) & maske(qint64(p.laenge) - 8)) != 0)
         return false;
-    for (quint32 i = 8; i < p.laenge; ++i)
+    for (quint32 i = 16; i < p.laenge; ++i)
         if (kleinAscii(uchar(s.name[i])) != uchar(p.name[i]))
             return false;
     return true;
@@ -369,7 +385,7 @@ public:
         if (m_gebaut)
             eintragen(quint32(m_eintraege.size() - 1), summe);
         if (m_ordnung)
-            m_dazu.push_back(quint32(m_eintraege.size() - 1));
+            dazu(quint32(m_eintraege.size() - 1));
     }
 
     Bloecke& bloecke() { return m_bloecke; }
@@ -479,18 +495,14 @@ public:
         if (gleich) {
             if (gleich->weg != !da) {
                 m_weg += da ? -1 : 1;
-                if (m_ordnung) {
-                    // In the order only while it is there.
-                    const quint32 nr = quint32(gleich - m_eintraege.data());
-                    if (da) {
-                        m_dazu.push_back(nr);
-                    } else if (gleich->geordnet) {
-                        m_ordnung->erase(stelle(nr));
-                        gleich->geordnet = false;
-                        if (gleich->nichtAscii)
-                            m_formen.reset();
-                    }
+                // A name gone stays in the order, passed over while it is gone; one there again
+                // that the order no longer holds waits for it.
+                if (m_ordnung && da && !gleich->geordnet) {
+                    gleich->weg = false;
+                    dazu(quint32(gleich - m_eintraege.data()));
                 }
+                if (m_formen && hoheBytes(gleich->name, qsizetype(gleich->laenge)))
+                    m_formen.reset();
             }
             gleich->weg = !da;
             if (da)
@@ -520,15 +532,27 @@ private:
         quint32 summe; // from bauen() on
         uchar art;
         bool weg; // removed by the operation since the pass
-        bool nichtAscii; // a byte beyond ASCII in its name (told once it is in the order)
-        bool geordnet; // in m_ordnung
+        bool geordnet; // in m_ordnung (there or gone)
+        bool wartet; // in m_dazu
         quint32 eigen; // 1 + its place in m_namen when the name has a block of its own; else 0
     };
 
     Stelle stelle(quint32 nr) const
     {
         const Eintrag& e = m_eintraege[nr];
-        return {kopfVon(e.name, qsizetype(e.laenge)), e.name, e.laenge, nr};
+        return stelleVon(e.name, qsizetype(e.laenge), nr);
+    }
+
+    // A name come since the order was made: it waits beside it.
+    void dazu(quint32 nr)
+    {
+        Eintrag& e = m_eintraege[nr];
+        if (!e.wartet) {
+            e.wartet = true;
+            m_dazu.push_back(nr);
+        }
+        if (m_formen && hoheBytes(e.name, qsizetype(e.laenge)))
+            m_formen.reset();
     }
 
     // The names there in order, made on the first question that needs them.
@@ -540,33 +564,55 @@ private:
         alle.reserve(m_eintraege.size() - std::min(m_weg, m_eintraege.size()));
         for (quint32 nr = 0; nr < m_eintraege.size(); ++nr) {
             Eintrag& e = m_eintraege[nr];
-            e.nichtAscii = hoheBytes(e.name, qsizetype(e.laenge));
             e.geordnet = !e.weg;
+            e.wartet = false;
             if (!e.weg)
                 alle.push_back(stelle(nr));
         }
         besucht(m_eintraege.size());
         std::sort(alle.begin(), alle.end(), StelleVor{});
-        m_ordnung.emplace();
-        for (const Stelle& s : alle)
-            m_ordnung->insert(m_ordnung->end(), s);
+        m_ordnung = std::move(alle);
         m_dazu.clear();
     }
 
-    // The names that came since the last question, into the order, those still there: the side
-    // files a change makes and removes between two questions never enter it.
+    // The names waiting beside the order: those gone since leave, and once more wait than the
+    // root of what the order holds, they join it, those gone from the order leaving it (one pass
+    // over it now and then, whatever comes and goes: the side files a change makes and removes
+    // between two questions never join it).
     void einreihen()
     {
-        for (const quint32 nr : std::exchange(m_dazu, {})) {
+        std::erase_if(m_dazu, [this](quint32 nr) {
             Eintrag& e = m_eintraege[nr];
-            if (e.weg || e.geordnet)
-                continue;
-            e.nichtAscii = hoheBytes(e.name, qsizetype(e.laenge));
-            e.geordnet = true;
-            m_ordnung->insert(stelle(nr));
-            if (e.nichtAscii)
-                m_formen.reset();
+            if (!e.weg)
+                return false;
+            e.wartet = false;
+            return true;
+        });
+        size_t hoechstens = 32;
+        while (hoechstens * hoechstens < m_ordnung->size())
+            hoechstens *= 2;
+        if (m_dazu.size() <= hoechstens)
+            return;
+        std::vector<Stelle> neu;
+        neu.reserve(m_dazu.size());
+        for (const quint32 nr : std::exchange(m_dazu, {})) {
+            m_eintraege[nr].wartet = false;
+            m_eintraege[nr].geordnet = true;
+            neu.push_back(stelle(nr));
         }
+        std::sort(neu.begin(), neu.end(), StelleVor{});
+        std::vector<Stelle> alle;
+        alle.reserve(m_ordnung->size() + neu.size());
+        std::merge(m_ordnung->begin(), m_ordnung->end(), neu.begin(), neu.end(), std::back_inserter(alle), StelleVor{});
+        besucht(alle.size());
+        std::erase_if(alle, [this](const Stelle& st) {
+            Eintrag& e = m_eintraege[st.nr];
+            if (!e.weg)
+                return false;
+            e.geordnet = false;
+            return true;
+        });
+        m_ordnung = std::move(alle);
     }
 
     // The names that begin with `praefix` as namen() compares them, each to `f`. A prefix of
@@ -584,22 +630,27 @@ private:
         QByteArray such = ascii ? praefix : NamensForm(QFile::decodeName(praefix)).toUtf8();
         for (char& c : such)
             c = char(kleinAscii(uchar(c)));
-        const Stelle p{kopfVon(such.constData(), such.size()), such.constData(), quint32(such.size()), 0};
-        quint64 gesehen = 0;
-        for (auto it = m_ordnung->lower_bound(p); it != m_ordnung->end(); ++it) {
+        const Stelle p = stelleVon(such.constData(), such.size(), 0);
+        const auto nehmen = [&](const Eintrag& e) {
+            if (!e.weg && (ascii || !hoheBytes(e.name, qsizetype(e.laenge))))
+                f(e);
+        };
+        quint64 gesehen = m_dazu.size();
+        for (auto it = std::lower_bound(m_ordnung->begin(), m_ordnung->end(), p, StelleVor{}); it != m_ordnung->end(); ++it) {
             ++gesehen;
             if (!stelleBeginntMit(*it, p))
                 break;
-            const Eintrag& e = m_eintraege[it->nr];
-            if (ascii || !e.nichtAscii)
-                f(e);
+            nehmen(m_eintraege[it->nr]);
         }
+        for (const quint32 nr : m_dazu)
+            if (stelleBeginntMit(stelle(nr), p))
+                nehmen(m_eintraege[nr]);
         if (!ascii) {
             if (!m_formen) {
                 m_formen.emplace();
                 for (quint32 nr = 0; nr < m_eintraege.size(); ++nr) {
                     const Eintrag& e = m_eintraege[nr];
-                    if (e.nichtAscii && !e.weg)
+                    if (!e.weg && hoheBytes(e.name, qsizetype(e.laenge)))
                         m_formen->emplace(NamensForm(QFile::decodeName(QByteArray::fromRawData(e.name, e.laenge))).toUtf8(), nr);
                 }
                 gesehen += m_eintraege.size();
@@ -692,8 +743,8 @@ private:
     bool m_gebaut = false;
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
-    std::optional<std::set<Stelle, StelleVor>> m_ordnung; // the names there, in order
-    std::vector<quint32> m_dazu; // names come since m_ordnung was last asked, not yet in it
+    std::optional<std::vector<Stelle>> m_ordnung; // the names in order (some gone since)
+    std::vector<quint32> m_dazu; // names come since, waiting beside the order
     std::optional<std::multimap<QByteArray, quint32>> m_formen; // names beyond ASCII by their form
     quint64 m_platz = 0;
     bool m_veraltet = false;
@@ -1377,10 +1428,10 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
     for (const QString& x : praefixe) {
         p.push_back(DateinameBytes(x));
         ascii.push_back(nurAscii(p.back()));
-        erstes.push_back(p.back().isEmpty() || !ascii.back() ? -1 : ::tolower(uchar(p.back().at(0))));
+        erstes.push_back(p.back().isEmpty() || !ascii.back() ? -1 : int(kleinAscii(uchar(p.back().at(0)))));
     }
     const auto jeder = [&](int fd, const char* n, qsizetype nLaenge, uchar art) {
-        const int anfang = ::tolower(uchar(n[0]));
+        const int anfang = int(kleinAscii(uchar(n[0])));
         const size_t laenge = size_t(nLaenge);
         size_t treffer = p.size();
         for (size_t i = 0; i < p.size() && treffer == p.size(); ++i)
