@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace velto {
@@ -322,9 +323,30 @@ Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner)
     : m_ordner(MitSchraegstrich(ordner)),
       m_offen(OffenerOrdner::oeffnen(m_ordner))
 {
-    // Within an export from its one reading of the data folder.
+    // Within an operation from its one reading of the folder.
+    aufnehmen(NamenImOrdner(m_ordner));
+}
+
+Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner, const QString& klasse)
+    : m_ordner(MitSchraegstrich(ordner)),
+      m_offen(OffenerOrdner::oeffnen(m_ordner))
+{
+    QStringList anfaenge;
+    for (const char art : std::string_view(BemerkungsdateiArten)) {
+        // "J_7-a_": the name's beginning up to the list position, without it.
+        const QString anfang = BemerkungsdateiAnfang(QString(QLatin1Char(art)), klasse, 0, QString());
+        anfaenge << anfang.left(anfang.size() - 3);
+    }
+    QStringList namen;
+    for (const QStringList& n : NamenImOrdnerMitPraefixen(m_ordner, anfaenge, false))
+        namen << n;
+    aufnehmen(namen);
+}
+
+void Bemerkungsverzeichnis::aufnehmen(const QStringList& namen)
+{
     // Only what would be read as a remark file; what else stands at such a name is named.
-    for (const QString& n : NamenImOrdner(m_ordner)) {
+    for (const QString& n : namen) {
         if (const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n)) {
             if (const QString grund = DatenDateiGrundAm(Ordnerplatz(m_offen, n), BemerkungsdateiHoechstens());
                 !grund.isEmpty())

@@ -59,6 +59,10 @@ QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& 
 class Bemerkungsverzeichnis {
 public:
     explicit Bemerkungsverzeichnis(const QString& ordner);
+    // Only those of the class `klasse` (its name as the class directory holds it): the names
+    // that begin with a kind and the class's part, asked of the folder's reading by those
+    // beginnings, so that a large school's folder costs what the class's files cost.
+    Bemerkungsverzeichnis(const QString& ordner, const QString& klasse);
     const QString& ordner() const { return m_ordner; }
     // The folder as it was opened for its listing: each of its files is read from it, never
     // looked up by a path again.
@@ -75,6 +79,8 @@ public:
     QStringList abgelehnte() const;
 
 private:
+    void aufnehmen(const QStringList& namen);
+
     QString m_ordner; // ending in "/"
     OffenerOrdner m_offen;
     QHash<QString, QStringList> m_nachSchueler;

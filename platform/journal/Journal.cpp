@@ -961,11 +961,18 @@ std::optional<JournalPruefsumme> JournalPruefsummeAmPlatz(const Ordnerplatz& pla
     }
     if ((ab >= 0 && f.size() < ab + laenge) || !f.seek(std::max<qint64>(ab, 0)))
         return fehlt(zuKurz);
+    // A whole file is read to one byte past its kind's bound at most (the open refused one
+    // larger; one that grows meanwhile is refused here).
+    const qint64 grenze = ab < 0 ? DatenDateiGrenzeAm(platz) : -1;
     QCryptographicHash h(QCryptographicHash::Sha256);
     QByteArray stueck(64 * 1024, Qt::Uninitialized);
     qint64 gelesen = 0;
     for (;;) {
-        const qint64 wunsch = ab >= 0 ? std::min<qint64>(stueck.size(), laenge - gelesen) : stueck.size();
+        if (grenze >= 0 && gelesen > grenze)
+            return fehlt(DatenDateiZuGrossAm(platz, grenze, gelesen));
+        const qint64 wunsch = ab >= 0 ? std::min<qint64>(stueck.size(), laenge - gelesen)
+            : grenze >= 0              ? std::min<qint64>(stueck.size(), grenze + 1 - gelesen)
+                                       : stueck.size();
         if (wunsch <= 0)
             break;
         errno = 0;
