@@ -289,7 +289,13 @@ Geleert bewiesenLeeren(Ziel& z, OrdnerLeerenArt art, Leerung& l)
         einmalNennen(k, l.fehler, [&] { return stehenGelassenText(z.pfad(), selbst.st_uid, z.pfad(), selbst); });
         return Geleert::StehenGelassen;
     }
-    const Stand s = leeren(z.fd(), z.pfad(), selbst, l);
+    // Read only once proven: another account's folder this account may not list is named with
+    // its owner above, not refused as unreadable.
+    const int lesbar = OrdnerLesbar(z.fd());
+    if (lesbar < 0)
+        return fehlgeschlagen(z.pfad(), errno, l.fehler);
+    const Stand s = leeren(lesbar, z.pfad(), selbst, l);
+    ::close(lesbar);
     OrdnerIndexVergessen(z.pfad());
     if (s == Stand::Fehler)
         return Geleert::Fehler;
@@ -373,9 +379,9 @@ Geleert OrdnerBewiesenLeeren(const OffenerOrdner& ordner, OrdnerLeerenArt art, Q
             *text = ordner.fehler();
         return Geleert::Fehler;
     }
-    // Listed from the folder opened (opened again only where its descriptor is one for passing
-    // it alone); an empty folder's name goes without a look inside.
-    const int fd = art == OrdnerLeerenArt::LeerEntfernen ? ::fcntl(ordner.fd(), F_DUPFD_CLOEXEC, 0) : OrdnerLesbar(ordner.fd());
+    // Looked at from the folder opened; listed only once proven this account's, and an empty
+    // folder's name goes without a look inside.
+    const int fd = ::fcntl(ordner.fd(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return fehlgeschlagen(ordner.pfad(), errno, text);
     Leerung l;
@@ -404,20 +410,15 @@ Geleert OrdnerBewiesenLeerenAm(const Ordnerplatz& platz, OrdnerLeerenArt art, QS
             *text = grund.isEmpty() ? OrdnerFehlerText(platz.pfad(), nr) : grund;
         return Geleert::Fehler;
     }
-    // Listed from a descriptor that reads (an empty folder's name goes without a look inside: one
-    // this account may not enter too).
-    const int fd = art == OrdnerLeerenArt::LeerEntfernen ? offen : OrdnerLesbar(offen);
-    const int nrLesbar = errno;
-    if (fd != offen)
-        ::close(offen);
-    if (fd < 0)
-        return fehlgeschlagen(platz.pfad(), nrLesbar, text);
+    // Looked at through the descriptor that only names it: listed only once proven this account's
+    // (one this account may not enter is named with its owner), an empty folder's name goes
+    // without a look inside.
     Leerung l;
     l.entferner = entferner;
     l.fehler = text;
-    Ziel z(fd, platz.pfad(), &platz, nullptr);
+    Ziel z(offen, platz.pfad(), &platz, nullptr);
     const Geleert g = bewiesenLeeren(z, art, l);
-    ::close(fd);
+    ::close(offen);
     return g;
 }
 
