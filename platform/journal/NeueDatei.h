@@ -127,6 +127,10 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // Makes `name` in the open folder `ordnerFd`: 0, or -1 with errno (EEXIST: something stands at
 // the name, which is left as it is).
 [[nodiscard]] int NeuerOrdnerIn(int ordnerFd, const QByteArray& name);
+// The same for a folder of this run that only this account can enter (rights for its owner alone,
+// not those of the folder it is made in): what the program writes before it names it (files
+// unpacked from an archive) waits there, where no other account can reach it.
+[[nodiscard]] int EigenerOrdnerIn(int ordnerFd, const QByteArray& name);
 // A folder known by its path alone (one the user chose: an export's target, a medium, a folder
 // on it; or a folder of the program outside a data folder) opened once for an action and handed
 // on opened: reached as OffenerOrdner::oeffnen reaches it; where it is missing, the nearest
