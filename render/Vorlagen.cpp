@@ -1,4 +1,5 @@
 #include "render/Vorlagen.h"
+#include "render/Dateistand.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
 #include "records/Dateinamen.h"
@@ -58,31 +59,10 @@ namespace {
 // most; a file beyond this is not the program's.
 constexpr qint64 ProgrammTextHoechstens = qint64(16) << 20;
 
-// What tells the file at a name from the one that stood there when it was last read: the file
-// the name leads to (device and node, a link followed as the readers follow it), its kind and
-// rights, its size, and the times of its last change of content and of state (a change of its
-// rights moves the latter). Looked at without opening it; `da` false where nothing can be
-// looked at there. `sicher`: its last change of state lies further back than the coarsest stamp
-// a file system gives, so that any later change is stamped otherwise; a file changed more
-// recently may change again unseen, and what was read of it is read again at the next ask.
-struct Dateistand {
-    bool da = false;
-    dev_t geraet = 0;
-    ino_t knoten = 0;
-    mode_t art = 0;
-    off_t groesse = 0;
-    qint64 inhaltSek = 0, inhaltNs = 0, zustandSek = 0, zustandNs = 0;
-    bool sicher = true;
-    bool gleich(const Dateistand& o) const
-    {
-        return da == o.da && geraet == o.geraet && knoten == o.knoten && art == o.art && groesse == o.groesse
-            && inhaltSek == o.inhaltSek && inhaltNs == o.inhaltNs && zustandSek == o.zustandSek && zustandNs == o.zustandNs;
-    }
-};
+} // namespace
 
 constexpr qint64 UngenauesteStempelSek = 2;
 
-// The tick of the clock the file system stamps changes with, read before a look.
 struct timespec blickBeginn()
 {
     struct timespec t {};
@@ -112,8 +92,6 @@ Dateistand dateistand(const QString& pfad, const struct timespec& blick)
     d.sicher = d.zustandSek < qint64(blick.tv_sec) - UngenauesteStempelSek;
     return d;
 }
-
-} // namespace
 
 const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad, QString* grund)
 {

@@ -1,12 +1,19 @@
 #include "render/ZeugnisDokument.h"
+#include "platform/journal/DateiLesen.h"
+#include "render/Dateistand.h"
 #include "render/Vorlagen.h"
 #include "platform/richtext/DocumentFiles.h"
 
+#include <QCryptographicHash>
+#include <QMutex>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace velto::render {
 
@@ -39,13 +46,10 @@ void flussKopieren(const QTextDocumentFragment& inhalt, const richtext::TextFlow
         nach.addEmptyField(e.id, e.position, e.format);
 }
 
-} // namespace
-
 // A checked template with the contents of its flows, taken out once for all its copies.
-struct VorlagenVorrat::Vorlage {
+struct GeleseneVorlage {
     richtext::Document dokument;
     std::map<int, QTextDocumentFragment> inhalte; // Haupttext, the header and footer kinds
-    std::optional<QList<Notenplatz>> notenplaetze;
 
     void inhalteNehmen()
     {
@@ -78,6 +82,12 @@ struct VorlagenVorrat::Vorlage {
             kopie.addAnchoredImage(b);
         nach.takeContent(kopie, true);
     }
+};
+
+} // namespace
+
+struct VorlagenVorrat::Vorlage : GeleseneVorlage {
+    std::optional<QList<Notenplatz>> notenplaetze;
 };
 
 quint64 VorlagenGelesen() { return gelesen; }
@@ -127,12 +137,107 @@ void VorlagenVorrat::druckEinstellungen(VlGlobal& g)
     m_druck = DruckEinstAusGlobal(g);
 }
 
+namespace {
+
+// The templates of cards made outside a run (one pupil's card from the entry window, the
+// class selection's single cards): each is read and checked once while its file stands as it
+// stood, looked at (never opened) at every card, as the template table is kept. A file whose
+// look changed, or whose last change is too recent for its stamps to tell a next one, has its
+// bytes read again: the same bytes keep the template read, others are read as a new template.
+// The few templates used last are kept.
+class Vorlagenablage {
+public:
+    richtext::Result kopieren(const QString& pfad, richtext::Document& nach)
+    {
+        const QMutexLocker halten(&m_sperre);
+        const Dateistand stand = dateistand(pfad, blickBeginn());
+        auto it = std::find_if(m_vorlagen.begin(), m_vorlagen.end(), [&](const Eintrag& e) { return e.pfad == pfad; });
+        if (!stand.da || !S_ISREG(stand.art)) {
+            // What is no plain file is kept no longer: the reader says what stands there.
+            if (it != m_vorlagen.end())
+                m_vorlagen.erase(it);
+            return lesen(nach, pfad);
+        }
+        if (it != m_vorlagen.end() && !(it->stand.sicher && it->stand.gleich(stand))) {
+            const std::optional<QByteArray> summe = pruefsumme(pfad);
+            if (summe && *summe == it->summe)
+                it->stand = stand;
+            else {
+                m_vorlagen.erase(it);
+                it = m_vorlagen.end();
+            }
+        }
+        if (it == m_vorlagen.end()) {
+            Eintrag e;
+            e.pfad = pfad;
+            e.stand = stand;
+            // The bytes the template is read from, where its look may not tell a change.
+            if (!stand.sicher) {
+                const std::optional<QByteArray> summe = pruefsumme(pfad);
+                if (!summe)
+                    return lesen(nach, pfad);
+                e.summe = *summe;
+            }
+            e.vorlage = std::make_unique<GeleseneVorlage>();
+            if (const richtext::Result r = lesen(e.vorlage->dokument, pfad); !r)
+                return r;
+            e.vorlage->inhalteNehmen();
+            if (m_vorlagen.size() >= Behalten)
+                m_vorlagen.erase(m_vorlagen.begin());
+            m_vorlagen.push_back(std::move(e));
+            it = m_vorlagen.end() - 1;
+        } else if (it + 1 != m_vorlagen.end()) {
+            // The template used last goes last: the first is the one given up for a new one.
+            std::rotate(it, it + 1, m_vorlagen.end());
+            it = m_vorlagen.end() - 1;
+        }
+        it->vorlage->kopieren(nach);
+        return {};
+    }
+
+private:
+    static constexpr size_t Behalten = 4;
+    struct Eintrag {
+        QString pfad;
+        Dateistand stand;
+        QByteArray summe; // of the bytes read, where the look was not settled
+        std::unique_ptr<GeleseneVorlage> vorlage;
+    };
+
+    // A checksum of the file's bytes, read in pieces through the plain-file reader within the
+    // bound of a document; none where it cannot be read whole.
+    static std::optional<QByteArray> pruefsumme(const QString& pfad)
+    {
+        const richtext::ReadLimits grenzen;
+        StueckweiseDatei datei(pfad, grenzen.maxInputBytes);
+        QCryptographicHash summe(QCryptographicHash::Sha256);
+        std::vector<char> stueck(size_t(1) << 16);
+        qsizetype n = 0;
+        while ((n = datei.lesen(stueck.data(), qsizetype(stueck.size()))) > 0)
+            summe.addData(QByteArrayView(stueck.data(), n));
+        if (datei.zustand() != GeleseneDatei::Gelesen)
+            return std::nullopt;
+        return summe.result();
+    }
+
+    QMutex m_sperre;
+    std::vector<Eintrag> m_vorlagen; // the one used last at the end
+};
+
+Vorlagenablage& ablage()
+{
+    static Vorlagenablage a;
+    return a;
+}
+
+} // namespace
+
 richtext::Result SpeicherDokument::ladeVorlage(const QString& pfad, const QString& titel)
 {
     m_titel = titel;
     if (VorlagenVorrat* vorrat = VorlagenVorrat::aktiv())
         return vorrat->kopieren(pfad, m_dokument);
-    return lesen(m_dokument, pfad);
+    return ablage().kopieren(pfad, m_dokument);
 }
 
 void RaenderVerschieben(richtext::Document& d, double randObenCm, double randLinksCm)

@@ -71,8 +71,9 @@ private:
     VorlagenVorrat* m_aussen;
 };
 
-// Template files SpeicherDokument has read (and checked) in this process: one per load
-// outside a store, one per template inside one.
+// Template files SpeicherDokument has read (and checked) in this process: one per template
+// inside a store; outside every store one per template while its file stands as it stood (its
+// bytes, where its look cannot tell), one more for each change.
 quint64 VorlagenGelesen();
 
 // Moves the page's text by the report margins of the print settings (cm; negative: left or

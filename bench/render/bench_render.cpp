@@ -382,12 +382,14 @@ struct Layoutzaehler {
     quint64 seiten = richtext::pageLayouts();
     quint64 ganz = richtext::wholeLayouts();
     quint64 allein = richtext::paragraphsAlone();
+    quint64 vonQt = richtext::pagesDrawnByQt();
 
     void melden(benchmark::State& state, double karten) const
     {
         state.counters["Seitenlayouts_je_Karte"] = double(richtext::pageLayouts() - seiten) / karten;
         state.counters["ganze_Layouts_je_Karte"] = double(richtext::wholeLayouts() - ganz) / karten;
         state.counters["Absaetze_allein_je_Karte"] = double(richtext::paragraphsAlone() - allein) / karten;
+        state.counters["Seiten_von_Qt_gezeichnet_je_Karte"] = double(richtext::pagesDrawnByQt() - vonQt) / karten;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
 #include "platform/richtext/intern/LayoutEstimate.h"
+#include "platform/richtext/intern/PagesDrawing.h"
 #include "platform/richtext/intern/ParagraphAlone.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -242,6 +243,9 @@ struct Document::Paged {
     // The paragraph frames of the pages by page, found when the pages are first drawn: each
     // page draws its own, not the whole document's.
     mutable std::optional<std::vector<FramePiece>> frames;
+    // What drawing the pages takes from their layout, found when they are first drawn; empty
+    // where Qt draws them.
+    mutable std::optional<std::unique_ptr<PagesDrawing>> drawing;
     // Where the text of a table row's cells begins on the pages (their paragraphs' places are
     // relative to it), found once per row: Qt finds a cell's place anew for every paragraph
     // asked, its borders weighed against its neighbours' each time. A cell of another top
@@ -2216,6 +2220,7 @@ bool Document::updatePaged(Paged& pg) const
     if (!plainParagraphs(src, srcFirst, srcLast) || !plainParagraphs(dst, dstFirst, dstLast))
         return false;
     pg.frames.reset();
+    pg.drawing.reset();
     pg.rowOrigins.clear();
     countPageLayout();
 
@@ -2605,7 +2610,12 @@ void Document::drawPage(QPainter* painter, int page) const
     const double top = (page - 1) * H;
     painter->translate(0, -top);
     const QRectF clip(0, top, W, H);
-    drawText(painter, pg.doc.get(), clip);
+    if (pagesFromLayout() && !pg.drawing)
+        pg.drawing = pagesDrawingOf(pg.doc.get());
+    if (!pagesFromLayout() || !*pg.drawing || !(*pg.drawing)->draw(painter, clip)) {
+        countPageDrawnByQt();
+        drawText(painter, pg.doc.get(), clip);
+    }
     if (!pg.frames) {
         std::vector<FramePiece> pieces = framePieces(pg.doc.get(), H);
         std::stable_sort(pieces.begin(), pieces.end(), [](const FramePiece& a, const FramePiece& b) { return a.page < b.page; });

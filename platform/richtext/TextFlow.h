@@ -116,6 +116,13 @@ bool foreseeTableRows(bool on);
 void misplaceForeseenTableRows(int rows);
 void overlookForeseenTableRow(bool on);
 void misplaceForeseenRowTops(int units);
+// Pages drawn by Qt in this process. A document's pages are drawn from their layout by the
+// rich-text layer itself (the very painter calls Qt's drawing makes, a table's collapsed
+// borders weighed once per layout, not at every cell and corner as Qt weighs them), by Qt's
+// document layout where that cannot be done alike. Whether pages are drawn from their layout
+// (on by default); gives what it was. For tests, which hold the two drawings against each other.
+quint64 pagesDrawnByQt();
+bool drawPagesFromLayout(bool on);
 // Fonts the estimate of a text's layout loaded, and characters it measured, in this process: a
 // text refused on what it counts is refused before either.
 quint64 estimateFontsLoaded();

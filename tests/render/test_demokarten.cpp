@@ -594,6 +594,55 @@ TEST_P(DemoKarten, KartenGleichMitUndOhneAlleinGelegteFelder)
     }
 }
 
+// Every card of every class is the same, byte for byte, whether Qt draws its pages or they are
+// drawn from their layout, with the templates as built and with their cells narrowed (grade
+// words broken, dashes cut); drawn from their layout, Qt draws none of their pages.
+TEST_P(DemoKarten, KartenGleichVonQtUndAusDemLayoutGezeichnet)
+{
+    velto::testing::DemoUmgebung d(u(GetParam()));
+    ASSERT_TRUE(d.bereit) << GetParam();
+    VlGlobal& g = d.g;
+    RecordingPrinterGuard drucker;
+    auto dienst = std::make_shared<BeobachteterKartenDienst>(*d.dialoge);
+    setKartenDienst(dienst);
+    const auto zurueck = qScopeGuard([] {
+        setKartenDienst({});
+        richtext::drawPagesFromLayout(true);
+    });
+    for (const bool schmal : {false, true}) {
+        SCOPED_TRACE(schmal ? "Zellen schmaler" : "Vorlagen wie gebaut");
+        ASSERT_NO_FATAL_FAILURE(velto::testing::vorlagenKopieren(g));
+        if (schmal)
+            ASSERT_NO_FATAL_FAILURE(zellenSchmaler(g));
+        int karten = 0;
+        for (int i = 1; i <= g.KlVerzAnzahl; ++i) {
+            const QString kl = g.KlVerzName[size_t(i)].trimmed();
+            std::map<QString, QByteArray> inhalt[2];
+            for (int lauf = 0; lauf < 2; ++lauf) {
+                richtext::drawPagesFromLayout(lauf == 0);
+                dienst->karten.clear();
+                d.dialoge->clear();
+                const quint64 vonQt = richtext::pagesDrawnByQt();
+                pdfLauf(g, i);
+                if (lauf == 0)
+                    EXPECT_EQ(richtext::pagesDrawnByQt(), vonQt) << kl.toStdString();
+                for (const auto& [pos, karte] : dienst->karten) {
+                    ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
+                    QFile f(render::PdfDatei(g, karte.art, pos));
+                    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << kl.toStdString() << " " << f.fileName().toStdString();
+                    inhalt[lauf][f.fileName()] = f.readAll();
+                }
+            }
+            EXPECT_EQ(inhalt[0].size(), inhalt[1].size()) << kl.toStdString();
+            for (const auto& [datei, bytes] : inhalt[0]) {
+                ++karten;
+                EXPECT_TRUE(bytes == inhalt[1][datei]) << kl.toStdString() << " " << datei.toStdString();
+            }
+        }
+        ASSERT_GT(karten, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Demodaten, DemoKarten,
                          ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS",
                                            "Demodaten_GY"),

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
 
 using namespace velto;
 
@@ -251,14 +252,70 @@ TEST(Vorlagenvorrat, KlassenlaufLiestVorlageEinmal)
     ASSERT_EQ(KlassenLauf(g, a, *JobFuer(KlassenJobNr::Pdf, dienst), abbruch), LaufEnde::Fertig);
     EXPECT_EQ(render::VorlagenGelesen() - vorher, 1u);
 
-    // Outside a run each card reads its template.
-    vorher = render::VorlagenGelesen();
+    // Outside a run a template is read once while its file stands unchanged: the second card
+    // reads nothing.
     for (int pos = 1; pos <= 2; ++pos) {
+        vorher = render::VorlagenGelesen();
         g.KlSchuelerPos = qint16(pos);
         SchuelerLesen(g, qint16(pos));
         EXPECT_TRUE(render::ZeugnisJob(g, 2, qint16(pos)).erledigt);
+        EXPECT_LE(render::VorlagenGelesen() - vorher, pos == 1 ? 1u : 0u);
     }
-    EXPECT_EQ(render::VorlagenGelesen() - vorher, 2u);
+}
+
+// Cards outside a run: a template is read and checked once while its file stands as it stood,
+// and read again when it changed: a file whose look is settled (a link to a program template,
+// followed) by that look, one changed just now by its bytes. Every card gets the template as a
+// fresh load gives it.
+TEST(Vorlagenvorrat, AusserhalbEinesLaufsNeuGelesenNurWennGeaendert)
+{
+    QTemporaryDir dir;
+    const QString gy = zeugnisse() + u("JZGYMNEU.rtf");
+    const QString rs = zeugnisse() + u("Z_RS_J_B.rtf");
+    const auto frisch = [](const QString& pfad) {
+        richtext::Document d;
+        EXPECT_TRUE(richtext::DateiLaden(d, pfad, richtext::FormatRtf, -1, richtext::PageGeometry::Stored).ok);
+        return richtext::rtfOf(d);
+    };
+    const QByteArray rtfGy = frisch(gy), rtfRs = frisch(rs);
+    ASSERT_NE(rtfGy, rtfRs);
+    // Loads `pfad` as a card outside a run does: the reads it cost, and whether it is `rtf`.
+    const auto laden = [](const QString& pfad, const QByteArray& rtf) {
+        const quint64 vorher = render::VorlagenGelesen();
+        render::SpeicherDokument d;
+        EXPECT_TRUE(d.ladeVorlage(pfad, u("Karte")).ok);
+        EXPECT_TRUE(richtext::rtfOf(d.dokument()) == rtf);
+        return render::VorlagenGelesen() - vorher;
+    };
+    const auto ersetzen = [&](const QString& pfad, const QString& durch, bool verknuepfen) {
+        const QString neu = dir.filePath(u("neu"));
+        QFile::remove(neu);
+        ASSERT_TRUE(verknuepfen ? QFile::link(durch, neu) : QFile::copy(durch, neu));
+        ASSERT_EQ(std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(pfad).constData()), 0);
+    };
+    ASSERT_EQ(render::VorlagenVorrat::aktiv(), nullptr);
+
+    const QString link = dir.filePath(u("Verknuepft.rtf"));
+    ersetzen(link, gy, true);
+    EXPECT_EQ(laden(link, rtfGy), 1u);
+    EXPECT_EQ(laden(link, rtfGy), 0u);
+    ersetzen(link, rs, true);
+    EXPECT_EQ(laden(link, rtfRs), 1u);
+    EXPECT_EQ(laden(link, rtfRs), 0u);
+
+    const QString datei = dir.filePath(u("Kopie.rtf"));
+    ersetzen(datei, gy, false);
+    EXPECT_EQ(laden(datei, rtfGy), 1u);
+    EXPECT_EQ(laden(datei, rtfGy), 0u);
+    ersetzen(datei, rs, false);
+    EXPECT_EQ(laden(datei, rtfRs), 1u);
+    // The same bytes written anew keep the template read.
+    ersetzen(datei, rs, false);
+    EXPECT_EQ(laden(datei, rtfRs), 0u);
+    // Both stay kept beside each other.
+    EXPECT_EQ(laden(link, rtfRs), 0u);
+    ASSERT_TRUE(QFile::remove(datei));
+    EXPECT_FALSE(render::SpeicherDokument().ladeVorlage(datei, u("Karte")).ok);
 }
 
 } // namespace
