@@ -17,7 +17,6 @@ set(stehend
   "app/MDIZeugn.cpp app/MDIZeugnMenue.cpp"
   "platform/richtext/ui/Leisten.cpp platform/richtext/ui/TextControl.cpp platform/richtext/ui/TextControlFormate.cpp platform/richtext/ui/TextControlVerlauf.cpp platform/richtext/ui/TextControlZeichnen.cpp"
   "records/dienste/Klassen.cpp records/dienste/Zeiger.cpp"
-  "records/testing/DemoBs.cpp records/testing/DemoDatensatz.cpp records/testing/DemoGy.cpp records/testing/DemoRs.cpp records/testing/DemoSekundar.cpp records/testing/DemoSvs.cpp records/testing/DemoVsFrueh.cpp"
   "render/Fachzeilen.cpp render/Kartenordner.cpp render/Kartenpruefung.cpp render/Laufbericht.cpp render/ZeugnisAusgabe.cpp render/ZeugnisBemerkungen.cpp render/ZeugnisDrucken.cpp render/ZeugnisMarken.cpp"
   "render/Vorlagen.cpp render/VorlagenWahl.cpp"
   "shell/Datensatzdateien.cpp shell/Sicherung.cpp"
