@@ -16,7 +16,6 @@ endif()
 set(stehend
   "app/MDIZeugn.cpp app/MDIZeugnMenue.cpp"
   "platform/richtext/ui/Leisten.cpp platform/richtext/ui/TextControl.cpp platform/richtext/ui/TextControlFormate.cpp platform/richtext/ui/TextControlVerlauf.cpp platform/richtext/ui/TextControlZeichnen.cpp"
-  "records/dienste/Klassen.cpp records/dienste/Zeiger.cpp"
   "render/Fachzeilen.cpp render/Kartenordner.cpp render/Kartenpruefung.cpp render/Laufbericht.cpp render/ZeugnisAusgabe.cpp render/ZeugnisBemerkungen.cpp render/ZeugnisDrucken.cpp render/ZeugnisMarken.cpp"
   "render/Vorlagen.cpp render/VorlagenWahl.cpp"
   "shell/Datensatzdateien.cpp shell/Sicherung.cpp"
