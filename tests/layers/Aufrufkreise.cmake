@@ -17,7 +17,6 @@ set(stehend
   "app/MDIZeugn.cpp app/MDIZeugnMenue.cpp"
   "platform/richtext/ui/Leisten.cpp platform/richtext/ui/TextControl.cpp platform/richtext/ui/TextControlFormate.cpp platform/richtext/ui/TextControlVerlauf.cpp platform/richtext/ui/TextControlZeichnen.cpp"
   "render/Fachzeilen.cpp render/Kartenordner.cpp render/Kartenpruefung.cpp render/Laufbericht.cpp render/ZeugnisAusgabe.cpp render/ZeugnisBemerkungen.cpp render/ZeugnisDrucken.cpp render/ZeugnisMarken.cpp"
-  "render/Vorlagen.cpp render/VorlagenWahl.cpp"
   "shell/Datensatzdateien.cpp shell/Sicherung.cpp"
   "shell/menue/Menue.cpp shell/menue/Menuebefehle.cpp"
   "transport/Klassenauszug.cpp transport/Klasseneinlesen.cpp transport/Transport.cpp"
