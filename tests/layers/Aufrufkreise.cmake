@@ -16,7 +16,6 @@ endif()
 set(stehend
   "shell/Datensatzdateien.cpp shell/Sicherung.cpp"
   "shell/menue/Menue.cpp shell/menue/Menuebefehle.cpp"
-  "transport/Klassenauszug.cpp transport/Klasseneinlesen.cpp transport/Transport.cpp"
 )
 if(PROBE)
   # A circle the probe keeps, and one it does not have.

@@ -80,6 +80,7 @@ set(erlaubt
   "velto_transport|Transport.cpp.o|QDirIterator::QDirIterator(|the documents' folder the user chose to copy, every entry named for what it is and read through the plain-file reader"
   "velto_transport|Transport.cpp.o|QFileInfo::|archives and folders the user chose or the medium holds: whether they are there, their times, the sizes of a backup's own copies for the room it needs, whether the program's folder may be written"
   "velto_transport|Transport.cpp.o|QDir::entryInfoList(|the files of a folder the user chose or of a medium, each read through the plain-file reader"
+  "velto_transport|Transportgruende.cpp.o|QFileInfo::isDir(|whether the folder files could not be written into is there, to name what failed"
   "velto_transport|Transport.cpp.o|access|whether the folder a restore writes into lies on a medium that is write-protected"
   "velto_transport|Klassenauszug.cpp.o|velto::DateiTabelle::|the other data set's state of its own (VlGlobal) the export compares with"
   "velto_transport|Klassenauszug.cpp.o|QFileInfo::canonicalFilePath(|two folders compared as the system resolves them, nothing opened by it"

@@ -32,7 +32,7 @@ set(erlaubt
   "transport/Transport.cpp#!QFileInfo(ort.ordner).isDir()#whether the folder the user chose for archives is there"
   "transport/Transport.cpp#fi.lastModified()#the time of an archive on the medium or in the folder the user chose"
   "transport/Transport.cpp#QFileInfo::exists(archivPfad)#whether an archive the user chose is there"
-  "transport/Transport.cpp#QFileInfo(o).isDir()#whether a folder the user chose is there"
+  "transport/Transportgruende.cpp#QFileInfo(o).isDir()#whether the folder files could not be written into is there, to name what failed"
   "transport/Transport.cpp#QFileInfo(kopie).size()#the sizes of a backup's own copies, to tell the room it needs"
   "transport/Transport.cpp#QFileInfo(archivPfad).isFile()#whether an archive the user chose is a file"
   "transport/Transport.cpp#prg.isDir() && prg.isWritable()#whether the program's folder may be written"
