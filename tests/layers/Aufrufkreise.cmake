@@ -14,7 +14,6 @@ endif()
 # is taken apart by moving what its files share into a lower file of their own, and by handing
 # a call upward in as a parameter; its line goes with it.
 set(stehend
-  "shell/menue/Menue.cpp shell/menue/Menuebefehle.cpp"
 )
 if(PROBE)
   # A circle the probe keeps, and one it does not have.

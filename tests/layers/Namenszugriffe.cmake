@@ -60,7 +60,7 @@ set(erlaubt
   "app/Hauptmenue.cpp#fi.exists() && !fi.isSymLink() && (!(fi.permissions()#the program folder's print settings marked read-only"
   "editor/ui/TxWord.cpp#QFileInfo::exists(datei)#the file the user chose to save as"
   "shell/wartung/Bausteintextdatei.cpp#QFile::exists(#the file the user chose to write the text modules into"
-  "shell/menue/Menuebefehle.cpp#QFileInfo(dialogOrdner).isDir()#the folder a file dialog opens in"
+  "shell/menue/Datendateiwechsel.cpp#QFileInfo(dialogOrdner).isDir()#the folder a file dialog opens in"
 )
 
 if(PROBE)
