@@ -46,7 +46,10 @@ MDIZeugn::MDIZeugn(VlGlobal& g, QWidget* parent)
     statusBar()->setSizeGripEnabled(false);
     statusBar()->hide();
 
-    menueAufbauen();
+    // The menu bar from the main menu's table (shell/menue/Menue.h): an item runs the command
+    // registered under its item name; an item whose window or command is not registered yet is
+    // disabled with a tooltip.
+    HauptmenueAufbauen(menuBar(), [this](const QString& name) { befehl(name); });
     eigeneBefehleAnmelden();
 
     // The commands of the maintenance, report-entry and print items and the windows they use.

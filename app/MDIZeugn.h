@@ -50,7 +50,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void menueAufbauen();
     void eigeneBefehleAnmelden();
 
     VlGlobal& m_g;

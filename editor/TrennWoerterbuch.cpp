@@ -3,7 +3,7 @@
 #include "records/DateiOeffnen.h"
 #include "records/dienste/Einordnen.h"
 #include "records/dienste/Mehrplatz.h"
-#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeigerAenderung.h"
 
 namespace velto {
 

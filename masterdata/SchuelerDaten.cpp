@@ -14,7 +14,7 @@
 #include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/ZeugnisDienste.h"
-#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeigerAenderung.h"
 #include "reporttext/Nachschlagen.h"
 
 #include <QFileInfo>

@@ -219,4 +219,9 @@ QMap<int, int> WahlpflichtAufFestenZeilen(ZeugnisKontext& k)
     return aus;
 }
 
+WpflKurs ViertesKurs(const VlGlobal& g)
+{
+    return {WpflKursfeld(g), [&g](const QString& code) { return FachIndex(g, code) >= 1; }};
+}
+
 } // namespace velto::render

@@ -432,4 +432,11 @@ QList<KartenNotiz> KartenordnerLauf::laufEnde()
     return texte;
 }
 
+// The folder of a class's cards is named here, below the output of the cards, which puts
+// them there.
+QString PdfOrdnerName(const VlGlobal& g)
+{
+    return QStringLiteral("Zeugnisdokument_") + SicherName(trim(g.AktKlasse.text(KlassenSatz::K_NAME)));
+}
+
 } // namespace velto::render

@@ -748,14 +748,6 @@ QString zellText(const richtext::TextFlow& f, const QTextTableCell& zelle)
 
 } // namespace
 
-QString Vergleichstext(const QString& text)
-{
-    QString s = text;
-    s.remove(QChar(31));
-    s.remove(QChar(0x00AD));
-    return s.simplified();
-}
-
 bool NurStriche(const QString& s)
 {
     for (const QChar c : s)

@@ -37,22 +37,6 @@ QString VorlagenTabelle::bauart(const QString& schulart) const
     return EigeneSchularten().contains(schulart) ? schulart : schularten.value(schulart);
 }
 
-const VorlagenZeile* VorlagenTabelle::zeileFuer(const QString& schulart, const QString& art, const QString& klassenart,
-                                                int stufe, const Vorlage** vorlage) const
-{
-    if (art.size() != 1)
-        return nullptr;
-    for (const Vorlage& v : vorlagen)
-        for (const VorlagenZeile& z : v.zeilen)
-            if (z.schulart == schulart && z.arten.contains(art) && stufe >= z.stufeVon && stufe <= z.stufeBis
-                && (z.klassenart.isEmpty() || z.klassenart == klassenart.trimmed())) {
-                if (vorlage)
-                    *vorlage = &v;
-                return &z;
-            }
-    return nullptr;
-}
-
 namespace {
 
 // The program's own text files (the template table, the settings): a few hundred kilobytes at

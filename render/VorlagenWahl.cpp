@@ -8,6 +8,24 @@
 
 namespace velto::render {
 
+// A template table's row for a pupil belongs to the choice: the table itself is read and
+// checked below it, and the check of the program folder asks the choice for its files.
+const VorlagenZeile* VorlagenTabelle::zeileFuer(const QString& schulart, const QString& art, const QString& klassenart,
+                                                int stufe, const Vorlage** vorlage) const
+{
+    if (art.size() != 1)
+        return nullptr;
+    for (const Vorlage& v : vorlagen)
+        for (const VorlagenZeile& z : v.zeilen)
+            if (z.schulart == schulart && z.arten.contains(art) && stufe >= z.stufeVon && stufe <= z.stufeBis
+                && (z.klassenart.isEmpty() || z.klassenart == klassenart.trimmed())) {
+                if (vorlage)
+                    *vorlage = &v;
+                return &z;
+            }
+    return nullptr;
+}
+
 namespace {
 
 using Test = bool (*)(const VorlagenEingabe&);

@@ -110,11 +110,6 @@ bool schreiben(const richtext::Document& karte, int start, int laenge, const QSt
 
 } // namespace
 
-QString PdfOrdnerName(const VlGlobal& g)
-{
-    return QStringLiteral("Zeugnisdokument_") + SicherName(trim(g.AktKlasse.text(KlassenSatz::K_NAME)));
-}
-
 QString PdfOrdner(const VlGlobal& g)
 {
     return MitSchraegstrich(g.DatPfad) + PdfOrdnerName(g) + QLatin1Char('/');

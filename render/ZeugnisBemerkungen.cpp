@@ -608,4 +608,13 @@ bool Bemerkungen(ZeugnisKontext& k, qint16& abbruch)
     return k.wahl.dreiBemerkBloecke ? BemerkBloecke(k, abbruch) : BemerkFelder(k, abbruch);
 }
 
+// How the checks compare sentences, here below them: the remarks compare the same way.
+QString Vergleichstext(const QString& text)
+{
+    QString s = text;
+    s.remove(QChar(31));
+    s.remove(QChar(0x00AD));
+    return s.simplified();
+}
+
 } // namespace velto::render

@@ -73,28 +73,6 @@ QList<TextZelle> bemerkPlaetze(const richtext::TextFlow& f)
 
 } // namespace
 
-bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
-{
-    if (!m_werte.contains(name))
-        m_werte.insert(name, text);
-    if (const auto it = m_markenNachName.find(name); it != m_markenNachName.end()) {
-        richtext::TextFlow& f = dok.dokument().body();
-        // A field that no longer holds its name went with the text around it (a remark cell).
-        while (!it->isEmpty()) {
-            const int id = it->takeFirst();
-            if (f.FeldText(id) == name && f.setFeldText(id, text)) {
-                m_gesetzt.insert(id);
-                break;
-            }
-        }
-    }
-    if (const auto k = m_kopfMarken.find(name); k != m_kopfMarken.end() && !k->isEmpty()) {
-        const auto [art, id] = k->takeFirst();
-        dok.dokument().kopfFuss(art)->setFeldText(id, text);
-    }
-    return true;
-}
-
 void ZeugnisKontext::MarkenMerken()
 {
     m_gesetzt.clear();
@@ -429,52 +407,6 @@ bool StartDaten(ZeugnisKontext& k, qint16& abbruch)
 
 // ---------------------------------------------------------------- template
 
-namespace {
-
-VorlagenEingabe eingabe(const VlGlobal& g, const QString& schulart, const QString& formular, const QString& art,
-                        const QString& code)
-{
-    VorlagenEingabe e;
-    e.schulart = schulart;
-    e.formular = formular;
-    e.art = art;
-    e.code = code;
-    e.stufe = g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE);
-    e.eignung5 = g.AktSchueler.text(SchuelerSatz::EIGNUNG5);
-    e.klassenart = g.AktKlasse.text(KlassenSatz::K_ART);
-    e.schuljahr = g.AktSchule.text(SchulSatz::S_SCHULJAHR);
-    return e;
-}
-
-} // namespace
-
-VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k)
-{
-    return eingabe(k.g, k.Schulart, k.AktFormular, k.teil(1), k.teil(2));
-}
-
-namespace {
-
-// The template row the current pupil's card is made from, as the entry window and the card
-// choose it: both answers below come from this one choice.
-std::optional<VorlagenWahlErgebnis> eigeneVorlage(const VlGlobal& g)
-{
-    QString formular;
-    FormFlags flags;
-    ZFormName(g, formular, flags);
-    return VorlagenWahl(eingabe(g, trim(g.AktSchule.text(SchulSatz::S_SCHULART)), formular, g.ZeugnisTeile[1],
-                                g.ZeugnisTeile[2]),
-                        ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)));
-}
-
-} // namespace
-
-int EigeneWahlfachZeilen(const VlGlobal& g)
-{
-    const auto wahl = eigeneVorlage(g);
-    return WahlfachZeilen(wahl ? wahl->zusatzzeilen : WahlfachZeilenMax);
-}
-
 bool ProgrammdateienDienen(VlGlobal& g, qint16& abbruch, ProgrammdateienFuer fuer)
 {
     const QString prg = MitSchraegstrich(g.PrgPfad);
@@ -485,12 +417,6 @@ bool ProgrammdateienDienen(VlGlobal& g, qint16& abbruch, ProgrammdateienFuer fue
     msgBox(ProgrammdateienMeldung(fehler, fuer), QStringLiteral("Velto"), MsgIcon::Critical);
     abbruch = -1;
     return false;
-}
-
-int KartenZweigzeilen(const VlGlobal& g)
-{
-    const auto wahl = eigeneVorlage(g);
-    return wahl ? wahl->zweigzeilen : 0;
 }
 
 QString VorlageFehltGrund(const QString& datei)
@@ -504,20 +430,6 @@ QString VorlageFehltGrund(const QString& datei)
         return QStringLiteral(" nicht vorhanden! Abbruch!");
     const bool art = grund.startsWith(QLatin1String("keine ")) || grund.startsWith(QLatin1String("eine "));
     return (art ? QStringLiteral(" ist ") : QStringLiteral(": ")) + grund + QStringLiteral("! Abbruch!");
-}
-
-bool VorlageWaehlen(ZeugnisKontext& k)
-{
-    const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(MitSchraegstrich(k.g.PrgPfad));
-    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k), tabelle);
-    if (!wahl)
-        return false;
-    k.wahl = *wahl;
-    // A school type the template table adds is filled from here on like the program's own
-    // type its cards are built like.
-    if (tabelle && tabelle->schularten.contains(k.Schulart))
-        k.Schulart = tabelle->schularten.value(k.Schulart);
-    return true;
 }
 
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)

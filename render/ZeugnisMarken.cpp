@@ -22,6 +22,30 @@
 
 namespace velto::render {
 
+// A text mark of the card is set where the marks are filled; the rest of the context is the
+// renderer's, which stands above them.
+bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
+{
+    if (!m_werte.contains(name))
+        m_werte.insert(name, text);
+    if (const auto it = m_markenNachName.find(name); it != m_markenNachName.end()) {
+        richtext::TextFlow& f = dok.dokument().body();
+        // A field that no longer holds its name went with the text around it (a remark cell).
+        while (!it->isEmpty()) {
+            const int id = it->takeFirst();
+            if (f.FeldText(id) == name && f.setFeldText(id, text)) {
+                m_gesetzt.insert(id);
+                break;
+            }
+        }
+    }
+    if (const auto k = m_kopfMarken.find(name); k != m_kopfMarken.end() && !k->isEmpty()) {
+        const auto [art, id] = k->takeFirst();
+        dok.dokument().kopfFuss(art)->setFeldText(id, text);
+    }
+    return true;
+}
+
 using textwerk::rtrim;
 using textwerk::trim;
 using textwerk::val;
@@ -466,11 +490,6 @@ bool KunstOderMusik(const QString& code)
 {
     const QString c = trim(code);
     return c.compare(QLatin1String("Ku"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("Mu"), Qt::CaseInsensitive) == 0;
-}
-
-WpflKurs ViertesKurs(const VlGlobal& g)
-{
-    return {WpflKursfeld(g), [&g](const QString& code) { return FachIndex(g, code) >= 1; }};
 }
 
 bool MitZweigSchnitt(const VlGlobal& g)

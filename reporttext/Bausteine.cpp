@@ -6,7 +6,7 @@
 #include "records/dienste/Einordnen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/Texte.h"
-#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeigerAenderung.h"
 #include "reporttext/BausteinRemap.h"
 
 #include <optional>

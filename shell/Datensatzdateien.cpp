@@ -35,6 +35,22 @@
 
 namespace velto {
 
+// The record files and their indexes, which the backup's end also tests for emptiness: kept
+// with the names of the data set's files, below the backup.
+const QStringList& LeereDateienNamen()
+{
+    static const QStringList namen = {
+        QStringLiteral("ALDATZ.DAT"),  QStringLiteral("BEMPERS.DAT"), QStringLiteral("KLALISTN.PNT"),
+        QStringLiteral("KLAVERN.PNT"), QStringLiteral("FSPST.DAT"),   QStringLiteral("FSPST.PNT"),
+        QStringLiteral("FAECHER.DAT"), QStringLiteral("FAECHER.PNT"), QStringLiteral("FTEXTE.DAT"),
+        QStringLiteral("FTEXTE.PNT"),  QStringLiteral("ZFORM.DAT"),   QStringLiteral("ZFORM.PNT"),
+        QStringLiteral("DZSN.DAT"),    QStringLiteral("DZSN.PNT"),    QStringLiteral("TRENN.PNT"),
+        QStringLiteral("BEMERK.PNT"),  QStringLiteral("BEMERKSL.PNT"), QStringLiteral("TRENN.DAT"),
+        QStringLiteral("BEMERK.DAT"),
+    };
+    return namen;
+}
+
 namespace {
 
 // Every name and name form of a data set's files, in one place: a file the program comes to

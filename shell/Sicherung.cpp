@@ -479,20 +479,6 @@ QString SicherungsPfad(const VlGlobal& g, const QDate& heute)
            + SicherungsName(g.AktSchule.text(SchulSatz::S_SCHULJAHR), g.AktSchule.text(SchulSatz::S_NUMMER), heute);
 }
 
-const QStringList& LeereDateienNamen()
-{
-    static const QStringList namen = {
-        QStringLiteral("ALDATZ.DAT"),  QStringLiteral("BEMPERS.DAT"), QStringLiteral("KLALISTN.PNT"),
-        QStringLiteral("KLAVERN.PNT"), QStringLiteral("FSPST.DAT"),   QStringLiteral("FSPST.PNT"),
-        QStringLiteral("FAECHER.DAT"), QStringLiteral("FAECHER.PNT"), QStringLiteral("FTEXTE.DAT"),
-        QStringLiteral("FTEXTE.PNT"),  QStringLiteral("ZFORM.DAT"),   QStringLiteral("ZFORM.PNT"),
-        QStringLiteral("DZSN.DAT"),    QStringLiteral("DZSN.PNT"),    QStringLiteral("TRENN.PNT"),
-        QStringLiteral("BEMERK.PNT"),  QStringLiteral("BEMERKSL.PNT"), QStringLiteral("TRENN.DAT"),
-        QStringLiteral("BEMERK.DAT"),
-    };
-    return namen;
-}
-
 QString DatenordnerErsetztSicherungText(const QString& ordner)
 {
     const QString ersetzt = DatenordnerErsetztGrund(ordner);

@@ -124,13 +124,6 @@ QString ArchivBeschreibung(const QString& archivPfad);
 // agree or the name names no class.
 QString ArchivNamenAbweichung(const QString& archivPfad, const DatenInhalt& inhalt);
 
-// Why an archive was not unpacked into `ordner`, for the user: names the colliding entries,
-// the damaged entry, that the archive is larger than report data can be, or why the folder
-// could not take the files (rights, a full medium).
-QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad, const QString& ordner);
-// Why nothing is unpacked into the folder `ordner`: a link stands at its name.
-QString ZielVerknuepfungText(const QString& ordner);
-
 // The network window's read-back from the class folder `ordner`.
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u = {});
 

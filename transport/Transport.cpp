@@ -384,13 +384,6 @@ void klasseLesen(DatenInhalt& i, const QByteArray& verz, const QByteArray& klass
     }
 }
 
-QString groesseText(quint64 bytes)
-{
-    if (bytes < (quint64(1) << 20))
-        return QString::number((bytes + 1023) / 1024) + QStringLiteral(" KB");
-    return QLocale(QLocale::German).toString(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
-}
-
 } // namespace
 
 DatenInhalt ArchivInhaltLesen(const QString& archivPfad)
@@ -463,21 +456,6 @@ bool ArchivErsetzenErlaubt(const QString& archivPfad, const DatenInhalt& neu)
                       + Crlf + QStringLiteral("Soll die vorhandene Datei ersetzt werden?"),
                   TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
            == MsgAnswer::Yes;
-}
-
-QString SchreibFehlerGrund(const QString& ordner, quint64 benoetigt)
-{
-    const QString o = QDir::cleanPath(QFileInfo(ordner).absoluteFilePath());
-    if (!QFileInfo(o).isDir())
-        return QStringLiteral("Den Ordner ") + o + QStringLiteral(" gibt es nicht.");
-    if (isWriteProtected(o))
-        return QStringLiteral("Im Ordner ") + o
-               + QStringLiteral(" darf nicht geschrieben werden (keine Schreibrechte oder schreibgeschützter Datenträger).");
-    if (const std::optional<Volume> v = volumeOf(MitSchraegstrich(o)); v && v->bytesFree >= 0 && quint64(v->bytesFree) < benoetigt)
-        return QStringLiteral("Der Datenträger des Ordners ") + o + QStringLiteral(" ist voll: frei sind ")
-               + groesseText(quint64(v->bytesFree)) + QStringLiteral(", gebraucht werden etwa ") + groesseText(benoetigt)
-               + QStringLiteral(".");
-    return QStringLiteral("Die Dateien konnten nicht in den Ordner ") + o + QStringLiteral(" geschrieben werden.");
 }
 
 // --- Pack ---

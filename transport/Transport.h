@@ -15,6 +15,7 @@
 #include "reporttext/BausteinRemap.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Zeigerliste.h"
+#include "transport/Transportgruende.h"
 #include "transport/Transportnamen.h"
 
 #include <QDate>
@@ -132,10 +133,6 @@ QString DatenInhaltText(const DatenInhalt& i, const QString& datum = QStringLite
 // naming what the file holds and what replaces it (class and date each). True when there is
 // no file or the user agreed.
 bool ArchivErsetzenErlaubt(const QString& archivPfad, const DatenInhalt& neu);
-
-// Why files could not be written into `ordner` (naming it): the folder is missing, cannot be
-// written (rights, write protection), or its medium has less room than `benoetigt` bytes.
-QString SchreibFehlerGrund(const QString& ordner, quint64 benoetigt);
 
 // The refusal of a backup or class archive chosen to be read that is not there as a plain file:
 // "Sicherungsdatei hat keine Daten!" where nothing stands at the name, else the archive named

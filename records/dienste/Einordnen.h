@@ -10,7 +10,7 @@
 // Both work in memory; the index on disk is behind until it is saved. An insert reads about
 // log2(U) + 3 records and moves the slots behind the new one up by one; records arriving in
 // key order cost one comparison each.
-#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeigerAenderung.h"
 
 namespace velto {
 

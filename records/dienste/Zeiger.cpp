@@ -7,7 +7,6 @@
 #include "platform/journal/OrdnerNamen.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
-#include "records/dienste/Klassen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/Pruefung.h"
 #include "records/Texte.h"
@@ -574,29 +573,6 @@ QString ZeigerBefund(ZeigerArt art, const QByteArray& index, const QByteArray& d
     if (const Bereichsfehler f = listeAus(art, index, L); f.da)
         return QStringLiteral("sie enthält einen ungültigen Wert: ") + UngueltigerWertZeile(f.feld, f.wert, f.min, f.max);
     return zeigerWiderspruch(art, L, &daten, QString());
-}
-
-bool ZeigerAenderungBeginnen(VlGlobal& g, ZeigerArt art)
-{
-    const QString path = ZeigerDateiPfad(g, art);
-    if (AenderungOffen(g, path))
-        return true;
-    auto sperre = std::make_unique<Schreibsperre>(g);
-    if (!sperre->gehalten())
-        return false;
-    if (VonAnderenGeaendert(g, path)) {
-        const qint16 pos = ZeigerlisteVon(g, art).Pos;
-        ZeigerLaden(g, art);
-        ZeigerlisteVon(g, art).Pos = pos;
-    }
-    // The second text-module order goes with the first.
-    if (art == ZeigerArt::Bemerk && VonAnderenGeaendert(g, ZeigerDateiPfad(g, ZeigerArt::BemerkSl)))
-        ZeigerLaden(g, ZeigerArt::BemerkSl);
-    // A new pupil is looked up in the class directory.
-    if (art == ZeigerArt::DZSN)
-        KlVerzAuffrischen(g);
-    AenderungHalten(g, path, std::move(sperre));
-    return true;
 }
 
 // --- Saving -----------------------------------------------------------------------------

@@ -75,14 +75,6 @@ inline bool LadePntZForm(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::ZForm);
 inline bool BemZeigerLaden(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::Bemerk); }
 inline bool BemSlZeigerLaden(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::BemerkSl); }
 
-// Begins a change of the index that ends with its save (ZeigerSpeichern) or its next load:
-// takes the data folder's write lock (records/dienste/Mehrplatz.h) and holds it until then, and reads
-// the index again when another program changed it since this one read it (for DZSN also the
-// class directory), so the change is made on what is on disk. Slot positions may move: find
-// a record again by its number. The allocation does this itself. False when the lock was
-// refused (the user was asked and cancelled).
-bool ZeigerAenderungBeginnen(VlGlobal& g, ZeigerArt art);
-
 // --- Saving ---
 
 // Writes slots 1 to Max (BemerkSl.PNT: 1 to Anzahl) as the new .PNT file, replacing the old

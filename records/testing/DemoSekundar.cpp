@@ -1,7 +1,7 @@
 #include "records/testing/DemoSekundar.h"
 
 #include "records/Texte.h"
-#include "records/testing/DemoDatensatz.h"
+#include "records/testing/DemoGrunddaten.h"
 
 namespace velto {
 

@@ -6,7 +6,7 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "shell/Start.h"
-#include "shell/menue/Menuebefehle.h"
+#include "shell/menue/Datendateiwechsel.h"
 
 namespace velto {
 

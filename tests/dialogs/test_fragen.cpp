@@ -67,7 +67,7 @@ const std::vector<Frage> kFragen = {
     {"shell/Start.cpp", "KeinDatensatzText", "OkCancel", "1", {}},
     {"shell/menue/Menuebefehle.cpp", "Nur Vorschau?", "YesNoCancel", "1", {}},
     // The data set cannot be loaded again: "OK" offers another, "Abbrechen" ends the program.
-    {"shell/menue/Menuebefehle.cpp", "Ohne Datensatz wird das Programm beendet", "OkCancel", "1", {}},
+    {"shell/menue/Datendateiwechsel.cpp", "Ohne Datensatz wird das Programm beendet", "OkCancel", "1", {}},
     // "OK" empties the box of a wrong password only.
     {"shell/ui/Pwort.cpp", "Falsches Paßwort!", "OkCancel", "1", {}},
     {"shell/wartung/Bausteintextdatei.cpp", "überschrieben werden", "YesNo", "2", {A::No}},

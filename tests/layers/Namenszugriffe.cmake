@@ -32,7 +32,7 @@ set(erlaubt
   "transport/Transport.cpp#!QFileInfo(ort.ordner).isDir()#whether the folder the user chose for archives is there"
   "transport/Transport.cpp#fi.lastModified()#the time of an archive on the medium or in the folder the user chose"
   "transport/Transport.cpp#QFileInfo::exists(archivPfad)#whether an archive the user chose is there"
-  "transport/Transport.cpp#QFileInfo(o).isDir()#whether a folder the user chose is there"
+  "transport/Transportgruende.cpp#QFileInfo(o).isDir()#whether the folder files could not be written into is there, to name what failed"
   "transport/Transport.cpp#QFileInfo(kopie).size()#the sizes of a backup's own copies, to tell the room it needs"
   "transport/Transport.cpp#QFileInfo(archivPfad).isFile()#whether an archive the user chose is a file"
   "transport/Transport.cpp#prg.isDir() && prg.isWritable()#whether the program's folder may be written"
@@ -60,7 +60,7 @@ set(erlaubt
   "app/Hauptmenue.cpp#fi.exists() && !fi.isSymLink() && (!(fi.permissions()#the program folder's print settings marked read-only"
   "editor/ui/TxWord.cpp#QFileInfo::exists(datei)#the file the user chose to save as"
   "shell/wartung/Bausteintextdatei.cpp#QFile::exists(#the file the user chose to write the text modules into"
-  "shell/menue/Menuebefehle.cpp#QFileInfo(dialogOrdner).isDir()#the folder a file dialog opens in"
+  "shell/menue/Datendateiwechsel.cpp#QFileInfo(dialogOrdner).isDir()#the folder a file dialog opens in"
 )
 
 if(PROBE)

@@ -4,7 +4,8 @@
 // The control itself: its document and the text being edited, text and selection, RTF in and
 // out, search, lines and page geometry, headers and footers, images, the clipboard and the
 // display settings. Undo history, formats, tables and fields, painting and keys have files
-// of their own.
+// of their own; what they all ask of the control (the flow edited, the selection, the place of
+// the input, the status signal) lies below them in TextControlGrund.cpp, so calls run one way.
 
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/Dialogs.h"
@@ -78,16 +79,6 @@ TextControl::~TextControl()
         disconnect(cb, nullptr, this, nullptr);
 }
 
-TextFlow& TextControl::flow()
-{
-    return *flow_;
-}
-
-const TextFlow& TextControl::flow() const
-{
-    return *flow_;
-}
-
 void TextControl::verbindeFlow()
 {
     if (verbunden_) {
@@ -134,24 +125,6 @@ void TextControl::qtInhaltGeaendert()
     nachAenderung();
 }
 
-void TextControl::nachAenderung()
-{
-    const bool melden = geaendert_;
-    geaendert_ = false;
-    if (!sperre_) {
-        aktualisiereRollbalken();
-        viewport()->update();
-        if (melden)
-            emit Aenderung();
-    }
-    meldeStatus();
-}
-
-void TextControl::meldeStatus()
-{
-    emit StatusGeaendert();
-}
-
 void TextControl::auswahlGeaendert(bool sichtbar)
 {
     viewport()->update();
@@ -178,16 +151,6 @@ void TextControl::setText(const QString& t)
     tippFormat_.reset();
     cursor_.setPosition(0);
     nachAenderung();
-}
-
-int TextControl::SelStart() const
-{
-    return std::min(cursor_.anchor(), cursor_.position());
-}
-
-int TextControl::SelLength() const
-{
-    return std::abs(cursor_.position() - cursor_.anchor());
 }
 
 void TextControl::setzeCursor(int anker, int position)
@@ -559,15 +522,6 @@ std::array<int, 4> TextControl::ZeilenAusdehnung(int zeile) const
 std::array<int, 2> TextControl::TextAusdehnung() const
 {
     return doc_->body().TextAusdehnung();
-}
-
-std::array<int, 3> TextControl::EingabePosition() const
-{
-    const int pos = cursor_.position();
-    if (flow_ == &doc_->body())
-        return doc_->eingabePosition(pos);
-    const int line = flow_->lineOfPosition(pos);
-    return {1, line + 1, pos - std::max(0, flow_->ZeilenAnfang(line))};
 }
 
 void TextControl::setEingabePosition(const std::array<int, 3>& plc)

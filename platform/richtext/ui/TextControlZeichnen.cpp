@@ -25,6 +25,22 @@ constexpr double kRand = 60;
 
 } // namespace
 
+// ---------------------------------------------------------------- after a change
+
+// The view follows a change of the text: the scroll bars, the viewport, and the signals.
+void TextControl::nachAenderung()
+{
+    const bool melden = geaendert_;
+    geaendert_ = false;
+    if (!sperre_) {
+        aktualisiereRollbalken();
+        viewport()->update();
+        if (melden)
+            emit Aenderung();
+    }
+    meldeStatus();
+}
+
 // ---------------------------------------------------------------- geometry of the view
 
 double TextControl::skala() const

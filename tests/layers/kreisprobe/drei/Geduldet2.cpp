@@ -1,0 +1,2 @@
+int probeGeduldet(int);
+int probeGeduldet2(int n) { return probeGeduldet(n); }

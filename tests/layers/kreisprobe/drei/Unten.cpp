@@ -1,0 +1,1 @@
+int probeUnten(int n) { return n - 1; }

@@ -1,0 +1,2 @@
+int probeHoch(int);
+int probeZurueck(int n) { return probeHoch(n); }

@@ -1,0 +1,2 @@
+// Called from the ring: no member of it.
+int probeZaehler = 1;

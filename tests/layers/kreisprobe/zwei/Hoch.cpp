@@ -1,0 +1,1 @@
+int probeHoch(int n) { return n * 2; }
