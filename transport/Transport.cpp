@@ -129,8 +129,9 @@ bool DatensatzGemeldet(const VlGlobal& g)
 
 void DatensatzNeuLaden(VlGlobal& g)
 {
-    if (DatensatzVorhanden(g.DatPfad))
-        LadeDaten(g);
+    // The one reload: what it finds is kept for the menu, which says it once the window closed
+    // and offers another data set, and never asks again.
+    DatensatzEinmalNeuLaden(g);
 }
 
 // --- Names ---

@@ -196,9 +196,10 @@ QString DokumentZiel(const QString& laufwerk, const QString& transportName, cons
 // Copies the source folder with its subfolders into the target; every failure is reported.
 bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, const TransportUmgebung& u = {});
 
-// Loads the data set again after a command closed its files (nothing when g.DatPfad holds none),
-// from the folder it holds where it is held (LadeDaten); where that folder's name leads elsewhere
-// now, nothing is loaded.
+// Loads the data set again after a command closed its files, through the one reload
+// (DatensatzEinmalNeuLaden, shell/Start.h): from the folder it holds where it is held; none in it,
+// or that folder's name leading elsewhere now, nothing is loaded and nothing said, and what was
+// found is kept for the menu, which says it once the window closed and offers another data set.
 void DatensatzNeuLaden(VlGlobal& g);
 // True when g.DatPfad holds a data set; otherwise says so (title "Datensicherung").
 bool DatensatzGemeldet(const VlGlobal& g);

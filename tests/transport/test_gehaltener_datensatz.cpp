@@ -19,7 +19,9 @@
 #include "shell/Register.h"
 #include "shell/Sicherung.h"
 #include "shell/Start.h"
+#include "shell/menue/Menue.h"
 #include "shell/menue/Menuebefehle.h"
+#include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
@@ -458,6 +460,100 @@ TEST_F(GehaltenerDatensatz, AReloadWhileTheSchoolFileComesAndGoesNeverEndsWithou
     }
     // The file missing to every look is a reload without a set, said.
     EXPECT_GT(ohneSatz, 0);
+}
+
+// "Sicherung zurückholen" and the read-back of a class, each from the menu, while another
+// workstation renames the data set's school file away and back: whichever look at it finds
+// nothing (one look alone, or every look from one on), the menu goes on from what the window's
+// reload found, asking nothing about the set a second time. The set is loaded, or one box says no
+// set is there and offers another; the program never ends without that box, and never shows it
+// twice.
+TEST_F(GehaltenerDatensatz, ARestoreOrReadBackFromTheMenuGoesOnFromItsOneReload)
+{
+    const QString klassenArchiv = stick + "Klasse_5a.zip";
+    const QString sicherung = stick + "Sicherung.zip";
+    const struct {
+        const char* name;
+        const char* befehl;
+        const char* fenster;
+        std::function<void(VlGlobal&)> tun;
+    } wege[] = {
+        {"restore", "menuDatSichVon", "SichDZS1",
+         [&](VlGlobal& gl) {
+             QString ordner = daten;
+             DatensatzEntpacken(gl, sicherung, ordner, u);
+         }},
+        {"read-back", "menuSystembRueck", "ErzDZS1", [&](VlGlobal& gl) { KlassenArchivEinlesen(gl, klassenArchiv, u); }},
+    };
+    const QString waehlen = KeinDatensatzText(daten) + CrLf + "Ohne Datensatz wird das Programm beendet.";
+    Schulkommen& s = schulkommen();
+    for (const auto& w : wege) {
+        FensterRegister fenster;
+        fenster.anmelden(w.fenster, [&w](VlGlobal& gl, const FensterAufruf&) {
+            w.tun(gl);
+            return FensterAntwort{};
+        });
+        MenueUmgebung mu;
+        mu.fenster = &fenster;
+        mu.maskeLaden = [](VlGlobal&, const QString&) { return true; };
+        // The archives from the set as built; how often an undisturbed run looks at the school
+        // file.
+        const auto vorbereiten = [&] {
+            laden();
+            ASSERT_TRUE(DatensatzPacken(g, sicherung, u)) << dlg->lastMessage().text.toStdString();
+            ASSERT_TRUE(KlasseAusgeben(g, 1, klassenArchiv, u)) << dlg->lastMessage().text.toStdString();
+            dlg->clear();
+        };
+        const auto aufraeumen = [&] {
+            AnwesenheitAbmelden(g);
+            DatensatzSchliessen(g);
+            QDir(daten).removeRecursively();
+            QDir(stick).removeRecursively();
+            QDir().mkpath(stick);
+            dlg->clear();
+        };
+        vorbereiten();
+        dlg->answerMessage(MsgAnswer::Ok); // the restore's question
+        s.blicke = 0;
+        s.von = s.bis = 0;
+        s.scharf = true;
+        ASSERT_EQ(MenueBefehl(g, w.befehl, mu), MenueErgebnis::Ausgefuehrt) << w.name;
+        s.scharf = false;
+        ASSERT_TRUE(g.DatensatzGeladen) << w.name << ": " << dlg->lastMessage().text.toStdString();
+        const int blicke = s.blicke.load();
+        ASSERT_GT(blicke, 0);
+        aufraeumen();
+        int ohneSatz = 0;
+        for (const bool einer : {true, false}) {
+            for (int n = 0; n < blicke; ++n) {
+                SCOPED_TRACE(std::string(w.name) + (einer ? ": missing to look " : ": missing from look ") + std::to_string(n));
+                vorbereiten();
+                dlg->answerMessage(MsgAnswer::Ok); // the restore's question, where it comes
+                s.blicke = 0;
+                s.von = n;
+                s.bis = einer ? n + 1 : 1 << 30;
+                s.scharf = true;
+                const MenueErgebnis e = MenueBefehl(g, w.befehl, mu);
+                s.scharf = false;
+                QStringList texte;
+                for (const MessageRequest& m : dlg->messages())
+                    texte << m.text;
+                EXPECT_EQ(e == MenueErgebnis::Ausgefuehrt, g.DatensatzGeladen) << texte.join("\n|").toStdString();
+                EXPECT_LE(texte.count(waehlen), 1) << texte.join("\n|").toStdString();
+                if (e == MenueErgebnis::Beenden) {
+                    ++ohneSatz;
+                    // Said last: no set there, and the way on; or, where the set was there
+                    // and its load failed, what the load met. Nothing after it.
+                    ASSERT_FALSE(texte.isEmpty()) << "ended without a box";
+                    EXPECT_TRUE(texte.last() == waehlen || texte.last().startsWith(daten + "ALDATZ.DAT: "))
+                        << texte.join("\n|").toStdString();
+                }
+                aufraeumen();
+            }
+        }
+        // The file missing at the reload is a reload without a set, said.
+        EXPECT_GT(ohneSatz, 0) << w.name;
+    }
 }
 
 // "Datendatei wechseln" cancelled loads the data set before again from the folder it holds:
