@@ -80,7 +80,6 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "starting programs as two other accounts needs the administrator";
         ASSERT_TRUE(dir.isValid());
-        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
         const QString basis = dir.path() + QLatin1Char('/');
         vorlage = basis + QStringLiteral("vorlage/");
         daten = basis + QStringLiteral("daten/");
@@ -199,7 +198,7 @@ protected:
 
     // A folder every account may pass, whatever folder TMPDIR lies in (one closed to others would
     // keep the other accounts from reaching the data folder at all).
-    velto::test::KurzerOrdner dir;
+    velto::test::OrdnerFuerAlle dir;
     QString vorlage, daten, lehrer;
     QMap<uid_t, QString> programm;
     QMap<uid_t, QString> zustaende;

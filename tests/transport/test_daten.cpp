@@ -1225,7 +1225,7 @@ TEST_F(Transport, EinEigenerOrdnerDenDasKontoNichtAnlegenDarfNenntBesitzerUndRec
     // The other account's home in a folder of the test's own that every account may pass,
     // whatever folder the test's temporary folder lies in (TMPDIR below a folder closed to
     // others would keep the other account from reaching it at all).
-    const velto::test::KurzerOrdner offen;
+    const velto::test::OrdnerFuerAlle offen;
     ASSERT_TRUE(offen.isValid());
     heim = offen.filePath("heim");
     ASSERT_TRUE(QDir().mkpath(heim));
