@@ -4,6 +4,7 @@
 // writes into it or nowhere. A restore (and every backup, checked as its restore checks it)
 // counts the archive against what a data set needs before a file of the folder is touched.
 #include "../common/RohArchiv.h"
+#include "journal/ToterLauf.h"
 #include "Dateistand.h"
 #include "Stickumgebung.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -809,6 +810,37 @@ TEST_F(GehaltenerDatensatz, ARestoreOntoALinkOrAForeignFolderSaysOneThing)
         EXPECT_EQ(stand(f.ordner), vorher);
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// The folder of a restore's unpack that a run of this account left beside the data folder when
+// it was killed goes with the next restore there, without a word; one of the same shape of name
+// that no book of this account names stays, with all it holds, and is named once.
+TEST_F(GehaltenerDatensatz, ARestoreRemovesWhatAKilledRestoreOfThisAccountLeftBesideTheFolder)
+{
+    laden();
+    const QString archiv = stick + "Sicherung.zip";
+    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    const QString oben = QFileInfo(QDir::cleanPath(daten)).absolutePath() + "/";
+    const QString rest = oben + ".velto-tmp-" + test::ToteKennung + "-AbCdEfGhIj0123456789-entpacken";
+    const QString fremd = oben + ".velto-tmp-70DE0000000000AC-ZyXwVuTsRq9876543210-entpacken";
+    for (const QString& o : {rest, fremd})
+        schreiben(o + "/DZSN.DAT", "halb");
+    ASSERT_TRUE(test::VomToterLauf(rest));
+    int genannt = 0;
+    for (int mal = 0; mal < 2; ++mal) {
+        SCOPED_TRACE(mal);
+        dlg->clear();
+        dlg->answerMessage(MsgAnswer::Ok);
+        QString ordner = daten;
+        ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt) << dlg->lastMessage().text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(rest));
+        EXPECT_EQ(lesen(fremd + "/DZSN.DAT"), "halb");
+        for (const MessageRequest& m : dlg->messages()) {
+            EXPECT_FALSE(m.text.contains(QFileInfo(rest).fileName())) << m.text.toStdString();
+            genannt += m.text.contains(QFileInfo(fremd).fileName()) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(genannt, 1);
 }
 
 // "Daten sichern" proposes the data set's own name, made from the data set alone, whatever
