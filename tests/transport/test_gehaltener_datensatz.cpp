@@ -67,8 +67,22 @@ Schulkommen& schulkommen()
     static Schulkommen s;
     return s;
 }
+// While set, the looks at and opens of names beginning with it (whatever their folder and case)
+// are counted.
+QByteArray& gezaehlterAnfang()
+{
+    static QByteArray anfang;
+    return anfang;
+}
+std::atomic<long> gezaehlteBlicke{0};
+
 bool schuldateiFehlt(const char* name)
 {
+    if (name && !gezaehlterAnfang().isEmpty()) {
+        const char* t = std::strrchr(name, '/');
+        if (::strncasecmp(t ? t + 1 : name, gezaehlterAnfang().constData(), size_t(gezaehlterAnfang().size())) == 0)
+            ++gezaehlteBlicke;
+    }
     Schulkommen& s = schulkommen();
     if (!name || !s.scharf.load())
         return false;
@@ -841,6 +855,24 @@ TEST_F(GehaltenerDatensatz, ARestoreRemovesWhatAKilledRestoreOfThisAccountLeftBe
         }
     }
     EXPECT_EQ(genannt, 1);
+}
+
+// The read-back of a class looks only at the remark files of that class: a data folder that holds
+// many remark files of another class costs it no look at any of them.
+TEST_F(GehaltenerDatensatz, AReadBackLooksAtTheRemarkFilesOfItsClassAlone)
+{
+    laden();
+    const QString archiv = stick + "Klasse_5a.zip";
+    ASSERT_TRUE(KlasseAusgeben(g, 1, archiv, u)) << dlg->lastMessage().text.toStdString();
+    for (int i = 1; i <= 40; ++i)
+        schreiben(daten + QStringLiteral("J_6b_%1_Zorn_0.RTF").arg(i), "{\\rtf1 fremd}");
+    dlg->clear();
+    gezaehlteBlicke = 0;
+    gezaehlterAnfang() = "J_6b_";
+    const bool eingelesen = KlassenArchivEinlesen(g, archiv, u);
+    gezaehlterAnfang().clear();
+    EXPECT_TRUE(eingelesen) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(gezaehlteBlicke.load(), 0);
 }
 
 // "Daten sichern" proposes the data set's own name, made from the data set alone, whatever
