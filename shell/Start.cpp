@@ -224,6 +224,38 @@ QString KeinDatensatzText(const QString& datPfad)
                                 + QStringLiteral(" wurden keine Zeugnisdaten (Datei ALDATZ.DAT) gefunden."));
 }
 
+namespace {
+
+// The answer of the last reload, until the one who acts on it takes it.
+struct OffeneNeuLadenAntwort {
+    std::optional<NeuLadenAntwort> antwort;
+};
+
+} // namespace
+
+NeuLadenAntwort DatensatzEinmalNeuLaden(VlGlobal& g)
+{
+    NeuLadenAntwort a;
+    if (!DatensatzVorhanden(g.DatPfad)) {
+        // Why none is there: the folder moved away or replaced first, where its name leads
+        // elsewhere now; else that its data set is gone.
+        const QString verschoben = DatenordnerVerschobenText(g.DatPfad);
+        a.waehlen = verschoben.isEmpty() ? KeinDatensatzText(g.DatPfad) : DatensatzWaehlenText(verschoben);
+    } else {
+        QString verschoben;
+        a.geladen = LadeDaten(g, &verschoben) != LadeErgebnis::Beenden;
+        if (!a.geladen && !verschoben.isEmpty())
+            a.waehlen = DatensatzWaehlenText(verschoben);
+    }
+    g.zustand<OffeneNeuLadenAntwort>().antwort = a;
+    return a;
+}
+
+std::optional<NeuLadenAntwort> NeuLadenAntwortNehmen(VlGlobal& g)
+{
+    return std::exchange(g.zustand<OffeneNeuLadenAntwort>().antwort, std::nullopt);
+}
+
 QString KeinDruckerText()
 {
     return QStringLiteral("Keine Druckerinformationen verfügbar.") + Crlf

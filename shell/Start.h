@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace velto {
 
@@ -113,6 +114,28 @@ QString KeinDatensatzText(const QString& datPfad);
 // A message `grund` (why no data set can be opened where the program looked) with the request
 // to choose the school file of a data set.
 QString DatensatzWaehlenText(const QString& grund);
+
+// --- The data set loaded again ---
+
+// What a reload of a data set closed in its folder found (DatensatzEinmalNeuLaden).
+struct NeuLadenAntwort {
+    bool geladen = false; // loaded (an index it could not load has said so)
+    // Not loaded: the words of the one box that says why and asks for another data set (no data
+    // set in the folder held, or the folder's name leading elsewhere now, said first where it
+    // stands); empty where the load itself said why.
+    QString waehlen;
+};
+
+// Loads the data set of g again after its files were closed with its folder held
+// (DatensatzSchliessenImOrdner): whether a data set stands in the folder held is asked once, and
+// the reload goes on from that answer: none there, nothing is loaded and nothing said; else the
+// load from the folder held (LadeDaten), which opens nothing at a name that leads elsewhere now.
+// Every reload of the program goes through here, and the answer is kept for the one who offers
+// another data set once the action that closed the set has ended (NeuLadenAntwortNehmen).
+NeuLadenAntwort DatensatzEinmalNeuLaden(VlGlobal& g);
+// The answer of g's last reload (DatensatzEinmalNeuLaden) not taken yet, taken: what the reload
+// found is acted on, never asked again. None when no reload ran since it was last taken.
+std::optional<NeuLadenAntwort> NeuLadenAntwortNehmen(VlGlobal& g);
 
 // A data folder without print settings of its own gets the master copy's
 // (PclassVorlageLesen): read only as a plain file of the size print settings have, and

@@ -716,8 +716,10 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
         Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
         QString fehler;
         // Made beside the class folder, from the folder above it as opened, and held while the
-        // copies go into it.
-        const OffenerOrdner oben = OffenerOrdner::oeffnen(QFileInfo(klassenOrdner.pfad()).path());
+        // copies go into it. The folder above is reached as a folder on the way is (a share or a
+        // home folder may be reached through a link); the class folder itself was opened never
+        // through a link at its own name.
+        const OffenerOrdner oben = OffenerOrdner::aufDemWeg(QFileInfo(klassenOrdner.pfad()).path());
         const OffenerOrdner gesichert = OrdnerAnlegen(oben, QFileInfo(sicherung).fileName(), &fehler);
         if (!gesichert || !DateienKopierenNach(fs, alt, gesichert, &fehler)) {
             msgBox(QStringLiteral("Die Daten im Ordner ") + ordner + QStringLiteral(" konnten nicht gesichert werden!") + Crlf

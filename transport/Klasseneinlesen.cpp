@@ -1236,11 +1236,11 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         return ablehnen(QStringLiteral("Die Schüler der zurückgegebenen Klasse ") + klasse
                         + QStringLiteral(" passen nicht zu denen der Zentraldatei:") + Crlf + abweichend.join(Crlf));
 
-    // Each part of each pupil from the side his three states give; the remark files of both
-    // sides, each folder listed once. Both sides are seen as the central data set shows them,
-    // the returned modules by the returned library.
-    const Bemerkungsverzeichnis zentDateien(g.DatPfad);
-    const Bemerkungsverzeichnis rueckDateien(quelle);
+    // Each part of each pupil from the side his three states give; the class's remark files of
+    // both sides, each folder asked once by their beginnings, as a save finds them. Both sides are
+    // seen as the central data set shows them, the returned modules by the returned library.
+    const Bemerkungsverzeichnis zentDateien(g.DatPfad, klasse);
+    const Bemerkungsverzeichnis rueckDateien(quelle, klasse);
     // The pupils' windows judge which remark files hold only their pre-fill and name the fields
     // they caption for a pupil, on the central data set.
     const Schuelersicht zentSicht = Schuelersicht(g.DatPfad, zentFolge).mitVorgaben(FensterVorgabenVon(g));

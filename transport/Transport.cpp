@@ -129,8 +129,9 @@ bool DatensatzGemeldet(const VlGlobal& g)
 
 void DatensatzNeuLaden(VlGlobal& g)
 {
-    if (DatensatzVorhanden(g.DatPfad))
-        LadeDaten(g);
+    // The one reload: what it finds is kept for the menu, which says it once the window closed
+    // and offers another data set, and never asks again.
+    DatensatzEinmalNeuLaden(g);
 }
 
 // --- Names ---
@@ -917,6 +918,29 @@ static EntpackErgebnis eingesetzt(VlGlobal& g, const QString& archivPfad, const 
     return EntpackErgebnis::Entpackt;
 }
 
+void EntpackResteEntfernen(const OffenerOrdner& oben)
+{
+    if (!oben)
+        return;
+    // Only what carries the name of an unpack's folder is looked at, and only what this account's
+    // book proves made by a run of it that is gone is removed (OrdnerBewiesenLeerenAm): a name
+    // alone proves nothing, and a live run's folder is not a leftover.
+    for (const QString& n : OrdnerNamenMitPraefix(oben.pfad(), AustauschNebenPraefix, true)) {
+        if (NebenDateiRest(n).compare(QLatin1String("entpacken"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString text;
+        if (OrdnerBewiesenLeerenAm(Ordnerplatz(oben, n), OrdnerLeerenArt::Entfernen, &text) != Geleert::Ja && !text.isEmpty())
+            msgBox(text, TitelSicherung, MsgIcon::Warning);
+    }
+}
+
+void EntpackResteEntfernen(const VlGlobal& g)
+{
+    if (g.DatPfad.isEmpty())
+        return;
+    EntpackResteEntfernen(OffenerOrdner::aufDemWeg(QFileInfo(QDir::cleanPath(g.DatPfad)).absolutePath()));
+}
+
 EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner, const TransportUmgebung& u)
 {
     ZipArchiv z;
@@ -978,6 +1002,9 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     const bool angelegt = !ziel;
     if (!zielAnlegen(ordner, oben, ziel, &anlegenFehler))
         return nichtsEingelesen(anlegenFehler);
+    // What a restore killed while it unpacked here left beside the folder goes before this one
+    // unpacks there.
+    EntpackResteEntfernen(oben);
     // Replacing the data set this program has open needs it to itself: another program on it
     // would go on with indexes of the old data.
     std::optional<Alleinnutzung> allein;

@@ -193,9 +193,17 @@ QString DokumentZiel(const QString& laufwerk, const QString& transportName, cons
 // Copies the source folder with its subfolders into the target; every failure is reported.
 bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, const TransportUmgebung& u = {});
 
-// Loads the data set again after a command closed its files (nothing when g.DatPfad holds none),
-// from the folder it holds where it is held (LadeDaten); where that folder's name leads elsewhere
-// now, nothing is loaded.
+// The folders a restore unpacks into beside the folder it restores (held in `oben`, the folder
+// above), left there by restores of this account killed while they unpacked: each goes without a
+// word where this account's book proves it made by a run of it that is gone; another account's
+// stays and is named once, with its owner. Done by every restore before it unpacks, and by the
+// load for the folder above the data folder (the form for g: the folder above g.DatPfad).
+void EntpackResteEntfernen(const OffenerOrdner& oben);
+void EntpackResteEntfernen(const VlGlobal& g);
+// Loads the data set again after a command closed its files, through the one reload
+// (DatensatzEinmalNeuLaden, shell/Start.h): from the folder it holds where it is held; none in it,
+// or that folder's name leading elsewhere now, nothing is loaded and nothing said, and what was
+// found is kept for the menu, which says it once the window closed and offers another data set.
 void DatensatzNeuLaden(VlGlobal& g);
 // True when g.DatPfad holds a data set; otherwise says so (title "Datensicherung").
 bool DatensatzGemeldet(const VlGlobal& g);

@@ -114,13 +114,15 @@ bool datensatzWaehlen(VlGlobal& g, const MenueUmgebung& u, const QString& text)
     return andereDatendateiLaden(g, u.passwort, u.abschluss) == Wahl::Geladen;
 }
 
-// Why no data set stands in the folder held: the folder moved away or replaced first, where
-// the folder's name leads elsewhere now; else that its data set is gone.
-QString keinDatensatzText(const QString& datPfad)
+// Goes on from what the reload found: loaded, or the one box (a load that failed otherwise has
+// said why).
+bool weiter(VlGlobal& g, const MenueUmgebung& u, const NeuLadenAntwort& a)
 {
-    if (const QString verschoben = DatenordnerVerschobenText(datPfad); !verschoben.isEmpty())
-        return DatensatzWaehlenText(verschoben);
-    return KeinDatensatzText(datPfad);
+    if (a.geladen)
+        return true;
+    if (a.waehlen.isEmpty())
+        return false;
+    return datensatzWaehlen(g, u, a.waehlen);
 }
 
 } // namespace
@@ -130,18 +132,18 @@ bool DatensatzWiederLaden(VlGlobal& g, const MenueUmgebung& u)
     // Each question about the data set is asked once, and the reload goes on from its answer:
     // whether a set stands in the folder held, then the load, which asks whether the folder's
     // name still leads to the folder held (nothing at its name is loaded) and says what it met.
-    if (!DatensatzVorhanden(g.DatPfad))
-        return datensatzWaehlen(g, u, keinDatensatzText(g.DatPfad));
-    QString verschoben;
-    if (LadeDaten(g, &verschoben) != LadeErgebnis::Beenden)
-        return true;
-    if (verschoben.isEmpty())
-        return false; // the load said why
-    return datensatzWaehlen(g, u, DatensatzWaehlenText(verschoben));
+    const NeuLadenAntwort a = DatensatzEinmalNeuLaden(g);
+    NeuLadenAntwortNehmen(g);
+    return weiter(g, u, a);
 }
 
 bool DatensatzWiederFinden(VlGlobal& g, const MenueUmgebung& u)
 {
+    // The action that closed the set loaded it again: what that reload found is acted on, never
+    // asked again (its answer and a second look could differ while another workstation renames
+    // the set's files).
+    if (const std::optional<NeuLadenAntwort> a = NeuLadenAntwortNehmen(g); a && !a->geladen)
+        return weiter(g, u, *a);
     // The folder moved away or replaced, or its data set gone: said, with the way on.
     QString text;
     if (const QString verschoben = DatenordnerVerschobenText(g.DatPfad); !verschoben.isEmpty())

@@ -34,13 +34,15 @@ WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(Vl
 // (as DatensatzWiederFinden); a load that fails otherwise has said why. True when a data set is
 // loaded.
 bool DatensatzWiederLaden(VlGlobal& g, const MenueUmgebung& u);
-// After the data set could not be loaded again: where the name of the data folder the set held
-// leads elsewhere now (moved away, another folder or a link put there) or no data set stands in
-// it, one box says so (the folder moved first, naming where it stands now), and its "OK" offers
-// the data-file dialog, the data set chosen there loaded with its password and the start-up's
-// tail (u.passwort, u.abschluss); nothing at the folder's name is loaded unasked. True when
-// another data set is loaded. False, and the program ends, when the box or the dialog was
-// cancelled, or the load failed for another reason (its boxes said why).
+// After the data set could not be loaded again: what the action's reload found, where one ran
+// (DatensatzEinmalNeuLaden, shell/Start.h, taken with NeuLadenAntwortNehmen), is acted on as
+// DatensatzWiederLaden acts on it, nothing asked again. Else, where the name of the data folder
+// the set held leads elsewhere now (moved away, another folder or a link put there) or no data
+// set stands in it, one box says so (the folder moved first, naming where it stands now), and
+// its "OK" offers the data-file dialog, the data set chosen there loaded with its password and
+// the start-up's tail (u.passwort, u.abschluss); nothing at the folder's name is loaded unasked.
+// True when another data set is loaded. False, and the program ends, when the box or the dialog
+// was cancelled, or the load failed for another reason (its boxes said why).
 bool DatensatzWiederFinden(VlGlobal& g, const MenueUmgebung& u);
 
 } // namespace velto

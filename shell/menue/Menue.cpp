@@ -218,13 +218,15 @@ MenueErgebnis MenueFensterOeffnen(VlGlobal& g, const MenuePunkt& p, const MenueU
     aufruf.einrichtung = p.einrichtung;
     FensterAntwort antwort;
     const bool geladen = g.DatensatzGeladen;
+    // What an earlier reload found is not this window's (NeuLadenAntwortNehmen).
+    NeuLadenAntwortNehmen(g);
     if (!fenster.oeffnen(p.fenster, g, aufruf, antwort))
         return MenueErgebnis::NichtVerfuegbar;
     // A window that closed the data set to replace it (a read-back, a restore) and could not
     // open it again leaves nothing to work on: going on would answer every later command with a
-    // file the program no longer has open. A data folder moved or replaced meanwhile, or a data
-    // set no longer there, is named and another offered; else the program ends as a start whose
-    // load fails does (the load said why).
+    // file the program no longer has open. What its reload found goes on here, asked no second
+    // time: a data folder moved or replaced meanwhile, or a data set no longer there, is named and
+    // another offered; else the program ends as a start whose load fails does (the load said why).
     if (geladen && !g.DatensatzGeladen && !DatensatzWiederFinden(g, u))
         return MenueErgebnis::Beenden;
 

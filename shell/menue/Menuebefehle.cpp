@@ -61,6 +61,7 @@ QStringList WartungsbefehleAnmelden(VlGlobal& g, BefehlsRegister& r, const Wartu
     }
     anmelden(QStringLiteral("menuRegTxt"), [gp, u] { TextbausteineReorganisieren(*gp, u); });
     anmelden(QStringLiteral("menuRegKlV"), [gp, u, menue, beenden] {
+        NeuLadenAntwortNehmen(*gp); // what an earlier reload found is not this command's
         if (KlassenReorganisieren(*gp, u) == ReorgErgebnis::Beenden && !DatensatzWiederFinden(*gp, menue) && beenden)
             beenden();
     });

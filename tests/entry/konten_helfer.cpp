@@ -42,6 +42,10 @@
 //   konten_helfer <data> <program folder> archiveinlesen <archive> toeten|-
 //       reads the class archive back; "toeten": the program dies while it unpacks, a file it
 //       unpacked standing in the staging folder of its run.
+//   konten_helfer <data> <program folder> entpacken <archive> toeten|-
+//       restores the archive into the data folder ("Sicherung zurückholen", its question
+//       answered "OK"); "toeten": the program dies while it unpacks, a file it unpacked standing
+//       in the folder of its unpack beside the data folder.
 //   konten_helfer <data> <program folder> beiseitelegen - -
 //       opens the data set and sets a refused change aside.
 //   konten_helfer <data> <program folder> lesen <folder> -
@@ -72,6 +76,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -147,7 +152,10 @@ int main(int argc, char** argv)
     ScriptedDialogsGuard dialoge;
     SicherungsAuswegEinrichten();
     // The load sweeps what killed runs of the account left, as the program's does.
-    setLaufresteEntfernen(KlassenLaufresteEntfernen);
+    setLaufresteEntfernen([](const VlGlobal& gl) {
+        KlassenLaufresteEntfernen(gl);
+        EntpackResteEntfernen(gl);
+    });
     const QString vorgang = a.at(3);
     if (vorgang == QLatin1String("zurueckholen"))
         dialoge->answerCaption(QStringLiteral("Letzte Sicherung zurückholen"));
@@ -244,6 +252,20 @@ int main(int argc, char** argv)
                     }
             };
         ok = KlassenArchivEinlesen(g, a.at(4), u);
+    } else if (vorgang == QLatin1String("entpacken")) {
+        TransportUmgebung u;
+        if (a.at(5) == QLatin1String("toeten"))
+            u.fortschritt = [oben = QFileInfo(QDir::cleanPath(g.DatPfad)).absolutePath()](ZipArchiv&) {
+                QDirIterator it(oben, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                while (it.hasNext())
+                    if (it.next().contains(QLatin1String("-entpacken/"))) {
+                        std::fflush(stdout);
+                        ::_exit(0);
+                    }
+            };
+        dialoge->answerMessage(MsgAnswer::Ok);
+        QString ordner = g.DatPfad;
+        ok = DatensatzEntpacken(g, a.at(4), ordner, u) == EntpackErgebnis::Entpackt;
     } else if (vorgang == QLatin1String("laden")) {
         for (const int pos : positionen(a.at(4))) {
             fehler.clear();

@@ -80,7 +80,6 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "starting programs as two other accounts needs the administrator";
         ASSERT_TRUE(dir.isValid());
-        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
         const QString basis = dir.path() + QLatin1Char('/');
         vorlage = basis + QStringLiteral("vorlage/");
         daten = basis + QStringLiteral("daten/");
@@ -199,7 +198,7 @@ protected:
 
     // A folder every account may pass, whatever folder TMPDIR lies in (one closed to others would
     // keep the other accounts from reaching the data folder at all).
-    velto::test::KurzerOrdner dir;
+    velto::test::OrdnerFuerAlle dir;
     QString vorlage, daten, lehrer;
     QMap<uid_t, QString> programm;
     QMap<uid_t, QString> zustaende;
@@ -529,6 +528,59 @@ TEST_F(Konten, AKilledReadBacksLeftoverGoesAtItsAccountsNextLoadAndIsNamedOnceTo
     EXPECT_TRUE(a.contains(QLatin1String("\nok 3"))) << qPrintable(a);
     EXPECT_FALSE(a.contains(QLatin1String("\nbox "))) << qPrintable(a);
     EXPECT_FALSE(QFileInfo::exists(lauf));
+}
+
+// A restore of one account killed while it unpacks leaves the folder of its unpack beside the
+// data folder (in the folder above it, where both accounts may make folders), holding files. The
+// other account's loads leave every file of it as it is and name the folder with its owner once;
+// the next load of the account whose restore it was removes it without a box.
+TEST_F(Konten, AKilledRestoresLeftoverGoesAtItsAccountsNextLoadAndIsNamedOnceToTheOther)
+{
+    const QString archiv = dir.path() + QStringLiteral("/archiv-r/");
+    ASSERT_TRUE(QDir().mkpath(archiv));
+    gemeinsam(archiv);
+    frisch();
+    const QByteArray oben = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(oben.constData(), 0777), 0);
+    const QString zip = archiv + QStringLiteral("Sicherung.zip");
+    const QString aus = als(KontoA, {QStringLiteral("packen"), zip, QStringLiteral("-")});
+    ASSERT_TRUE(aus.contains(QLatin1String("\nok"))) << qPrintable(aus);
+    als(KontoA, {QStringLiteral("entpacken"), zip, QStringLiteral("toeten")});
+    // What stands in the folders of unpacks beside the data folder, each entry with its node.
+    const auto reste = [&] {
+        QStringList r;
+        for (const QString& n : QDir(dir.path()).entryList({QStringLiteral(".velto*entpacken")}, QDir::Dirs | QDir::Hidden)) {
+            const QString o = dir.path() + QLatin1Char('/') + n;
+            for (QDirIterator it(o, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();) {
+                const QString p = it.next();
+                struct stat st {};
+                ::lstat(QFile::encodeName(p).constData(), &st);
+                r << QStringLiteral("%1 %2").arg(QDir(dir.path()).relativeFilePath(p)).arg(st.st_ino);
+            }
+        }
+        r.sort();
+        return r;
+    };
+    const QStringList getoetet = reste();
+    ASSERT_FALSE(getoetet.filter(QStringLiteral("-entpacken/")).isEmpty()) << qPrintable(getoetet.join('\n'));
+    const QString lauf = dir.path() + QLatin1Char('/') + getoetet.first().section(QLatin1Char('/'), 0, 0);
+    for (int mal = 0; mal < 2; ++mal) {
+        const QString b = als(KontoB, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
+        EXPECT_TRUE(b.contains(QLatin1String("\nok 3"))) << qPrintable(b);
+        EXPECT_EQ(reste(), getoetet);
+        EXPECT_EQ(b.count(QLatin1String("\nbox ")), mal == 0 ? 1 : 0) << qPrintable(b);
+        if (mal == 0)
+            EXPECT_TRUE(b.contains(QStringLiteral("box Der Ordner %1 wurde nicht entfernt: er gehört %2 ")
+                                       .arg(QDir::toNativeSeparators(lauf), BenutzerName(KontoA.uid))))
+                << qPrintable(b);
+    }
+    const QString a = als(KontoA, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
+    EXPECT_TRUE(a.contains(QLatin1String("\nok 3"))) << qPrintable(a);
+    EXPECT_FALSE(a.contains(QLatin1String("\nbox "))) << qPrintable(a);
+    EXPECT_FALSE(QFileInfo::exists(lauf));
+    ASSERT_EQ(::chmod(oben.constData(), 0755), 0);
 }
 
 // A work folder of exports and read-backs that an earlier version made for account A alone: B's

@@ -663,7 +663,7 @@ TEST_F(SpeichernGetoetet, TwoUsersOnOneFolderNeverOpenOverTheOthersHalfDoneChang
     constexpr uid_t kA = 4101, kB = 4102;
     // The data folder and the program folder in a folder every account may pass, whatever folder
     // TMPDIR lies in (one closed to others would keep the two users from reaching them at all).
-    const velto::test::KurzerOrdner offen;
+    const velto::test::OrdnerFuerAlle offen;
     ASSERT_TRUE(offen.isValid());
     const QString basis = offen.path();
     for (const char* o : {"daten", "prg"}) {

@@ -5,6 +5,7 @@
 // foretold from the ones before. The side files and the journal of a change are made so.
 #include "journal/FesteNamen.h"
 #include "journal/AmPfad.h"
+#include "tests/common/KurzerOrdner.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Austausch.h"
@@ -505,9 +506,9 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "acting as other accounts needs the administrator";
         ASSERT_TRUE(tmp.isValid());
-        ::chmod(QFile::encodeName(tmp.path()).constData(), 0755);
     }
-    QTemporaryDir tmp;
+    // The other accounts reach it whatever folder TMPDIR lies in.
+    const test::OrdnerFuerAlle tmp;
 };
 
 } // namespace

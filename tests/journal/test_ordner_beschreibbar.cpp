@@ -2,6 +2,7 @@
 // writing and passing both.
 #include "platform/journal/Datenordner.h"
 #include "tests/common/AndererBenutzer.h"
+#include "tests/common/KurzerOrdner.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,8 @@ using namespace velto;
 
 TEST(OrdnerBeschreibbar, NurWoDasKontoSchreibenUndDurchgehenDarf)
 {
-    QTemporaryDir tmp;
+    // A folder the other account reaches whatever folder TMPDIR lies in.
+    const test::OrdnerFuerAlle tmp;
     ASSERT_TRUE(tmp.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0777), 0);
     // The administrator may write any folder: the folders are made and asked about as an account

@@ -2,6 +2,7 @@
 // keys, and what a broken line or a missing section does.
 #include "common/AndererBenutzer.h"
 #include "common/KeineDatei.h"
+#include "common/KurzerOrdner.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/dienste/FEinstellung.h"
@@ -150,6 +151,10 @@ TEST_F(Einstellungen, AMissingSectionRefusesWithAMessage)
 // missing nor for a write-protected one; without telling anyone the reason is the same text.
 TEST_F(Einstellungen, AFileThatCannotBeReadIsNamedWithWhy)
 {
+    // The program folder, as any account may look into it, whatever folder TMPDIR lies in.
+    const velto::test::OrdnerFuerAlle offen;
+    ASSERT_TRUE(offen.isValid());
+    g.PrgPfad = offen.path() + "/";
     const QString pfad = g.PrgPfad + "F_Einstellung.txt";
     const QTemporaryDir draussen;
     const QString fremd = QFileInfo(draussen.path()).canonicalFilePath() + "/F_Einstellung.txt";
@@ -177,8 +182,6 @@ TEST_F(Einstellungen, AFileThatCannotBeReadIsNamedWithWhy)
          },
          QStringLiteral("Sie haben keine Berechtigung dazu")},
     };
-    // The program folder, as any account may look into it.
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
         QFile::remove(pfad);

@@ -4,6 +4,7 @@
 // (a lock the user chose to keep, a writer that died while the load waited for it).
 #include "AbgelehnteAenderung.h"
 #include "common/AndererBenutzer.h"
+#include "common/KurzerOrdner.h"
 #include "common/Notbremse.h"
 #include "common/Prozessausgabe.h"
 #include "journal/Absturz.h"
@@ -61,7 +62,8 @@ public:
 
 class Laden : public ::testing::Test {
 protected:
-    QTemporaryDir tmp;
+    // Some loads act as another account: it reaches the data set whatever folder TMPDIR lies in.
+    const test::OrdnerFuerAlle tmp;
     QString dat, prg;
     VlGlobal g;
     DialogeMitHandlung dialoge;

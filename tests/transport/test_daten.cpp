@@ -1215,6 +1215,48 @@ TEST_F(Transport, EinOrdnerDerNichtAngelegtWerdenKannWirdGenanntUndNichtsGetan)
     }
 }
 
+// The distribution of a class into its network folder reached through a link on the way (a share
+// linked into a home folder): the folder above is followed as the path leads, so the class is
+// written there, and distributed again over what the teacher has there, with the copy of that made
+// beside it. A link at the class folder's own name is never written through: the folder it leads
+// to stays as it was.
+TEST_F(Transport, EineVerteilungFolgtEinerVerknuepfungAufDemWegNieEinerAmNamenDesKlassenordners)
+{
+    datensatz("zentral");
+    const QString freigabe = tmp.filePath("freigabe");
+    ASSERT_TRUE(QDir().mkpath(freigabe));
+    const QString verknuepft = tmp.filePath("verknuepft");
+    ASSERT_TRUE(QFile::link(freigabe, verknuepft));
+    for (int mal = 0; mal < 2; ++mal) {
+        SCOPED_TRACE(mal == 0 ? "into a new folder" : "again, over the teacher's data");
+        dlg->clear();
+        if (mal == 1)
+            dlg->answerMessage(MsgAnswer::Yes);
+        EXPECT_TRUE(KlasseVerteilen(g, 1, verknuepft + "/5a", u)) << qPrintable(dlg->lastMessage().text);
+        EXPECT_TRUE(QFileInfo(freigabe + "/5a/DZSN.DAT").isFile());
+    }
+    // The class folder and the copy of what it held before the second distribution.
+    EXPECT_EQ(QDir(freigabe).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2)
+        << qPrintable(QDir(freigabe).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(", "));
+
+    const QString anderer = tmp.filePath("anderer");
+    datei(anderer + "/DZSN.DAT", "fremd");
+    const QString amNamen = freigabe + "/6b";
+    ASSERT_TRUE(QFile::link(anderer, amNamen));
+    dlg->clear();
+    EXPECT_FALSE(KlasseVerteilen(g, 1, verknuepft + "/6b", u));
+    // Refused before the teacher is asked about what stands there.
+    ASSERT_FALSE(dlg->messages().isEmpty());
+    for (const MessageRequest& m : dlg->messages())
+        EXPECT_FALSE(m.text.contains("trotzdem neu verteilen")) << qPrintable(m.text);
+    EXPECT_EQ(dlg->lastMessage().icon, MsgIcon::Critical);
+    EXPECT_EQ(QDir(anderer).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"DZSN.DAT"});
+    QFile f(anderer + "/DZSN.DAT");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "fremd");
+    EXPECT_TRUE(QFileInfo(amNamen).isSymLink());
+}
+
 // Your own folder, where another account's transport would make it in a home folder that is
 // not its own: the message names the folder it would be made in, its owner and rights, and what
 // the coordinator can do; nothing is asked for and nothing made.
@@ -1225,7 +1267,7 @@ TEST_F(Transport, EinEigenerOrdnerDenDasKontoNichtAnlegenDarfNenntBesitzerUndRec
     // The other account's home in a folder of the test's own that every account may pass,
     // whatever folder the test's temporary folder lies in (TMPDIR below a folder closed to
     // others would keep the other account from reaching it at all).
-    const velto::test::KurzerOrdner offen;
+    const velto::test::OrdnerFuerAlle offen;
     ASSERT_TRUE(offen.isValid());
     heim = offen.filePath("heim");
     ASSERT_TRUE(QDir().mkpath(heim));

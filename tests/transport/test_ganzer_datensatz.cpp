@@ -6,6 +6,7 @@
 // folder and the data set it replaces stay as they were, and nothing is reported restored. The
 // folder a restore goes into is opened once from the folder above it, never through a link at its
 // name, whatever is put there after the look at it.
+#include "../common/KurzerOrdner.h"
 #include "../common/Prozessausgabe.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
@@ -515,7 +516,7 @@ TEST_F(GanzerDatensatz, WhereNothingCanBeMadeBesideTheFolderTheUnpackWaitsInIt)
         GTEST_SKIP() << "acting as another account needs the administrator";
     gesichert();
     // In a folder the other account reaches whatever folder the tests run below.
-    QTemporaryDir geteilt(QStringLiteral("/tmp/velto-geteilt-XXXXXX"));
+    const velto::test::OrdnerFuerAlle geteilt;
     ASSERT_TRUE(geteilt.isValid());
     const QString archiv = geteilt.filePath("Sicherung.zip");
     ASSERT_TRUE(QFile::copy(stick + "Sicherung.zip", archiv));

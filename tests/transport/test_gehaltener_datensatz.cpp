@@ -4,6 +4,7 @@
 // writes into it or nowhere. A restore (and every backup, checked as its restore checks it)
 // counts the archive against what a data set needs before a file of the folder is touched.
 #include "../common/RohArchiv.h"
+#include "journal/ToterLauf.h"
 #include "Dateistand.h"
 #include "Stickumgebung.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -19,7 +20,9 @@
 #include "shell/Register.h"
 #include "shell/Sicherung.h"
 #include "shell/Start.h"
+#include "shell/menue/Menue.h"
 #include "shell/menue/Menuebefehle.h"
+#include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
@@ -64,8 +67,22 @@ Schulkommen& schulkommen()
     static Schulkommen s;
     return s;
 }
+// While set, the looks at and opens of names beginning with it (whatever their folder and case)
+// are counted.
+QByteArray& gezaehlterAnfang()
+{
+    static QByteArray anfang;
+    return anfang;
+}
+std::atomic<long> gezaehlteBlicke{0};
+
 bool schuldateiFehlt(const char* name)
 {
+    if (name && !gezaehlterAnfang().isEmpty()) {
+        const char* t = std::strrchr(name, '/');
+        if (::strncasecmp(t ? t + 1 : name, gezaehlterAnfang().constData(), size_t(gezaehlterAnfang().size())) == 0)
+            ++gezaehlteBlicke;
+    }
     Schulkommen& s = schulkommen();
     if (!name || !s.scharf.load())
         return false;
@@ -460,6 +477,100 @@ TEST_F(GehaltenerDatensatz, AReloadWhileTheSchoolFileComesAndGoesNeverEndsWithou
     EXPECT_GT(ohneSatz, 0);
 }
 
+// "Sicherung zurückholen" and the read-back of a class, each from the menu, while another
+// workstation renames the data set's school file away and back: whichever look at it finds
+// nothing (one look alone, or every look from one on), the menu goes on from what the window's
+// reload found, asking nothing about the set a second time. The set is loaded, or one box says no
+// set is there and offers another; the program never ends without that box, and never shows it
+// twice.
+TEST_F(GehaltenerDatensatz, ARestoreOrReadBackFromTheMenuGoesOnFromItsOneReload)
+{
+    const QString klassenArchiv = stick + "Klasse_5a.zip";
+    const QString sicherung = stick + "Sicherung.zip";
+    const struct {
+        const char* name;
+        const char* befehl;
+        const char* fenster;
+        std::function<void(VlGlobal&)> tun;
+    } wege[] = {
+        {"restore", "menuDatSichVon", "SichDZS1",
+         [&](VlGlobal& gl) {
+             QString ordner = daten;
+             DatensatzEntpacken(gl, sicherung, ordner, u);
+         }},
+        {"read-back", "menuSystembRueck", "ErzDZS1", [&](VlGlobal& gl) { KlassenArchivEinlesen(gl, klassenArchiv, u); }},
+    };
+    const QString waehlen = KeinDatensatzText(daten) + CrLf + "Ohne Datensatz wird das Programm beendet.";
+    Schulkommen& s = schulkommen();
+    for (const auto& w : wege) {
+        FensterRegister fenster;
+        fenster.anmelden(w.fenster, [&w](VlGlobal& gl, const FensterAufruf&) {
+            w.tun(gl);
+            return FensterAntwort{};
+        });
+        MenueUmgebung mu;
+        mu.fenster = &fenster;
+        mu.maskeLaden = [](VlGlobal&, const QString&) { return true; };
+        // The archives from the set as built; how often an undisturbed run looks at the school
+        // file.
+        const auto vorbereiten = [&] {
+            laden();
+            ASSERT_TRUE(DatensatzPacken(g, sicherung, u)) << dlg->lastMessage().text.toStdString();
+            ASSERT_TRUE(KlasseAusgeben(g, 1, klassenArchiv, u)) << dlg->lastMessage().text.toStdString();
+            dlg->clear();
+        };
+        const auto aufraeumen = [&] {
+            AnwesenheitAbmelden(g);
+            DatensatzSchliessen(g);
+            QDir(daten).removeRecursively();
+            QDir(stick).removeRecursively();
+            QDir().mkpath(stick);
+            dlg->clear();
+        };
+        vorbereiten();
+        dlg->answerMessage(MsgAnswer::Ok); // the restore's question
+        s.blicke = 0;
+        s.von = s.bis = 0;
+        s.scharf = true;
+        ASSERT_EQ(MenueBefehl(g, w.befehl, mu), MenueErgebnis::Ausgefuehrt) << w.name;
+        s.scharf = false;
+        ASSERT_TRUE(g.DatensatzGeladen) << w.name << ": " << dlg->lastMessage().text.toStdString();
+        const int blicke = s.blicke.load();
+        ASSERT_GT(blicke, 0);
+        aufraeumen();
+        int ohneSatz = 0;
+        for (const bool einer : {true, false}) {
+            for (int n = 0; n < blicke; ++n) {
+                SCOPED_TRACE(std::string(w.name) + (einer ? ": missing to look " : ": missing from look ") + std::to_string(n));
+                vorbereiten();
+                dlg->answerMessage(MsgAnswer::Ok); // the restore's question, where it comes
+                s.blicke = 0;
+                s.von = n;
+                s.bis = einer ? n + 1 : 1 << 30;
+                s.scharf = true;
+                const MenueErgebnis e = MenueBefehl(g, w.befehl, mu);
+                s.scharf = false;
+                QStringList texte;
+                for (const MessageRequest& m : dlg->messages())
+                    texte << m.text;
+                EXPECT_EQ(e == MenueErgebnis::Ausgefuehrt, g.DatensatzGeladen) << texte.join("\n|").toStdString();
+                EXPECT_LE(texte.count(waehlen), 1) << texte.join("\n|").toStdString();
+                if (e == MenueErgebnis::Beenden) {
+                    ++ohneSatz;
+                    // Said last: no set there, and the way on; or, where the set was there
+                    // and its load failed, what the load met. Nothing after it.
+                    ASSERT_FALSE(texte.isEmpty()) << "ended without a box";
+                    EXPECT_TRUE(texte.last() == waehlen || texte.last().startsWith(daten + "ALDATZ.DAT: "))
+                        << texte.join("\n|").toStdString();
+                }
+                aufraeumen();
+            }
+        }
+        // The file missing at the reload is a reload without a set, said.
+        EXPECT_GT(ohneSatz, 0) << w.name;
+    }
+}
+
 // "Datendatei wechseln" cancelled loads the data set before again from the folder it holds:
 // once that folder's name leads elsewhere, nothing at the name is opened; the one box names the
 // folder, and its "Abbrechen" ends.
@@ -713,6 +824,55 @@ TEST_F(GehaltenerDatensatz, ARestoreOntoALinkOrAForeignFolderSaysOneThing)
         EXPECT_EQ(stand(f.ordner), vorher);
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// The folder of a restore's unpack that a run of this account left beside the data folder when
+// it was killed goes with the next restore there, without a word; one of the same shape of name
+// that no book of this account names stays, with all it holds, and is named once.
+TEST_F(GehaltenerDatensatz, ARestoreRemovesWhatAKilledRestoreOfThisAccountLeftBesideTheFolder)
+{
+    laden();
+    const QString archiv = stick + "Sicherung.zip";
+    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    const QString oben = QFileInfo(QDir::cleanPath(daten)).absolutePath() + "/";
+    const QString rest = oben + ".velto-tmp-" + test::ToteKennung + "-AbCdEfGhIj0123456789-entpacken";
+    const QString fremd = oben + ".velto-tmp-70DE0000000000AC-ZyXwVuTsRq9876543210-entpacken";
+    for (const QString& o : {rest, fremd})
+        schreiben(o + "/DZSN.DAT", "halb");
+    ASSERT_TRUE(test::VomToterLauf(rest));
+    int genannt = 0;
+    for (int mal = 0; mal < 2; ++mal) {
+        SCOPED_TRACE(mal);
+        dlg->clear();
+        dlg->answerMessage(MsgAnswer::Ok);
+        QString ordner = daten;
+        ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt) << dlg->lastMessage().text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(rest));
+        EXPECT_EQ(lesen(fremd + "/DZSN.DAT"), "halb");
+        for (const MessageRequest& m : dlg->messages()) {
+            EXPECT_FALSE(m.text.contains(QFileInfo(rest).fileName())) << m.text.toStdString();
+            genannt += m.text.contains(QFileInfo(fremd).fileName()) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(genannt, 1);
+}
+
+// The read-back of a class looks only at the remark files of that class: a data folder that holds
+// many remark files of another class costs it no look at any of them.
+TEST_F(GehaltenerDatensatz, AReadBackLooksAtTheRemarkFilesOfItsClassAlone)
+{
+    laden();
+    const QString archiv = stick + "Klasse_5a.zip";
+    ASSERT_TRUE(KlasseAusgeben(g, 1, archiv, u)) << dlg->lastMessage().text.toStdString();
+    for (int i = 1; i <= 40; ++i)
+        schreiben(daten + QStringLiteral("J_6b_%1_Zorn_0.RTF").arg(i), "{\\rtf1 fremd}");
+    dlg->clear();
+    gezaehlteBlicke = 0;
+    gezaehlterAnfang() = "J_6b_";
+    const bool eingelesen = KlassenArchivEinlesen(g, archiv, u);
+    gezaehlterAnfang().clear();
+    EXPECT_TRUE(eingelesen) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(gezaehlteBlicke.load(), 0);
 }
 
 // "Daten sichern" proposes the data set's own name, made from the data set alone, whatever

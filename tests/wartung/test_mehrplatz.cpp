@@ -5,6 +5,7 @@
 #include "SchuelerAblegen.h"
 #include "WartungTest.h"
 #include "common/AndererBenutzer.h"
+#include "common/KurzerOrdner.h"
 #include "common/Prozessausgabe.h"
 
 #include "editor/TrennWoerterbuch.h"
@@ -530,6 +531,11 @@ TEST_F(Mehrplatz, ALockLeftByAnotherAccountThatThisOneMayOnlyReadIsTakenOver)
 {
     const qint64 tot = velto::test::BeendeterProzess();
     ASSERT_GT(tot, 0);
+    // The data folder the other account works in, which it reaches whatever folder TMPDIR lies in.
+    const velto::test::OrdnerFuerAlle offen;
+    ASSERT_TRUE(offen.isValid());
+    g.DatPfad = offen.filePath(QStringLiteral("daten/"));
+    ASSERT_TRUE(QDir().mkpath(g.DatPfad));
     const QString sperre = dat(mehrplatz::SperrDatei);
     writeBytes(sperre, QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=%3\ntoken=FREMD9\nsystemsperre=1\n")
                            .arg(hier())
@@ -537,8 +543,6 @@ TEST_F(Mehrplatz, ALockLeftByAnotherAccountThatThisOneMayOnlyReadIsTakenOver)
                            .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
                            .toUtf8());
     ASSERT_EQ(::chmod(QFile::encodeName(sperre).constData(), 0444), 0);
-    // The data folder the other account works in.
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(g.DatPfad).constData(), 0777), 0);
     // Were the lock not told free, the box after the wait would be answered with Cancel.
     dialogs->answerMessage(MsgAnswer::Cancel);

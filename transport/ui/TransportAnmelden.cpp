@@ -31,8 +31,12 @@ void TransportAnmelden(VlGlobal& g, QWidget* eltern)
         return a;
     });
     KlassenFensterAnmelden(eltern);
-    // Every load sweeps what killed exports and read-backs left in the data folder.
-    setLaufresteEntfernen(KlassenLaufresteEntfernen);
+    // Every load sweeps what killed exports and read-backs left in the data folder, and what
+    // killed restores left beside it.
+    setLaufresteEntfernen([](const VlGlobal& gl) {
+        KlassenLaufresteEntfernen(gl);
+        EntpackResteEntfernen(gl);
+    });
     // A load names a pupil's remark files as the read-back does: by the captions of his window.
     setBemerkungsfeldBenenner([](const QString& ordner, const SchuelerSatz* schueler, const QString& art, int feld) {
         return schueler ? Schuelersicht(ordner, {}).bemerkungsfeldName(*schueler, art, feld) : QString();
