@@ -27,6 +27,7 @@
 namespace velto {
 
 class JournalSperre;
+class LaufOrdner;
 
 class DateiAustausch {
 public:
@@ -102,6 +103,9 @@ private:
         JournalPruefsumme summe;  // of `neu` taken from staging, as its maker wrote it (or none)
     };
     bool planen(JournalPlan& plan, QString* fehler);
+    // The run's own folder of the change's folder, held from the lock on: the new files are
+    // written there (their names in the plan too).
+    bool laufOrdnerNehmen(QString* fehler);
     void rueckgaengig(QString* fehler);
     void aufraeumen();
     // The folder `ordner` (a path as the caller spells it), opened the first time the change names
@@ -128,6 +132,8 @@ private:
     QString m_abgelehnt;
     std::function<bool(QString*)> m_beiseite;
     std::unique_ptr<JournalSperre> m_sperre; // held from the first side file to the end
+    // Where the new files wait before they are named (let go before the lock).
+    std::shared_ptr<const LaufOrdner> m_lauf;
 };
 
 // A file, or a part of one, that an AenderungsKlammer keeps: ab < 0 the whole file (one that
@@ -217,6 +223,11 @@ private:
     // change's end): what its own code wrote into its files itself, and that it writes no more.
     // *bekannt: every write of `schriften` is one the journal knew already (nothing new to record).
     bool vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler, bool* bekannt = nullptr);
+    // The run's own folder of the change's folder, held from the lock on (beginnen).
+    bool laufNehmen(QString* fehler);
+    // Once the journal stands: what the new files waiting are as written, and the files the
+    // change created put at their names. False (*fehler) at the first that fails.
+    bool neueEinsetzen(QString* fehler);
 
     Dateizugriff& m_fs;
     QString m_ordner;
@@ -228,6 +239,8 @@ private:
     bool m_offen = false;
     bool m_umbenannt = false; // files renamed into place since the journal's last durable name
     std::unique_ptr<JournalSperre> m_sperre; // held from the first copy to the end
+    // Where what the change writes before it names it waits (let go before the lock).
+    std::shared_ptr<const LaufOrdner> m_lauf;
     // Files whose new content waits, written at beginnen, beside their place (by file name as
     // name() gives it): the side file.
     QHash<QString, QString> m_bereit;

@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
+
+struct stat;
 
 namespace velto {
 
@@ -125,8 +128,58 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // (a folder made there by another program in between is the one; the own goes again): a program
 // killed on the way never leaves a folder at the name that others cannot use.
 // Makes `name` in the open folder `ordnerFd`: 0, or -1 with errno (EEXIST: something stands at
-// the name, which is left as it is).
-[[nodiscard]] int NeuerOrdnerIn(int ordnerFd, const QByteArray& name);
+// the name, which is left as it is). `nurEigen`: a folder only this account can enter (no rights
+// for group and others, whatever the folder it is made in gives), for what the program writes
+// before it names it (LaufOrdnerNeben).
+[[nodiscard]] int NeuerOrdnerIn(int ordnerFd, const QByteArray& name, bool nurEigen = false);
+
+// What the program writes before it names it (the new content of a change, a file written whole,
+// an archive being packed, an output) stands in a folder of this run that only this account can
+// enter, so that no other account of a shared folder can exchange it, read it or write into it
+// before it has its name: made in the folder the file's name lies in (so on its file system), with
+// no rights for group and others, through the one folder maker (NeuerOrdnerIn), under a side name
+// of this run (NebenDateiName: scans, backups and archives leave it out), held by its descriptor,
+// and moved to its name from there in one rename (GeschriebenesEinsetzen). A file made in it takes
+// the rights the file it stands for (or the folder it is to stand in) gives, not those of this
+// folder. Every action that writes in a folder shares the one such folder of the run there while
+// any of them holds it; when the last lets it go it is removed, only while it is empty and its
+// name still leads to it (a writer removes its own side files, through its file access, where it
+// fails): what a killed run left in it is found by the recovery as the journal names it.
+// What another account's recovery needs (the journal, the kept copies of what a change replaces)
+// is not written here but in the folder itself, readable to the group as before.
+class LaufOrdner {
+public:
+    ~LaufOrdner();
+    LaufOrdner(const LaufOrdner&) = delete;
+    LaufOrdner& operator=(const LaufOrdner&) = delete;
+
+    // The folder itself, opened.
+    const OffenerOrdner& offen() const { return *m_offen; }
+    // The open folder it lies in, where the names of what is written in it are (not taken over).
+    int oben() const { return m_oben; }
+    // Its name there.
+    QString name() const;
+
+private:
+    LaufOrdner();
+    friend std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int, const QString&, QString*);
+    friend int LaufOrdnerOben(int, struct ::stat*);
+    std::unique_ptr<OffenerOrdner> m_offen;
+    int m_oben = -1;
+    std::shared_ptr<struct ::stat> m_obenStand;
+    QByteArray m_name;
+};
+// The run's own folder in the open folder `ordner`, made where none is held: shared with every
+// other action of the run that holds it there now. nullptr, with *fehler naming the folder and why,
+// where it cannot be made (a folder this account may not write). `ordner` being such a folder
+// itself, that folder is given: what is written there is named from there.
+std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(const OffenerOrdner& ordner, QString* fehler = nullptr);
+// The same in the open folder `ordnerFd` (not taken over), whose path is `ordner`.
+std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int ordnerFd, const QString& ordner, QString* fehler = nullptr);
+// The folder the open folder `ordnerFd` lies in where it is such a folder of this run (held by an
+// action now), else -1; *obenStand (when given) what that folder was as the run's folder was made
+// in it, not asked of the system again.
+int LaufOrdnerOben(int ordnerFd, struct ::stat* obenStand = nullptr);
 // A folder known by its path alone (one the user chose: an export's target, a medium, a folder
 // on it; or a folder of the program outside a data folder) opened once for an action and handed
 // on opened: reached as OffenerOrdner::oeffnen reaches it; where it is missing, the nearest
