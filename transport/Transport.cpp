@@ -294,7 +294,7 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
             *fehlerDatei = z.ProcessingFile();
         weg();
         // What came to stand at the archive's name instead of the file packed is named.
-        return zielFehler.isEmpty() ? r : abgelehnt(zielFehler);
+        return EinsetzenVerweigert(zielFehler) ? abgelehnt(zielFehler) : r;
     }
 
     // Read back: every file once, with its length. A file of the list the archive lacks (or
@@ -349,8 +349,13 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
     // The rename replaces what stands at the name, a link put there meanwhile as the link, and
     // the name then leads to the very archive packed and read back, or nothing is reported made.
     QString grund;
-    if (!ziel.einsetzenAls(nebenName, name, geschrieben, &grund, &fs))
-        return grund.isEmpty() ? int(ZipFehlerSchreiben) : abgelehnt(grund);
+    if (!ziel.einsetzenAls(nebenName, name, geschrieben, &grund, &fs)) {
+        // What stands at the name (put there meanwhile, or left there by the rename) is named; a
+        // write that failed is the medium's.
+        if (const QString besetzt = ziel.platzBesetzt(name, QStringLiteral("geschrieben")); !besetzt.isEmpty())
+            return abgelehnt(besetzt);
+        return EinsetzenVerweigert(grund) ? abgelehnt(grund) : int(ZipFehlerSchreiben);
+    }
     fs.ordnerSichernIn(ziel.offen());
     return ZipOk;
 }

@@ -181,14 +181,17 @@ QString AusgabeOrdner::platzBesetzt(const QString& name, const QString& was) con
 
 const OffenerOrdner& AusgabeOrdner::arbeitsOrdner() const
 {
-    static const OffenerOrdner keiner;
     if (!m_lauf && m_offen) {
         m_arbeitsFehler.clear();
         m_lauf = LaufOrdnerNeben(m_offen, &m_arbeitsFehler);
     }
-    if (!m_offen && m_arbeitsFehler.isEmpty())
-        m_arbeitsFehler = m_fehler;
-    return m_lauf ? m_lauf->offen() : keiner;
+    if (m_lauf)
+        return m_lauf->offen();
+    if (m_arbeitsFehler.isEmpty())
+        m_arbeitsFehler = m_offen ? OrdnerFehlerText(m_pfad, EIO) : m_fehler;
+    // Not made: handed on as a folder not open, saying why.
+    m_arbeitFehlt = OffenerOrdner::nichtOffen(m_pfad, EIO, m_arbeitsFehler);
+    return m_arbeitFehlt;
 }
 
 bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, const struct ::stat& geschrieben,

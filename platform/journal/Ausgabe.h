@@ -2,8 +2,10 @@
 // Output files: cards, lists and documents the program writes, and the folders it makes for
 // them. A data folder may be shared, and whoever can write to it can plant a symbolic link at
 // a name the program is about to use (a card's name, the documents folder of a class, the
-// list of cards not made). Every output is therefore created as a new file beside its place
-// and renamed into it, so that a link at the place is replaced, never written through; and a
+// list of cards not made). Every output is therefore created as a new file in the run's own
+// folder beside its place, which no other account can enter (LaufOrdnerNeben), and renamed into
+// it in one checked step (GeschriebenesEinsetzen), so that a link at the place is replaced,
+// never written through, and the name holds the very file written; and a
 // link found at the place, or a linked folder on the way down from the folder the output
 // belongs to, is refused and named, before anything is written. Nothing a link leads to is
 // opened, created, moved or removed.
@@ -60,8 +62,8 @@ public:
     // The names in the folder (without "." and ".."), in no particular order.
     QStringList namen() const;
 
-    // Writes `inhalt` as the file `name`: created new beside it (exclusively, under a name no
-    // one can guess), synced, renamed into place. Refused, with *fehler naming it, when a link,
+    // Writes `inhalt` as the file `name`: created new in the run's own folder beside it
+    // (exclusively, under a name no one can guess), synced, renamed into place and checked there. Refused, with *fehler naming it, when a link,
     // a folder or anything but a file stands at the name; the file it replaces stays whole
     // until the new one is complete.
     bool schreiben(const QString& name, const QByteArray& inhalt, QString* fehler) const;
@@ -121,6 +123,7 @@ private:
     bool m_fehlt = false;
     mutable std::shared_ptr<const LaufOrdner> m_lauf;
     mutable QString m_arbeitsFehler;
+    mutable OffenerOrdner m_arbeitFehlt;
 
     bool platzFrei(const QString& name, const QString& was, QString* fehler) const;
     bool einsetzen(const QString& neben, const QString& name, const struct ::stat& geschrieben, QString* fehler,

@@ -1,9 +1,12 @@
 #pragma once
 // Replacing several files of one folder as one change, so that the only copy of the data is
 // never deleted and a killed program leaves nothing half done (platform/journal/Journal.h):
-// every new file is written completely beside the old one, then the plan goes into the
-// folder's journal, then the old files are moved aside and the new ones renamed into their
-// places; only when all of them stand are the old ones deleted and the journal removed. A
+// every new file is written completely in the run's own folder of the change's folder, which no
+// other account can enter (LaufOrdnerNeben), then the plan goes into the folder's journal, then
+// the old files are moved aside and the new ones renamed into their places, each checked to be
+// the file written (Dateizugriff::einsetzenAm); only when all of them stand are the old ones
+// deleted and the journal removed. The journal and the old files kept stay in the change's folder,
+// where any account that may take the change back reads them. A
 // failure at any step puts every old file back under its name, byte for byte, and removes
 // what was written; a kill at any step is finished by the next load of the data set.
 //

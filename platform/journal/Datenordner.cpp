@@ -620,12 +620,14 @@ std::function<void(const Ordnerplatz&, const Ordnerplatz&)>& einsetzenHaken()
 
 namespace {
 
-// The words every refusal of GeschriebenesEinsetzen carries.
+// The words every refusal of GeschriebenesEinsetzen carries: its side file exchanged, or the file
+// gone from its name right after the rename.
 QString ausgetauschtText() { return QStringLiteral("ihre Zwischendatei wurde kurz vor dem Umbenennen"); }
+QString wegText() { return QStringLiteral("steht nach dem Umbenennen nicht an ihrem Namen"); }
 
 } // namespace
 
-bool EinsetzenVerweigert(const QString& text) { return text.contains(ausgetauschtText()); }
+bool EinsetzenVerweigert(const QString& text) { return text.contains(ausgetauschtText()) || text.contains(wegText()); }
 
 void setEinsetzenHaken(std::function<void(const Ordnerplatz& von, const Ordnerplatz& nach)> haken)
 {
@@ -660,13 +662,19 @@ int GeschriebenesEinsetzen(const Ordnerplatz& von, const Ordnerplatz& nach, cons
             return errno;
         nameGeaendert(nach.pfad(), true);
     }
-    const auto zurueck = [&] {
-        return getauscht && ::renameat2(von.ordner(), von.name(), nach.ordner(), nach.name(), RENAME_EXCHANGE) == 0;
-    };
     // The side name may have been exchanged just before (for a link out, another file): the name
     // holds the file written only when it is that very file.
     struct stat da {};
     const bool steht = ::fstatat(nach.ordner(), nach.name(), &da, AT_SYMLINK_NOFOLLOW) == 0;
+    // What stood at the name before, back in its place (with what came to stand there, if
+    // anything, at the side name).
+    const auto zurueck = [&] {
+        if (!getauscht)
+            return false;
+        if (steht)
+            return ::renameat2(von.ordner(), von.name(), nach.ordner(), nach.name(), RENAME_EXCHANGE) == 0;
+        return ::renameat2(von.ordner(), von.name(), nach.ordner(), nach.name(), RENAME_NOREPLACE) == 0;
+    };
     if (steht && da.st_dev == geschrieben.st_dev && da.st_ino == geschrieben.st_ino) {
         // What it replaced went to the side name: gone now, but never a folder (a file is put
         // where a file stood).
@@ -683,30 +691,31 @@ int GeschriebenesEinsetzen(const Ordnerplatz& von, const Ordnerplatz& nach, cons
         return 0;
     }
     const QString pfad = nach.pfad();
-    QString was;
-    if (!steht) {
-        was = QStringLiteral("eine Datei");
-    } else if (S_ISLNK(da.st_mode)) {
+    QString was = QStringLiteral("etwas anderes als die geschriebene Datei");
+    if (steht && S_ISLNK(da.st_mode)) {
         char puffer[4096];
         const ssize_t n = ::readlinkat(nach.ordner(), nach.name(), puffer, sizeof puffer - 1);
         was = VerknuepfungAufText(n > 0 ? QFile::decodeName(QByteArray(puffer, int(n))) : QString());
-    } else if (S_ISREG(da.st_mode)) {
+    } else if (steht && S_ISREG(da.st_mode)) {
         was = QStringLiteral("eine andere Datei");
-    } else {
-        was = QStringLiteral("etwas anderes als die geschriebene Datei");
     }
     // Nothing of what was put in its way stays at the name: what stood there before goes back (it
     // is left at the side name, for its writer to remove), or else it is taken away (never a
     // folder, which no rename of a file replaces).
     if (!zurueck() && steht && !S_ISDIR(da.st_mode) && ::unlinkat(nach.ordner(), nach.name(), 0) == 0)
         nameGeaendert(pfad, false);
-    if (grund)
+    if (grund && !steht) {
+        *grund = QStringLiteral("Die Datei %1 wurde nicht geschrieben: sie ").arg(QDir::toNativeSeparators(pfad)) + wegText()
+                 + QStringLiteral(". Bitte prüfen Sie, wer im Ordner %1 arbeitet, und wiederholen Sie den Vorgang.")
+                       .arg(QDir::toNativeSeparators(nach.ordnerPfad()));
+    } else if (grund) {
         *grund = QStringLiteral("Die Datei %1 wurde nicht geschrieben: ").arg(QDir::toNativeSeparators(pfad))
                  + ausgetauschtText()
                  + QStringLiteral(" gegen %1 ausgetauscht, die das Programm nicht geschrieben hat. Das Programm hat sie "
                                   "von dieser Stelle entfernt; bitte prüfen Sie, wer im Ordner %2 arbeitet, und "
                                   "wiederholen Sie den Vorgang.")
                        .arg(was, QDir::toNativeSeparators(nach.ordnerPfad()));
+    }
     errno = EEXIST;
     return EEXIST;
 }
@@ -954,6 +963,15 @@ void OffenerOrdner::austragen()
             liste.erase(it);
             return;
         }
+}
+
+OffenerOrdner OffenerOrdner::nichtOffen(const QString& pfad, int nr, const QString& fehler)
+{
+    OffenerOrdner o;
+    o.m_pfad = pfad;
+    o.m_nr = nr;
+    o.m_fehler = fehler;
+    return o;
 }
 
 OffenerOrdner OffenerOrdner::kopie() const

@@ -89,6 +89,9 @@ public:
     // enter (NeuerOrdnerIn).
     static OffenerOrdner neuIn(int obenFd, const QString& obenPfad, const QString& praefix, const QString& rest,
                                bool nurEigen);
+    // A folder at `pfad` that could not be opened or made: `fehler` says why (errno `nr`), for
+    // what is handed on in its stead.
+    static OffenerOrdner nichtOffen(const QString& pfad, int nr, const QString& fehler);
 
     explicit operator bool() const { return m_fd >= 0; }
     int fd() const { return m_fd; }

@@ -1902,9 +1902,11 @@ QString JournalAblageName(const QString& name, const QString& journal, const Jou
                 return kNeu + QLatin1Char('/') + e.ziel;
         }
     }
-    if (!name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
+    // A side file in the run's own folder of its program is known by its own name there.
+    const QString eigen = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!eigen.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
         return QString();
-    const QString rest = NebenDateiRest(name);
+    const QString rest = NebenDateiRest(eigen);
     if (rest.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
         return kVorher + QLatin1Char('/') + teilName(rest.chopped(4));
     if (rest.endsWith(QLatin1String(".neu"), Qt::CaseInsensitive))
@@ -1932,8 +1934,10 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
     const auto ablegen = [&](const QString& name) {
         QString rel = JournalAblageName(name, journal, plan);
         if (rel.isEmpty()) {
-            // A staging folder holds new content; anything else is kept under its own name.
-            const QString eigen = name.mid(name.startsWith(AustauschNebenPraefix) ? AustauschNebenPraefix.size() : 0);
+            // A staging folder holds new content; anything else is kept under its own name (in a
+            // run's own folder, its name there).
+            const QString letzter = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+            const QString eigen = letzter.mid(letzter.startsWith(AustauschNebenPraefix) ? AustauschNebenPraefix.size() : 0);
             rel = (QFileInfo(voll(ordner, name)).isDir() ? kNeu : QStringLiteral("Sonstiges")) + QLatin1Char('/') + eigen;
         }
         const auto [in, nach] = ablage.platz(rel, fehler);
@@ -2175,6 +2179,13 @@ bool teilEinerAenderung(const QString& ordner, const QString& name)
     // A folder being made is empty and no one's yet.
     if (IstWerdenderOrdner(name))
         return false;
+    // A run's own folder is as much part of a change as what it holds (an archive being packed
+    // there is not).
+    if (IstLaufOrdner(name)) {
+        const QString lauf = voll(ordner, name);
+        const QStringList innen = OrdnerNamenMitPraefix(lauf, AustauschNebenPraefix, true);
+        return std::any_of(innen.cbegin(), innen.cend(), [&](const QString& n) { return teilEinerAenderung(lauf, n); });
+    }
     return !JournalAblageName(name, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, name)).isDir();
 }
 
@@ -2208,9 +2219,18 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
             continue;
         // Listed before the lock was held: what its program removed meanwhile is not there.
         QStringList aenderung;
+        QStringList laeufe;
         for (const QString& n : it.value()) {
             if (!da(voll(ordner, n)))
                 continue;
+            if (IstLaufOrdner(n)) {
+                // The run's own folder of that program: what it holds is set aside as its side
+                // files are, each under its own name; the folder goes once it is empty.
+                for (const QString& innen : OrdnerNamenMitPraefix(voll(ordner, n), AustauschNebenPraefix, true))
+                    aenderung << n + QLatin1Char('/') + innen;
+                laeufe << n;
+                continue;
+            }
             if (teilEinerAenderung(ordner, n)) {
                 aenderung << n;
             } else {
@@ -2221,8 +2241,15 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
                 entfernt = true;
             }
         }
-        if (aenderung.isEmpty())
+        const auto laeufeWeg = [&] {
+            for (const QString& l : std::as_const(laeufe))
+                ordnerEntfernen(fs, voll(ordner, l), nullptr, &stehen);
+            entfernt = entfernt || !laeufe.isEmpty();
+        };
+        if (aenderung.isEmpty()) {
+            laeufeWeg();
             continue;
+        }
         JournalBericht e;
         e.ergebnis = JournalBericht::Verworfen;
         e.ablage = hilfsdateienOrdner(ordner);
@@ -2232,6 +2259,8 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;
             e.datenUnberuehrt = true;
+        } else {
+            laeufeWeg();
         }
         berichte << e;
     }
@@ -2514,7 +2543,7 @@ void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner)
             continue;
         for (const QString& n : it.value())
             if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n))
-                StandardDateizugriff().entfernen(voll(ordner, n));
+                ordnerEntfernen(StandardDateizugriff(), voll(ordner, n), nullptr);
     }
     sperrdateienUebernehmen(ordner, {}, uebernommen);
 }

@@ -564,6 +564,12 @@ bool IstWerdenderOrdner(const QString& name)
         || rest.compare(WerdendeDateiRest, Qt::CaseInsensitive) == 0;
 }
 
+bool IstLaufOrdner(const QString& name)
+{
+    return name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)
+        && nebenDateiRest(name).compare(QStringLiteral("lauf"), Qt::CaseInsensitive) == 0;
+}
+
 int NeuerOrdnerIn(int ordnerFd, const QByteArray& name, bool nurEigen)
 {
     struct stat o {};
@@ -930,7 +936,8 @@ OffenerOrdner OffenerOrdner::neuIn(int obenFd, const QString& obenPfad, const QS
 
 namespace {
 
-// The name part of a folder of the run's own (NebenDateiName: ".velto-tmp-<token>-<part>-lauf").
+// The name part of a folder of the run's own (NebenDateiName: ".velto-tmp-<token>-<part>-lauf"),
+// as IstLaufOrdner knows it.
 const QString LaufOrdnerRest = QStringLiteral("lauf");
 
 struct Knoten {

@@ -78,9 +78,11 @@ bool NeueDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const 
                         QString* fehler = nullptr);
 
 // Replaces the file `name` in the folder `ordner` as it was opened whole by `inhalt`: written
-// and synced as a new file beside it under a side name of its own (NebenDateiName, made as NeueDateiOeffnen makes it), with the rights
-// and group of the file it replaces or, where there is none, those its folder gives
-// (NeueDateiRechteGeben), then renamed into place; so a reader finds the old file or the new one
+// and synced as a new file in the run's own folder beside it (LaufOrdnerNeben) under a side name
+// of its own (NebenDateiName, made as NeueDateiOeffnen makes it), with the rights and group of the
+// file it replaces or, where there is none, those its folder gives (NeueDateiRechteGeben), then
+// renamed into place and checked to be the file written (GeschriebenesEinsetzen: where it is not,
+// the old file is put back and the write refused, naming what stood there); so a reader finds the old file or the new one
 // whole, and a folder several accounts share stays usable by all of them whatever the umask of
 // the one that writes. Every file the program writes whole into a data folder is written here.
 // A link at the name stays: the file it leads to is replaced where it lies in the folder (or
@@ -203,6 +205,9 @@ void DateiRechteWie(const OffenerOrdner& ordner, const QString& name, const QStr
 // Whether `name` is that of a folder or file being made (left by a program killed while it made
 // it): no part of any change, removed by the sweep of the folder's side files.
 bool IstWerdenderOrdner(const QString& name);
+// Whether `name` is that of a run's own folder (LaufOrdnerNeben): what it holds are side files of
+// that run, set aside as such where its run is gone.
+bool IstLaufOrdner(const QString& name);
 
 // For tests only: the name parts UnerratbarerNamensTeil gives from now on (empty: the random
 // ones again), so that a test can plant a link at the very name the program will create.
