@@ -13,7 +13,9 @@
 #include "records/Maske.h"
 #include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Mehrplatz.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "records/dienste/Zeiger.h"
+#include "reporttext/Nachschlagen.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -76,8 +78,9 @@ SchuelerMaske SchuelerInMaske(const SchuelerSatz& s)
 }
 
 QString MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute, const SchuelerMaske* gezeigt,
-                        bool mitKursfeld, KennzeichenAblehnung* ablehnung)
+                        const WpflSchule& schule, KennzeichenAblehnung* ablehnung)
 {
+    const bool mitKursfeld = schule.mitKursfeld();
     const SchuelerSatz vorher = s;
     boxenInSatz(m, s, heute, gezeigt);
     BoxenInFelder(m.cFieldData, kSchuelerZeugnisdatum, s, heute, gezeigt ? &gezeigt->cFieldData : nullptr);
@@ -88,7 +91,7 @@ QString MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& he
                                               std::tuple{S::Z_LRS, m.Check2, gezeigt && gezeigt->Check2}}) {
         if (gezeigt && an == gezeigtAn)
             continue;
-        if (const QString fehler = WpflKennzeichenSetzen(s, teil, an, mitKursfeld); !fehler.isEmpty()) {
+        if (const QString fehler = WpflKennzeichenSetzen(s, teil, an, schule); !fehler.isEmpty()) {
             s = vorher;
             // Where a school's course field names the row, the refusal sends the user to it.
             if (ablehnung)
@@ -139,6 +142,19 @@ SchuelerSatz NeuerSchuelerSatz(const SchuelerSatz& vorher, const SchuelerMaske& 
     n += QLatin1Char('N');                              // 219
     s.setText(S::ZEUGNISDATEN, n);
     return s;
+}
+
+WpflSchule SchuelerWpflSchule(VlGlobal& g)
+{
+    // Asked only for a refusal's advice, when it is written. The course box's key list holds
+    // the subjects the subject file marks as compulsory electives.
+    return WpflSchule(
+        g.AktSchule.text(SchulSatz::S_SCHULART), [&g](const QString& code) { return FachIndex(g, code.trimmed()) >= 1; },
+        [&g](const QString& code) {
+            FachSatz f;
+            const int pos = FachIndex(g, code.trimmed());
+            return pos >= 1 && SatzAnStelle(g, ZeigerArt::Faecher, pos, f) && f.zahl(FachSatz::F_WAHLPFLICHT) != 0;
+        });
 }
 
 bool SchuelerMussfelderGefuellt(const SchuelerMaske& m)
@@ -198,9 +214,7 @@ bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box
         return false;
     const QString keyVorher = SKeyDZSN(s);
     const QString rufVorher = s.wert(S::RUFNAME);
-    if (const QString fehler = MaskeInSchueler(m, s, HeutigesDatum(g), gezeigt,
-                                               WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)),
-                                               ablehnung);
+    if (const QString fehler = MaskeInSchueler(m, s, HeutigesDatum(g), gezeigt, SchuelerWpflSchule(g), ablehnung);
         !fehler.isEmpty()) {
         msgBox(fehler, AnwendungsTitel, MsgIcon::Warning);
         return false;

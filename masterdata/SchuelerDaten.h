@@ -5,6 +5,7 @@
 // the current pupil list (KlSchuelerSatzNr, KlSchuelerAnz, KlSchuelerPos).
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"
+#include "records/Wahlpflichtzeilen.h"
 
 #include <QDate>
 #include <QString>
@@ -49,12 +50,17 @@ SchuelerMaske SchuelerInMaske(const SchuelerSatz& s);
 // "0"). Every other field keeps its bytes. With `gezeigt` (the boxes as shown) only the
 // fields of boxes and check boxes that differ from it are put in. The flags at 48 and 49 go
 // through the fourth compulsory-elective row's writer (WpflKennzeichenSetzen,
-// records/Wahlpflichtzeilen.h; `mitKursfeld`: the school's course field WAHLPFLICHTF4 names
-// that row): a flag that cannot be set beside the row's code gives its refusal (and, with
-// `ablehnung`, which flag it is), and `s` is left as it came, byte for byte; empty otherwise.
+// records/Wahlpflichtzeilen.h; `schule`: the pupil's school as that writer knows it): a flag
+// that cannot be set beside the row's code gives its refusal (and, with `ablehnung`, which flag
+// it is), and `s` is left as it came, byte for byte; empty otherwise.
 QString MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute,
-                        const SchuelerMaske* gezeigt = nullptr, bool mitKursfeld = false,
+                        const SchuelerMaske* gezeigt = nullptr, const WpflSchule& schule = {},
                         KennzeichenAblehnung* ablehnung = nullptr);
+
+// The pupil's school as the fourth row's writer knows it, on the data set loaded in g: its
+// type, its subject file, and what the editor's course box WAHLPFLICHTF4 offers (the subjects
+// the file marks as compulsory electives).
+WpflSchule SchuelerWpflSchule(VlGlobal& g);
 
 // The record of a new pupil entered in the boxes, starting from the pupil shown before
 // (`vorher`): the personal fields from the boxes; SCHUELERNR and FREI2 0, status " ";

@@ -4,10 +4,15 @@
 
 namespace velto {
 
+QString UngueltigerWertZeile(const QString& feld, qint64 wert, qint64 min, qint64 max)
+{
+    return QStringLiteral("%1 = %2 (erlaubt sind %3 bis %4)").arg(feld).arg(wert).arg(min).arg(max);
+}
+
 QString UngueltigerWertText(const QString& datei, const QString& feld, qint64 wert, qint64 min, qint64 max)
 {
     return QStringLiteral("Die Datei %1 enthält einen ungültigen Wert:").arg(datei) + QStringLiteral("\r\n") +
-           QStringLiteral("%1 = %2 (erlaubt sind %3 bis %4).").arg(feld).arg(wert).arg(min).arg(max);
+           UngueltigerWertZeile(feld, wert, min, max) + QLatin1Char('.');
 }
 
 bool WertPruefen(qint64 wert, qint64 min, qint64 max, const QString& datei, const QString& feld)

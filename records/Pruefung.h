@@ -7,6 +7,8 @@ namespace velto {
 
 // The message for a value of `datei` outside min..max.
 QString UngueltigerWertText(const QString& datei, const QString& feld, qint64 wert, qint64 min, qint64 max);
+// Its second line, the value and its range: "<feld> = <wert> (erlaubt sind <min> bis <max>)".
+QString UngueltigerWertZeile(const QString& feld, qint64 wert, qint64 min, qint64 max);
 
 // True when min <= wert <= max; otherwise shows the message (title "Externes
 // Zeugnisprogramm", critical icon) and answers false.

@@ -106,6 +106,23 @@ bool WpflKursfeldNenntViertes(const QString& schulart)
     return a == QLatin1String("VS") || a == QLatin1String("SVS");
 }
 
+bool WpflSchule::mitKursfeld() const { return WpflKursfeldNenntViertes(schulart); }
+
+std::optional<QList<int>> WpflGedruckteZeilen(const QString& schulart, const QString& sechzehn)
+{
+    const QString art = schulart.trimmed();
+    if (art == QLatin1String("RS"))
+        return QList<int>{1};
+    if (art != QLatin1String("GY"))
+        return std::nullopt;
+    // "G+S" in a row takes the place of an elective line.
+    const QString s = sechzehnZeichen(sechzehn);
+    const QString gs = QStringLiteral("G+S");
+    if (s.mid(0, 3) == gs)
+        return QList<int>{2, 3};
+    return s.mid(4, 3) == gs ? QList<int>{1} : QList<int>{1, 2};
+}
+
 QString WpflKursfeld(const VlGlobal& g)
 {
     if (!WpflKursfeldNenntViertes(g.AktSchule.text(SchulSatz::S_SCHULART)))
@@ -148,36 +165,89 @@ QString WpflKennzeichenName(ZTeil flagge)
 
 namespace {
 
+const char* const Ordnung[] = {"erste", "zweite", "dritte"};
+
+// Rows (1-3) as a message names them: "die erste Zeile", "die erste und zweite Zeile".
+QString zeilenText(const QList<int>& zeilen)
+{
+    QStringList w;
+    for (const int r : zeilen)
+        w << QString::fromUtf8(Ordnung[r - 1]);
+    const QString letzte = w.takeLast();
+    return QStringLiteral("die ") + (w.isEmpty() ? letzte : w.join(QStringLiteral(", ")) + QStringLiteral(" und ") + letzte)
+           + QStringLiteral(" Zeile");
+}
+
 // Where a code the fourth row holds whole on the flags' bytes goes, where no course field takes
 // it (`sechzehn` the 16 characters, `code` the row's code as a message names it): the advice of
-// a refusal, naming the first free one of the first three rows, which the entry window lets take
-// the fourth row's code, with the grade to type there; else that those rows are taken.
-QString viertesVerlegenText(const QString& sechzehn, const QString& code)
+// a refusal. It names the first free one of the first three rows (code and grade blank) that
+// the card prints, with the grade to type there: the entry window lets such a row take the
+// fourth row's code where the subject file knows it, and offers the known subjects in its key
+// list otherwise. Where none is free, it says so and what else settles it.
+QString viertesVerlegenText(const QString& sechzehn, const QString& code, const WpflSchule& schule)
 {
-    static const char* const ordnung[] = {"erste", "zweite", "dritte"};
-    for (int r = 0; r < WpflZeilenHoechstens - 1; ++r) {
-        const WpflZeile z = WpflZeileGelesen(sechzehn, r);
+    const std::optional<QList<int>> gedruckt = WpflGedruckteZeilen(schule.schulart, sechzehn);
+    QList<int> zeilen; // the rows a move may take
+    for (int r = 1; r < WpflZeilenHoechstens; ++r)
+        if (!gedruckt || gedruckt->contains(r))
+            zeilen << r;
+    const bool bekannt = schule.kennt(code);
+    const QString note = WpflViertesGelesen(sechzehn, WpflKurs()).note;
+    const QString mitNote = note.isEmpty() ? QString() : QString::fromUtf8(" mit der Note „%1“").arg(note);
+    const QString danach = QString::fromUtf8("; danach lässt sich das Kennzeichen setzen.");
+    const QString unbekannt = QString::fromUtf8(", und die Fächerdatei kennt das Kürzel nicht, daher nimmt es keine Zeile "
+                                                "des Zeugnis-Eingabefensters an");
+    for (const int r : std::as_const(zeilen)) {
+        const WpflZeile z = WpflZeileGelesen(sechzehn, r - 1);
         if (!z.code.isEmpty() || !z.note.isEmpty())
             continue;
-        const QString note = WpflViertesGelesen(sechzehn, WpflKurs()).note;
+        const QString wo = QString::fromUtf8(Ordnung[r - 1]);
+        const QString frei = gedruckt ? QStringLiteral("sie ist frei und wird auf dem Zeugnis gedruckt")
+                                      : QStringLiteral("sie ist frei");
+        if (!bekannt)
+            return QString::fromUtf8("Hier nimmt kein anderes Feld das Kürzel auf%1. Bitte im Zeugnis-Eingabefenster das "
+                                     "gemeinte Fach aus der Schlüsselliste (F1)%2 in die %3 Zeile der Wahlpflichtfächer "
+                                     "eintragen (%4) und die vierte Zeile leeren%5 Fehlt das Fach in der Schlüsselliste, "
+                                     "ist es zuerst unter den Fächern anzulegen.")
+                .arg(unbekannt, mitNote, wo, frei, danach);
         return QString::fromUtf8("Hier nimmt kein anderes Feld das Kürzel auf. Bitte im Zeugnis-Eingabefenster das Kürzel "
-                                 "„%1“%2 in die %3 Zeile der Wahlpflichtfächer eintragen (sie ist frei, fasst drei Zeichen "
-                                 "und nimmt das Kürzel der vierten Zeile an) und die vierte Zeile leeren; danach lässt sich "
-                                 "das Kennzeichen setzen.")
-            .arg(code, note.isEmpty() ? QString() : QString::fromUtf8(" mit der Note „%1“").arg(note),
-                 QString::fromUtf8(ordnung[r]));
+                                 "„%1“%2 in die %3 Zeile der Wahlpflichtfächer eintragen (%4, fasst drei Zeichen und nimmt "
+                                 "das Kürzel der vierten Zeile an) und die vierte Zeile leeren%5")
+            .arg(code, mitNote, wo, frei, danach);
     }
+    if (gedruckt) {
+        // The fourth row is none the card prints: emptied, it loses nothing the card shows.
+        const bool eine = zeilen.size() == 1;
+        return QString::fromUtf8("Hier nimmt kein anderes Feld das Kürzel auf, und das Zeugnis druckt von den "
+                                 "Wahlpflichtfächern nur %1, %2 belegt %3; die vierte Zeile druckt es nicht. Bitte im "
+                                 "Zeugnis-Eingabefenster die vierte Zeile leeren%4%5")
+            .arg(zeilenText(zeilen), eine ? QStringLiteral("die") : QStringLiteral("die beide"),
+                 eine ? QStringLiteral("ist") : QStringLiteral("sind"),
+                 bekannt ? QString::fromUtf8(", oder, soll „%1“ statt des Fachs %2 auf das Zeugnis, das Kürzel dort "
+                                             "eintragen und die vierte Zeile leeren")
+                               .arg(code, eine ? QStringLiteral("der gedruckten Zeile")
+                                               : QStringLiteral("einer der gedruckten Zeilen"))
+                         : QString(),
+                 danach);
+    }
+    if (!bekannt)
+        return QString::fromUtf8("Hier nimmt kein anderes Feld das Kürzel auf%1, und die ersten drei Zeilen der "
+                                 "Wahlpflichtfächer sind belegt. Bitte im Zeugnis-Eingabefenster eine von ihnen leeren, "
+                                 "dort das gemeinte Fach aus der Schlüsselliste (F1) eintragen und die vierte Zeile "
+                                 "leeren%2")
+            .arg(unbekannt, danach);
     return QString::fromUtf8("Hier nimmt kein anderes Feld das Kürzel auf, und die ersten drei Zeilen der "
                              "Wahlpflichtfächer, die es ganz fassten, sind belegt. Bitte im Zeugnis-Eingabefenster eine von "
                              "ihnen leeren, dort das Kürzel „%1“ eintragen (sie nimmt das Kürzel der vierten Zeile an) und "
-                             "die vierte Zeile leeren; danach lässt sich das Kennzeichen setzen.")
-        .arg(code);
+                             "die vierte Zeile leeren%2")
+        .arg(code, danach);
 }
 
 } // namespace
 
-QString WpflKennzeichenSetzen(SchuelerSatz& s, ZTeil flagge, bool an, bool mitKursfeld)
+QString WpflKennzeichenSetzen(SchuelerSatz& s, ZTeil flagge, bool an, const WpflSchule& schule)
 {
+    const bool mitKursfeld = schule.mitKursfeld();
     if (flagge.pos != S::Z_LEGASTHENIE.pos && flagge.pos != S::Z_LRS.pos)
         return QString();
     const QString wert = an ? QStringLiteral("1") : QStringLiteral("0");
@@ -201,19 +271,24 @@ QString WpflKennzeichenSetzen(SchuelerSatz& s, ZTeil flagge, bool an, bool mitKu
                           "Kennzeichens. ")
             .arg(name, WpflCodeLesbar(code), stelle == 1 ? QString::fromUtf8("zweites") : QString::fromUtf8("drittes"));
     if (!mitKursfeld)
-        return kopf + viertesVerlegenText(sechzehn, WpflCodeLesbar(code));
+        return kopf + viertesVerlegenText(sechzehn, WpflCodeLesbar(code), schule);
     // The subject the row stands for beside the course field: where the field already
     // continues the row's first character, it is the field's code.
     const QString feld = WpflCodeLesbar(s.text(S::WAHLPFLICHTF4));
     const WpflViertes gelesen = WpflViertesGelesen(sechzehn, WpflKurs(feld));
     const QString ganz = gelesen.ausKursfeld ? gelesen.code : code;
+    // The course box takes what its key list offers, or nothing: emptied, the tick writes the
+    // code into it.
     if (!feld.isEmpty() && feld != ganz)
         return kopf
                + QString::fromUtf8("Das Wahlpflichtfach 4 der Unterrichtsdaten (WAHLPFLICHTF4), das das Kürzel ganz "
-                                   "aufnähme, nennt „%1“. Bitte dort oder im Zeugnis-Eingabefenster in der vierten Zeile "
-                                   "der Wahlpflichtfächer das gemeinte Fach eintragen; danach lässt sich das Kennzeichen "
-                                   "setzen.")
-                     .arg(feld);
+                                   "aufnähme, nennt „%1“. Bitte dort %2 – mit dem Haken nimmt es dann das Kürzel „%3“ "
+                                   "auf –, oder im Zeugnis-Eingabefenster in der vierten Zeile der Wahlpflichtfächer das "
+                                   "gemeinte Fach eintragen; danach lässt sich das Kennzeichen setzen.")
+                     .arg(feld,
+                          schule.bietet(ganz) ? QString::fromUtf8("„%1“ eintragen oder das Feld leeren").arg(ganz)
+                                              : QStringLiteral("das Feld leeren"),
+                          ganz);
     // The code goes whole into the course field, its first character stays in the row, and
     // the flag bytes hold flags only.
     QString zeilen = sechzehn;

@@ -21,8 +21,10 @@
 //    disagree, and the user settles them in the entry window.
 // Control characters in the stored bytes (a new pupil's NUL preset) read as blanks.
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace velto {
 
@@ -92,6 +94,34 @@ WpflZeile WpflZeileGelesen(const QString& sechzehn, int r, const WpflKurs& kurs 
 // grade character as stored. What a card prints and checks of the rows.
 QString WpflZeilenGelesen(const QString& sechzehn, const WpflKurs& kurs = {});
 
+// The rows (1-4) the card of a school of type `schulart` prints on its compulsory-elective lines,
+// by the rows' 16 characters: the Realschule's the first; the Gymnasium's the first two, the
+// second and third where the first holds "G+S", the first alone where the second does. Nothing
+// where the card does not choose its elective lines by the rows' places (the Mittelschule's and
+// special school's branch lines follow the course field; other school types print no rows).
+// The one rule the card, its checks, the entry window's hints and the flags' advice follow.
+std::optional<QList<int>> WpflGedruckteZeilen(const QString& schulart, const QString& sechzehn);
+
+// What the fourth row's writer knows of the pupil's school besides his record: its type
+// (whether the course field names the row, WpflKursfeldNenntViertes; which rows its card
+// prints, WpflGedruckteZeilen), whether its subject file knows a code (the entry window's rows
+// take no other: its key list offers known subjects only), and whether the pupil editor's
+// course box WAHLPFLICHTF4 offers a code in its key list. Without the subject file every code
+// counts as known; without the key list none as offered.
+struct WpflSchule {
+    QString schulart;
+    std::function<bool(const QString&)> bekannt;
+    std::function<bool(const QString&)> angeboten;
+    WpflSchule() = default;
+    WpflSchule(QString art, std::function<bool(const QString&)> b = {}, std::function<bool(const QString&)> a = {})
+        : schulart(std::move(art)), bekannt(std::move(b)), angeboten(std::move(a))
+    {
+    }
+    bool mitKursfeld() const;
+    bool kennt(const QString& code) const { return !bekannt || bekannt(code); }
+    bool bietet(const QString& code) const { return angeboten && angeboten(code); }
+};
+
 // The fourth row's three code characters as a save writes `code` over `gespeichert` (the
 // row's three stored characters): the code's first character (a blank for none) on the first,
 // and on the flag bytes what they held, but a character of an earlier code, which becomes
@@ -99,14 +129,18 @@ QString WpflZeilenGelesen(const QString& sechzehn, const WpflKurs& kurs = {});
 QString WpflViertesSchreiben(const QString& gespeichert, const QString& code);
 
 // The one writer of a flag (`flagge`: SchuelerSatz::Z_LEGASTHENIE or Z_LRS) set (`an`) or
-// cleared in the pupil record `s`. A flag never takes a byte that a character of the fourth
-// row's code holds (an imported record may hold a code whole on positions 47-49): a flag
-// cleared there already reads as not set and the byte stays; a flag set there moves the code
-// whole into the course field where one names the row (`mitKursfeld`, WpflKursfeldNenntViertes:
-// the row then holds its first character beside the flags), unless that field names another
-// subject. Empty after the write; otherwise the refusal in German, which names the code and
-// where to mend it, and `s` is unchanged byte for byte.
-QString WpflKennzeichenSetzen(SchuelerSatz& s, ZTeil flagge, bool an, bool mitKursfeld);
+// cleared in the pupil record `s` of a pupil of `schule`. A flag never takes a byte that a
+// character of the fourth row's code holds (an imported record may hold a code whole on
+// positions 47-49): a flag cleared there already reads as not set and the byte stays; a flag
+// set there moves the code whole into the course field where one names the row
+// (WpflSchule::mitKursfeld: the row then holds its first character beside the flags), unless
+// that field names another subject. Empty after the write; otherwise the refusal in German,
+// which names the code and a way to mend it that the windows take: the course box emptied (or
+// given a code its key list offers), or, where no course field takes the code, a row of the
+// first three that the card prints and that is free, with a code the entry window's rows
+// accept; where none is free, that the fourth row is to be emptied. `s` is then unchanged byte
+// for byte.
+QString WpflKennzeichenSetzen(SchuelerSatz& s, ZTeil flagge, bool an, const WpflSchule& schule);
 
 // The flags' names as messages give them: "Legasthenie" (position 48), "LRS" (49).
 QString WpflKennzeichenName(ZTeil flagge);

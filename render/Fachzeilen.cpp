@@ -1,6 +1,7 @@
 #include "render/Fachzeilen.h"
 
 #include "records/Dateinamen.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Zeiger.h"
@@ -197,7 +198,7 @@ QMap<int, int> WahlpflichtAufFestenZeilen(ZeugnisKontext& k)
     const QStringList tabelle = KartenFaecher(k, &anzahl);
     std::optional<QMap<int, int>> wahlfaecher; // read only for a line a row stands for
     const QString t4 = WpflZeilenGelesen(k.teile[4], ViertesKurs(k.g));
-    for (const int p : gy ? GymWahlPlaetze(k) : QList<int>{1}) {
+    for (const int p : WpflGedruckteZeilen(k.Schulart, k.teile[4]).value_or(QList<int>{})) {
         const QString code = trim(t4.mid(4 * p - 4, 3));
         const QChar note = t4.at(4 * p - 1);
         if (code.isEmpty() || code == QLatin1String("G+S") || FachIndex(k.g, code) < 1

@@ -102,7 +102,8 @@ struct Wahlplatz {
 QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k);
 
 // The places of report part 4 (from 1) whose subjects the Gymnasium card prints on its two
-// elective lines: "G+S" first moves them on by one; "G+S" second leaves the last line empty.
+// elective lines: "G+S" first moves them on by one; "G+S" second leaves the last line empty
+// (WpflGedruckteZeilen, records/Wahlpflichtzeilen.h, the rule's one home).
 QList<int> GymWahlPlaetze(const ZeugnisKontext& k);
 
 // A branch place of report part 4 in the order the card prints the branch lines: its place

@@ -464,7 +464,7 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
     };
     const QString t4 = WpflZeilenGelesen(k.teile[4], ViertesKurs(k.g));
     if (ist(k.Schulart, "GY") || ist(k.Schulart, "RS")) {
-        const QList<int> gedruckt = ist(k.Schulart, "GY") ? GymWahlPlaetze(k) : QList<int>{1};
+        const QList<int> gedruckt = WpflGedruckteZeilen(k.Schulart, k.teile[4]).value_or(QList<int>{});
         for (int p = 1; p <= 4; ++p) {
             const QString platz = t4.mid(4 * p - 4, 4);
             if (gedruckt.contains(p)) {
@@ -605,10 +605,8 @@ bool dasselbeFach(ZeugnisKontext& k, const Datenzeile& a, const Datenzeile& b)
 QList<Datenzeile> gedruckteWahlzeilen(ZeugnisKontext& k, Fachnamen& n)
 {
     QList<int> gedruckt;
-    if (ist(k.Schulart, "GY"))
-        gedruckt = GymWahlPlaetze(k);
-    else if (ist(k.Schulart, "RS"))
-        gedruckt = {1};
+    if (const std::optional<QList<int>> zeilen = WpflGedruckteZeilen(k.Schulart, k.teile[4]))
+        gedruckt = *zeilen;
     else if (viertesMitKursfeld(k) && k.wahl.zweigzeilen > 0) {
         const QList<ZweigPlatz> plaetze = ZweigPlaetze(k);
         for (int i = 0; i < plaetze.size() && i < std::min(k.wahl.zweigzeilen, 4); ++i)
@@ -975,33 +973,51 @@ QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v)
     return aus;
 }
 
+namespace {
+
+// The card of the pupil in g as the entry window asks about it, before any card is made: his
+// report data, form, school type, the template chosen (nullptr when none is) and the count of
+// subject lines the card lays out, the Gymnasium template's (which places the elective lines
+// after the named ones; the card's own check holds the report form to it). False when no
+// template is chosen.
+bool fensterKarte(ZeugnisKontext& k, const Vorlage*& v)
+{
+    VlGlobal& g = k.g;
+    k.teile = g.ZeugnisTeile;
+    ZFormName(g, k.AktFormular, k.FormularFlags);
+    k.Schulart = trim(g.AktSchule.text(SchulSatz::S_SCHULART));
+    v = nullptr;
+    if (!VorlageWaehlen(k))
+        return false;
+    v = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname);
+    if (v && v->faecherzeilen > 0)
+        k.FaecherzeilenGesamt = v->faecherzeilen;
+    return true;
+}
+
+} // namespace
+
 QStringList WahlzeilenAbweichungen(VlGlobal& g)
 {
     SpeicherDokument dok;
     ZeugnisKontext k(g, dok);
-    k.teile = g.ZeugnisTeile;
-    ZFormName(g, k.AktFormular, k.FormularFlags);
-    k.Schulart = trim(g.AktSchule.text(SchulSatz::S_SCHULART));
-    if (!VorlageWaehlen(k))
+    const Vorlage* v = nullptr;
+    if (!fensterKarte(k, v))
         return {};
     Fachnamen namen(k);
-    return unbekannteWahlfaecher(k) + wahlzeilenAbweichungen(k, namen)
-           + doppelteZeilen(k, namen, ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname));
+    return unbekannteWahlfaecher(k) + wahlzeilenAbweichungen(k, namen) + doppelteZeilen(k, namen, v);
 }
 
 QMap<int, QString> WahlpflichtZeilenNamen(VlGlobal& g)
 {
     SpeicherDokument dok;
     ZeugnisKontext k(g, dok);
-    k.teile = g.ZeugnisTeile;
-    ZFormName(g, k.AktFormular, k.FormularFlags);
-    k.Schulart = trim(g.AktSchule.text(SchulSatz::S_SCHULART));
     QMap<int, QString> aus;
-    if (!VorlageWaehlen(k))
+    const Vorlage* v = nullptr;
+    if (!fensterKarte(k, v) || !v)
         return aus;
     const QMap<int, int> zeilen = WahlpflichtAufFestenZeilen(k);
-    const Vorlage* v = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname);
-    for (auto it = zeilen.cbegin(); v && it != zeilen.cend(); ++it)
+    for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
         aus.insert(it.value(), v->faecher.value(it.key() - 1));
     return aus;
 }

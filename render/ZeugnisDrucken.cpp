@@ -39,6 +39,8 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 
 namespace velto::render {
 
@@ -643,9 +645,26 @@ QList<int> silbenGrenzen(VlGlobal& g, const QString& wort)
     return Silbengrenzen(wort);
 }
 
+// Where the pages wrap the lines of [anfang, ende] of the card's body, as the step asks it.
+std::vector<int> umbrueche(const richtext::Document& d, int anfang, int ende, Umbruchfrage frage)
+{
+    if (frage == Umbruchfrage::Allein)
+        if (std::optional<std::vector<int>> allein = d.wrapsAlone(anfang, ende))
+            return *std::move(allein);
+    return d.wrapsWithin(anfang, ende);
+}
+
+std::atomic<bool>& felderAllein()
+{
+    static std::atomic<bool> an{true};
+    return an;
+}
+
+std::atomic<quint64> seitenGefragt{0};
+
 } // namespace
 
-void NotenwoerterTrennen(ZeugnisKontext& k)
+void NotenwoerterTrennen(ZeugnisKontext& k, Umbruchfrage frage)
 {
     richtext::Document& d = k.dok.dokument();
     richtext::TextFlow& f = d.body();
@@ -656,7 +675,7 @@ void NotenwoerterTrennen(ZeugnisKontext& k)
             continue;
         const QString note = f.FeldText(p.feld);
         bool imWort = false;
-        for (const int z : d.wrapsWithin(anfang, ende)) {
+        for (const int z : umbrueche(d, anfang, ende, frage)) {
             const QChar davor = note.at(z - 1 - anfang);
             imWort = imWort || !(davor.isSpace() || davor == u'-' || davor == QChar(richtext::OptionalHyphenPlain));
         }
@@ -677,13 +696,13 @@ void NotenwoerterTrennen(ZeugnisKontext& k)
     }
 }
 
-void FuellerEinzeilig(ZeugnisKontext& k)
+void FuellerEinzeilig(ZeugnisKontext& k, Umbruchfrage frage)
 {
     richtext::Document& d = k.dok.dokument();
     richtext::TextFlow& f = d.body();
     const auto bricht = [&](int feld) {
         const int anfang = f.FeldAnfang(feld) - 1;
-        return anfang >= 0 && !d.wrapsWithin(anfang, f.FeldEnde(feld) - 1).empty();
+        return anfang >= 0 && !umbrueche(d, anfang, f.FeldEnde(feld) - 1, frage).empty();
     };
     for (const Notenplatz& p : std::as_const(k.Notenplaetze))
         for (const int feld : {p.fachFeld, p.feld}) {
@@ -701,6 +720,43 @@ void FuellerEinzeilig(ZeugnisKontext& k)
             }
             f.setFeldText(feld, fueller.left(passt).trimmed());
         }
+}
+
+void NotenwoerterUndFueller(ZeugnisKontext& k)
+{
+    if (!felderAllein()) {
+        NotenwoerterTrennen(k, Umbruchfrage::Seiten);
+        FuellerEinzeilig(k, Umbruchfrage::Seiten);
+        return;
+    }
+    richtext::Document& d = k.dok.dokument();
+    richtext::TextFlow& f = d.body();
+    // The fields' texts before the steps, to be given back should the rooms not hold.
+    QList<std::pair<int, QString>> vorher;
+    for (const Notenplatz& p : std::as_const(k.Notenplaetze))
+        for (const int feld : {p.fachFeld, p.feld})
+            if (feld > 0 && f.FeldAnfang(feld) > 0)
+                vorher.append({feld, f.FeldText(feld)});
+    NotenwoerterTrennen(k, Umbruchfrage::Allein);
+    FuellerEinzeilig(k, Umbruchfrage::Allein);
+    if (d.roomsAloneHeld())
+        return;
+    seitenGefragt.fetch_add(1, std::memory_order_relaxed);
+    for (const auto& [feld, text] : std::as_const(vorher))
+        if (f.FeldText(feld) != text)
+            f.setFeldText(feld, text);
+    NotenwoerterTrennen(k, Umbruchfrage::Seiten);
+    FuellerEinzeilig(k, Umbruchfrage::Seiten);
+}
+
+bool FelderAlleinLegen(bool an)
+{
+    return felderAllein().exchange(an);
+}
+
+quint64 FelderSeitenGefragt()
+{
+    return seitenGefragt.load(std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------- the run
@@ -1074,8 +1130,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         k.ListenTrennerBereinigen();
     }
     SeitenumbruchAnpassen(dok.dokument());
-    NotenwoerterTrennen(k);
-    FuellerEinzeilig(k);
+    NotenwoerterUndFueller(k);
     // The last word on the card is its own text: whatever way a grade got lost while filling,
     // a card that does not show each graded subject with its grade is not handed on.
     if (const QStringList fehlt = KartenInhaltAbweichungen(k, vorlage); !fehlt.isEmpty())

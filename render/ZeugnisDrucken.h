@@ -266,10 +266,26 @@ void SeitenumbruchAnpassen(richtext::Document& d);
 // would break it, not within a syllable: where the pages break a grade place's word within
 // it, optional hyphens go into its words at the breaks the syllable rules allow. What still
 // breaks within a syllable the last check refuses.
-void NotenwoerterTrennen(ZeugnisKontext& k);
+//
+// Both steps ask where a field's lines wrap. Allein: its paragraph is laid out alone in the room
+// its cell gives it, as the formats tell it (the pages where they do not), so that the pages are
+// laid out once, after the steps; Seiten: the pages tell it, laid out again after every change.
+enum class Umbruchfrage { Allein, Seiten };
+void NotenwoerterTrennen(ZeugnisKontext& k, Umbruchfrage frage = Umbruchfrage::Allein);
 // The dashes of a line without a subject or grade stand on one line of their cell: where the
 // cell is too narrow for them, as many are left as it holds (one at the least).
-void FuellerEinzeilig(ZeugnisKontext& k);
+void FuellerEinzeilig(ZeugnisKontext& k, Umbruchfrage frage = Umbruchfrage::Allein);
+// The two steps as a card takes them: each field laid out alone; where the pages, laid out after
+// them, give a paragraph asked about another room than its formats told, the fields get their
+// texts back and the steps are taken again asking the pages.
+void NotenwoerterUndFueller(ZeugnisKontext& k);
+// Whether NotenwoerterUndFueller lays the fields out alone (on by default; off, it asks the
+// pages as the steps did before); gives what it was. For tests that hold the two ways against
+// each other.
+bool FelderAlleinLegen(bool an);
+// Cards on which NotenwoerterUndFueller took its steps again asking the pages (a room the formats
+// told was not the one the layout gave), in this process.
+quint64 FelderSeitenGefragt();
 // The sub-areas of German of the pupil's subject table, in order: the values of the keys D_1,
 // D_2, ... (DZ_1, ... for a table whose code ends in "RZ") of the sub-point section that the
 // block names (key "unterpunkteBlock"), up to the first number missing. nullopt when the block

@@ -334,11 +334,7 @@ void gyRsWahlzeile(ZeugnisKontext& k, const QMap<int, int>& aufFesten, int zeile
 
 QList<int> GymWahlPlaetze(const ZeugnisKontext& k)
 {
-    const QString t4 = textwerk::aufBreite(k.teile[4], 16);
-    const QString gs = QStringLiteral("G+S");
-    if (t4.mid(0, 3) == gs)
-        return {2, 3};
-    return t4.mid(4, 3) == gs ? QList<int>{1} : QList<int>{1, 2};
+    return *WpflGedruckteZeilen(QStringLiteral("GY"), k.teile[4]);
 }
 
 namespace {

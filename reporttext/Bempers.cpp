@@ -17,6 +17,34 @@
 
 namespace velto {
 
+QVector<int> BempersSlots(const QByteArray& roh)
+{
+    QVector<int> plaetze;
+    if (roh.size() < SchuelerSatz::Laenge)
+        return plaetze;
+    auto liste = [&](int start, int anzahl, int platz) {
+        for (int i = 0; i < std::min(anzahl, platz); ++i)
+            plaetze << start + 3 * i;
+    };
+    const FeldInfo& engl = SchuelerSatz::felder()[SchuelerSatz::ENGLBEMERKUNG];
+    const int n = quint8(roh.at(engl.offset));
+    if (n >= 1 && n <= 6)
+        liste(engl.offset + 1, n, (engl.width - 1) / 3);
+    const int zd = SchuelerSatz::felder()[SchuelerSatz::ZEUGNISDATEN].offset;
+    auto an = [&](ZTeil t) { return zd + t.pos - 1; };
+    if (roh.at(an(SchuelerSatz::Z_EIGENEBEM1)) == 'J')
+        liste(an(SchuelerSatz::Z_BEM1LISTE), quint8(roh.at(an(SchuelerSatz::Z_BEM1ANZ))), SchuelerSatz::Z_BEM1LISTE.len / 3);
+    liste(an(SchuelerSatz::Z_BEM2LISTE), quint8(roh.at(an(SchuelerSatz::Z_BEM2ANZ))), SchuelerSatz::Z_BEM2LISTE.len / 3);
+    return plaetze;
+}
+
+int BempersSlotNummer(const QByteArray& roh, int slot)
+{
+    if (roh.at(slot) == ' ' && roh.at(slot + 1) == ' ')
+        return 0;
+    return StrZuInt(roh.mid(slot, 2));
+}
+
 namespace {
 
 const QString TitelBemerkungen = QStringLiteral("Bemerkungen");

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,15 @@ inline constexpr const char* BempersDateiName = "BEMPERS.DAT";
 inline constexpr int BempersHoechsteNr = 32767;
 // The characters one line record holds.
 inline constexpr int BempersZeilenBreite = 74;
+
+// Where a raw pupil record names BEMPERS.DAT records: the offsets of its 3-byte slots (a
+// two-character record number and "0") that are in use: the English remark (count 1..6, four
+// slots), the first remark field while it is kept as personal lines ("J" and a count), the
+// second remark field while it has a count.
+QVector<int> BempersSlots(const QByteArray& roh);
+// The BEMPERS.DAT record the slot at `slot` of the raw pupil record names; 0 for a slot never
+// written (blanks).
+int BempersSlotNummer(const QByteArray& roh, int slot);
 
 // --- The free list, for every writer of BEMPERS.DAT ---
 

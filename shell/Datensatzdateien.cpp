@@ -2,6 +2,8 @@
 
 #include "shell/Sicherung.h"
 #include "platform/journal/DateiLesen.h"
+#include "platform/journal/Fehlertexte.h"
+#include "platform/journal/Namen.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/OrdnerNamen.h"
 
@@ -10,6 +12,7 @@
 #include "records/Saetze.h"
 #include "records/Zeigerliste.h"
 #include "records/dienste/DruckEinst.h"
+#include "records/dienste/Klassen.h"
 #include "records/dienste/Zeiger.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
@@ -25,6 +28,8 @@
 
 #include <algorithm>
 #include <climits>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -287,6 +292,12 @@ qint64 DatensatzDateiHoechstens(const QString& dateiName)
     return qint64(grenze > 0 ? grenze : ZipArchiv().maxGesamtGroesse);
 }
 
+QString DatensatzDateiZuGrossZeile(const QString& dateiName, quint64 grenze, const QString& wie, qint64 groesse, bool ausweg)
+{
+    return NichtGenommenZeile(dateiName, ZuGrossGrund(qint64(std::min<quint64>(grenze, quint64(LLONG_MAX))), wie, groesse,
+                                                      ausweg ? DatensatzDateiAusweg(dateiName) : QString()));
+}
+
 QString DatensatzDateiAusweg(const QString& dateiName)
 {
     if (!IstBemerkungsdateiForm(dateiName))
@@ -375,11 +386,11 @@ QStringList DatensatzDateienPruefen(const QStringList& namen, const std::functio
         }
         if (grenze.bytes > 0 && grund.startsWith(QStringLiteral("größer"))) {
             // As the open that refuses it names it.
-            QString zeile = ZuGrossGrund(qint64(std::min<quint64>(grenze.bytes, quint64(LLONG_MAX))), grenze.wie,
-                                         g != groessen.constEnd() ? *g : DateiGroesse(pfad(n)), DatensatzDateiAusweg(n));
+            QString zeile = DatensatzDateiZuGrossZeile(n, grenze.bytes, grenze.wie,
+                                                       g != groessen.constEnd() ? *g : DateiGroesse(pfad(n)), true);
             if (const QString ausweg = UeberIndexAusweg(n); !ausweg.isEmpty())
                 zeile += QStringLiteral("; sie hält Sätze, die ihr Index nicht zählt: %1 ordnet sie wieder ein").arg(ausweg);
-            out << NichtGenommenZeile(n, zeile);
+            out << zeile;
         } else {
             // What stands there in place of the file (a link, a folder, a pipe) is named with the
             // way out; a file that cannot be read is named with why.
@@ -394,6 +405,164 @@ QStringList DatensatzDateienPruefen(const QStringList& namen, const std::functio
         out << QStringLiteral("zusammen %1 Bytes: größer, als Zeugnisdaten sein können (höchstens %2 Bytes)")
                    .arg(QLocale(QLocale::German).toString(gesamt), QLocale(QLocale::German).toString(hoechstens));
     return out;
+}
+
+namespace {
+
+// The data set's files of a folder as its listing spells them, by case-folded name, each read
+// once, as a plain file within its kind's bound and never through a link.
+class Datensatzinhalt {
+public:
+    Datensatzinhalt(const OffenerOrdner& ordner, QStringList& maengel) : m_ordner(ordner), m_maengel(maengel)
+    {
+        for (const QString& n : NamenImOrdner(ordner.pfad()))
+            if (IstDatensatzDatei(n))
+                m_namen.insert(n.toCaseFolded(), n);
+    }
+    QStringList namen() const
+    {
+        QStringList n = m_namen.values();
+        n.sort();
+        return n;
+    }
+    bool da(const QString& name) const { return m_namen.contains(name.toCaseFolded()); }
+    // The file's name as the folder spells it (as given where it is missing).
+    QString name(const QString& name) const { return m_namen.value(name.toCaseFolded(), name); }
+    // Its content; empty where it is missing, and where it cannot be read (said in the lines).
+    QByteArray inhalt(const QString& name)
+    {
+        const QString schluessel = name.toCaseFolded();
+        if (const auto it = m_inhalt.constFind(schluessel); it != m_inhalt.constEnd())
+            return *it;
+        QByteArray inhalt;
+        if (const auto n = m_namen.constFind(schluessel); n != m_namen.constEnd()) {
+            GeleseneDatei d = GewoehnlicheDateiLesenAm(Ordnerplatz(m_ordner, *n), DatensatzDateiHoechstens(*n), LinkHinaus::Ablehnen);
+            if (d.gelesen())
+                inhalt = std::move(d.inhalt);
+            else
+                m_maengel << NichtGenommenZeile(*n, LeseGrund(d));
+        }
+        m_inhalt.insert(schluessel, inhalt);
+        return inhalt;
+    }
+    // A file of records of `laenge` bytes holds whole ones; false (said) where it does not.
+    bool ganz(const QString& name, int laenge)
+    {
+        const qsizetype bytes = inhalt(name).size();
+        if (bytes % laenge == 0)
+            return true;
+        m_maengel << NichtGenommenZeile(this->name(name), QStringLiteral("ihre Länge (%1 Bytes) ist kein Vielfaches von %2: "
+                                                                         "ihr letzter Satz ist nicht ganz")
+                                                              .arg(bytes)
+                                                              .arg(laenge));
+        return false;
+    }
+
+private:
+    const OffenerOrdner& m_ordner;
+    QStringList& m_maengel;
+    QHash<QString, QString> m_namen;
+    QHash<QString, QByteArray> m_inhalt;
+};
+
+QString schuelerName(const SchuelerSatz& s)
+{
+    return s.text(SchuelerSatz::FAMILIENNAME).trimmed() + QStringLiteral(", ") + s.text(SchuelerSatz::RUFNAME).trimmed();
+}
+
+} // namespace
+
+DatensatzBefund DatensatzPruefen(const OffenerOrdner& ordner)
+{
+    DatensatzBefund b;
+    QStringList& m = b.maengel;
+    if (!ordner) {
+        m << ordner.fehler();
+        return b;
+    }
+    Datensatzinhalt d(ordner, m);
+    // What stands at a data file's name and is no plain file, or is larger than its kind, is not
+    // read; nor is a data set without a file every data set holds.
+    m = DatensatzDateienPruefen(
+        d.namen(),
+        [&ordner](const QString& n) -> std::optional<qint64> {
+            struct stat st {};
+            if (ArtIn(ordner.fd(), DateinameBytes(n).constData(), &st) != PlatzArt::Datei)
+                return std::nullopt;
+            return qint64(st.st_size);
+        },
+        [&ordner](const QString& n) { return ordner.datei(n); });
+    for (const QString& n : DatensatzPflichtdateien())
+        if (!d.da(n))
+            m << NichtGenommenZeile(n, SystemFehlerGrund(ENOENT));
+    if (!m.isEmpty())
+        return b;
+
+    // The school record, the class directory and the class records, each index and its records.
+    // The school record: the load reads the one record, a set without it belongs to no school.
+    if (d.ganz(QStringLiteral("ALDATZ.DAT"), SchulSatz::Laenge) && d.inhalt(QStringLiteral("ALDATZ.DAT")).isEmpty())
+        m << NichtGenommenZeile(d.name(QStringLiteral("ALDATZ.DAT")), QStringLiteral("sie ist leer, der Schulsatz fehlt"));
+    const QString klalistn = QStringLiteral("KLALISTN.PNT");
+    const bool klassenGanz = d.ganz(klalistn, KlassenSatz::Laenge);
+    const QByteArray verzeichnis = d.inhalt(QStringLiteral("KLAVERN.PNT"));
+    const QByteArray klassen = d.inhalt(klalistn);
+    const QString verzeichnisGrund = KlVerzBefund(verzeichnis, klassen);
+    if (!verzeichnisGrund.isEmpty())
+        m << NichtGenommenZeile(d.name(QStringLiteral("KLAVERN.PNT")), verzeichnisGrund);
+    for (const ZeigerArt art : {ZeigerArt::DZSN, ZeigerArt::Faecher, ZeigerArt::FspSt, ZeigerArt::FTexte, ZeigerArt::Trenn,
+                                ZeigerArt::ZForm, ZeigerArt::Bemerk, ZeigerArt::BemerkSl}) {
+        const QString index = ZeigerDateiName(art);
+        const QString daten = ZeigerDatenName(art);
+        if (!d.da(index) && !d.da(daten))
+            continue;
+        // Bemerk.DAT is the record file of two indexes: looked at once.
+        const bool datenGanz = art == ZeigerArt::BemerkSl || d.ganz(daten, ZeigerSatzLaenge(art));
+        if (d.ganz(index, 2) && datenGanz)
+            if (const QString grund = ZeigerBefund(art, d.inhalt(index), d.inhalt(daten)); !grund.isEmpty())
+                m << NichtGenommenZeile(d.name(index), grund);
+    }
+
+    // Each class's pupils, records of the pupils' file, and the personal remark lines they name.
+    const QByteArray schueler = d.inhalt(QStringLiteral("DZSN.DAT"));
+    const qint64 schuelerSaetze = schueler.size() / SchuelerSatz::Laenge;
+    const QString zeilenName = QString::fromLatin1(BempersDateiName);
+    const bool zeilenDa = d.da(zeilenName);
+    const bool zeilenGanz = !zeilenDa || d.ganz(zeilenName, BempersSatz::Laenge);
+    const qint64 zeilen = d.inhalt(zeilenName).size() / BempersSatz::Laenge;
+    QString zeilenGrund;
+    if (verzeichnisGrund.isEmpty() && klassenGanz) {
+        KlVerzEintrag e;
+        KlassenSatz k;
+        SchuelerSatz s;
+        for (qsizetype i = 0; i + KlVerzEintrag::Laenge <= verzeichnis.size(); i += KlVerzEintrag::Laenge) {
+            e.setRoh(verzeichnis.mid(i, KlVerzEintrag::Laenge));
+            const int nr = e.zahl(KlVerzEintrag::KlVerzSatzNr);
+            k.setRoh(klassen.mid(qsizetype(nr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge));
+            if (const QString grund = KlListeBefund(k, schuelerSaetze); !grund.isEmpty()) {
+                m << NichtGenommenZeile(d.name(klalistn), grund);
+                continue;
+            }
+            for (int p = 1; p <= k.zahl(KlassenSatz::L_ANZAHL) && zeilenGrund.isEmpty() && zeilenGanz; ++p) {
+                const QByteArray roh = schueler.mid(qsizetype(k.satzNr(p) - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge);
+                for (const int slot : BempersSlots(roh)) {
+                    const int zeile = BempersSlotNummer(roh, slot);
+                    if (zeile <= zeilen)
+                        continue;
+                    s.setRoh(roh);
+                    const QString wer = QStringLiteral("%1 der Klasse %2 nennt ihren Satz %3")
+                                            .arg(schuelerName(s), k.wert(KlassenSatz::K_NAME).trimmed())
+                                            .arg(zeile);
+                    zeilenGrund = zeilenDa ? wer + QStringLiteral(", sie hat nur %1 Sätze").arg(zeilen)
+                                           : QStringLiteral("nicht vorhanden, doch ") + wer;
+                    break;
+                }
+            }
+        }
+    }
+    if (!zeilenGrund.isEmpty())
+        m << NichtGenommenZeile(d.name(zeilenName), zeilenGrund);
+    b.zeilenAnlegen = m.isEmpty() && !zeilenDa;
+    return b;
 }
 
 } // namespace velto

@@ -13,6 +13,8 @@
 
 namespace velto {
 
+class OffenerOrdner;
+
 // True for a file of a data set: a record file or index, the print settings, the lists of the
 // archives read back and of the class exports, the checksums a class went out with, the list of
 // the cards not made (NichtErstelltName), a remark file by the form of its name. A bare name (no
@@ -89,6 +91,13 @@ ZipGrenze DatensatzDateiGrenze(const QString& dateiName, const QHash<QString, qu
 // holds beyond its index is read all the same. A name no data set holds: what a whole data set
 // can hold (ZipArchiv::maxGesamtGroesse). The bound of a reader of a data folder's files.
 qint64 DatensatzDateiHoechstens(const QString& dateiName);
+// The line that names the file `dateiName` (of a data folder or an archive) larger than its kind
+// can hold, `grenze` bytes by `wie`: "<name>: größer als <grenze> Bytes (<wie>), sie ist <groesse>
+// Bytes groß", and for a file of a data folder (`ausweg`) the way out (DatensatzDateiAusweg). In
+// these words every action refuses it: the open that reads it for a save or an export, a backup,
+// a restore and a read-back.
+QString DatensatzDateiZuGrossZeile(const QString& dateiName, quint64 grenze, const QString& wie, qint64 groesse,
+                                   bool ausweg = false);
 // What the user does about the data folder's file `dateiName` when it is larger than its kind
 // can hold, in words to follow its refusal: a remark file, which the program never writes so
 // large, is replaced by its version from a backup or removed (its field is then empty). Empty for
@@ -131,5 +140,23 @@ const QStringList& DatensatzPflichtdateien();
 QStringList DatensatzArchivMaengel(const QList<ZipEintrag>& eintraege);
 // The refusal of the archive `archiv` for those lines: what it lacks or holds wrongly, named.
 QString DatensatzUnvollstaendigText(const QString& archiv, const QStringList& maengel);
+
+// What keeps the data set in the folder `ordner` (opened, not loaded: what an unpack brought)
+// from being one its load takes as whole, one line per file (NichtGenommenZeile), checked as
+// the load checks a data set before any of it is put in place: what stands at the name of a
+// data set's file that is no plain file, or is larger than its kind (DatensatzDateienPruefen);
+// a file every data set holds missing (DatensatzPflichtdateien); a file of records that holds a
+// part of one; each index against its record file (ZeigerBefund: every record it names there and
+// readable, the load's range checks), the class directory against the class records
+// (KlVerzBefund: each class it names present) and each class's pupil list against the pupils'
+// file (KlListeBefund); the personal remark lines the pupils of the classes name present in
+// BEMPERS.DAT.
+struct DatensatzBefund {
+    QStringList maengel;
+    // BEMPERS.DAT is missing and no pupil names a line of it (a data set that never had one):
+    // it is made empty with the set, as a load makes it.
+    bool zeilenAnlegen = false;
+};
+DatensatzBefund DatensatzPruefen(const OffenerOrdner& ordner);
 
 } // namespace velto

@@ -19,6 +19,7 @@
 #include "records/dienste/ZeugnisDienste.h"
 #include "records/VlGlobal.h"
 #include "records/Zeigerliste.h"
+#include "reporttext/Bempers.h"
 #include "shell/Datensatzdateien.h"
 
 #include <QDir>
@@ -289,12 +290,10 @@ QString entpackGrund(const ZipArchiv& z, int fehler, const QString& archiv, cons
 {
     const ZipAblehnung& ab = z.Ablehnung();
     const QString eintraege = ab.eintraege.join(QStringLiteral(", "));
-    const QLocale de(QLocale::German);
     switch (ab.grund) {
     case ZipAblehnung::UeberGrenze:
-        return QStringLiteral("Die Datei %1 der Sicherung %2 hat %3 Bytes; so groß kann eine Datei ihrer Art nicht sein "
-                              "(höchstens %4 Bytes: %5).")
-            .arg(eintraege, archiv, de.toString(ab.anzahl), de.toString(ab.grenze), ab.grenzeWie);
+        return QStringLiteral("Die Sicherung %1 enthält eine Datei, die so groß nicht sein kann:").arg(archiv) + Crlf
+            + DatensatzDateiZuGrossZeile(ab.eintraege.value(0), ab.grenze, ab.grenzeWie, ab.anzahl);
     case ZipAblehnung::ZuGross:
     case ZipAblehnung::ZuDicht:
         return QStringLiteral("Die Sicherung %1 wäre ausgepackt größer, als Zeugnisdaten sein können (Eintrag %2).")
@@ -309,6 +308,8 @@ QString entpackGrund(const ZipArchiv& z, int fehler, const QString& archiv, cons
     default:
         return QStringLiteral("Die Sicherung %1 enthält einen Eintrag, der so nicht zurückgeholt wird: %2.").arg(archiv, eintraege);
     }
+    if (fehler == ZipFehlerGeprueft)
+        return z.PruefGrund();
     if (fehler == ZipFehlerZiel)
         return !z.ZielFehlerText().isEmpty() ? z.ZielFehlerText() : OrdnerFehlerText(ordner, z.ZielFehlerNr());
     // Data running past the size the directory declares, or damaged.
@@ -390,13 +391,24 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     // change with the removals and the refused change set aside.
     z.ArchivOrdner = ordner;
     z.dateizugriff = &fs;
+    // Checked as a load checks a data set before anything of the folder is replaced.
+    bool zeilenAnlegen = false;
+    z.entpacktPruefen = [&](const OffenerOrdner& entpackt) {
+        const DatensatzBefund befund = DatensatzPruefen(entpackt);
+        zeilenAnlegen = befund.zeilenAnlegen;
+        return befund.maengel.isEmpty() ? QString() : DatensatzUnvollstaendigText(archiv, befund.maengel);
+    };
     z.austauschErgaenzen = [&](DateiAustausch& a) {
         a.setBeschreibung(kZurueckholen);
+        // A data set that never had personal remark lines gets their file as a load makes it.
+        if (zeilenAnlegen)
+            a.ersetzen(QDir(ordner).filePath(QString::fromLatin1(BempersDateiName)), QByteArray());
         // A data file the backup does not hold would mix two states of the data set; a file of
         // another kind is none of the backup's business.
         for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) {
             if (!namen.contains(fi.fileName().toLower()) && !IstVerwaltungsdatei(fi.fileName())
-                && IstDatensatzDatei(fi.fileName()))
+                && IstDatensatzDatei(fi.fileName())
+                && !(zeilenAnlegen && fi.fileName().compare(QString::fromLatin1(BempersDateiName), Qt::CaseInsensitive) == 0))
                 a.entfernen(fi.absoluteFilePath());
         }
         a.ersetztAbgelehntes(journal,
@@ -532,7 +544,8 @@ namespace {
 const QString StandPraefix = QStringLiteral(".velto-stand-");
 
 // Removes the folders of copies in `sicherungen` whose program is gone (its lock there free),
-// each under that lock while it goes.
+// each under that lock while it goes, and only where this account proves it made it (a run of
+// its own that is gone: OrdnerSicherLeeren); any other stays, named once.
 void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
 {
     for (const QString& n : sicherungen.namen()) {
@@ -542,7 +555,6 @@ void verwaisteStaendeEntfernen(const AusgabeOrdner& sicherungen)
         if (kennung.isEmpty() || kennung == JournalKennung())
             continue;
         const JournalSperre uebernommen(sicherungen.offen(), kennung, JournalSperre::Versuchen);
-        // Only what the program made goes; a folder another account put there stays, named.
         QString fehler;
         if (uebernommen.gehalten()
             && !OrdnerSicherLeeren(OffenerOrdner::unterordner(sicherungen.offen(), n, false), OrdnerLeerenArt::Entfernen,

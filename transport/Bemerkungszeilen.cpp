@@ -14,32 +14,13 @@ constexpr int L = BempersSatz::Laenge;
 
 } // namespace
 
-// The English remark (count 1..6, four slots), the first remark field while it is kept as
-// personal lines ("J" and a count), the second remark field while it has a count.
-QVector<int> BemerkungszeilenSlots(const QByteArray& roh)
-{
-    QVector<int> plaetze;
-    auto liste = [&](int start, int anzahl, int platz) {
-        for (int i = 0; i < std::min(anzahl, platz); ++i)
-            plaetze << start + 3 * i;
-    };
-    const FeldInfo& engl = SchuelerSatz::felder()[SchuelerSatz::ENGLBEMERKUNG];
-    const int n = quint8(roh.at(engl.offset));
-    if (n >= 1 && n <= 6)
-        liste(engl.offset + 1, n, (engl.width - 1) / 3);
-    const int zd = SchuelerSatz::felder()[SchuelerSatz::ZEUGNISDATEN].offset;
-    auto an = [&](ZTeil t) { return zd + t.pos - 1; };
-    if (roh.at(an(SchuelerSatz::Z_EIGENEBEM1)) == 'J')
-        liste(an(SchuelerSatz::Z_BEM1LISTE), quint8(roh.at(an(SchuelerSatz::Z_BEM1ANZ))), SchuelerSatz::Z_BEM1LISTE.len / 3);
-    liste(an(SchuelerSatz::Z_BEM2LISTE), quint8(roh.at(an(SchuelerSatz::Z_BEM2ANZ))), SchuelerSatz::Z_BEM2LISTE.len / 3);
-    return plaetze;
-}
+QVector<int> BemerkungszeilenSlots(const QByteArray& roh) { return BempersSlots(roh); }
 
 namespace {
 
 // A slot never written holds blanks and names no record; it stays as it is.
 bool leer(const QByteArray& roh, int slot) { return roh.at(slot) == ' ' && roh.at(slot + 1) == ' '; }
-int nummer(const QByteArray& roh, int slot) { return leer(roh, slot) ? 0 : StrZuInt(roh.mid(slot, 2)); }
+int nummer(const QByteArray& roh, int slot) { return BempersSlotNummer(roh, slot); }
 
 int schuelerNrVon(const QByteArray& zeile)
 {

@@ -29,6 +29,7 @@
 #include <QSet>
 #include <sys/stat.h>
 #include <algorithm>
+#include <string_view>
 
 namespace velto {
 
@@ -82,6 +83,8 @@ QString klassenTeil(const QString& klasse)
 bool klassenBemerkungsdatei(QStringView dateiName, const QString& klassenTeil)
 {
     if (klassenTeil.isEmpty() || dateiName.size() < 3 || dateiName.contains(QLatin1Char('/')))
+        return false;
+    if (dateiName.at(1) != QLatin1Char('_') || !QLatin1String(BemerkungsdateiArten).contains(dateiName.at(0).toUpper()))
         return false;
     // Its suffix after the last dot is "rtf".
     if (!dateiName.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
@@ -171,7 +174,7 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
         // The states of its own pupils, under a new id that the data set records as it hands
         // them out: a copy of this folder exporting the class makes another id, which this data
         // set never recorded.
-        const Bemerkungsverzeichnis dateien(q.ordner);
+        const Bemerkungsverzeichnis dateien(q.ordner, q.klasse);
         const Schuelersicht sicht(q.ordner, q.bausteine);
         QList<QByteArray> stand;
         for (int j = 1; j <= anzahl; ++j) {
@@ -288,15 +291,28 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
     // The files made anew for the class (its lists, its pupils, the school) are read above.
     static const QSet<QString> neu = {QStringLiteral("klavern.pnt"), QStringLiteral("klalistn.pnt"), QStringLiteral("dzsn.dat"),
                                       QStringLiteral("dzsn.pnt"), QStringLiteral("aldatz.dat")};
+    // Asked of that reading by their beginnings (each master file's name; a kind of remark and
+    // the class's part), so that a large school's folder costs what the class's files cost.
     const QString teil = klassenTeil(q.klasse);
+    QStringList anfaenge = KlassenStammdateien();
+    if (!teil.isEmpty())
+        for (const char art : std::string_view(BemerkungsdateiArten))
+            anfaenge << QString(QLatin1Char(art)) + QLatin1Char('_') + teil;
     QStringList genommen, kopiert;
-    for (const QString& n : NamenImOrdner(g.DatPfad)) {
-        if ((klassenBemerkungsdatei(n, teil) || stammdateienGefaltet().contains(n.toCaseFolded())) && InArchivAufnehmen(n)) {
-            genommen << n;
-            if (!neu.contains(n.toCaseFolded()))
-                kopiert << n;
+    QSet<QString> gesehen;
+    for (const QStringList& namen : NamenImOrdnerMitPraefixen(g.DatPfad, anfaenge, false)) {
+        for (const QString& n : namen) {
+            if ((klassenBemerkungsdatei(n, teil) || stammdateienGefaltet().contains(n.toCaseFolded())) && InArchivAufnehmen(n)
+                && !gesehen.contains(n)) {
+                gesehen.insert(n);
+                genommen << n;
+                if (!neu.contains(n.toCaseFolded()))
+                    kopiert << n;
+            }
         }
     }
+    genommen.sort();
+    kopiert.sort();
     // Each file taken looked at once, from the data folder as the export found it for the first:
     // the check and the sizes below are answered by that look.
     QHash<QString, std::optional<qint64>> groessen;

@@ -28,10 +28,9 @@ class ZipOffeneDateien;
 // empty: ALDATZ.DAT first (its copy without password), PCLASS last.
 const QStringList& KlassenStammdateien();
 
-// True for a remark file of the class: extension "rtf" (any case) and the name, from its
-// third character on, beginning with the class name (trimmed, made safe as remark-file names
-// make it) followed by "_", so class 5a never takes the files of 5ab. Case is ignored, as it
-// is when remark files are opened.
+// True for a remark file of the class: extension "rtf" (any case), a kind of remark files and
+// "_", then the class name (trimmed, made safe as remark-file names make it) followed by "_", so
+// class 5a never takes the files of 5ab. Case is ignored, as it is when remark files are opened.
 bool IstKlassenBemerkungsdatei(const QString& dateiName, const QString& klasse);
 
 // What the class data set is made from: files of the central data set, as read.

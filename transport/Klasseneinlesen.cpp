@@ -640,9 +640,10 @@ QStringList nichtGeleseneKlassen(const QStringList& weitere, QStringList& fremd)
 
 // The closing message: per pupil what came from which side (the teacher's, the centre's, or
 // merged of both, naming the parts), and where the replaced central data are kept.
-// `nichtGelesen`: the archive's other classes, each with its file count.
+// `nichtGelesen`: the archive's other classes, each with its file count. `verschoben`: what
+// happened to the data folder while the read-back worked in the folder its set holds, said first.
 void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seitenwahl& w, const TeilNamen& namen,
-                    const QString& sicherung, const QStringList& nichtGelesen)
+                    const QString& sicherung, const QStringList& nichtGelesen, const QString& verschoben)
 {
     QStringList lehrer, zentrale, beide, lehrerGewaehlt, zentraleGewaehlt;
     int unveraendert = 0;
@@ -703,8 +704,8 @@ void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seite
         beide << name(s) + QStringLiteral(": ") + (zusammen ? QStringLiteral("zusammengeführt – ") : QString())
                      + was.join(QStringLiteral("; "));
     }
-    QString text = QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
-                   + Crlf;
+    QString text = (verschoben.isEmpty() ? QString() : verschoben + Crlf + Crlf) + QStringLiteral("Zeugnisdaten der Klasse ")
+                   + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.") + Crlf;
     auto zeile = [&text](const QString& kopf, const QStringList& namen) {
         if (!namen.isEmpty())
             text += Crlf + kopf + namen.join(QStringLiteral("; "));
@@ -811,23 +812,33 @@ bool kopienGanz(const QDir& d, const QByteArray& marke)
     return true;
 }
 
+// Shows why a leftover stays (OrdnerSicherLeeren: once per leftover and account).
+void restMelden(const QString& fehler)
+{
+    if (!fehler.isEmpty())
+        msgBox(fehler, TitelSicherung, MsgIcon::Warning);
+}
+
 // Removes a read-back's backup folder that holds nothing it replaced: empty; marked unfinished
 // with a copy that is not whole (the read-back was killed while copying, before its change
 // began); or marked unfinished with every copy the same as the data file of its name (its
-// change was never made, or was taken back).
+// change was never made, or was taken back). Only a folder this account proves it made goes
+// (OrdnerSicherLeeren): another account's stays, named once.
 void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
 {
     const QDir d(ordner);
     const QFileInfoList inhalt = d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (inhalt.isEmpty()) {
-        StandardDateizugriff().entfernen(ordner);
+        OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::LeerEntfernen);
         return;
     }
     QByteArray marke;
     if (!AustauschPfadDa(d.filePath(SicherungUnfertig)) || !lesen(d.path(), SicherungUnfertig, marke))
         return;
+    QString fehler;
     if (!kopienGanz(d, marke)) {
-        OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen);
+        if (!OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen, &fehler))
+            restMelden(fehler);
         return;
     }
     for (const QFileInfo& fi : inhalt) {
@@ -838,30 +849,31 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
             || kopie != jetzt)
             return;
     }
-    OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen);
+    if (!OrdnerSicherLeeren(OffenerOrdner::eintreten(ordner), OrdnerLeerenArt::Entfernen, &fehler))
+        restMelden(fehler);
 }
 
-// What killed or refused read-backs and exports left behind: the entries of the work folder
-// that `vorbei` takes for over, and backup folders that hold nothing a read-back replaced.
+// What killed or refused read-backs and exports left behind: the folders of the work folder
+// that `vorbei` takes for over, and backup folders that hold nothing a read-back replaced; each
+// only where this account proves it made it (OrdnerSicherLeeren), whatever its name. A file in
+// the work folder is no run's (a run works in a folder of its own) and stays.
 void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileInfo&)>& vorbei)
 {
     // A work folder that is a link leads out of the data folder: nothing is deleted there.
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
-    if (ArtVon(arbeit) != PlatzArt::Verknuepfung) {
+    if (ArtVon(arbeit) == PlatzArt::Ordner) {
         // Listed from the work folder as the file layer reaches it (from the data folder held).
         for (const QString& n : NamenImOrdner(arbeit)) {
             const QFileInfo fi(arbeit + QLatin1Char('/') + n);
-            if (!vorbei(fi))
+            if (ArtVon(fi.absoluteFilePath()) != PlatzArt::Ordner || !vorbei(fi))
                 continue;
             QString fehler;
-            if (ArtVon(fi.absoluteFilePath()) != PlatzArt::Ordner)
-                StandardDateizugriff().entfernen(fi.absoluteFilePath()); // a link goes as the link
-            else if (!OrdnerSicherLeeren(OffenerOrdner::eintreten(fi.absoluteFilePath()), OrdnerLeerenArt::Entfernen, &fehler)
-                     && !fehler.isEmpty())
-                // Only what the program made goes; a folder another account put there stays, named.
-                msgBox(fehler, TitelSicherung, MsgIcon::Warning);
+            if (!OrdnerSicherLeeren(OffenerOrdner::eintreten(fi.absoluteFilePath()), OrdnerLeerenArt::Entfernen, &fehler))
+                restMelden(fehler);
         }
-        StandardDateizugriff().entfernen(arbeit);
+        // The work folder goes with its last run's folder (an empty folder's name: one this
+        // account may not enter too, made for another account alone by an earlier version).
+        OrdnerBewiesenLeerenAm(Ordnerplatz(arbeit), OrdnerLeerenArt::LeerEntfernen, nullptr);
     }
     // The backup folders of read-backs, as the data folder held lists them (no link among them).
     const QString daten = MitSchraegstrich(g.DatPfad);
@@ -1040,7 +1052,7 @@ QString laufKennung(const QString& name)
 
 } // namespace
 
-Arbeitsordner::Arbeitsordner(const VlGlobal& g)
+Arbeitsordner::Arbeitsordner(const VlGlobal& g, bool nurDiesesKonto)
 {
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
     auto verknuepft = [&] {
@@ -1071,7 +1083,7 @@ Arbeitsordner::Arbeitsordner(const VlGlobal& g)
             return false;
         }
         m_arbeit = a.offen().kopie();
-        m_lauf = OffenerOrdner::neuIn(m_arbeit, praefix);
+        m_lauf = OffenerOrdner::neuIn(m_arbeit, praefix, nurDiesesKonto);
         if (!m_lauf)
             m_fehler = m_lauf.fehler();
         return bool(m_lauf);
@@ -1114,11 +1126,11 @@ Arbeitsordner::~Arbeitsordner()
 {
     if (m_ordner.isEmpty())
         return;
-    // Emptied and removed from the work folder held; the work folder itself goes when no other
-    // run has a folder in it.
+    // Emptied and removed from the work folder held; the work folder itself, as held, goes when
+    // no other run has a folder in it and this account made it.
     OrdnerSicherLeeren(m_lauf, OrdnerLeerenArt::Entfernen);
     m_lauf = OffenerOrdner();
-    StandardDateizugriff().entfernen(QFileInfo(QDir::cleanPath(m_ordner)).absolutePath());
+    OrdnerSicherLeeren(m_arbeit, OrdnerLeerenArt::LeerEntfernen);
 }
 
 void KlassenLaufresteEntfernen(const VlGlobal& g)
@@ -1310,7 +1322,9 @@ bool klasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 
     QStringList fremd = fremdeDateien(quelle, klasse, rk, m, rueckSchueler, ausgelassen);
     const QStringList nichtGelesen = nichtGeleseneKlassen(weitere, fremd); // told once, by class
-    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung, nichtGelesen);
+    // The folder of the replaced data named where it is now, under the data folder held.
+    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : DatenordnerOrtJetzt(sicherung),
+                   nichtGelesen, DatenordnerVerschobenText(g.DatPfad));
     einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein, fremd, !archivAbdruck.isEmpty());
     if (!listeFehler.isEmpty())
         rueckspielListeUnlesbarMelden(g, listeFehler);
@@ -1384,11 +1398,8 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
         return archiv + QStringLiteral(" ist zu groß: es ist dichter gepackt, als Zeugnisdaten je sein können (größter Eintrag ")
                + namen() + QStringLiteral(")!");
     case ZipAblehnung::UeberGrenze:
-        return archiv + QStringLiteral(" enthält den Eintrag ") + namen() + QStringLiteral(" mit %1 Bytes; so groß kann diese Datei "
-                                                                                        "in Zeugnisdaten nicht sein (höchstens %2 Bytes: %3)!")
-                                                                         .arg(QLocale(QLocale::German).toString(ab.anzahl),
-                                                                              QLocale(QLocale::German).toString(ab.grenze),
-                                                                              ab.grenzeWie);
+        return archiv + QStringLiteral(" enthält eine Datei, die so groß nicht sein kann:") + Crlf
+               + DatensatzDateiZuGrossZeile(ab.eintraege.value(0), ab.grenze, ab.grenzeWie, ab.anzahl);
     case ZipAblehnung::Unzulaessig:
         return archiv + QStringLiteral(" enthält den unzulässigen Eintrag ") + namen()
                + QStringLiteral(": sein Name führt aus dem Ordner hinaus oder enthält ein Zeichen, das kein Dateiname hat!");
@@ -1411,6 +1422,8 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
         break;
     }
     switch (fehler) {
+    case ZipFehlerGeprueft:
+        return z.PruefGrund();
     case ZipFehlerZuGross:
         return archiv + QStringLiteral(" ist zu groß: es enthält mehr Einträge oder Daten oder ist dichter gepackt, "
                                        "als Zeugnisdaten je sein können!");
@@ -1531,6 +1544,10 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     if (const int r = EntnahmeEinrichten(z, true, entnahme); r != ZipOk)
         return abgelehnt(r);
     const QList<ZipEintrag>& eintraege = entnahme.eintraege;
+    // A member at the name of a data set's file that is no file (a folder), or a file every data
+    // set holds missing: named, before anything is asked.
+    if (const QStringList maengel = DatensatzArchivMaengel(eintraege); !maengel.isEmpty())
+        return ablehnen(DatensatzUnvollstaendigText(archivPfad, maengel));
     // An archive saved under another class's name: the coordinator chose it for the class the
     // name gives, but it holds another.
     const DatenInhalt inhalt = ArchivInhaltLesen(z);
@@ -1557,7 +1574,8 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
                   TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
                != MsgAnswer::Yes)
         return false;
-    const Arbeitsordner lauf(g);
+    // Unpacked where only this account can reach it.
+    const Arbeitsordner lauf(g, true);
     const QString arbeit = lauf.ordner();
     if (arbeit.isEmpty())
         return ablehnen(QStringLiteral("Der Arbeitsordner ") + KlassenArbeitsordner(g) + QStringLiteral(" kann nicht angelegt werden!")
@@ -1582,6 +1600,10 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         msgBox(QStringLiteral("Probleme beim Extrahieren!") + Crlf + grund, TitelVelto, MsgIcon::Critical);
         return false;
     }
+    // What it brought checked as a load checks a data set before a class of it is taken: each
+    // file read there through the open that made it, as the read-back reads it next.
+    if (const QStringList maengel = DatensatzPruefen(lauf.offen()).maengel; !maengel.isEmpty())
+        return ablehnen(DatensatzUnvollstaendigText(archivPfad, maengel));
     return KlasseEinlesen(g, arbeit, u, abdruck, entnahme.ausgelassen);
 }
 
@@ -1599,6 +1621,10 @@ bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUm
         msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
         return false;
     }
+    // The folder's data set checked as a load checks one before a class of it is taken: what
+    // stands at a name the read-back reads and is no plain file is named.
+    if (const QStringList maengel = DatensatzPruefen(OffenerOrdner::oeffnen(ordner)).maengel; !maengel.isEmpty())
+        return ablehnen(DatensatzUnvollstaendigText(ordner, maengel));
     return KlasseEinlesen(g, MitSchraegstrich(ordner), u);
 }
 

@@ -40,10 +40,11 @@ QString KlassenArbeitsordner(const VlGlobal& g);
 // folder's place is never followed. It lies under the program's lock in the data folder for as
 // long as it is there, so that no other program's load takes it for left over, and goes when the
 // command leaves, whatever way it leaves (never through a link), with the work folder once no
-// run has a folder in it.
+// run has a folder in it. `nurDiesesKonto`: a folder only this account can enter, for what a
+// run writes before it is checked (an archive unpacked to be read back).
 class Arbeitsordner {
 public:
-    explicit Arbeitsordner(const VlGlobal& g);
+    explicit Arbeitsordner(const VlGlobal& g, bool nurDiesesKonto = false);
     ~Arbeitsordner();
     Arbeitsordner(const Arbeitsordner&) = delete;
     Arbeitsordner& operator=(const Arbeitsordner&) = delete;
@@ -106,9 +107,12 @@ struct Rueckspielung {
 };
 std::optional<Rueckspielung> FruehereRueckspielung(const VlGlobal& g, const QByteArray& abdruck);
 
-// The archive window's read-back: the archive's entries are checked, those of the class's own
-// data set and pupils extracted into a run folder of the work folder, read in, and the run
-// folder removed again.
+// The archive window's read-back: the archive's entries are checked (a folder at the name of a
+// data set's file, or a file every data set holds missing, refuses it naming the entry), those of
+// the class's own data set and pupils extracted into a run folder of the work folder that only
+// this account can enter, checked there as a load checks a data set (DatensatzPruefen, each file
+// read through the open that made it), read in, and the run folder removed again. A class folder
+// read back (KlassenOrdnerEinlesen) is checked the same way before a class of it is taken.
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u = {});
 
 // What the window shows of a chosen archive before it is read: the class, its pupil count and

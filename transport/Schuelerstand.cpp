@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace velto {
@@ -127,9 +128,11 @@ const QList<SatzTeil>& satzTeile()
             // The compulsory-elective area holds the two flags within it.
             const ZTeil wpfl{S::Z_NOTEN_WPFL.pos, S::Z_LEGASTHENIE.pos - S::Z_NOTEN_WPFL.pos};
             const ZTeil wpflRest{S::Z_LRS.pos + 1, S::Z_NOTEN_WPFL.pos + S::Z_NOTEN_WPFL.len - S::Z_LRS.pos - 1};
+            // The rows' parts bear one name, and so do the two flags, one choice of three: each
+            // is one field for the user.
             teil(wpfl, "Noten der Wahlpflichtfächer");
-            teil(S::Z_LEGASTHENIE, "Legasthenie");
-            teil(S::Z_LRS, "Lese-Rechtschreib-Schwäche");
+            teil(S::Z_LEGASTHENIE, "Legasthenie/LRS");
+            teil(S::Z_LRS, "Legasthenie/LRS");
             teil(wpflRest, "Noten der Wahlpflichtfächer");
             teil(S::Z_NOTEN_WF, "Noten der Wahlfächer");
             teil(S::Z_KLASSENZIEL, "Klassenziel");
@@ -165,10 +168,11 @@ const QString VierteWpflNote = QStringLiteral("Z%1").arg(S::Z_LRS.pos + 1);
 
 // The compulsory-elective area as a person sees it: the rows' codes and grades, the fourth
 // row's code taking the flags' positions only where they hold no flag value (its grade a part
-// of its own), and each flag set or not, whatever an unset one holds ("0", a blank, a code's
-// character).
+// of its own, compared with the rows as one field), and each flag set or not, whatever an
+// unset one holds ("0", a blank, a code's character).
 struct WpflSicht {
-    QString zeilen, zeilenText, vierteNote;
+    QString zeilen, vierteNote;
+    QString zeilenText; // every row with its subject and grade, for the user
     bool legasthenie = false, lrs = false;
 };
 WpflSicht wpflSicht(const QString& sechzehn, const WpflKurs& kurs = {})
@@ -179,7 +183,7 @@ WpflSicht wpflSicht(const QString& sechzehn, const WpflKurs& kurs = {})
         const WpflZeile z = WpflZeileGelesen(sechzehn, r, kurs);
         const bool vierte = r == WpflZeilenHoechstens - 1;
         w.zeilen += z.code + QLatin1Char('\n') + (vierte ? QString() : z.note + QLatin1Char('\n'));
-        const QString text = (z.code + QLatin1Char(' ') + (vierte ? QString() : z.note)).trimmed();
+        const QString text = (z.code + QLatin1Char(' ') + z.note).trimmed();
         if (!text.isEmpty())
             gezeigt << text;
         if (vierte)
@@ -192,7 +196,13 @@ WpflSicht wpflSicht(const QString& sechzehn, const WpflKurs& kurs = {})
     w.lrs = alle.at(S::Z_LRS.pos - S::Z_NOTEN_WPFL.pos) == QLatin1Char('1');
     return w;
 }
-QString kennzeichenText(bool gesetzt) { return gesetzt ? QStringLiteral("gesetzt") : QStringLiteral("nicht gesetzt"); }
+// The two flags as the pupil editor offers them, one choice of three.
+QString kennzeichenText(const WpflSicht& w)
+{
+    if (w.legasthenie && w.lrs)
+        return QStringLiteral("Legasthenie und LRS");
+    return w.legasthenie ? QStringLiteral("Legasthenie") : w.lrs ? QStringLiteral("LRS") : QStringLiteral("keines");
+}
 const QString Bemerkung2 = QStringLiteral("Z%1").arg(S::Z_BEM2ANZ.pos);
 const QString Englisch = feldSchluessel(S::ENGLBEMERKUNG);
 
@@ -313,9 +323,30 @@ Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner)
     : m_ordner(MitSchraegstrich(ordner)),
       m_offen(OffenerOrdner::oeffnen(m_ordner))
 {
-    // Within an export from its one reading of the data folder.
+    // Within an operation from its one reading of the folder.
+    aufnehmen(NamenImOrdner(m_ordner));
+}
+
+Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner, const QString& klasse)
+    : m_ordner(MitSchraegstrich(ordner)),
+      m_offen(OffenerOrdner::oeffnen(m_ordner))
+{
+    QStringList anfaenge;
+    for (const char art : std::string_view(BemerkungsdateiArten)) {
+        // "J_7-a_": the name's beginning up to the list position, without it.
+        const QString anfang = BemerkungsdateiAnfang(QString(QLatin1Char(art)), klasse, 0, QString());
+        anfaenge << anfang.left(anfang.size() - 3);
+    }
+    QStringList namen;
+    for (const QStringList& n : NamenImOrdnerMitPraefixen(m_ordner, anfaenge, false))
+        namen << n;
+    aufnehmen(namen);
+}
+
+void Bemerkungsverzeichnis::aufnehmen(const QStringList& namen)
+{
     // Only what would be read as a remark file; what else stands at such a name is named.
-    for (const QString& n : NamenImOrdner(m_ordner)) {
+    for (const QString& n : namen) {
         if (const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n)) {
             if (const QString grund = DatenDateiGrundAm(Ordnerplatz(m_offen, n), BemerkungsdateiHoechstens());
                 !grund.isEmpty())
@@ -432,7 +463,10 @@ Schuelersicht::Schuelersicht(const QString& datenOrdner, const BemerkFolge& baus
         if (name.isEmpty())
             name = f.wert(FachSatz::F_ZZ_ZEILE1);
         m_fachNamen.insert(code, name.isEmpty() ? code : name);
-        m_fachCodes.insert(f.text(FachSatz::F_KURZBEZ).leftJustified(3, QLatin1Char(' '), true));
+        const QString dreiZeichen = f.text(FachSatz::F_KURZBEZ).leftJustified(3, QLatin1Char(' '), true);
+        m_fachCodes.insert(dreiZeichen);
+        if (f.zahl(FachSatz::F_WAHLPFLICHT) != 0)
+            m_wpflCodes.insert(dreiZeichen);
     }
 }
 
@@ -446,6 +480,15 @@ WpflKurs Schuelersicht::viertesKurs(const SchuelerSatz& schueler) const
     if (m_fachCodes.isEmpty())
         return WpflKurs(feld); // without a subject file every code counts as known
     return {feld, [codes = m_fachCodes](const QString& code) { return codes.contains(code.leftJustified(3, QLatin1Char(' '), true)); }};
+}
+
+WpflSchule Schuelersicht::wpflSchule() const
+{
+    const auto drei = [](const QString& code) { return code.trimmed().leftJustified(3, QLatin1Char(' '), true); };
+    return WpflSchule(
+        m_schulart,
+        [codes = m_fachCodes, drei](const QString& code) { return codes.isEmpty() || codes.contains(drei(code)); },
+        [codes = m_wpflCodes, drei](const QString& code) { return codes.contains(drei(code)); });
 }
 
 const FspFaecher* Schuelersicht::tabelle(const QString& schluessel) const
@@ -665,9 +708,11 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
     // An export of an earlier version recorded the rows read without the course field.
     if (const WpflSicht ohneKurs = wpflSicht(t[4]); ohneKurs.zeilen != wpfl.zeilen)
         a.frueher.insert(WpflZeilen, ohneKurs.zeilen.toUtf8());
-    setze(Legasthenie, wpfl.legasthenie ? QStringLiteral("1") : QStringLiteral("0"), kennzeichenText(wpfl.legasthenie));
-    setze(Lrs, wpfl.lrs ? QStringLiteral("1") : QStringLiteral("0"), kennzeichenText(wpfl.lrs));
-    einfach(VierteWpflNote, wpfl.vierteNote);
+    // Each flag compared on its own (an export's checksums name them so), shown as the choice
+    // of the two; the fourth row's grade shown with the rows.
+    setze(Legasthenie, wpfl.legasthenie ? QStringLiteral("1") : QStringLiteral("0"), kennzeichenText(wpfl));
+    setze(Lrs, wpfl.lrs ? QStringLiteral("1") : QStringLiteral("0"), kennzeichenText(wpfl));
+    setze(VierteWpflNote, wpfl.vierteNote, wpfl.zeilenText);
     einfach(QStringLiteral("Z%1").arg(S::Z_NOTEN_WF.pos), t[5]);
     einfach(QStringLiteral("Z%1").arg(S::Z_KLASSENZIEL.pos), t[6]);
     einfach(QStringLiteral("Z%1").arg(S::Z_SPORTBEFR.pos), SportbefreiungGezeigt(t[7]));
@@ -1052,10 +1097,55 @@ const QList<Gruppe>& gruppen()
     return g;
 }
 
+// Parts that are one field for the user: each means something only with the others, and
+// taken part by part from two sides they would show what neither side gave. An elective row's
+// subject and its grade (the fourth row's code lies among the rows' part, its grade apart; the
+// course field that completes the code is read into the rows' part); the two reading flags, one
+// choice of three (none, dyslexia, reading weakness), never both; the foreign languages and the
+// marks of those given up, which name them by their place. Such a field is changed by a side
+// that changed any of its parts, and comes whole from one side.
+const QList<QStringList>& felder()
+{
+    static const QList<QStringList> f = [] {
+        QStringList sprachen;
+        for (int s = S::FREMDSPRACHE1; s <= S::FREMDSPRACHE4; ++s)
+            sprachen << feldSchluessel(s);
+        sprachen << QStringLiteral("Z%1").arg(S::Z_FSABGELEGT1.pos);
+        return QList<QStringList>{{WpflZeilen, VierteWpflNote}, {Legasthenie, Lrs}, sprachen};
+    }();
+    return f;
+}
+
+// The comparison with each field's parts counted changed by a side that changed any of them.
+QMap<QString, TeilVergleich> feldweise(const QMap<QString, TeilVergleich>& teile)
+{
+    QMap<QString, TeilVergleich> out = teile;
+    for (const QStringList& feld : felder()) {
+        TeilVergleich ganz;
+        for (const QString& k : feld) {
+            if (const auto it = teile.constFind(k); it != teile.cend()) {
+                ganz.zentral = ganz.zentral || it->zentral;
+                ganz.lehrer = ganz.lehrer || it->lehrer;
+                ganz.gleich = ganz.gleich && it->gleich;
+            }
+        }
+        if (ganz.gleich)
+            continue;
+        for (const QString& k : feld) {
+            if (const auto it = out.find(k); it != out.end()) {
+                it->zentral = ganz.zentral;
+                it->lehrer = ganz.lehrer;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile)
+Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& einzeln)
 {
+    const QMap<QString, TeilVergleich> teile = feldweise(einzeln);
     Zusammenfuehrung z;
     QSet<QString> zusammen;
     for (const Gruppe& g : gruppen()) {
@@ -1087,6 +1177,14 @@ Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teil
             z.strittig << it.key();
         else
             z.seite.insert(it.key(), v.lehrer ? Seite::Lehrer : Seite::Zentrale);
+    }
+    // A field asked about as part of a group is asked about whole.
+    for (const QStringList& feld : felder()) {
+        if (std::none_of(feld.begin(), feld.end(), [&z](const QString& k) { return z.strittig.contains(k); }))
+            continue;
+        for (const QString& k : feld)
+            if (z.seite.remove(k) > 0)
+                z.strittig << k;
     }
     return z;
 }
@@ -1179,7 +1277,7 @@ namespace {
 // rows, the two flags beside the code, and where it names the row, the course field.
 QStringList geteilteTeile(const Schuelersicht& sicht)
 {
-    QStringList t{WpflZeilen, Legasthenie, Lrs};
+    QStringList t{WpflZeilen, VierteWpflNote, Legasthenie, Lrs};
     if (sicht.viertesMitKursfeld())
         t << feldSchluessel(S::WAHLPFLICHTF4);
     return t;
@@ -1191,9 +1289,12 @@ WpflSicht geteiltSicht(const SchuelerSatz& s, const Schuelersicht& sicht)
 {
     return wpflSicht(s.zeugnisdaten(S::Z_NOTEN_WPFL), sicht.viertesKurs(s));
 }
+// The rows with the fourth row's grade, or a flag.
 QString geteiltGezeigt(const WpflSicht& w, const QString& k)
 {
-    return k == WpflZeilen ? w.zeilen : k == Legasthenie ? kennzeichenText(w.legasthenie) : kennzeichenText(w.lrs);
+    if (k == WpflZeilen)
+        return w.zeilen + w.vierteNote;
+    return (k == Legasthenie ? w.legasthenie : w.lrs) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -1206,7 +1307,13 @@ ZusammengefuehrterSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const Sc
     QByteArray zd = s.bytes(S::ZEUGNISDATEN);
     const QByteArray lehrerZd = lehrer.bytes(S::ZEUGNISDATEN);
     const int zdAnfang = S::felder()[S::ZEUGNISDATEN].offset;
-    for (const QString& k : vomLehrer) {
+    // The rows come whole from one side: a grade never without its subject.
+    const bool zeilenVomLehrer = vomLehrer.contains(WpflZeilen) || vomLehrer.contains(VierteWpflNote);
+    QStringList teile = vomLehrer;
+    if (zeilenVomLehrer)
+        teile << WpflZeilen << VierteWpflNote;
+    teile.removeDuplicates();
+    for (const QString& k : std::as_const(teile)) {
         const SatzTeil* t = satzTeil(k);
         if (!t)
             continue; // a remark file
@@ -1222,7 +1329,7 @@ ZusammengefuehrterSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const Sc
     }
     // The fourth row's code reaches into the flags' bytes: the rows' side brings its code as it
     // holds it, with what its record holds there (a character of the code, or a flag).
-    if (vomLehrer.contains(WpflZeilen))
+    if (zeilenVomLehrer)
         for (int i = S::Z_LEGASTHENIE.pos - 1; i < S::Z_LRS.pos; ++i)
             zd[i] = lehrerZd.at(i);
     s.setBytes(S::ZEUGNISDATEN, zd);
@@ -1232,7 +1339,7 @@ ZusammengefuehrterSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const Sc
         const bool an = (vomLehrer.contains(schluessel) ? lehrer : zentral).zeugnisdaten(flagge) == QLatin1String("1");
         if (an == (s.zeugnisdaten(flagge) == QLatin1String("1")))
             continue;
-        if (const QString fehler = WpflKennzeichenSetzen(s, flagge, an, sicht.viertesMitKursfeld()); !fehler.isEmpty())
+        if (const QString fehler = WpflKennzeichenSetzen(s, flagge, an, sicht.wpflSchule()); !fehler.isEmpty())
             e.abweichend.insert(schluessel, fehler);
     }
     // A course field the writer filled with the row's code is one neither side holds: named.
@@ -1242,8 +1349,9 @@ ZusammengefuehrterSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const Sc
     // What the record shows of the rows and flags, against the side each comes from.
     const WpflSicht gezeigt = geteiltSicht(s, sicht);
     for (const QString& k : {WpflZeilen, Legasthenie, Lrs}) {
+        const bool vonLehrer = k == WpflZeilen ? zeilenVomLehrer : vomLehrer.contains(k);
         if (!e.abweichend.contains(k)
-            && geteiltGezeigt(gezeigt, k) != geteiltGezeigt(geteiltSicht(vomLehrer.contains(k) ? lehrer : zentral, sicht), k))
+            && geteiltGezeigt(gezeigt, k) != geteiltGezeigt(geteiltSicht(vonLehrer ? lehrer : zentral, sicht), k))
             e.abweichend.insert(k, QString::fromUtf8("Neben dem 4. Wahlpflichtfach der Unterrichtsdaten (WAHLPFLICHTF4) der "
                                                      "anderen Seite zeigen die Wahlpflichtfächer „%1“.")
                                        .arg(gezeigt.zeilenText));

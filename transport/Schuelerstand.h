@@ -59,6 +59,10 @@ QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& 
 class Bemerkungsverzeichnis {
 public:
     explicit Bemerkungsverzeichnis(const QString& ordner);
+    // Only those of the class `klasse` (its name as the class directory holds it): the names
+    // that begin with a kind and the class's part, asked of the folder's reading by those
+    // beginnings, so that a large school's folder costs what the class's files cost.
+    Bemerkungsverzeichnis(const QString& ordner, const QString& klasse);
     const QString& ordner() const { return m_ordner; }
     // The folder as it was opened for its listing: each of its files is read from it, never
     // looked up by a path again.
@@ -75,6 +79,8 @@ public:
     QStringList abgelehnte() const;
 
 private:
+    void aufnehmen(const QStringList& namen);
+
     QString m_ordner; // ending in "/"
     OffenerOrdner m_offen;
     QHash<QString, QStringList> m_nachSchueler;
@@ -126,6 +132,9 @@ public:
     WpflKurs viertesKurs(const SchuelerSatz& schueler) const;
     // Whether the course field names the fourth row at this data set's school type.
     bool viertesMitKursfeld() const;
+    // The school as the fourth row's writer knows it: its type, the codes its subject file
+    // knows and those the pupil editor's course box offers (its compulsory electives).
+    WpflSchule wpflSchule() const;
 
     // What the pupil's entry window shows him beyond its fixed labels, as the window's own
     // logic makes it (FensterVorgabenVon); nullopt where it is not known.
@@ -139,6 +148,7 @@ private:
     QHash<QString, FspFaecher> m_tabellen; // subject table key (upper case) -> its places
     QHash<QString, QString> m_fachNamen;   // subject code (upper case) -> name
     QSet<QString> m_fachCodes;             // subject codes as the subject file holds them, three characters
+    QSet<QString> m_wpflCodes;             // those of compulsory electives, alike
     BemerkFolge m_bausteine;
     Vorgaben m_vorgaben;
 };
@@ -269,11 +279,18 @@ enum class Seite { Zentrale, Lehrer };
 
 // Where each part of a pupil comes from. Parts both sides show alike need nothing. A part one
 // side changed comes from that side; a part both changed to different values is in `strittig`
-// until the user chose. Parts that hold their meaning only together (the report kind, the
-// subject table, the grades and what depends on them; an elective and its grade) are decided
-// together when the two sides differ in the part the others depend on, or when the merged
-// grades would go with one side's computed average: then all of them that differ come from
-// one side, and they are `strittig` when both sides changed any of them.
+// until the user chose. Parts that are one field for the user are compared and taken as one:
+// the compulsory-elective rows, each row's subject (its code, read with the course field that
+// completes the fourth) with its grade; the two reading flags, one choice of none, dyslexia or
+// reading weakness; the foreign languages with the marks of those given up. Such a field is
+// changed by a side that changed any of its parts: changed on one side, all its parts come
+// from that side; changed on both and shown differently, it is asked about whole, so that the
+// merged record never holds a row's grade beside a subject no side gave it, nor both flags
+// where neither side had them. Parts that hold their meaning only together (the report kind,
+// the subject table, the grades and what depends on them; an elective and its grade) are
+// decided together when the two sides differ in the part the others depend on, or when the
+// merged grades would go with one side's computed average: then all of them that differ come
+// from one side, and they are `strittig` when both sides changed any of them.
 struct Zusammenfuehrung {
     QMap<QString, Seite> seite; // each part the two sides show differently, once decided
     QStringList strittig;       // decided by the user, for the pupil as a whole
@@ -296,7 +313,8 @@ struct Zusammenfuehrung {
 Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile);
 // The same for a pupil whose two records are `zentral` and `lehrer`, read as the central data
 // set's windows read them (`sicht`): the parts that share bytes of the record (the fourth
-// compulsory-elective row's code, the two flags beside it and the course field naming it),
+// compulsory-elective row's code with the rows and its grade, the two flags beside it and the
+// course field naming it),
 // where the merged record would not show each as the side it comes from has it whichever way
 // the user decides, come together from one side, which he chooses with the rest he is asked
 // about (Zusammenfuehrung::geteiltGrund says why).
@@ -306,7 +324,8 @@ Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teil
 // The record of a pupil merged: the central record with the parts `vomLehrer` (keys of record
 // parts) as the returned record `lehrer` holds them, each byte where the record layout puts it;
 // spare bytes and every other part stay as the central record has them. The compulsory-elective
-// rows bring the fourth row's code with what their side holds on the flags' bytes; a flag that
+// rows come whole, the fourth row's grade with them (either named brings both), and bring the
+// fourth row's code with what their side holds on the flags' bytes; a flag that
 // comes from the other side than the rows goes in as the pupil editor puts it, by the fourth
 // row's writer (WpflKennzeichenSetzen; the course field where `sicht` says it names the row):
 // never over a character of the row's code. `abweichend` names each of the rows and flags the

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Ausgabe.h"
+#include "platform/journal/Austausch.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/Datenordner.h"
@@ -22,6 +23,7 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
+#include "reporttext/Bempers.h"
 #include "shell/wartung/Reorganisation.h"
 #include "shell/Start.h"
 #include "shell/Datensatzdateien.h"
@@ -135,7 +137,8 @@ void DatensatzNeuLaden(VlGlobal& g)
 
 QString DatensatzArchivName(VlGlobal& g, const QDate& heute)
 {
-    if (g.DatPfad.isEmpty() || !QFileInfo(g.DatPfad).isDir())
+    // The data folder as its set holds it (moved away, it is where its files are read).
+    if (g.DatPfad.isEmpty() || !OrdnerVorhanden(g.DatPfad))
         return QString();
     const QString klassen = DateiImOrdner(g.DatPfad, QStringLiteral("KLALISTN.PNT"));
     if (!DateiVorhanden(klassen))
@@ -252,7 +255,7 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
     // it as it was opened.
     const OffenerOrdner& arbeit = ziel.arbeitsOrdner();
     if (!arbeit)
-        return abgelehnt(ziel.arbeitsFehler());
+        return abgelehnt(arbeit.fehler());
     const QString nebenName = NebenDateiName(name);
     const QString neben = arbeit.datei(nebenName);
     Dateizugriff& fs = zugriff(u);
@@ -502,6 +505,15 @@ QString SchreibFehlerGrund(const QString& ordner, quint64 benoetigt)
 
 bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
+    // The data set the program holds is packed, from the folder its load opened, and the set
+    // stays open meanwhile: a folder whose name leads elsewhere now (moved away, another folder
+    // or a link put there) is named, before anything else is said or asked, and nothing at its
+    // name is packed in its stead. A missing data folder is never replaced by the medium's root
+    // or any other folder.
+    if (const QString ersetzt = DatenordnerErsetztSicherungText(g.DatPfad); !ersetzt.isEmpty()) {
+        msgBox(ersetzt, TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
     if (archivPfad.size() <= 2 || QFileInfo(archivPfad).fileName().isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
         return false;
@@ -512,14 +524,6 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     OffenerOrdner laufwerk;
     if (!LWBereit(LaufwerkVon(archivPfad), &laufwerk))
         return false;
-    // The data set the program holds is packed, from the folder its load opened, and the set
-    // stays open meanwhile: a folder whose name leads elsewhere now (moved away, another folder
-    // or a link put there) is named, and nothing at its name is packed in its stead. A missing
-    // data folder is never replaced by the medium's root or any other folder.
-    if (const QString ersetzt = DatenordnerErsetztSicherungText(g.DatPfad); !ersetzt.isEmpty()) {
-        msgBox(ersetzt, TitelSicherung, MsgIcon::Critical);
-        return false;
-    }
     if (!DatensatzGemeldet(g))
         return false;
     // An archive already there is replaced only when the user says so, asked before the data
@@ -731,18 +735,91 @@ static QStringList ueberschreibenText(const ArchivNamensTeile& teile, bool neuer
     return text;
 }
 
+// What the folder a restore goes into holds, as the folder opened lists it (nothing where it is
+// missing): the files with content that the archive's files replace, and whether they are no
+// data set's (files with content, but no school record).
+namespace {
+struct ZielBestand {
+    QFileInfoList alte;
+    bool fremd = false;
+};
+} // namespace
+
+static ZielBestand bestandVon(const OffenerOrdner& ziel)
+{
+    ZielBestand b;
+    if (!ziel)
+        return b;
+    bool schule = false;
+    QStringList namen = NamenImOrdner(ziel.pfad(), true);
+    namen.sort();
+    for (const QString& n : std::as_const(namen)) {
+        // A link is taken by what it leads to, so that copying it aside names it.
+        struct stat st {};
+        if (!StandAmPlatz(Ordnerplatz(ziel, n), st, true) || !S_ISREG(st.st_mode))
+            continue;
+        schule = schule || n.compare(QLatin1String("ALDATZ.DAT"), Qt::CaseInsensitive) == 0;
+        if (st.st_size > 0 && InArchivAufnehmen(n))
+            b.alte << QFileInfo(ziel.datei(n));
+    }
+    b.fremd = !schule && !b.alte.isEmpty();
+    return b;
+}
+
+// The folder `name` in the folder `oben` as opened, never through a link at its name; not open
+// where it is missing, or where `oben` is.
+static OffenerOrdner zielOeffnen(const OffenerOrdner& oben, const QString& name)
+{
+    return oben ? OffenerOrdner::unterordner(oben, name, false) : OffenerOrdner();
+}
+
+// What stands at the name of the folder a restore goes into and is not a folder (a link put
+// there, a file), as its open named it, in the words of the one folder maker; empty where it is a
+// folder or missing.
+static QString zielImWeg(const OffenerOrdner& oben, const OffenerOrdner& ziel)
+{
+    if (ziel || !oben || ziel.fehlerNr() == ENOENT)
+        return QString();
+    return QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2").arg(QDir::toNativeSeparators(ziel.pfad()), ziel.fehler());
+}
+
+// What is missing of the folder `ordner` a restore goes into, and of the folder above it, made,
+// each folder from the one above it as opened (NeuerOrdnerIn), and held as made; the folder
+// above, made with it, opened to hold what goes beside it. False (*fehler, and a folder made
+// removed again) when one cannot be.
+static bool zielAnlegen(const QString& ordner, OffenerOrdner& oben, OffenerOrdner& ziel, QString* fehler)
+{
+    const bool angelegt = !ziel;
+    if (!oben) {
+        ziel = OrdnerOeffnenOderAnlegen(QDir::cleanPath(QFileInfo(ohneSchraegstrich(ordner)).absoluteFilePath()), fehler);
+        if (ziel)
+            oben = OffenerOrdner::aufDemWeg(QFileInfo(ziel.pfad()).path());
+        if (ziel && !oben)
+            *fehler = oben.fehler();
+    } else if (angelegt) {
+        ziel = OrdnerAnlegen(oben, QFileInfo(ohneSchraegstrich(ordner)).fileName(), fehler);
+    }
+    if (oben && ziel)
+        return true;
+    if (angelegt && ziel)
+        OrdnerSicherLeeren(ziel, OrdnerLeerenArt::LeerEntfernen);
+    return false;
+}
+
 // Data already in the chosen folder: the user confirms; a class archive into another class's
-// folder goes to a new class folder, otherwise the old files are to be copied to a backup folder
+// folder goes to a new class folder (in the same folder above, opened from it; `ziel` becomes
+// that folder where it stands), otherwise the old files are to be copied to a backup folder
 // (*kopieren) once the unpack goes ahead. A result when unpacking stops here; nothing is made
 // before the user has confirmed.
 static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(const ArchivNamensTeile& teile, const QString& klassenOrdner,
-                                                             QString& ordner, QFileInfoList& alte, bool* kopieren)
+                                                             QString& ordner, const OffenerOrdner& oben, OffenerOrdner& ziel,
+                                                             ZielBestand& bestand, bool* kopieren)
 {
     *kopieren = false;
     const bool neuerOrdner = teile.art == ArchivNamensTeile::Klasse && !OrdnerDerKlasse(ordner, teile);
     // Only a data folder of this program is ever replaced, never a folder of someone else's
     // files: said before anything is asked, so that no question says they will be overwritten.
-    if (!neuerOrdner && FremderOrdner(ordner)) {
+    if (!neuerOrdner && bestand.fremd) {
         msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
                    + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
                    + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
@@ -754,15 +831,20 @@ static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(const ArchivNamensT
         return EntpackErgebnis::Abgebrochen;
 
     if (neuerOrdner) {
-        if (!dateienIn(klassenOrdner).isEmpty()) {
-            msgBox(QStringLiteral("Der Ordner ") + klassenOrdner + QStringLiteral(" enthält bereits Daten!") + Crlf
-                       + QStringLiteral("Es wurde nichts eingelesen."),
+        // The class folder is looked at as it is opened from the folder above.
+        OffenerOrdner klasse = zielOeffnen(oben, QFileInfo(klassenOrdner).fileName());
+        const QString imWeg = zielImWeg(oben, klasse);
+        if (!imWeg.isEmpty() || !bestandVon(klasse).alte.isEmpty()) {
+            msgBox((imWeg.isEmpty() ? QStringLiteral("Der Ordner ") + klassenOrdner + QStringLiteral(" enthält bereits Daten!")
+                                    : imWeg)
+                       + Crlf + QStringLiteral("Es wurde nichts eingelesen."),
                    TitelEinlesen, MsgIcon::Critical);
             return EntpackErgebnis::Fehler;
         }
         // Made with the unpack's target, once.
         ordner = klassenOrdner;
-        alte.clear();
+        ziel = std::move(klasse);
+        bestand = ZielBestand();
         return std::nullopt;
     }
     *kopieren = true;
@@ -788,7 +870,8 @@ static bool entpackenZulaessig(const VlGlobal& g, const ArchivEntnahme& entnahme
         !ersetzt.isEmpty())
         return nichts(ersetzt, TitelEinlesen);
     // A link at the chosen folder's name is never unpacked into: named before anything is asked
-    // of the folder it leads to.
+    // of the folder it leads to. (The folder is then opened from the folder above, never through
+    // a link at its name, whatever is put there after this look.)
     if (ArtVon(ohneSchraegstrich(ordner)) == PlatzArt::Verknuepfung)
         return nichts(ZielVerknuepfungText(ordner), TitelEinlesen);
     return true;
@@ -808,113 +891,31 @@ static void datensatzUebernehmen(VlGlobal& g, const QString& archivPfad, const Q
     DruckEinstSpeichern(g);
 }
 
-EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner, const TransportUmgebung& u)
+namespace {
+// What a restore put in place, to be counted and told.
+struct Eingesetzt {
+    QStringList erwartet;  // the files the archive was to bring
+    QSet<QString> neueNamen; // the same in lower case
+    QFileInfoList alte;      // the files the folder held before
+    QStringList ausgelassen; // the archive's entries left in it
+    QString sicherung;       // where the files it held were copied, empty for none
+};
+} // namespace
+
+// The files a restore put into the folder `ziel` (held) counted, the old ones it did not replace
+// removed, and what it did told; the data set it brought made the one the program works on.
+static EntpackErgebnis eingesetzt(VlGlobal& g, const QString& archivPfad, const QString& ordner, const OffenerOrdner& ziel,
+                                  const Eingesetzt& e, Dateizugriff& fs)
 {
-    ZipArchiv z;
-    if (const auto abgelehnt = entpackenAbgelehnt(z, archivPfad, ordner))
-        return *abgelehnt;
-    // Only the files of the data set, remark files only of its own pupils, each within the
-    // bound of its kind; the other entries stay in the archive, and those that look like its
-    // files are named. The entries are checked before anything is asked or written.
-    ArchivEntnahme entnahme;
-    if (const int r = EntnahmeEinrichten(z, false, entnahme); r != ZipOk)
-        return archivAbgelehnt(z, r, archivPfad, QString(), true);
-    const QSet<QString>& genommen = entnahme.genommen;
-    const QStringList& ausgelassen = entnahme.ausgelassen;
-    // A data set never lands in a root, a mount point or the home folder itself, empty or not.
-    auto geschuetzt = [&ordner] {
-        msgBox(QStringLiteral("In den Ordner ") + ohneSchraegstrich(ordner)
-                   + QStringLiteral(" können keine Zeugnisdaten gespeichert werden!") + Crlf
-                   + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
-               TitelEinlesen, MsgIcon::Critical);
-        return EntpackErgebnis::Fehler;
-    };
-    if (GeschuetzterOrdner(ordner))
-        return geschuetzt();
-    if (!entpackenZulaessig(g, entnahme, archivPfad, ordner))
-        return EntpackErgebnis::Fehler;
-    // The data set closed, its folder held until the set is loaded again (the one the archive
-    // went into, where that is another).
-    NeuLaden neu = schliessenZumNeuLaden(g);
-    Dateizugriff& fs = zugriff(u);
-    const QDate heute = jetzt(u).date();
-    const ArchivNamensTeile teile = ArchivNameLesen(archivPfad);
-    const QString klassenOrdner =
-        KlassenDatenOrdner(QFileInfo(ohneSchraegstrich(ordner)).absolutePath(), teile, heute);
-
-    QFileInfoList alte;
-    for (const QFileInfo& fi : dateienIn(ordner)) {
-        if (fi.size() > 0 && InArchivAufnehmen(fi.fileName()))
-            alte << fi;
-    }
-    bool kopieren = false;
-    if (!alte.isEmpty()) {
-        if (const auto r = vorhandeneDatenKlaeren(teile, klassenOrdner, ordner, alte, &kopieren))
-            return *r;
-    }
-    if (GeschuetzterOrdner(ordner))
-        return geschuetzt();
-    // The folder unpacked into is opened (made where missing) once and held for the restore:
-    // the copies of what it held, the unpack and the count go through the folder opened, whatever
-    // is put at its name meanwhile.
-    QString anlegenFehler;
-    const OffenerOrdner ziel = OrdnerOeffnenOderAnlegen(ohneSchraegstrich(ordner), &anlegenFehler);
-    if (!ziel) {
-        msgBox(anlegenFehler + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelEinlesen, MsgIcon::Critical);
-        return EntpackErgebnis::Fehler;
-    }
-    // Replacing the data set this program has open needs it to itself: another program on it
-    // would go on with indexes of the old data.
-    std::optional<Alleinnutzung> allein;
-    if (datenordnerDesSatzes(g, ordner)) {
-        allein.emplace(g, QStringLiteral("Das Einlesen der Zeugnisdaten"));
-        if (!*allein)
-            return EntpackErgebnis::Abgebrochen;
-    }
-    // The unpack goes ahead: only now are the data it replaces copied aside, so that a cancel
-    // before leaves nothing behind.
-    QString sicherung;
-    OffenerOrdner gesichert;
-    if (kopieren) {
-        sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
-        // Made beside the folder unpacked into, from the folder above it as opened, and held: a
-        // failed unpack empties the folder made, whatever stands at its name by then.
-        QString fehler;
-        const OffenerOrdner oben = OffenerOrdner::oeffnen(QFileInfo(ziel.pfad()).path());
-        gesichert = OrdnerAnlegen(oben, QFileInfo(sicherung).fileName(), &fehler);
-        if (!gesichert || !DateienKopierenNach(fs, alte, gesichert, &fehler)) {
-            msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
-                       + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
-                       + QStringLiteral("Es wurde nichts eingelesen."),
-                   TitelEinlesen, MsgIcon::Critical);
-            return EntpackErgebnis::Fehler;
-        }
-    }
-
-    z.dateizugriff = u.fs;
-    if (u.fortschritt)
-        z.Fortschritt = [&z, &u] { u.fortschritt(z); };
-    auto fehlgeschlagen = [&](const QString& text) {
-        z.ArchivSchliessen();
-        // The data stayed where it was: the copy is not needed.
-        if (gesichert)
-            OrdnerSicherLeeren(gesichert, OrdnerLeerenArt::Entfernen);
-        msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
-        return EntpackErgebnis::Fehler;
-    };
-    z.setArchivOrdner(ziel);
-    z.EntpackOption = true;
-    QSet<QString> neueNamen;
-    for (const QString& n : std::as_const(genommen))
-        neueNamen.insert(n.toLower());
-    if (const int r = z.AllesEntpacken(); r != ZipOk)
-        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf
-                              + EntpackFehlerGrund(z, r, archivPfad, ordner));
-    z.ArchivSchliessen();
+    const QStringList& erwartet = e.erwartet;
+    const QSet<QString>& neueNamen = e.neueNamen;
+    const QFileInfoList& alte = e.alte;
+    const QStringList& ausgelassen = e.ausgelassen;
+    const QString& sicherung = e.sicherung;
     // Counted against what the archive was to bring: each file in place in the folder held, and
     // the folder still at its name.
     QStringList fehlt;
-    for (const QString& n : std::as_const(genommen)) {
+    for (const QString& n : std::as_const(erwartet)) {
         const std::optional<QString> da = NameImOrdner(ziel.pfad(), n);
         if (!da || ArtVon(ziel.datei(*da)) != PlatzArt::Datei)
             fehlt << n;
@@ -957,6 +958,150 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
 
     datensatzUebernehmen(g, archivPfad, ordner);
     return EntpackErgebnis::Entpackt;
+}
+
+EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner, const TransportUmgebung& u)
+{
+    ZipArchiv z;
+    if (const auto abgelehnt = entpackenAbgelehnt(z, archivPfad, ordner))
+        return *abgelehnt;
+    // Only the files of the data set, remark files only of its own pupils, each within the
+    // bound of its kind; the other entries stay in the archive, and those that look like its
+    // files are named. The entries are checked before anything is asked or written.
+    ArchivEntnahme entnahme;
+    if (const int r = EntnahmeEinrichten(z, false, entnahme); r != ZipOk)
+        return archivAbgelehnt(z, r, archivPfad, QString(), true);
+    const QSet<QString>& genommen = entnahme.genommen;
+    const QStringList& ausgelassen = entnahme.ausgelassen;
+    // A data set never lands in a root, a mount point or the home folder itself, empty or not.
+    auto geschuetzt = [&ordner] {
+        msgBox(QStringLiteral("In den Ordner ") + ohneSchraegstrich(ordner)
+                   + QStringLiteral(" können keine Zeugnisdaten gespeichert werden!") + Crlf
+                   + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
+               TitelEinlesen, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    };
+    if (GeschuetzterOrdner(ordner))
+        return geschuetzt();
+    if (!entpackenZulaessig(g, entnahme, archivPfad, ordner))
+        return EntpackErgebnis::Fehler;
+    // The data set closed, its folder held until the set is loaded again (the one the archive
+    // went into, where that is another).
+    NeuLaden neu = schliessenZumNeuLaden(g);
+    Dateizugriff& fs = zugriff(u);
+    const QDate heute = jetzt(u).date();
+    const ArchivNamensTeile teile = ArchivNameLesen(archivPfad);
+    const QString zielPfad = QDir::cleanPath(QFileInfo(ohneSchraegstrich(ordner)).absoluteFilePath());
+    const QString obenPfad = QFileInfo(zielPfad).absolutePath();
+    const QString klassenOrdner = KlassenDatenOrdner(obenPfad, teile, heute);
+    const auto nichtsEingelesen = [](const QString& text) {
+        msgBox(text + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelEinlesen, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    };
+
+    // The folder unpacked into is opened once, from the folder above it as that is opened, never
+    // through a link at its own name, and held for the restore: what it holds is looked at, copied
+    // aside, replaced and counted through the folder opened, whatever is put at its name meanwhile.
+    // The data set's own folder is the one its load opened and holds.
+    OffenerOrdner oben = OffenerOrdner::aufDemWeg(obenPfad);
+    OffenerOrdner ziel = datenordnerDesSatzes(g, ordner) ? OffenerOrdner::oeffnen(zielPfad)
+                                                        : zielOeffnen(oben, QFileInfo(zielPfad).fileName());
+    if (const QString imWeg = zielImWeg(oben, ziel); !imWeg.isEmpty())
+        return nichtsEingelesen(imWeg);
+    ZielBestand bestand = bestandVon(ziel);
+    bool kopieren = false;
+    if (!bestand.alte.isEmpty()) {
+        if (const auto r = vorhandeneDatenKlaeren(teile, klassenOrdner, ordner, oben, ziel, bestand, &kopieren))
+            return *r;
+    }
+    if (GeschuetzterOrdner(ordner))
+        return geschuetzt();
+    const QFileInfoList& alte = bestand.alte;
+    QString anlegenFehler;
+    const bool angelegt = !ziel;
+    if (!zielAnlegen(ordner, oben, ziel, &anlegenFehler))
+        return nichtsEingelesen(anlegenFehler);
+    // Replacing the data set this program has open needs it to itself: another program on it
+    // would go on with indexes of the old data.
+    std::optional<Alleinnutzung> allein;
+    if (datenordnerDesSatzes(g, ordner)) {
+        allein.emplace(g, QStringLiteral("Das Einlesen der Zeugnisdaten"));
+        if (!*allein)
+            return EntpackErgebnis::Abgebrochen;
+    }
+    // The unpack goes ahead: only now are the data it replaces copied aside, so that a cancel
+    // before leaves nothing behind.
+    QString sicherung;
+    OffenerOrdner gesichert;
+    if (kopieren) {
+        sicherung = SicherungsOrdnerFuer(ziel.pfad(), jetzt(u));
+        // Made beside the folder unpacked into, from the folder above it as opened, and held: a
+        // failed unpack empties the folder made, whatever stands at its name by then.
+        QString fehler;
+        gesichert = OrdnerAnlegen(oben, QFileInfo(sicherung).fileName(), &fehler);
+        if (!gesichert || !DateienKopierenNach(fs, alte, gesichert, &fehler)) {
+            msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
+                       + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
+                       + QStringLiteral("Es wurde nichts eingelesen."),
+                   TitelEinlesen, MsgIcon::Critical);
+            return EntpackErgebnis::Fehler;
+        }
+    }
+
+    z.dateizugriff = u.fs;
+    if (u.fortschritt)
+        z.Fortschritt = [&z, &u] { u.fortschritt(z); };
+    // Nothing of it stays where the data set did not change: the copy is not needed, nor a
+    // folder made for it.
+    auto aufraeumen = [&] {
+        z.ArchivSchliessen();
+        if (gesichert)
+            OrdnerSicherLeeren(gesichert, OrdnerLeerenArt::Entfernen);
+        if (angelegt)
+            OrdnerSicherLeeren(ziel, OrdnerLeerenArt::LeerEntfernen);
+    };
+    auto fehlgeschlagen = [&](const QString& text) {
+        aufraeumen();
+        msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    };
+    // Unpacked beside the folder, in a folder of this run only this account can enter, and
+    // checked there as a load checks a data set: only a whole data set is put in place.
+    z.setArchivOrdner(ziel);
+    z.setEntpackenDaneben(oben);
+    z.EntpackOption = true;
+    bool zeilenAnlegen = false;
+    z.entpacktPruefen = [&](const OffenerOrdner& entpackt) {
+        const DatensatzBefund befund = DatensatzPruefen(entpackt);
+        zeilenAnlegen = befund.zeilenAnlegen;
+        return befund.maengel.isEmpty() ? QString() : DatensatzUnvollstaendigText(archivPfad, befund.maengel);
+    };
+    // A data set that never had personal remark lines gets their file as a load makes it, empty,
+    // with the rest of the set.
+    const QString zeilenName = QString::fromLatin1(BempersDateiName);
+    z.austauschErgaenzen = [&](DateiAustausch& a) {
+        if (zeilenAnlegen)
+            a.ersetzen(ziel.datei(zeilenName), QByteArray());
+    };
+    QSet<QString> neueNamen;
+    for (const QString& n : std::as_const(genommen))
+        neueNamen.insert(n.toLower());
+    if (const int r = z.AllesEntpacken(); r == ZipFehlerGeprueft) {
+        const QString grund = z.PruefGrund();
+        aufraeumen();
+        msgBox(grund + Crlf + QStringLiteral("Es wurde nichts eingelesen."), TitelSicherung, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    } else if (r != ZipOk) {
+        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf
+                              + EntpackFehlerGrund(z, r, archivPfad, ordner));
+    }
+    z.ArchivSchliessen();
+    QStringList erwartet(genommen.cbegin(), genommen.cend());
+    if (zeilenAnlegen) {
+        erwartet << zeilenName;
+        neueNamen.insert(zeilenName.toLower());
+    }
+    return eingesetzt(g, archivPfad, ordner, ziel, {erwartet, neueNamen, alte, ausgelassen, sicherung}, fs);
 }
 
 // --- Backups of modules and dictionary ---

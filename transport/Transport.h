@@ -159,7 +159,13 @@ enum class EntpackErgebnis { Entpackt, Fehler, Abgebrochen };
 // before anything is asked or written: an archive that lacks what every data set holds or holds
 // a folder where a file of a data set goes (DatensatzArchivMaengel), a link at the folder's name,
 // a folder of someone else's files, and the data set's own folder once its name leads elsewhere.
-// Into the data set's own folder, the unpack goes into the folder the set holds.
+// Into the data set's own folder, the unpack goes into the folder the set holds; any other folder
+// is opened once from the folder above it, never through a link at its name, and made where
+// missing. The archive is unpacked beside that folder, in a folder of this run only this account
+// can enter (in the folder itself where nothing can be made beside it), checked there as a load
+// checks a data set (DatensatzPruefen) and only then put in place: a set that fails is refused
+// naming each file and what is wrong with it, the folder and the data it held as they were, and
+// nothing is said to be restored.
 EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner,
                                    const TransportUmgebung& u = {});
 

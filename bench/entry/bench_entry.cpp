@@ -4,9 +4,9 @@
 // ("Syncs"): every wait for the disk, whoever asks for it (our file access or Qt's).
 //
 // A large school's data folder: the same window with 0, 5,000 and 20,000 remark files of other
-// classes beside the class's files (the argument): the first save of a pupil who has no remark
-// file yet, opening the window on such a pupil (the move to him), and a save of one edited
-// field. Each reports the listings of the data folder ("Listungen"), the looks at the folder the
+// classes beside the class's files (the argument; the save of one field also with 65,534): the
+// first save of a pupil who has no remark file yet, opening the window on such a pupil (the move
+// to him), and a save of one edited field. Each reports the listings of the data folder ("Listungen"), the looks at the folder the
 // data set holds (fstat of a descriptor of it, "OrdnerFstat": each a round trip on a network
 // share), the file folders looked up from a path ("Pfade") and the syncs of one operation. The second argument: 1 for a folder on a disk of this machine, where a watch keeps
 // the folder's reading true between operations; 0 for a network share, where no watch hears of
@@ -337,7 +337,10 @@ void BM_ZuSchuelerOhneDateien(benchmark::State& state)
 }
 BENCHMARK(BM_ZuSchuelerOhneDateien)->ArgsProduct({{0, 5000, 20000}, {1, 0}})->ArgNames({"andere", "lokal"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// A save after one of a pupil's eleven filled fields was edited.
+// A save after one of a pupil's eleven filled fields was edited. One save before the steps: the
+// reading of the folder, which a watch keeps between saves, is made and put in order once, as
+// the first save after a load makes it. Reports the names of the folder looked at per save
+// ("Namen", OrdnerNamenBesucht).
 void BM_EinFeldSpeichern(benchmark::State& state)
 {
     Umgebung& u = umgebung(int(state.range(0)));
@@ -346,18 +349,29 @@ void BM_EinFeldSpeichern(benchmark::State& state)
     testing::Aufrufe gezaehlt;
     // Every round of every run writes a text the field has not held before.
     static int runde = 0;
+    {
+        auto f = fensterAuf(u.g, 1);
+        f->feld(0)->control()->setText(QStringLiteral("Vorab %1: Sie arbeitet sorgfältig. ").arg(++runde).repeated(3));
+        if (!f->speichern()) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+    quint64 namen = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto f = fensterAuf(u.g, 1);
         f->feld(0)->control()->setText(QStringLiteral("Runde %1: Sie arbeitet sorgfältig. ").arg(++runde).repeated(3));
         state.ResumeTiming();
         const testing::Aufrufe vor = testing::aufrufe();
+        const quint64 namenVor = OrdnerNamenBesucht();
         bool ok = false;
         {
             const Schritt schritt;
             ok = schrittEinFeldSpeichern(*f);
         }
         gezaehlt = gezaehlt + (testing::aufrufe() - vor);
+        namen += OrdnerNamenBesucht() - namenVor;
         state.PauseTiming();
         f.reset();
         state.ResumeTiming();
@@ -367,8 +381,10 @@ void BM_EinFeldSpeichern(benchmark::State& state)
         }
     }
     zaehlerSetzen(state, gezaehlt);
+    state.counters["Namen"] = benchmark::Counter(double(namen), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EinFeldSpeichern)->ArgsProduct({{0, 5000, 20000}, {1, 0}})->ArgNames({"andere", "lokal"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// With 65,534 other files too: a save costs what its own names cost, whatever else the folder holds.
+BENCHMARK(BM_EinFeldSpeichern)->ArgsProduct({{0, 5000, 20000, 65534}, {1, 0}})->ArgNames({"andere", "lokal"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // --- A new pupil ---
 

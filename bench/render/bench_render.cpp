@@ -25,6 +25,7 @@
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
+#include "platform/richtext/TextFlow.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
@@ -43,6 +44,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -361,6 +363,117 @@ void BM_KlassenlaufPdfKlasseVon30(benchmark::State& state) { klasseVon30Pdf(stat
 void BM_KlassenauswahlPdfKlasseVon30(benchmark::State& state) { klasseVon30Pdf(state, true); }
 BENCHMARK(BM_KlassenlaufPdfKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KlassenauswahlPdfKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The cost of a card, as callgrind counts it: a class run's steady card is the run of a class of
+// 8 less that of a class of 4, divided by 4,
+//   valgrind --tool=callgrind --toggle-collect='*schrittKartenlauf*' \
+//       build/bench/bench_render --benchmark_filter='BM_KartenImKlassenlauf/Karten:8/schmal:0'
+// (and Karten:4); with schmal:1 the templates' cells are at 60 % of their width, where grade words
+// break and dashes are cut (every field changed and asked about again); a card outside a run (the card job alone, its template read for it) the run of
+// BM_EineKarteAusserhalb with --toggle-collect='*schrittEineKarte*' divided by its iterations
+// (the card before them, which loads fonts and program files once, is not counted). Each
+// reports per card the layouts of its pages (richtext::pageLayouts: the pages laid out whole,
+// or a change carried into them), the whole layouts of flows and pages (wholeLayouts) and the
+// paragraphs laid out alone to tell where a field's lines wrap.
+[[gnu::noipa]] int schrittKartenlauf(VlGlobal& g, int klasse) { return klassenlaufPdf(g, {klasse}); }
+[[gnu::noipa]] bool schrittEineKarte(Klasse& k) { return k.karte(1); }
+
+struct Layoutzaehler {
+    quint64 seiten = richtext::pageLayouts();
+    quint64 ganz = richtext::wholeLayouts();
+    quint64 allein = richtext::paragraphsAlone();
+
+    void melden(benchmark::State& state, double karten) const
+    {
+        state.counters["Seitenlayouts_je_Karte"] = double(richtext::pageLayouts() - seiten) / karten;
+        state.counters["ganze_Layouts_je_Karte"] = double(richtext::wholeLayouts() - ganz) / karten;
+        state.counters["Absaetze_allein_je_Karte"] = double(richtext::paragraphsAlone() - allein) / karten;
+    }
+};
+
+// The program folder with its templates' cells at 60 % of their width: grade words break at
+// syllables and the dashes of empty lines are cut, each field asked about again and again.
+QString schmalerProgrammordner()
+{
+    static QTemporaryDir ordner;
+    static const bool bereit = [] {
+        const QString gebaut = QString::fromUtf8(VELTO_BIN_DIR) + u("/");
+        QDir().mkpath(ordner.filePath(u("Zeugnisse")));
+        bool ok = ordner.isValid();
+        for (const QString& n : QDir(gebaut).entryList(QDir::Files))
+            ok = ok && QFile::copy(gebaut + n, ordner.filePath(n));
+        static const QRegularExpression kante(QStringLiteral("\\\\cellx(-?\\d+)"));
+        for (const QString& n : QDir(gebaut + u("Zeugnisse")).entryList(QDir::Files)) {
+            QFile von(gebaut + u("Zeugnisse/") + n);
+            QFile nach(ordner.filePath(u("Zeugnisse/") + n));
+            ok = ok && von.open(QIODevice::ReadOnly) && nach.open(QIODevice::WriteOnly);
+            QString text = QString::fromLatin1(von.readAll());
+            if (n.endsWith(u(".rtf"))) {
+                QString aus;
+                qsizetype bis = 0;
+                for (auto it = kante.globalMatch(text); it.hasNext();) {
+                    const QRegularExpressionMatch m = it.next();
+                    aus += text.mid(bis, m.capturedStart() - bis) + u("\\cellx%1").arg(m.captured(1).toInt() * 6 / 10);
+                    bis = m.capturedEnd();
+                }
+                text = aus + text.mid(bis);
+            }
+            ok = ok && nach.write(text.toLatin1()) == text.size();
+        }
+        return ok;
+    }();
+    return bereit ? ordner.path() + u("/") : QString();
+}
+
+void BM_KartenImKlassenlauf(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Klasse k(n);
+    if (state.range(1)) {
+        k.g.PrgPfad = schmalerProgrammordner();
+        if (k.g.PrgPfad.isEmpty()) {
+            state.SkipWithError("no narrow program folder");
+            return;
+        }
+    }
+    const int klasse = k.klassenNr();
+    double karten = 0;
+    const Layoutzaehler vorher;
+    for (auto _ : state) {
+        const int gemacht = schrittKartenlauf(k.g, klasse);
+        if (gemacht != n) {
+            state.SkipWithError("a card failed");
+            return;
+        }
+        karten += gemacht;
+    }
+    vorher.melden(state, karten);
+}
+BENCHMARK(BM_KartenImKlassenlauf)
+    ->ArgsProduct({{4, 8}, {0, 1}})
+    ->ArgNames({"Karten", "schmal"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_EineKarteAusserhalb(benchmark::State& state)
+{
+    Klasse k(1);
+    if (!k.karte(1)) {
+        state.SkipWithError("card failed");
+        return;
+    }
+    double karten = 0;
+    const Layoutzaehler vorher;
+    for (auto _ : state) {
+        if (!schrittEineKarte(k)) {
+            state.SkipWithError("card failed");
+            return;
+        }
+        ++karten;
+    }
+    vorher.melden(state, karten);
+}
+BENCHMARK(BM_EineKarteAusserhalb)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // A card service that makes no card: what the class selection window and its run cost per
 // pupil besides the card.

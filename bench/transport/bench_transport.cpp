@@ -19,12 +19,19 @@
 // and the total it collects, divided by the rounds, is one read-back.
 //
 // The export of such a class into an archive (the coordinator's "Ausspielen"), a fixed number
-// of rounds in ausgebenDurchlauf, each into an archive of a new name; its system calls between
-// the markers:
+// of rounds in ausgebenDurchlauf, each into an archive of a new name, with 0 or 20,000 remark
+// files of other classes beside the class's (the argument); one export before the rounds, as the
+// first after a load, makes the folder's reading that a watch keeps. One export:
+//   valgrind --tool=callgrind --toggle-collect='*ausgebenDurchlauf*' \
+//       build/bench/bench_transport --benchmark_filter='BM_KlasseAusgeben/20000'
+// the total divided by the rounds. Reports the names of the folder looked at per export
+// ("Namen", OrdnerNamenBesucht). Its system calls between the markers:
 //   strace -f -o spur.txt build/bench/bench_transport --benchmark_filter=BM_KlasseAusgeben
 //   python3 bench/common/schritte.py spur.txt
 #include "common/BenchAnwendung.h"
 #include "common/GrosserDatensatz.h"
+#include "common/GrosserOrdner.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
 #include "records/dienste/LadeDaten.h"
@@ -331,7 +338,8 @@ struct Klasse35 {
     static constexpr int Schueler = 35;
     static constexpr int VomLehrer = 30;
 
-    Klasse35()
+    // `andere`: remark files of other classes beside the class's (GrosserOrdner.h).
+    explicit Klasse35(int andere = 0)
     {
         using velto::SchuelerSatz;
         QDir().mkpath(daten);
@@ -353,7 +361,7 @@ struct Klasse35 {
             s->setText(SchuelerSatz::ZEUGNISDATEN, z);
             s->setText(SchuelerSatz::GEBURTSORT, QStringLiteral("Lindenau"));
         }
-        if (!b.schreiben(daten))
+        if (!b.schreiben(daten) || !velto::bench::AndereBemerkungsdateienAnlegen(daten, andere))
             return;
         for (int i = 0; i < Schueler; i += 2)
             schreibenNach(daten + QStringLiteral("J_5a_%1_Name%2_1.RTF").arg(i + 1).arg(i), "{\\rtf1 Bisher.}");
@@ -507,22 +515,32 @@ namespace {
 void BM_KlasseAusgeben(benchmark::State& state)
 {
     velto::bench::benchAnwendung<QGuiApplication>("bench_transport");
-    // A class of its own: each export records itself in its data set.
-    static Klasse35 k;
+    // A class of its own: each export records itself in its data set. Made for this run (a fixed
+    // number of rounds) and gone with it, before the program's own state at its end.
+    Klasse35 k(int(state.range(0)));
     const QString stick = k.tmp.filePath("stick/");
     if (!k.ok || !QDir().mkpath(stick)) {
         state.SkipWithError("the class could not be made");
         return;
     }
     static int runde = 0;
+    k.dialoge->clear();
+    if (!velto::KlasseAusgeben(k.g, 1, stick + QStringLiteral("Klasse%1.zip").arg(++runde), velto::TransportUmgebung{})) {
+        state.SkipWithError("the export failed");
+        return;
+    }
+    quint64 namen = 0;
     for (auto _ : state) {
         k.dialoge->clear();
+        const quint64 vor = velto::OrdnerNamenBesucht();
         if (!ausgebenDurchlauf(k.g, stick + QStringLiteral("Klasse%1.zip").arg(++runde))) {
             state.SkipWithError("the export failed");
             return;
         }
+        namen += velto::OrdnerNamenBesucht() - vor;
     }
+    state.counters["Namen"] = benchmark::Counter(double(namen), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_KlasseAusgeben)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_KlasseAusgeben)->ArgName("andere")->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace

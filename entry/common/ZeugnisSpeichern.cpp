@@ -60,6 +60,50 @@ const Ordnerplatz& ersterPlatz(std::optional<Ordnerplatz>& erster, const QString
     return *erster;
 }
 
+// What each remark file of the save holds now, read once for the save (a remark may be
+// megabytes): for the comparison with what the window loaded, for whether it changes at all, and
+// for its change's journal, which takes the old file's checksum from these very bytes. Each
+// file's name is found once, by that read: the change writes it there.
+class Dateistaende {
+public:
+    struct Stand {
+        std::optional<QByteArray> inhalt; // nullopt: no file there
+        QString gefunden;
+        DateiKennung kennung; // the file read (inhalt set)
+    };
+
+    // The file `name` as it stands. nullopt with *grund where something stands there that cannot
+    // be read as a remark file (no plain file, a link out of the data folder, larger than a remark
+    // can be: asked before a byte of it is read, another account's file it may not read), named:
+    // another program did not change it, and the save does not write over it.
+    std::optional<Stand> lesen(const QString& name, QString* grund)
+    {
+        if (const auto it = m_staende.constFind(name); it != m_staende.constEnd())
+            return *it;
+        Stand stand;
+        GeleseneDatei jetzt = GefundeneDateiLesen(Ordnerplatz(ersterPlatz(m_erster, name), name), BemerkungsdateiHoechstens(),
+                                                  LinkHinaus::Folgen, &stand.gefunden);
+        if (jetzt.zustand == GeleseneDatei::Fehler) {
+            *grund = DateiLesenFehlerText(stand.gefunden);
+            return std::nullopt;
+        }
+        if (!jetzt.gelesen() && jetzt.zustand != GeleseneDatei::Fehlt) {
+            *grund = NichtGenommenZeile(QDir::toNativeSeparators(stand.gefunden), LeseGrund(jetzt));
+            return std::nullopt;
+        }
+        if (jetzt.gelesen()) {
+            stand.inhalt = std::move(jetzt.inhalt);
+            stand.kennung = jetzt.kennung;
+        }
+        m_staende.insert(name, stand);
+        return stand;
+    }
+
+private:
+    std::optional<Ordnerplatz> m_erster; // the files lie beside one another
+    QHash<QString, Stand> m_staende;
+};
+
 } // namespace
 
 std::optional<QByteArray> DateiStand(const QString& pfad, QString* gefunden)
@@ -118,46 +162,35 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         e.fremdeDatei = pfad;
         return e;
     }
-    // What each file holds now, as read here: read once for the save (a remark may be megabytes).
-    // Each file's name is found once, by that read: the change writes it there.
-    struct Stand {
-        std::optional<QByteArray> inhalt;
-        QString gefunden;
-    };
-    QHash<QString, Stand> staende;
-    std::optional<Ordnerplatz> erster;
+    Dateistaende staende;
     for (const auto& [name, inhalt] : s.geladeneDateien) {
-        // A file that stands there and cannot be read (a link out of the data folder put at
-        // its name, a pipe) was not changed by another program: the save is refused naming it.
-        Stand stand;
-        GeleseneDatei jetzt = GefundeneDateiLesen(Ordnerplatz(ersterPlatz(erster, name), name), BemerkungsdateiHoechstens(),
-                                                  LinkHinaus::Folgen, &stand.gefunden);
-        if (!jetzt.gelesen() && jetzt.zustand != GeleseneDatei::Fehlt)
-            return melde(NichtGenommenZeile(QDir::toNativeSeparators(stand.gefunden), LeseGrund(jetzt)));
-        if (jetzt.gelesen())
-            stand.inhalt = std::move(jetzt.inhalt);
-        if (stand.inhalt != inhalt) {
+        const std::optional<Dateistaende::Stand> stand = staende.lesen(name, &f);
+        if (!stand)
+            return melde(f);
+        if (stand->inhalt != inhalt) {
             e.stand = SpeicherStand::FremdGeaendert;
             e.fremdeDatei = name;
             return e;
         }
-        staende.insert(name, std::move(stand));
     }
 
     // 2. What the change writes: the record, the remark files that differ, the window's files.
+    // Their content is known now: each waits beside its place from the start. What each held is
+    // known too, from the reading above: the change checksums it from there, not read again.
+    QList<KlammerTeil> dateiTeile;
     QList<std::pair<QString, QByteArray>> dateien;
     for (const auto& [ziel, inhalt] : s.bemerkungen) {
+        const std::optional<Dateistaende::Stand> stand = staende.lesen(ziel, &f);
+        if (!stand)
+            return melde(f);
         // A file that already holds these bytes stays as it is: moving from pupil to pupil
         // without an edit then costs no synced writes.
-        auto gelesen = staende.constFind(ziel);
-        if (gelesen == staende.constEnd()) {
-            Stand stand;
-            stand.inhalt = DateiStand(Ordnerplatz(ersterPlatz(erster, ziel), ziel), &stand.gefunden);
-            gelesen = staende.insert(ziel, std::move(stand));
-        }
-        if (gelesen->inhalt == inhalt)
+        if (stand->inhalt == inhalt)
             continue;
-        dateien.append({gelesen->gefunden, inhalt});
+        dateien.append({stand->gefunden, inhalt});
+        dateiTeile << KlammerTeil{stand->gefunden, -1, 0, inhalt};
+        if (stand->inhalt)
+            dateiTeile.last().alt.emplace(stand->kennung, *stand->inhalt);
     }
     const auto fuegen = [&](SchuelerSatz& satz) {
         ZeugnisTeileInSatz(s.fuegung, s.teile, satz);
@@ -181,10 +214,7 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     const qint64 ab = (s.satzNr - 1) * SchuelerSatz::Laenge;
     if (mitSatz)
         teile << KlammerTeil{pfad, ab, SchuelerSatz::Laenge};
-    // Their content is known now: each waits beside its place from the start.
-    for (const auto& [ziel, inhalt] : std::as_const(dateien))
-        teile << KlammerTeil{ziel, -1, 0, inhalt};
-    teile << s.weitereTeile;
+    teile << dateiTeile << s.weitereTeile;
 
     AenderungsKlammer klammer(ordner, s.beschreibung.isEmpty() ? QStringLiteral("Zeugnis speichern") : s.beschreibung,
                               fs);

@@ -14,8 +14,10 @@
 //
 // Before the change the record and remark files on disk are compared with what the window
 // loaded (when it says): a pupil another program saved meanwhile is not written over
-// (SpeicherStand::FremdGeaendert). The caller holds the data set's write lock
-// (records/dienste/Mehrplatz.h) from the comparison to the end of the change.
+// (SpeicherStand::FremdGeaendert). Each remark file is read once for the save, within the bound of
+// a remark: that reading decides the comparison and whether the file changes at all, and the
+// change's journal takes the old file's checksum from it. The caller holds the data set's write
+// lock (records/dienste/Mehrplatz.h) from the comparison to the end of the change.
 #include "platform/journal/Austausch.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/Saetze.h"

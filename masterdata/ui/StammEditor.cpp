@@ -13,11 +13,30 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace velto {
+
+namespace {
+
+// The record scroll bar. A way out its press starts may ask a question, whose box takes the
+// mouse's release: the press then ends with the question, so that neither the arrow's nor the
+// trough's repeat goes on by itself.
+class Rollbalken : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    void druckBeenden()
+    {
+        setRepeatAction(SliderNoAction);
+        QMouseEvent los(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        mouseReleaseEvent(&los);
+    }
+};
+
+} // namespace
 
 StammEditor::StammEditor(VlGlobal& g, const Beschriftung& b, QWidget* parent) : QDialog(parent), m_g(g), m_b(b)
 {
@@ -61,7 +80,7 @@ StammEditor::StammEditor(VlGlobal& g, const Beschriftung& b, QWidget* parent) : 
     m_inhalt = new QVBoxLayout;
     mitte->addLayout(m_inhalt, 1);
     if (b.rollbalken) {
-        VScroll1 = new QScrollBar(Qt::Vertical, this);
+        VScroll1 = new Rollbalken(Qt::Vertical, this);
         VScroll1->setObjectName(QStringLiteral("VScroll1"));
         VScroll1->setSingleStep(1);
         VScroll1->setPageStep(1);
@@ -144,17 +163,75 @@ QLineEdit* StammEditor::neueBox(int feldNr, QLabel* schlLabel)
     return box;
 }
 
-bool StammEditor::offenesFeldPruefen() { return !m_bindung || m_bindung->pruefeOffenesFeld(); }
+bool StammEditor::offenesFeldPruefen()
+{
+    if (wegGesperrt())
+        return false;
+    if (!m_bindung)
+        return true;
+    m_fragtGerade = true;
+    const bool ok = m_bindung->pruefeOffenesFeld();
+    m_fragtGerade = false;
+    if (!ok)
+        abgelehnt();
+    return ok;
+}
 
 bool StammEditor::verlassen(const std::function<bool()>& speichern)
 {
-    bool gespeichert = false;
-    if (!fenster::speichernOderVerwerfen([&] { return gespeichert = speichern(); }))
+    if (wegGesperrt())
         return false;
+    bool gespeichert = false;
+    m_fragtGerade = true;
+    const bool weiter = fenster::speichernOderVerwerfen([&] { return gespeichert = speichern(); });
+    m_fragtGerade = false;
+    if (!gespeichert)
+        ++m_gefragt;
+    if (!weiter) {
+        abgelehnt();
+        return false;
+    }
     // Discarded: the boxes show the record as it is stored before the way out goes on.
     if (!gespeichert)
         satzAnzeigen();
     return true;
+}
+
+void StammEditor::abgelehnt()
+{
+    ++m_gefragt;
+    if (!m_nachAblehnung)
+        qApp->installEventFilter(this);
+    m_nachAblehnung = true;
+    m_wiederholt = false;
+}
+
+void StammEditor::eingabeNachAblehnung(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        // A held key repeats the action it began.
+        if (static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+            m_wiederholt = true;
+            return;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        break;
+    case QEvent::Close:
+        // The window's close box and the system's close key come as a request to close it.
+        if (o != this)
+            return;
+        break;
+    default:
+        return;
+    }
+    m_nachAblehnung = false;
+    m_wiederholt = false;
+    qApp->removeEventFilter(this);
 }
 
 bool StammEditor::satzVerlassen()
@@ -227,12 +304,18 @@ void StammEditor::rollbalkenGeaendert(int wert)
 {
     if (m_rollbalkenIntern || !m_bearbeiten || wert == position())
         return;
-    if (!offenesFeldPruefen() || !satzVerlassen()) {
+    const int gefragt = m_gefragt;
+    const bool weiter = offenesFeldPruefen() && satzVerlassen();
+    // A box took the press: it ends with the answer.
+    if (m_gefragt != gefragt)
+        static_cast<Rollbalken*>(VScroll1)->druckBeenden();
+    if (!weiter) {
         rollbalkenEinrichten();
         return;
     }
     setPosition(wert);
     satzAnzeigen();
+    rollbalkenEinrichten();
     if (!cFieldData.isEmpty())
         cFieldData.first()->setFocus();
 }
@@ -311,6 +394,9 @@ void StammEditor::bearbeitenMenue(int was)
 
 bool StammEditor::eventFilter(QObject* o, QEvent* e)
 {
+    // After a refusal the application's input is watched (never taken) for the next action.
+    if (m_nachAblehnung)
+        eingabeNachAblehnung(o, e);
     if (e->type() == QEvent::ShortcutOverride && cFieldData.contains(qobject_cast<QLineEdit*>(o))) {
         // The menu's keys win over the boxes' own: Ctrl+V is the previous record, not paste.
         auto* k = static_cast<QKeyEvent*>(e);

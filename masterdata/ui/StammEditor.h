@@ -18,7 +18,11 @@
 // Every way out of the shown record that stores it (the moves, the scroll bar, the search,
 // "neu", closing) goes through one leave path, satzVerlassen: a refused save keeps the window
 // as it is, with everything typed, and only an explicit "Ja" to the question whether to
-// discard the changes goes on without them.
+// discard the changes goes on without them. What a way out asks is asked once per user
+// action: while its box is open, a control that repeats by itself (the scroll bar's arrow or
+// trough held, a held key) asks nothing and moves nowhere; a box asked on the scroll bar's
+// press ends that press, and after a way out kept the window, a held key's repeats ask nothing
+// until a key, a button or the wheel is pressed anew.
 #include "records/VlGlobal.h"
 #include "records/ui/MaskenBindung.h"
 
@@ -172,6 +176,15 @@ private:
     void bearbeitenMenue(int was); // 0 cut, 1 paste, 2 copy
     void rollbalkenGeaendert(int wert);
     void zeigePosition(int p);
+    // Whether a way out is to ask nothing now: a box of a way out is open, or one kept the
+    // window and a held key repeats what led to it.
+    bool wegGesperrt() const { return m_fragtGerade || (m_nachAblehnung && m_wiederholt); }
+    // A way out was refused after a question or message: until the next action a held key's
+    // repeats ask nothing.
+    void abgelehnt();
+    // Watches the application's input after a refusal: a held key's repeat, or the next action
+    // (a key pressed anew, a mouse button, the wheel, a request to close the window).
+    void eingabeNachAblehnung(QObject* o, QEvent* e);
 
     MaskenBindung* m_bindung = nullptr;
     QVBoxLayout* m_inhalt = nullptr;
@@ -179,6 +192,10 @@ private:
     bool m_bearbeiten = false;
     bool m_neu = false;
     bool m_rollbalkenIntern = false;
+    bool m_fragtGerade = false;  // a way out's check or question is asking
+    bool m_nachAblehnung = false; // a way out was refused; no new action since
+    bool m_wiederholt = false;    // since then, a held key repeated
+    int m_gefragt = 0;           // the ways out that asked something, counted
 };
 
 } // namespace velto

@@ -181,16 +181,24 @@ QString AusgabeOrdner::platzBesetzt(const QString& name, const QString& was) con
 
 const OffenerOrdner& AusgabeOrdner::arbeitsOrdner() const
 {
+    int nr = EIO;
     if (!m_lauf && m_offen) {
         m_arbeitsFehler.clear();
         m_lauf = LaufOrdnerNeben(m_offen, &m_arbeitsFehler);
+        nr = m_lauf ? 0 : errno;
     }
     if (m_lauf)
         return m_lauf->offen();
     if (m_arbeitsFehler.isEmpty())
-        m_arbeitsFehler = m_offen ? OrdnerFehlerText(m_pfad, EIO) : m_fehler;
-    // Not made: handed on as a folder not open, saying why.
-    m_arbeitFehlt = OffenerOrdner::nichtOffen(m_pfad, EIO, m_arbeitsFehler);
+        m_arbeitsFehler = m_offen ? OrdnerFehlerText(m_pfad, nr) : m_fehler;
+    // Not made: handed on as a folder not open. Where the medium took no new folder (write
+    // protected, full, not this account's to write, every name taken), the text is left to
+    // whoever writes there, as a file the medium refused is; what stands in the way (a link) or a
+    // folder gone is named.
+    const bool medium = m_offen
+                        && (nr == EROFS || nr == ENOSPC || nr == EDQUOT || nr == EACCES || nr == EPERM || nr == EEXIST
+                            || nr == EIO);
+    m_arbeitFehlt = OffenerOrdner::nichtOffen(m_pfad, nr ? nr : EIO, medium ? QString() : m_arbeitsFehler);
     return m_arbeitFehlt;
 }
 

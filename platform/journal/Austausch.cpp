@@ -127,6 +127,22 @@ std::unique_ptr<JournalSperre> sperreNehmen(const JournalOrte& orte, QString* fe
     return nullptr;
 }
 
+// The rest of the file `f` from where it stands, to one byte past `grenze` at most (< 0: all of
+// it): as much as the file said it holds at once, then on in pieces while it gives more.
+QByteArray restLesen(QFile& f, qint64 grenze)
+{
+    if (grenze < 0)
+        return f.readAll();
+    QByteArray b = f.read(std::min(grenze, std::max<qint64>(f.size() - f.pos(), 0)) + 1);
+    while (b.size() <= grenze && f.error() == QFileDevice::NoError) {
+        const QByteArray mehr = f.read(std::min<qint64>(grenze + 1 - b.size(), 64 * 1024));
+        if (mehr.isEmpty())
+            break;
+        b += mehr;
+    }
+    return b;
+}
+
 // A file's bytes (or those of its part from `ab` on, `laenge` of them); nullopt when it cannot
 // be read, or is no plain file (a pipe put at a data file's name would hold the save for ever).
 std::optional<QByteArray> bytesVon(const Ordnerplatz& platz, qint64 ab, qint64 laenge)
@@ -142,8 +158,10 @@ std::optional<QByteArray> bytesVon(const Ordnerplatz& platz, qint64 ab, qint64 l
     }
     if (!f.seek(std::max<qint64>(ab, 0)))
         return std::nullopt;
-    const QByteArray b = ab >= 0 ? f.read(laenge) : f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    // A whole file to one byte past its kind's bound at most: one larger is not kept.
+    const qint64 grenze = ab < 0 ? DatenDateiGrenzeAm(platz) : -1;
+    const QByteArray b = ab >= 0 ? f.read(laenge) : restLesen(f, grenze);
+    if (f.error() != QFileDevice::NoError || (grenze >= 0 && b.size() > grenze))
         return std::nullopt;
     return b;
 }
@@ -631,11 +649,19 @@ std::optional<QByteArray> alteBytes(const Ordnerplatz& platz, const KlammerTeil&
     }
     f.seek(std::max<qint64>(teil.ab, 0));
     errno = 0;
-    QByteArray inhalt = teil.ab >= 0 ? f.read(teil.laenge) : f.readAll();
+    // A whole file to one byte past its kind's bound at most (the open refused one larger; one
+    // that grew meanwhile is refused here).
+    const qint64 grenze = teil.ab < 0 ? DatenDateiGrenzeAm(platz) : -1;
+    QByteArray inhalt = teil.ab >= 0 ? f.read(teil.laenge) : restLesen(f, grenze);
     if (f.error() != QFileDevice::NoError) {
         const int e = errno != 0 ? errno : EIO;
         if (fehler)
             *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), SystemFehlerGrund(e));
+        return std::nullopt;
+    }
+    if (grenze >= 0 && inhalt.size() > grenze) {
+        if (fehler)
+            *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), DatenDateiZuGrossAm(platz, grenze, inhalt.size()));
         return std::nullopt;
     }
     return inhalt;
@@ -770,10 +796,16 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         // Refused before anything is begun: the change could be neither made nor taken back.
         if (const QString linkZiel = LinkZielAusserhalb(platz); !linkZiel.isEmpty())
             return nein(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), LinkAusserhalbGrund(ziel, linkZiel)));
-        if (j.hatteAlt && teil.inhalt && teil.ab < 0 && ArtAmPlatz(platz) == PlatzArt::Datei) {
+        struct stat stand {};
+        if (j.hatteAlt && teil.inhalt && teil.ab < 0 && ArtAmPlatz(platz, &stand) == PlatzArt::Datei) {
             // Written whole with content known now: the new file waits beside its place from the
-            // start, and the old one is kept under a second name, not copied.
-            const std::optional<JournalPruefsumme> summe = JournalPruefsummeAmPlatz(platz, -1, 0, fehler);
+            // start, and the old one is kept under a second name, not copied. Its checksum from
+            // the caller's reading of it where the file there is the one read, unchanged: a save
+            // reads a remark file once, for its comparison and for its change.
+            const bool gelesen = teil.alt && teil.alt->first.da() && DateiKennungVon(stand) == teil.alt->first
+                && teil.alt->second.size() == teil.alt->first.groesse;
+            const std::optional<JournalPruefsumme> summe
+                = gelesen ? std::optional(JournalPruefsummeVon(teil.alt->second)) : JournalPruefsummeAmPlatz(platz, -1, 0, fehler);
             if (!summe)
                 return nein();
             j.altSumme = *summe;

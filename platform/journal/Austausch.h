@@ -12,6 +12,7 @@
 //
 // The file operations go through Dateizugriff, so that tests can make a write fail half-way,
 // a rename fail, or every operation stop from a given one on.
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velto {
@@ -156,6 +158,11 @@ struct KlammerTeil {
     // its copies and journal and once for what it writes (a file the caller extended for the part
     // just before, without waiting, is made durable with the copies).
     std::optional<QByteArray> inhalt;
+    // For such a whole file: its old content as the caller read it just before, and the file it
+    // read (DateiKennung, DateiLesen.h). Where that very file stands at the place unchanged when
+    // the change begins, the journal takes its checksum from these bytes and does not read the
+    // file again; otherwise it reads it, within its kind's bound.
+    std::optional<std::pair<DateiKennung, QByteArray>> alt;
 };
 
 // Changes made in place (record by record, or by code that writes files itself) under the

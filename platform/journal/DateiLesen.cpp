@@ -83,6 +83,20 @@ void setzen(int* err, QString* grund, int e, const QString& text)
 
 void setDatenDateiGrenze(DatenDateiGrenze grenze) { grenzeHier() = std::move(grenze); }
 
+qint64 DatenDateiGrenzeAm(const Ordnerplatz& platz) { return grenzeAmPlatz(platz); }
+
+QString DatenDateiZuGrossAm(const Ordnerplatz& platz, qint64 grenze, qint64 gefunden)
+{
+    return zuGrossAmPlatz(platz, grenze, gefunden);
+}
+
+DateiKennung DateiKennungVon(const struct ::stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 QString ZuGrossGrund(qint64 bytes, const QString& wie, qint64 gefunden, const QString& ausweg)
 {
     // The size found too, so that a bound of 0 (a record file with no record its index counts)
@@ -531,6 +545,7 @@ StueckweiseDatei::StueckweiseDatei(const Ordnerplatz& platz, qint64 hoechstens, 
         return;
     }
     m_groesse = qint64(st.st_size);
+    m_kennung = DateiKennungVon(st);
     if (m_groesse > hoechstens) {
         ::close(fd);
         m_zustand = GeleseneDatei::ZuGross;
@@ -597,6 +612,7 @@ GeleseneDatei ganzLesen(StueckweiseDatei& datei, qint64 hoechstens)
         if (datei.zustand() == GeleseneDatei::Gelesen) {
             inhalt.resize(qsizetype(gelesen));
             r.inhalt = std::move(inhalt);
+            r.kennung = datei.kennung();
         }
     }
     r.zustand = datei.zustand();

@@ -83,6 +83,13 @@ struct DatenDateiGrenze {
     std::function<QString(const QString& name)> ausweg;
 };
 void setDatenDateiGrenze(DatenDateiGrenze grenze);
+// That bound for the file at `platz` (its kind's, where it lies in a data folder); -1 when none
+// applies. For a reader that reads on past an open that passed (a file may grow meanwhile): it
+// reads no more than this.
+qint64 DatenDateiGrenzeAm(const Ordnerplatz& platz);
+// The words of a refusal of the file there beyond that bound (`grenze`, as asked), as an open
+// refusing it gives them, for `gefunden` bytes (at least).
+QString DatenDateiZuGrossAm(const Ordnerplatz& platz, qint64 grenze, qint64 gefunden);
 // The refusal's words for a file larger than a bound of `bytes` made of `wie` (empty: none said),
 // with the size that was found (`gefunden`, at least; < 0: not known) and the way out (`ausweg`,
 // empty: none): "größer als N Bytes (wie), sie ist M Bytes groß; ausweg".
@@ -131,6 +138,20 @@ QString DatenDateiGrundAm(const Ordnerplatz& platz, qint64 hoechstens, LinkHinau
 QString NichtGenommenZeile(const QString& name, const QString& grund);
 
 
+// Which file an open met, as its descriptor told: its device and node, its size and the times
+// its content and its state last changed. The same file, unchanged since, tells the same; a
+// write or a rename in between tells otherwise.
+struct DateiKennung {
+    quint64 geraet = 0;
+    quint64 knoten = 0;
+    qint64 groesse = -1; // -1: no file was met
+    qint64 inhaltZeit = 0; // nanoseconds
+    qint64 standZeit = 0;
+    bool da() const { return groesse >= 0; }
+    bool operator==(const DateiKennung&) const = default;
+};
+DateiKennung DateiKennungVon(const struct ::stat& st);
+
 // What reading a whole data file found.
 struct GeleseneDatei {
     enum Zustand {
@@ -146,6 +167,7 @@ struct GeleseneDatei {
     QString grund;         // not Gelesen or Fehlt: why ("keine gewöhnliche Datei, sondern ein Gerät",
                            // "größer als ... Bytes", SystemFehlerGrund), without the file's name
     int systemFehler = 0;  // Fehler: the system's error
+    DateiKennung kennung;  // Gelesen: the file read, as it was opened
     bool gelesen() const { return zustand == Gelesen; }
 };
 
@@ -191,9 +213,11 @@ public:
     const QString& grund() const { return m_grund; }
     int systemFehler() const { return m_systemFehler; }
     qint64 groesse() const { return m_groesse; } // as the file said when it was opened
+    const DateiKennung& kennung() const { return m_kennung; } // the same
 
 private:
     int m_fd = -1;
+    DateiKennung m_kennung;
     qint64 m_hoechstens = 0;
     qint64 m_groesse = 0;
     qint64 m_gelesen = 0;

@@ -518,9 +518,28 @@ bool DatenordnerGehalten(const QString& ordner)
     return !ordner.isEmpty() && gehaltenerOrdner(sauber(ordner)) >= 0;
 }
 
-QString DatenordnerErsetztGrund(const QString& ordner)
+namespace {
+
+// Where the folder held as `fd` stands now, as the system names it (the link of its descriptor);
+// empty where the system does not tell it or the folder was removed. For messages only: nothing
+// is opened by it.
+QString ortJetzt(int fd)
 {
-    const QString d = sauber(ordner);
+    char link[40];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char ziel[4096];
+    const ssize_t n = ::readlink(link, ziel, sizeof ziel);
+    if (n <= 0 || size_t(n) >= sizeof ziel || ziel[0] != '/')
+        return QString();
+    const QString ort = QFile::decodeName(QByteArray(ziel, int(n)));
+    return ort.endsWith(QLatin1String(" (deleted)")) ? QString() : ort;
+}
+
+// The held data folder of `d` (clean) whose name leads elsewhere now: where it stands now (empty
+// when not known) and what stands at its name, in words (empty: nothing). False while the name
+// leads to the folder held, or none is held.
+bool ersetzt(const QString& d, QString* ort, QString* amNamen)
+{
     dev_t geraet = 0;
     ino_t knoten = 0;
     {
@@ -532,16 +551,64 @@ QString DatenordnerErsetztGrund(const QString& ordner)
             }
     }
     if (geraet == 0 && knoten == 0)
-        return QString();
+        return false;
     struct stat st {};
-    const bool gleich = ::lstat(SystemPfad(d).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == geraet
-        && st.st_ino == knoten;
-    if (gleich)
+    const bool da = ::lstat(SystemPfad(d).constData(), &st) == 0;
+    if (da && S_ISDIR(st.st_mode) && st.st_dev == geraet && st.st_ino == knoten)
+        return false;
+    ort->clear();
+    {
+        // Asked while the folder is held: its descriptor is not let go meanwhile.
+        const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+        for (const Datenordner& e : datenordner())
+            if (e.pfad == d && e.fd >= 0 && e.geraet == geraet && e.knoten == knoten)
+                *ort = ortJetzt(e.fd);
+    }
+    if (QDir::cleanPath(*ort) == d)
+        ort->clear();
+    *amNamen = !da ? QString()
+        : S_ISLNK(st.st_mode) ? QStringLiteral("eine Verknüpfung")
+        : S_ISDIR(st.st_mode) ? QStringLiteral("ein anderer Ordner")
+                               : QStringLiteral("eine Datei");
+    return true;
+}
+
+} // namespace
+
+QString DatenordnerVerschobenText(const QString& ordner)
+{
+    const QString d = sauber(ordner);
+    QString ort, amNamen;
+    if (!ersetzt(d, &ort, &amNamen))
         return QString();
-    return QStringLiteral("Der Datenordner %1 ist nicht mehr der Ordner, der beim Öffnen der Daten geöffnet wurde: "
-                          "er wurde verschoben oder ersetzt. Das Programm arbeitet nur im geöffneten Ordner weiter; "
-                          "bitte öffnen Sie die Daten erneut.")
-        .arg(QDir::toNativeSeparators(d));
+    QString text = QStringLiteral("Der Datenordner %1 ist nicht mehr der Ordner, der beim Öffnen der Daten geöffnet wurde: ")
+                       .arg(QDir::toNativeSeparators(d));
+    if (ort.isEmpty())
+        return text + QStringLiteral("er wurde verschoben oder ersetzt.");
+    text += QStringLiteral("dieser wurde nach %1 verschoben.").arg(QDir::toNativeSeparators(ort));
+    if (!amNamen.isEmpty())
+        text += QStringLiteral(" Unter dem alten Namen steht jetzt %1.").arg(amNamen);
+    return text;
+}
+
+QString DatenordnerErsetztGrund(const QString& ordner)
+{
+    const QString text = DatenordnerVerschobenText(ordner);
+    return text.isEmpty() ? QString()
+                          : text + QStringLiteral(" Das Programm arbeitet nur im geöffneten Ordner weiter; "
+                                                  "bitte öffnen Sie die Daten erneut.");
+}
+
+QString DatenordnerOrtJetzt(const QString& pfad)
+{
+    const QString p = sauber(pfad);
+    const QString daten = datenordnerVon(p);
+    if (daten.isEmpty())
+        return pfad;
+    QString ort, amNamen;
+    if (!ersetzt(daten, &ort, &amNamen) || ort.isEmpty())
+        return pfad;
+    return ort + p.mid(daten.size());
 }
 
 void ProgrammordnerEintragen(const QString& ordner)
@@ -1016,6 +1083,27 @@ bool OffenerOrdner::ist(dev_t geraet, ino_t knoten) const
     return m_fd >= 0 && OrdnerStand(m_fd, st) && st.st_dev == geraet && st.st_ino == knoten;
 }
 
+namespace {
+
+// Whether the folder `ordner` (clean) is held as it is: the data folder of a set, opened never
+// through a link at its name, or a folder opened for an action, or the root. The program folder
+// too, whose own name is followed as its path leads.
+bool alsGehaltenGenommen(const QString& ordner)
+{
+    if (ordner == QLatin1String("/") || programmordnerVon(ordner) == ordner)
+        return true;
+    const std::lock_guard<std::mutex> schutz(datenordnerSchutz());
+    for (const Datenordner& e : datenordner())
+        if (e.pfad == ordner && e.fd >= 0)
+            return true;
+    for (const Offen& e : offeneOrdner())
+        if (e.pfad == ordner)
+            return true;
+    return false;
+}
+
+} // namespace
+
 OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
 {
     OffenerOrdner o;
@@ -1025,7 +1113,55 @@ OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
         return o;
     }
     o.m_pfad = sauber(pfad);
-    // The folder itself as the place of an empty name in it: its own name never followed.
+    // Any other folder is entered from the folder above it as that is reached, never through a
+    // link at its own name, whatever an operation reached through that name before: a link put
+    // there after a look at the name leads nowhere.
+    if (!alsGehaltenGenommen(o.m_pfad)) {
+        const Ordnerplatz p(o.m_pfad);
+        if (!p) {
+            o.m_nr = p.fehler() ? p.fehler() : ENOENT;
+            o.m_fehler = !p.grund().isEmpty()  ? p.grund()
+                         : o.m_nr == ENOENT ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(o.m_pfad))
+                                            : OrdnerFehlerText(o.m_pfad, o.m_nr);
+            return o;
+        }
+        // A folder the operation keeps is taken as it is kept only while its name, asked of the
+        // folder above without following a link, is that very folder.
+        struct stat am {}, gehalten {};
+        const int kept = KlammerOrdner(o.m_pfad);
+        if (kept >= 0 && ::fstatat(p.ordner(), p.name(), &am, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(am.st_mode)
+            && ::fstat(kept, &gehalten) == 0 && am.st_dev == gehalten.st_dev && am.st_ino == gehalten.st_ino) {
+            o.m_fd = OrdnerLesbar(kept);
+            if (o.m_fd < 0 && errno == EACCES)
+                o.m_fd = ::fcntl(kept, F_DUPFD_CLOEXEC, 0);
+            o.m_nr = o.m_fd < 0 ? errno : 0;
+            if (const struct stat* gesehen = o.m_fd >= 0 ? KlammerOrdnerStand(kept) : nullptr)
+                o.m_stand = std::make_shared<struct stat>(*gesehen);
+            o.abschliessen(QString());
+            return o;
+        }
+        QString grund;
+        o.m_fd = UnterordnerOeffnen(p.ordner(), p.ordnerPfad(), p.nameBytes(), o.m_nr, grund);
+        o.abschliessen(grund);
+        return o;
+    }
+    wieDerPfadFuehrt(o);
+    return o;
+}
+
+OffenerOrdner OffenerOrdner::aufDemWeg(const QString& pfad)
+{
+    if (pfad.isEmpty())
+        return oeffnen(pfad);
+    OffenerOrdner o;
+    o.m_pfad = sauber(pfad);
+    wieDerPfadFuehrt(o);
+    return o;
+}
+
+void OffenerOrdner::wieDerPfadFuehrt(OffenerOrdner& o)
+{
+    // The folder itself as the place of an empty name in it, reached as every folder on a path is.
     // A folder held (the data folder, a folder opened for an action) is taken as it is held.
     const Ordnerplatz p(o.m_pfad + QLatin1Char('/'));
     if (p) {
@@ -1044,10 +1180,9 @@ OffenerOrdner OffenerOrdner::oeffnen(const QString& pfad)
         o.m_fehler = !p.grund().isEmpty() ? p.grund()
             : o.m_nr == ENOENT            ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(o.m_pfad))
                                           : OrdnerFehlerText(o.m_pfad, o.m_nr);
-        return o;
+        return;
     }
     o.eintragen();
-    return o;
 }
 
 int UnterordnerOeffnen(int oben, const QString& obenPfad, const QByteArray& name, int& nr, QString& grund)

@@ -48,7 +48,15 @@ void DatenordnerFreigeben(const QString& ordner);
 bool DatenordnerGehalten(const QString& ordner);
 // Why the name of the held data folder `ordner` no longer leads to the folder held (moved, or
 // another folder or a link put at its name), naming it; empty while it does or none is held.
+// DatenordnerVerschobenText says what happened and where the folder held stands now (and what
+// stands at its name); DatenordnerErsetztGrund adds that the program goes on in that folder
+// only, for an action refused there.
+QString DatenordnerVerschobenText(const QString& ordner);
 QString DatenordnerErsetztGrund(const QString& ordner);
+// `pfad`, at or below a data folder held whose name leads elsewhere now, as it is reached now:
+// below the place the folder held stands at (for messages that name what an action made there);
+// `pfad` itself otherwise.
+QString DatenordnerOrtJetzt(const QString& pfad);
 // Whether `pfad` lies in a data folder or below one (the folder itself included).
 bool ImDatenordner(const QString& pfad);
 // The data folder `pfad` lies in (or is), cleaned; empty when none.
@@ -69,11 +77,16 @@ public:
     OffenerOrdner(const OffenerOrdner&) = delete;
     OffenerOrdner& operator=(const OffenerOrdner&) = delete;
 
-    // The folder at `pfad`, reached as every file of it is (Ordnerplatz: in a data folder from
-    // the folder its set holds, no folder below one through a link; a link at its own name never
-    // followed). A folder held (the data folder, one opened for an action) is a second
-    // descriptor of what is held (OrdnerLesbar), not opened again.
+    // The folder at `pfad`, entered from the folder above it as that is reached (Ordnerplatz: in a
+    // data folder from the folder its set holds, no folder below one through a link), never through
+    // a link at its own name, whatever an operation reached through that name before. A folder
+    // held (the data folder, one opened for an action) is a second descriptor of what is held
+    // (OrdnerLesbar), not opened again.
     static OffenerOrdner oeffnen(const QString& pfad);
+    // The folder at `pfad` as a folder on the way to another that an action opens from it (the
+    // folder above a folder it makes or unpacks into): reached as every folder on a path is, a link
+    // at its own name followed outside a data folder as the path leads (a home folder may be one).
+    static OffenerOrdner aufDemWeg(const QString& pfad);
     // The folder at `pfad` entered from the folder above it (reached as Ordnerplatz reaches
     // it), never through a link at its own name, wherever it lies: for a folder of the
     // program's own that a caller knows by its path alone.
@@ -82,13 +95,13 @@ public:
     // missing (NeuerOrdnerIn).
     static OffenerOrdner unterordner(const OffenerOrdner& oben, const QString& name, bool anlegen);
     // A new folder of the program's own in `oben`: `praefix` and a part no one can guess, made
-    // new (never one that was there) and opened without following a link.
-    static OffenerOrdner neuIn(const OffenerOrdner& oben, const QString& praefix);
+    // new (never one that was there) and opened without following a link; `nurDiesesKonto`: one
+    // only this account can enter (EigenerOrdnerIn).
+    static OffenerOrdner neuIn(const OffenerOrdner& oben, const QString& praefix, bool nurDiesesKonto = false);
     // The same in the open folder `obenFd` (whose path is `obenPfad`), named `praefix`, that part
-    // and `rest`; `nurEigen`: with no rights for group and others, a folder only this account can
-    // enter (NeuerOrdnerIn).
+    // and `rest`.
     static OffenerOrdner neuIn(int obenFd, const QString& obenPfad, const QString& praefix, const QString& rest,
-                               bool nurEigen);
+                               bool nurDiesesKonto);
     // A folder at `pfad` that could not be opened or made: `fehler` says why (errno `nr`), for
     // what is handed on in its stead.
     static OffenerOrdner nichtOffen(const QString& pfad, int nr, const QString& fehler);
@@ -112,6 +125,7 @@ public:
     bool ist(dev_t geraet, ino_t knoten) const;
 
 private:
+    static void wieDerPfadFuehrt(OffenerOrdner& o);
     void eintragen();
     void austragen();
     // Registered where it was opened, else why not (`grund`: a link or file in the way).

@@ -268,15 +268,6 @@ private:
     std::vector<const OffenerOrdner*> m_gemacht;
 };
 
-bool entfernen(Dateizugriff& fs, const QString& pfad, QString* fehler)
-{
-    if (fs.entfernen(pfad))
-        return true;
-    if (fehler)
-        *fehler = QStringLiteral("%1 kann nicht gelöscht werden.").arg(pfad);
-    return false;
-}
-
 bool entfernenAm(Dateizugriff& fs, const Ordnerplatz& p, QString* fehler)
 {
     if (fs.entfernenAm(p))
@@ -286,61 +277,33 @@ bool entfernenAm(Dateizugriff& fs, const Ordnerplatz& p, QString* fehler)
     return false;
 }
 
-// What the program made in the folder `pfad` (whose device and node `st` tells), files through the
-// file access: a folder in it entered only when this process made it (EigenerOrdner), any other
-// removed only while empty, never entered; the first that stays so goes to `fremd`. The folder
-// itself, where the program did not make it in this run (`oben`: a staging folder a program that
-// is gone left), loses its files and its empty folders only.
-bool inhaltEntfernen(Dateizugriff& fs, const QString& pfad, const struct stat& st, QString& fremd, QString* fehler)
-{
-    const bool eigen = EigenerOrdnerAm(pfad, st);
-    const QDir d(pfad);
-    for (const QFileInfo& kind :
-         d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString k = kind.filePath();
-        struct stat ks {};
-        const PlatzArt art = ArtVon(k, &ks);
-        if (art == PlatzArt::Fehlt)
-            continue;
-        if (art == PlatzArt::Ordner) {
-            if (eigen && EigenerOrdnerAm(k, ks) && !inhaltEntfernen(fs, k, ks, fremd, fehler))
-                return false;
-            if (fs.entfernen(k))
-                EigenerOrdnerWeg(ks.st_dev, ks.st_ino);
-            else if (fremd.isEmpty())
-                fremd = k;
-            continue;
-        }
-        if (!entfernen(fs, k, fehler))
-            return false;
-    }
-    return true;
-}
-
-// A staging folder (or a side file) at the place `p` and what the program made in it
-// (inhaltEntfernen). A folder that stays because it holds what the program did not make is
-// named in *stehen (when given) and is no failure.
+// A staging folder (or a side file) at the place `p`: a folder only where this account proves it
+// made it (OrdnerBewiesenLeeren: this run, or a gone run of this account at this very place),
+// and in it only what it proves so; a folder left because it or something in it is not this
+// account's is named in *stehen (when given, once per leftover) and is no failure. Files and
+// folders go through the file access `fs` where it stands in for the system (a test's).
 bool ordnerEntfernen(Dateizugriff& fs, const Ordnerplatz& p, QString* fehler, QStringList* stehen = nullptr)
 {
-    struct stat st {};
-    const PlatzArt art = ArtAmPlatz(p, &st);
+    const PlatzArt art = ArtAmPlatz(p);
     if (art == PlatzArt::Fehlt)
         return true;
-    if (art == PlatzArt::Ordner) {
-        QString fremd;
-        if (!inhaltEntfernen(fs, p.pfad(), st, fremd, fehler))
-            return false;
-        if (!fremd.isEmpty()) {
-            if (stehen)
-                *stehen << OrdnerStehenGelassenText(p.pfad(), fremd);
-            return true;
-        }
-        if (!entfernenAm(fs, p, fehler))
-            return false;
-        EigenerOrdnerWeg(st.st_dev, st.st_ino);
+    if (art != PlatzArt::Ordner)
+        return entfernenAm(fs, p, fehler);
+    const Entferner ueber = [&fs](const Ordnerplatz& q) { return fs.entfernenAm(q); };
+    QString text;
+    switch (OrdnerBewiesenLeerenAm(p, OrdnerLeerenArt::Entfernen, &text, &fs == &StandardDateizugriff() ? nullptr : &ueber)) {
+    case Geleert::Ja:
         return true;
+    case Geleert::StehenGelassen:
+        if (stehen && !text.isEmpty())
+            *stehen << text;
+        return true;
+    case Geleert::Fehler:
+        break;
     }
-    return entfernenAm(fs, p, fehler);
+    if (fehler)
+        *fehler = text;
+    return false;
 }
 
 bool ordnerEntfernen(Dateizugriff& fs, const QString& pfad, QString* fehler, QStringList* stehen = nullptr)
@@ -1029,11 +992,18 @@ std::optional<JournalPruefsumme> JournalPruefsummeAmPlatz(const Ordnerplatz& pla
     }
     if ((ab >= 0 && f.size() < ab + laenge) || !f.seek(std::max<qint64>(ab, 0)))
         return fehlt(zuKurz);
+    // A whole file is read to one byte past its kind's bound at most (the open refused one
+    // larger; one that grows meanwhile is refused here).
+    const qint64 grenze = ab < 0 ? DatenDateiGrenzeAm(platz) : -1;
     QCryptographicHash h(QCryptographicHash::Sha256);
     QByteArray stueck(64 * 1024, Qt::Uninitialized);
     qint64 gelesen = 0;
     for (;;) {
-        const qint64 wunsch = ab >= 0 ? std::min<qint64>(stueck.size(), laenge - gelesen) : stueck.size();
+        if (grenze >= 0 && gelesen > grenze)
+            return fehlt(DatenDateiZuGrossAm(platz, grenze, gelesen));
+        const qint64 wunsch = ab >= 0 ? std::min<qint64>(stueck.size(), laenge - gelesen)
+            : grenze >= 0              ? std::min<qint64>(stueck.size(), grenze + 1 - gelesen)
+                                       : stueck.size();
         if (wunsch <= 0)
             break;
         errno = 0;
@@ -2272,9 +2242,11 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
 
 // Removes in `ordner` the folders and files that programs that are gone left half made
 // (IstWerdenderOrdner), each program's taken under its lock in `uebernommen` (the data
-// folder's); those of the tokens in `bleiben` and this program's stay. A folder that is not
-// empty is no folder being made and stays.
-void halbAngelegteEntfernen(const QString& ordner, const QSet<QString>& bleiben, Uebernahmen& uebernommen)
+// folder's); those of the tokens in `bleiben` and this program's stay. A folder goes only where
+// this account proves it made it (ordnerEntfernen); one it does not is named in *stehen (when
+// given) and stays.
+void halbAngelegteEntfernen(const QString& ordner, const QSet<QString>& bleiben, Uebernahmen& uebernommen,
+                            QStringList* stehen = nullptr)
 {
     const Ordnerplatz o(ordner + QLatin1Char('/'));
     if (!o)
@@ -2286,8 +2258,13 @@ void halbAngelegteEntfernen(const QString& ordner, const QSet<QString>& bleiben,
             || !uebernommen.nehmen(k))
             continue;
         const QByteArray name = DateinameBytes(n);
-        if (::unlinkat(o.ordner(), name.constData(), AT_REMOVEDIR) == 0
-            || (errno == ENOTDIR && ::unlinkat(o.ordner(), name.constData(), 0) == 0)) {
+        struct stat st {};
+        if (::fstatat(o.ordner(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            const Ordnerplatz p(o.ordner(), ordner, name);
+            weg = ordnerEntfernen(StandardDateizugriff(), p, nullptr, stehen) || weg;
+        } else if (::unlinkat(o.ordner(), name.constData(), 0) == 0) {
             OrdnerNameWeg(voll(ordner, n));
             weg = true;
         }
@@ -2515,7 +2492,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         // The folders the program makes folders in besides this one: what a program killed
         // there left half made goes too.
         for (const char* unter : {"sicherungen", "tempaq"})
-            halbAngelegteEntfernen(voll(ordner, QLatin1String(unter)), bleiben, uebernommen);
+            halbAngelegteEntfernen(voll(ordner, QLatin1String(unter)), bleiben, uebernommen, &stehen);
     }
 
     return gesamtBericht(berichte, stehen);
@@ -2541,9 +2518,10 @@ void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner)
     for (auto it = proKennung.cbegin(); it != proKennung.cend(); ++it) {
         if (it.key().isEmpty() || !uebernommen.nehmen(it.key()))
             continue;
+        // A folder (one being made) only where this account proves it made it.
         for (const QString& n : it.value())
             if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n))
-                ordnerEntfernen(StandardDateizugriff(), voll(ordner, n), nullptr);
+                ordnerEntfernen(StandardDateizugriff(), Ordnerplatz(voll(ordner, n)), nullptr);
     }
     sperrdateienUebernehmen(ordner, {}, uebernommen);
 }

@@ -389,8 +389,9 @@ struct JournalBericht {
                           // Zurueckgenommen: the folder `beiseite` went to
     bool abgeschlossen = false; // Verworfen: the change had ended (its journal was removed as its
                                 // last step) rather than not begun; Fehler with datenUnberuehrt too
-    QStringList stehenGelassen; // folders of the program's names that hold what it did not make,
-                                // left as they are (the text naming each, OrdnerStehenGelassenText)
+    QStringList stehenGelassen; // folders at the program's names this account did not make, or
+                                // that hold what it did not make, left as they are (the text
+                                // naming each and its owner, OrdnerBewiesenLeeren; once each)
     bool datenUnberuehrt = false; // Fehler: only setting a journal-less change's side files aside
                                   // failed; no data file was touched
     QList<JournalBericht> weitere; // further journals of programs that are gone
@@ -475,15 +476,17 @@ QStringList JournalNebendateien(const QString& ordner, const QString& kennung);
 // being written beside its place, its probe and the zip library's temporary file, a presence or
 // lock file being written) and their lock files: side files whose program's lock is free and
 // that are no part of a change (JournalAblageName gives them no place), each program's taken
-// away under its lock. Side files of a change stay, for the load to set aside. For a folder
+// away under its lock (a folder only where this account proves it made it). Side files of a
+// change stay, for the load to set aside. For a folder
 // that no load looks after (where an archive is written), before the next archive goes there.
 void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner);
 
 // Removes in `ordner` (a folder the program makes folders in below the data folder `datenordner`:
 // its work folder of exports and read-backs, its backups' folder) the folders, and files, that
 // programs that are gone left half made there (IstWerdenderOrdner), each program's taken under
-// its lock in the data folder; a folder that is not empty stays. The load's sweep of a data
-// folder does so for its folder "sicherungen" and its work folder "tempaq" as well.
+// its lock in the data folder; a folder only where this account proves it made it
+// (OrdnerBewiesenLeeren), another stays. The load's sweep of a data folder does so for its
+// folder "sicherungen" and its work folder "tempaq" as well, and names what it left.
 void JournalHalbAngelegtesEntfernen(const QString& ordner, const QString& datenordner);
 
 // The first way out of a refused journal `journal` of `ordner`: every file of its change

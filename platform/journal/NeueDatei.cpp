@@ -507,10 +507,10 @@ QString ordnerFehler(const QString& ordner, int nr)
 namespace {
 
 
-// The side folder `eigen` just made in `ordnerFd` (the folder `o`) given the rights of `o`;
-// false with errno when it cannot be opened.
+// The side folder `eigen` just made in `ordnerFd` (the folder `o`) given the rights of `o`, or
+// (`nurDiesesKonto`) none for group and others; false with errno when it cannot be opened.
 bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct stat& o, struct stat& neu,
-                             bool nurEigen)
+                             bool nurDiesesKonto)
 {
     const int fd = ::openat(ordnerFd, eigen.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &neu) != 0) {
@@ -520,12 +520,13 @@ bool eigenenOrdnerEinrichten(int ordnerFd, const QByteArray& eigen, const struct
         errno = nr;
         return false;
     }
-    if (nurEigen) {
-        // This account's alone: no rights for group and others (nor a group's bit from above).
-        if ((neu.st_mode & 07777) != 0700)
-            ::fchmod(fd, 0700);
-    } else {
+    if (!nurDiesesKonto)
         rechteWie(fd, neu, o, S_ISGID | S_ISVTX | 0777);
+    else if ((neu.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
+        const int nr = errno;
+        ::close(fd);
+        errno = nr;
+        return false;
     }
     ::close(fd);
     return true;
@@ -570,15 +571,17 @@ bool IstLaufOrdner(const QString& name)
         && nebenDateiRest(name).compare(QStringLiteral("lauf"), Qt::CaseInsensitive) == 0;
 }
 
-int NeuerOrdnerIn(int ordnerFd, const QByteArray& name, bool nurEigen)
+namespace {
+
+int neuerOrdner(int ordnerFd, const QByteArray& name, bool nurDiesesKonto)
 {
     struct stat o {};
     if (!OrdnerStand(ordnerFd, o))
         return -1;
     // Made under a side name of its own, given its rights there and only then put in place: a
     // program killed on the way leaves no folder at the name that others cannot use, only a
-    // side folder that scans leave out, every account of the group may remove and the sweep
-    // of the data folder removes.
+    // side folder that scans leave out, every account of the group may remove and its
+    // account's next run removes (it is on the run's book).
     for (int versuch = 0; versuch < 16; ++versuch) {
         const QByteArray eigen = QFile::encodeName(NebenDateiName(WerdenderOrdnerRest));
         if (::mkdirat(ordnerFd, eigen.constData(), 0700) != 0) {
@@ -586,16 +589,20 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name, bool nurEigen)
                 continue;
             return -1;
         }
+        // What it is, by its side name, which no one else knows: written into this run's book
+        // before anything else happens to it, so that whatever stops the run from here on
+        // leaves a folder its account's next run knows for its own.
+        OrdnerKennung k;
+        const bool angelegt = OrdnerKennungVon(ordnerFd, eigen.constData(), k);
+        if (angelegt)
+            EigenerOrdnerAngelegt(k, o, name, eigen);
         schritt(NeuSchritt::OrdnerAngelegt, ordnerFd, eigen);
         struct stat neu {};
-        if (eigenenOrdnerEinrichten(ordnerFd, eigen, o, neu, nurEigen)) {
+        if (eigenenOrdnerEinrichten(ordnerFd, eigen, o, neu, nurDiesesKonto)) {
             schritt(NeuSchritt::OrdnerRechteGegeben, ordnerFd, eigen);
             // Known as the program's own once it stands at its name (only such a folder is
-            // ever entered to be emptied), by what it is under its side name, which no one
-            // else knows.
-            OrdnerKennung k;
-            const bool gekannt = OrdnerKennungVon(ordnerFd, eigen.constData(), k) && k.geraet == neu.st_dev
-                                 && k.knoten == neu.st_ino;
+            // ever entered to be emptied): the folder given its rights is the one made.
+            const bool gekannt = angelegt && k.geraet == neu.st_dev && k.knoten == neu.st_ino;
             if (ordnerHinstellen(ordnerFd, eigen, name) == 0) {
                 if (gekannt)
                     EigenerOrdnerGemacht(k);
@@ -603,7 +610,8 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name, bool nurEigen)
             }
         }
         const int nr = errno;
-        ::unlinkat(ordnerFd, eigen.constData(), AT_REMOVEDIR);
+        if (::unlinkat(ordnerFd, eigen.constData(), AT_REMOVEDIR) == 0 && angelegt)
+            EigenerOrdnerWeg(k.geraet, k.knoten);
         // ENOENT: the side folder was removed meanwhile by a sweep that took this program for
         // gone; made again. EEXIST: the place was taken meanwhile, and that folder is the one.
         if (nr != ENOENT || ::fstat(ordnerFd, &o) != 0 || o.st_nlink == 0) {
@@ -614,6 +622,12 @@ int NeuerOrdnerIn(int ordnerFd, const QByteArray& name, bool nurEigen)
     errno = EEXIST;
     return -1;
 }
+
+} // namespace
+
+int NeuerOrdnerIn(int ordnerFd, const QByteArray& name) { return neuerOrdner(ordnerFd, name, false); }
+
+int EigenerOrdnerIn(int ordnerFd, const QByteArray& name) { return neuerOrdner(ordnerFd, name, true); }
 
 OffenerOrdner OrdnerOeffnenOderAnlegen(const QString& pfad, QString* fehler)
 {
@@ -629,7 +643,9 @@ OffenerOrdner OrdnerOeffnenOderAnlegen(const QString& pfad, QString* fehler)
     QStringList fehlend;
     QString da = ziel;
     for (;;) {
-        OffenerOrdner o = OffenerOrdner::oeffnen(da);
+        // The folder itself never through a link at its name; a folder above it on the way as
+        // the path leads.
+        OffenerOrdner o = fehlend.isEmpty() ? OffenerOrdner::oeffnen(da) : OffenerOrdner::aufDemWeg(da);
         if (o && fehlend.isEmpty())
             return o;
         if (o)
@@ -883,7 +899,7 @@ OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QStrin
     return o;
 }
 
-OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& praefix)
+OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& praefix, bool nurDiesesKonto)
 {
     if (!oben) {
         OffenerOrdner o;
@@ -891,18 +907,18 @@ OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& pra
         o.m_fehler = oben.m_fehler;
         return o;
     }
-    return neuIn(oben.m_fd, oben.m_pfad, praefix, QString(), false);
+    return neuIn(oben.m_fd, oben.m_pfad, praefix, QString(), nurDiesesKonto);
 }
 
 OffenerOrdner OffenerOrdner::neuIn(int obenFd, const QString& obenPfad, const QString& praefix, const QString& rest,
-                                  bool nurEigen)
+                                  bool nurDiesesKonto)
 {
     OffenerOrdner o;
     QString zuletzt;
     for (int versuch = 0; versuch < 16; ++versuch) {
         const QString name = praefix + UnerratbarerNamensTeil() + rest;
         const QByteArray n = DateinameBytes(name);
-        if (NeuerOrdnerIn(obenFd, n, nurEigen) != 0) {
+        if ((nurDiesesKonto ? EigenerOrdnerIn(obenFd, n) : NeuerOrdnerIn(obenFd, n)) != 0) {
             zuletzt = name;
             if (errno == EEXIST)
                 continue;
@@ -923,11 +939,12 @@ OffenerOrdner OffenerOrdner::neuIn(int obenFd, const QString& obenPfad, const QS
     // A link put at the name (one that is not unguessable) is named, as a folder in the way is.
     const Ordnerplatz besetzt(obenFd, obenPfad, DateinameBytes(zuletzt));
     if (!o.m_nr && !zuletzt.isEmpty() && ArtAmPlatz(besetzt) == PlatzArt::Verknuepfung) {
-        o.m_nr = EEXIST;
+        o.m_nr = ELOOP;
         o.m_fehler = OrdnerImWegGrund(besetzt.pfad(), LinkText(besetzt), true);
         return o;
     }
-    o.m_fehler = ordnerFehler(obenPfad, o.m_nr ? o.m_nr : EEXIST);
+    o.m_nr = o.m_nr ? o.m_nr : EEXIST;
+    o.m_fehler = ordnerFehler(obenPfad, o.m_nr);
     return o;
 }
 
@@ -1035,8 +1052,10 @@ std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int ordnerFd, const QString& o
         QLatin1Char('-') + LaufOrdnerRest, true));
     struct stat selbst {};
     if (!*neu->m_offen || ::fstat(neu->m_offen->fd(), &selbst) != 0) {
+        const int nr = *neu->m_offen ? errno : neu->m_offen->fehlerNr();
         if (fehler)
-            *fehler = !neu->m_offen->fehler().isEmpty() ? neu->m_offen->fehler() : OrdnerFehlerText(ordner, errno);
+            *fehler = !neu->m_offen->fehler().isEmpty() ? neu->m_offen->fehler() : OrdnerFehlerText(ordner, nr);
+        errno = nr ? nr : EIO;
         return nullptr;
     }
     neu->m_name = DateinameBytes(neu->m_offen->name());

@@ -130,16 +130,19 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 // (a folder made there by another program in between is the one; the own goes again): a program
 // killed on the way never leaves a folder at the name that others cannot use.
 // Makes `name` in the open folder `ordnerFd`: 0, or -1 with errno (EEXIST: something stands at
-// the name, which is left as it is). `nurEigen`: a folder only this account can enter (no rights
-// for group and others, whatever the folder it is made in gives), for what the program writes
-// before it names it (LaufOrdnerNeben).
-[[nodiscard]] int NeuerOrdnerIn(int ordnerFd, const QByteArray& name, bool nurEigen = false);
+// the name, which is left as it is).
+[[nodiscard]] int NeuerOrdnerIn(int ordnerFd, const QByteArray& name);
+// The same for a folder of this run that only this account can enter (rights for its owner alone,
+// not those of the folder it is made in): what the program writes before it names it (files
+// unpacked from an archive, the run's own folder of LaufOrdnerNeben) waits there, where no other
+// account can reach it.
+[[nodiscard]] int EigenerOrdnerIn(int ordnerFd, const QByteArray& name);
 
 // What the program writes before it names it (the new content of a change, a file written whole,
 // an archive being packed, an output) stands in a folder of this run that only this account can
 // enter, so that no other account of a shared folder can exchange it, read it or write into it
 // before it has its name: made in the folder the file's name lies in (so on its file system), with
-// no rights for group and others, through the one folder maker (NeuerOrdnerIn), under a side name
+// no rights for group and others, through the one maker of such folders (EigenerOrdnerIn), under a side name
 // of this run (NebenDateiName: scans, backups and archives leave it out), held by its descriptor,
 // and moved to its name from there in one rename (GeschriebenesEinsetzen). A file made in it takes
 // the rights the file it stands for (or the folder it is to stand in) gives, not those of this

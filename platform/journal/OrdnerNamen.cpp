@@ -22,6 +22,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <iterator>
+#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,6 +48,11 @@ bool nurAscii(const QByteArray& b)
 {
     return std::all_of(b.cbegin(), b.cend(), [](char c) { return uchar(c) < 0x80; });
 }
+
+// The names looked at (OrdnerNamenBesucht).
+std::atomic<quint64> s_besucht{0};
+
+void besucht(quint64 anzahl) { s_besucht.fetch_add(anzahl, std::memory_order_relaxed); }
 
 } // namespace
 
@@ -230,7 +237,8 @@ using Bloecke = std::vector<std::unique_ptr<char[]>>;
 // One pass over the folder's entries ("." and ".." left out): each name (its bytes and their
 // number, valid while the blocks in *behalten live; without, only during the call), its kind as
 // the folder tells it (DT_UNKNOWN when it does not) and the open folder go to `jeder`; before
-// them, `vorab` learns how many there are at most. False when the folder cannot be read.
+// them, `vorab` learns how many there are at most. False when the folder cannot be read. The
+// caller counts the names as looked at (OrdnerNamenBesucht).
 // `ordnerFd`: the folder as the caller opened it (not taken over), read without its path
 // looked up again; -1: reached by its path.
 template <typename F, typename V = void (*)(size_t)>
@@ -279,10 +287,93 @@ bool durchgang(const QString& ordner, int ordnerFd, F&& jeder, Bloecke* behalten
 #endif
 }
 
+// --- Names in order ---
+//
+// A question for the names that begin with a prefix (the write lock's waiting line and journals,
+// a class's remark files) is answered from the names in the order of their bytes with the ASCII
+// capitals made small, as the prefix compares them: the names of a prefix stand together there,
+// found by halving, so that the question costs what those names cost, not what the folder holds.
+
+// A name's place in that order: its first sixteen bytes so made small as two numbers (the first
+// byte highest, zeros past its end), then its further bytes; names alike but for case after their
+// entry's number.
+struct Stelle {
+    quint64 kopf;
+    quint64 kopf2;
+    const char* name;
+    quint32 laenge;
+    quint32 nr;
+};
+
+// The eight bytes from `ab` on of the `laenge` bytes at n, made small, as one number.
+quint64 kopfVon(const char* n, qsizetype laenge, qsizetype ab)
+{
+    if (ab >= laenge)
+        return 0;
+    const quint64 w = wort(n, ab, laenge);
+    if (!(w & HoheBits))
+        return qbswap(klein(w));
+    quint64 k = 0;
+    for (qsizetype i = ab; i < ab + 8; ++i)
+        k = (k << 8) | (i < laenge ? kleinAscii(uchar(n[i])) : 0);
+    return k;
+}
+
+Stelle stelleVon(const char* n, qsizetype laenge, quint32 nr)
+{
+    return {kopfVon(n, laenge, 0), kopfVon(n, laenge, 8), n, quint32(laenge), nr};
+}
+
+struct StelleVor {
+    bool operator()(const Stelle& a, const Stelle& b) const
+    {
+        if (a.kopf != b.kopf)
+            return a.kopf < b.kopf;
+        if (a.kopf2 != b.kopf2)
+            return a.kopf2 < b.kopf2;
+        const quint32 n = std::min(a.laenge, b.laenge);
+        for (quint32 i = 16; i < n; ++i) {
+            const uchar x = kleinAscii(uchar(a.name[i])), y = kleinAscii(uchar(b.name[i]));
+            if (x != y)
+                return x < y;
+        }
+        if (a.laenge != b.laenge)
+            return a.laenge < b.laenge;
+        return a.nr < b.nr;
+    }
+};
+
+// Whether the name at `s` begins with the prefix at `p` (its bytes made small).
+bool stelleBeginntMit(const Stelle& s, const Stelle& p)
+{
+    if (s.laenge < p.laenge)
+        return false;
+    const auto maske = [](qint64 bytes) {
+        return bytes >= 8 ? ~quint64(0) : bytes <= 0 ? quint64(0) : ~quint64(0) << (8 * (8 - bytes));
+    };
+    if (((s.kopf ^ p.kopf) & maske(p.laenge)) != 0 || ((s.kopf2 ^ p.kopf2) & maske(qint64(p.laenge) - 8)) != 0)
+        return false;
+    for (quint32 i = 16; i < p.laenge; ++i)
+        if (kleinAscii(uchar(s.name[i])) != uchar(p.name[i]))
+            return false;
+    return true;
+}
+
+bool hoheBytes(const char* n, qsizetype laenge)
+{
+    for (qsizetype i = 0; i < laenge; ++i)
+        if (uchar(n[i]) >= 0x80)
+            return true;
+    return false;
+}
+
 // The names of one folder as one pass read them, where the pass left them, and, from the first
 // question on, a table of their sums (open addressing) that finds the names of a sum at once. A
 // pass that is asked nothing (the write lock's look at its folder, in a save that finds every
-// file under its name) costs no more than noting where each name stands.
+// file under its name) costs no more than noting where each name stands. A reading kept true by
+// a watch between operations also keeps its names in order (see above) from the first question
+// by prefix on; one read for a single operation is looked through once per question, which
+// costs less than ordering it.
 class Index {
 public:
     // A name of the folder (bytes that stay where they are as long as the index lives); art: its
@@ -290,12 +381,15 @@ public:
     void neu(const char* n, qsizetype laenge, uchar art, quint32 eigen = 0,
              std::optional<quint32> summe = std::nullopt)
     {
-        m_eintraege.push_back({n, quint32(laenge), 0, art, false, eigen});
+        m_eintraege.push_back({n, quint32(laenge), 0, art, false, false, false, eigen});
         if (m_gebaut)
             eintragen(quint32(m_eintraege.size() - 1), summe);
+        if (m_ordnung)
+            dazu(quint32(m_eintraege.size() - 1));
     }
 
     Bloecke& bloecke() { return m_bloecke; }
+    size_t anzahl() const { return m_eintraege.size(); }
     // Room for `mehr` names more.
     void vorab(size_t mehr)
     {
@@ -326,9 +420,27 @@ public:
         if (praefix.isEmpty())
             out.reserve(qsizetype(m_eintraege.size()));
         std::optional<Ordnerplatz> platz;
+        const auto nehmen = [&](const Eintrag& e) {
+            if (ohneOrdner && e.art != DT_REG) {
+                // A link counts as what it leads to, as a listing of the folder's files takes it.
+                struct stat st {};
+                if (e.art == DT_DIR)
+                    return;
+                if (!platz)
+                    platz.emplace(ordner + QLatin1Char('/'));
+                if (*platz && ::fstatat(platz->ordner(), QByteArray(e.name, e.laenge).constData(), &st, 0) == 0 && S_ISDIR(st.st_mode))
+                    return;
+            }
+            out << QFile::decodeName(QByteArray::fromRawData(e.name, e.laenge));
+        };
+        if (!praefix.isEmpty() && (m_ordnung || m_platz != 0)) {
+            geordnet(praefix, nehmen);
+            return out;
+        }
         // Most names differ from the prefix in their first byte: told at once, without a call.
         const uchar erstes = praefix.isEmpty() ? 0 : kleinAscii(uchar(praefix.at(0)));
         const bool ascii = nurAscii(praefix);
+        besucht(m_eintraege.size());
         for (const Eintrag& e : m_eintraege) {
             if (e.weg)
                 continue;
@@ -336,20 +448,16 @@ public:
                 && ((ascii && (e.laenge < quint32(praefix.size()) || kleinAscii(uchar(e.name[0])) != erstes))
                     || !beginntMitPraefix(e.name, e.laenge, praefix, ascii)))
                 continue;
-            const QByteArray roh = QByteArray::fromRawData(e.name, e.laenge);
-            if (ohneOrdner && e.art != DT_REG) {
-                // A link counts as what it leads to, as a listing of the folder's files takes it.
-                struct stat st {};
-                if (e.art == DT_DIR)
-                    continue;
-                if (!platz)
-                    platz.emplace(ordner + QLatin1Char('/'));
-                if (*platz && ::fstatat(platz->ordner(), QByteArray(e.name, e.laenge).constData(), &st, 0) == 0 && S_ISDIR(st.st_mode))
-                    continue;
-            }
-            out << QFile::decodeName(roh);
+            nehmen(e);
         }
         return out;
+    }
+
+    // The names in order before any question needs them.
+    void ordnenVorab()
+    {
+        bauen();
+        ordnen();
     }
 
     // The place of the kept readings whose watch tells this reading every later change to the
@@ -385,8 +493,17 @@ public:
                 gleich = &e;
         }
         if (gleich) {
-            if (gleich->weg != !da)
+            if (gleich->weg != !da) {
                 m_weg += da ? -1 : 1;
+                // A name gone stays in the order, passed over while it is gone; one there again
+                // that the order no longer holds waits for it.
+                if (m_ordnung && da && !gleich->geordnet) {
+                    gleich->weg = false;
+                    dazu(quint32(gleich - m_eintraege.data()));
+                }
+                if (m_formen && hoheBytes(gleich->name, qsizetype(gleich->laenge)))
+                    m_formen.reset();
+            }
             gleich->weg = !da;
             if (da)
                 gleich->art = DT_UNKNOWN; // a file may stand where a folder stood
@@ -415,8 +532,139 @@ private:
         quint32 summe; // from bauen() on
         uchar art;
         bool weg; // removed by the operation since the pass
+        bool geordnet; // in m_ordnung (there or gone)
+        bool wartet; // in m_dazu
         quint32 eigen; // 1 + its place in m_namen when the name has a block of its own; else 0
     };
+
+    Stelle stelle(quint32 nr) const
+    {
+        const Eintrag& e = m_eintraege[nr];
+        return stelleVon(e.name, qsizetype(e.laenge), nr);
+    }
+
+    // A name come since the order was made: it waits beside it.
+    void dazu(quint32 nr)
+    {
+        Eintrag& e = m_eintraege[nr];
+        if (!e.wartet) {
+            e.wartet = true;
+            m_dazu.push_back(nr);
+        }
+        if (m_formen && hoheBytes(e.name, qsizetype(e.laenge)))
+            m_formen.reset();
+    }
+
+    // The names there in order, made on the first question that needs them.
+    void ordnen()
+    {
+        if (m_ordnung)
+            return;
+        std::vector<Stelle> alle;
+        alle.reserve(m_eintraege.size() - std::min(m_weg, m_eintraege.size()));
+        for (quint32 nr = 0; nr < m_eintraege.size(); ++nr) {
+            Eintrag& e = m_eintraege[nr];
+            e.geordnet = !e.weg;
+            e.wartet = false;
+            if (!e.weg)
+                alle.push_back(stelle(nr));
+        }
+        besucht(m_eintraege.size());
+        std::sort(alle.begin(), alle.end(), StelleVor{});
+        m_ordnung = std::move(alle);
+        m_dazu.clear();
+    }
+
+    // The names waiting beside the order: those gone since leave, and once more wait than the
+    // root of what the order holds, they join it, those gone from the order leaving it (one pass
+    // over it now and then, whatever comes and goes: the side files a change makes and removes
+    // between two questions never join it).
+    void einreihen()
+    {
+        std::erase_if(m_dazu, [this](quint32 nr) {
+            Eintrag& e = m_eintraege[nr];
+            if (!e.weg)
+                return false;
+            e.wartet = false;
+            return true;
+        });
+        size_t hoechstens = 32;
+        while (hoechstens * hoechstens < m_ordnung->size())
+            hoechstens *= 2;
+        if (m_dazu.size() <= hoechstens)
+            return;
+        std::vector<Stelle> neu;
+        neu.reserve(m_dazu.size());
+        for (const quint32 nr : std::exchange(m_dazu, {})) {
+            m_eintraege[nr].wartet = false;
+            m_eintraege[nr].geordnet = true;
+            neu.push_back(stelle(nr));
+        }
+        std::sort(neu.begin(), neu.end(), StelleVor{});
+        std::vector<Stelle> alle;
+        alle.reserve(m_ordnung->size() + neu.size());
+        std::merge(m_ordnung->begin(), m_ordnung->end(), neu.begin(), neu.end(), std::back_inserter(alle), StelleVor{});
+        besucht(alle.size());
+        std::erase_if(alle, [this](const Stelle& st) {
+            Eintrag& e = m_eintraege[st.nr];
+            if (!e.weg)
+                return false;
+            e.geordnet = false;
+            return true;
+        });
+        m_ordnung = std::move(alle);
+    }
+
+    // The names that begin with `praefix` as namen() compares them, each to `f`. A prefix of
+    // ASCII alone compares each name byte by byte: its names stand together in the order. One
+    // with other letters compares in the one normal form of names: a name of ASCII alone is in
+    // that form as the order has it; the others are looked up in an order of their forms, made
+    // when such a question is first asked (a class named with an umlaut) and again after one
+    // of them came or went.
+    template <typename F>
+    void geordnet(const QByteArray& praefix, F&& f)
+    {
+        ordnen();
+        einreihen();
+        const bool ascii = nurAscii(praefix);
+        QByteArray such = ascii ? praefix : NamensForm(QFile::decodeName(praefix)).toUtf8();
+        for (char& c : such)
+            c = char(kleinAscii(uchar(c)));
+        const Stelle p = stelleVon(such.constData(), such.size(), 0);
+        const auto nehmen = [&](const Eintrag& e) {
+            if (!e.weg && (ascii || !hoheBytes(e.name, qsizetype(e.laenge))))
+                f(e);
+        };
+        quint64 gesehen = m_dazu.size();
+        for (auto it = std::lower_bound(m_ordnung->begin(), m_ordnung->end(), p, StelleVor{}); it != m_ordnung->end(); ++it) {
+            ++gesehen;
+            if (!stelleBeginntMit(*it, p))
+                break;
+            nehmen(m_eintraege[it->nr]);
+        }
+        for (const quint32 nr : m_dazu)
+            if (stelleBeginntMit(stelle(nr), p))
+                nehmen(m_eintraege[nr]);
+        if (!ascii) {
+            if (!m_formen) {
+                m_formen.emplace();
+                for (quint32 nr = 0; nr < m_eintraege.size(); ++nr) {
+                    const Eintrag& e = m_eintraege[nr];
+                    if (!e.weg && hoheBytes(e.name, qsizetype(e.laenge)))
+                        m_formen->emplace(NamensForm(QFile::decodeName(QByteArray::fromRawData(e.name, e.laenge))).toUtf8(), nr);
+                }
+                gesehen += m_eintraege.size();
+            }
+            for (auto it = m_formen->lower_bound(such); it != m_formen->end(); ++it) {
+                ++gesehen;
+                if (!it->first.startsWith(such))
+                    break;
+                if (!m_eintraege[it->second].weg)
+                    f(m_eintraege[it->second]);
+            }
+        }
+        besucht(gesehen);
+    }
 
     // A folder where files come and go under ever new names (the side files of every change)
     // leaves a reading kept between operations ever more names gone: once they are a quarter
@@ -440,6 +688,11 @@ private:
         m_namen = std::move(namen);
         m_weg = 0;
         tafelNeu();
+        // Numbered anew: ordered again when next asked.
+        besucht(m_eintraege.size());
+        m_ordnung.reset();
+        m_formen.reset();
+        m_dazu.clear();
     }
 
     void bauen()
@@ -490,6 +743,9 @@ private:
     bool m_gebaut = false;
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
+    std::optional<std::vector<Stelle>> m_ordnung; // the names in order (some gone since)
+    std::vector<quint32> m_dazu; // names come since, waiting beside the order
+    std::optional<std::multimap<QByteArray, quint32>> m_formen; // names beyond ASCII by their form
     quint64 m_platz = 0;
     bool m_veraltet = false;
     size_t m_weg = 0;
@@ -510,6 +766,7 @@ std::optional<Index> leseIndex(const QString& ordner, int ordnerFd, F&& jeder)
         &index.bloecke(), [&](size_t mehr) { index.vorab(mehr); });
     if (!gelesen)
         return std::nullopt;
+    besucht(index.anzahl());
     return index;
 }
 
@@ -998,13 +1255,16 @@ std::optional<QString> nameSuchen(const QString& ordner, int gegeben, const QStr
     // Outside a klammer: one pass, which compares in full only the names of the same sum.
     const quint32 summe = faltSumme(name);
     Wahl w{name};
+    quint64 anzahl = 0;
     const bool gelesen = durchgang(
         ordnerSchluessel(ordner), gegeben,
         [&](int, const char* n, qsizetype laenge, uchar) {
+            ++anzahl;
             if (faltSumme(n, laenge) == summe)
                 w.pruefen(n, laenge);
         },
         nullptr);
+    besucht(anzahl);
     return gelesen ? w.beste : std::nullopt;
 }
 
@@ -1032,18 +1292,27 @@ QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner)
     return index ? index->namen(schluessel, ohneOrdner) : QStringList();
 }
 
+quint64 OrdnerNamenBesucht() { return s_besucht.load(std::memory_order_relaxed); }
+
 QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefix, bool ohneOrdner)
+{
+    return NamenImOrdnerMitPraefixen(ordner, {praefix}, ohneOrdner).value(0);
+}
+
+QList<QStringList> NamenImOrdnerMitPraefixen(const QString& ordner, const QStringList& praefixe, bool ohneOrdner)
 {
     const QString schluessel = ordnerSchluessel(ordner);
     if (aktiv) {
+        QList<QStringList> out(praefixe.size());
         if (Index* index = indexVon(ordner)) {
-            QStringList out = index->namen(schluessel, ohneOrdner, DateinameBytes(praefix));
-            out.sort();
-            return out;
+            for (qsizetype i = 0; i < praefixe.size(); ++i) {
+                out[i] = index->namen(schluessel, ohneOrdner, DateinameBytes(praefixe[i]));
+                out[i].sort();
+            }
         }
-        return {};
+        return out;
     }
-    return OrdnerNamenMitPraefix(schluessel, praefix, !ohneOrdner);
+    return OrdnerNamenMitPraefixen(schluessel, praefixe, !ohneOrdner);
 }
 
 namespace {
@@ -1159,10 +1428,10 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
     for (const QString& x : praefixe) {
         p.push_back(DateinameBytes(x));
         ascii.push_back(nurAscii(p.back()));
-        erstes.push_back(p.back().isEmpty() || !ascii.back() ? -1 : ::tolower(uchar(p.back().at(0))));
+        erstes.push_back(p.back().isEmpty() || !ascii.back() ? -1 : int(kleinAscii(uchar(p.back().at(0)))));
     }
     const auto jeder = [&](int fd, const char* n, qsizetype nLaenge, uchar art) {
-        const int anfang = ::tolower(uchar(n[0]));
+        const int anfang = int(kleinAscii(uchar(n[0])));
         const size_t laenge = size_t(nLaenge);
         size_t treffer = p.size();
         for (size_t i = 0; i < p.size() && treffer == p.size(); ++i)
@@ -1199,10 +1468,22 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
                 out[i] = it->second.namen(schluessel, !ordnerAuch, p[size_t(i)]);
         } else if (std::optional<Index> index = gemerkt().lesen(schluessel, jeder)) {
             // The whole folder is read anyway: the klammer's index is this pass from now on.
+            // Kept by a watch, it is asked the same questions by the operations to come (the
+            // write lock at every save): its names are put in order now.
+            if (index->platz() != 0)
+                index->ordnenVorab();
             aktiv->ordner.insert_or_assign(schluessel, std::move(*index));
         }
     } else {
-        durchgang(ordner, -1, jeder, nullptr);
+        quint64 anzahl = 0;
+        durchgang(
+            ordner, -1,
+            [&](int fd, const char* n, qsizetype laenge, uchar art) {
+                ++anzahl;
+                jeder(fd, n, laenge, art);
+            },
+            nullptr);
+        besucht(anzahl);
     }
     for (QStringList& l : out)
         l.sort();

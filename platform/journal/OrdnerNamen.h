@@ -3,7 +3,10 @@
 //
 // A prefix search is one pass over its entries that compares the first bytes of each name, so
 // that a shared data folder of thousands of files costs no more than reading its entries once
-// (a pattern list would test every name against a regular expression).
+// (a pattern list would test every name against a regular expression). A reading kept true by a
+// watch (below) keeps its names in order as well, so that a question by prefix (the write lock's
+// waiting line and journals at every save, a class's remark files) costs what the names of that
+// prefix cost, whatever else the folder holds.
 //
 // A file is looked for without regard to the case of its name (the data sets come from
 // Windows): when the name as spelt is not there, the folder's names tell. A data folder of a
@@ -85,6 +88,15 @@ QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner = false);
 // question an operation asks again and again (one per card of a class run); a pass that must
 // see the folder as it is now (under the write lock) uses OrdnerNamenMitPraefix.
 QStringList NamenImOrdnerMitPraefix(const QString& ordner, const QString& praefix, bool ohneOrdner);
+// The same for several prefixes (outside a klammer in one pass): per prefix, its names.
+QList<QStringList> NamenImOrdnerMitPraefixen(const QString& ordner, const QStringList& praefixe, bool ohneOrdner);
+
+// How many names of folders have been looked at since the program started: each name a pass
+// over a folder read, each name a question to a reading looked at (a reading kept by a watch
+// keeps its names in order and looks at those of the prefix asked, and one more), and each name
+// put in order. A question whose names are few looks at few, whatever the folder holds beside
+// them, which a test counts here.
+quint64 OrdnerNamenBesucht();
 
 // What an operation's own write did at `pfad`: a file, folder or link of that name is there
 // now (made, renamed there), or none is (removed, renamed away). Nothing outside a klammer, or

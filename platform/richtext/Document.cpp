@@ -6,6 +6,7 @@
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
 #include "platform/richtext/intern/LayoutEstimate.h"
+#include "platform/richtext/intern/ParagraphAlone.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -282,6 +283,11 @@ struct Document::Paged {
             unchangedTail = std::min(unchangedTail, std::max(0, body->characterCount() - position - added));
         });
     }
+};
+
+struct Document::Alone {
+    QTextCursor at; // the paragraph's start in the body, carried along by the changes
+    ParagraphRoom room;
 };
 
 Document::Document(QObject* parent)
@@ -2211,6 +2217,7 @@ bool Document::updatePaged(Paged& pg) const
         return false;
     pg.frames.reset();
     pg.rowOrigins.clear();
+    countPageLayout();
 
     const QTextDocumentFragment text = contentBetween(src, srcFirst.position(), srcEnd);
     ctx_->registerImages(dst);
@@ -2293,6 +2300,7 @@ const Document::Paged& Document::paged() const
     doc->rootFrame()->setFrameFormat(ff);
     doc->setPageSize(QSizeF(paperWidth_, paperHeight_));
     countWholeLayout();
+    countPageLayout();
     // The body goes into the pages piece by piece, as the page keeper's walk reaches the end
     // of what is in: each piece is laid out once, the walk counts it, and a paragraph moved
     // to the next page lays out again only the little behind it.
@@ -2444,6 +2452,52 @@ std::vector<int> Document::wrapsWithin(int first, int last) const
         }
     }
     return out;
+}
+
+std::optional<std::vector<int>> Document::wrapsAlone(int first, int last) const
+{
+    QTextDocument* doc = body_->qt();
+    std::vector<int> out;
+    std::vector<Alone> asked;
+    for (QTextBlock b = doc->findBlock(std::max(0, first)); b.isValid() && b.position() <= last; b = b.next()) {
+        const std::optional<ParagraphRoom> room = paragraphRoom(b, textWidth());
+        if (!room)
+            return std::nullopt;
+        const std::optional<std::vector<int>> starts = lineStartsAlone(b, *room);
+        if (!starts)
+            return std::nullopt;
+        for (const int s : *starts) {
+            const int at = b.position() + s;
+            if (at > first && at <= last)
+                out.push_back(at);
+        }
+        asked.push_back({QTextCursor(b), *room});
+    }
+    alone_.insert(alone_.end(), std::make_move_iterator(asked.begin()), std::make_move_iterator(asked.end()));
+    return out;
+}
+
+bool Document::roomsAloneHeld() const
+{
+    if (alone_.empty())
+        return true;
+    const std::vector<Alone> asked = std::move(alone_);
+    alone_.clear();
+    const Paged& pg = paged();
+    // Pages not laid out to their end are refused for their length or cost, whatever their
+    // lines.
+    if (pg.beyondRange)
+        return true;
+    const QTextDocument* body = body_->qt();
+    for (const Alone& a : asked) {
+        if (a.at.isNull() || a.at.document() != body)
+            continue;
+        const QTextBlock b = a.at.block();
+        const QTextBlock p = pg.doc->findBlockByNumber(b.blockNumber());
+        if (!p.isValid() || p.position() != b.position() || !laidOutInRoom(p, a.room))
+            return false;
+    }
+    return true;
 }
 
 int Document::pageOfPosition(int position) const

@@ -23,6 +23,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -207,6 +208,17 @@ public:
     // (first, last] at which a line begins within its paragraph, ascending (a paragraph's own
     // start is no wrap).
     std::vector<int> wrapsWithin(int first, int last) const;
+    // The same, found without laying the pages out: each paragraph of the range laid out alone
+    // in the room the pages give it (the text width, or its table cell's, less its indents), as
+    // its formats tell that room. std::nullopt where they do not tell it for sure (a table whose
+    // columns are not all of a fixed width, another kind of frame) or where the paragraph is
+    // not laid out alone (an image in it, a long one): the pages tell it then. The rooms taken
+    // are kept for roomsAloneHeld.
+    std::optional<std::vector<int>> wrapsAlone(int first, int last) const;
+    // Whether every paragraph wrapsAlone laid out since this was last asked stands in the pages,
+    // laid out now with all changes since, in the room it was laid out in (a cell may have
+    // grown for what was put into it); forgets them. Lays the pages out where one was asked.
+    bool roomsAloneHeld() const;
     // Draws page n (from 1) with the painter's unit being one twip and its origin at the
     // top left corner of the paper.
     void drawPage(QPainter* painter, int page) const;
@@ -309,6 +321,9 @@ private:
     std::vector<std::unique_ptr<Fixed>> fixed_;
     quint64 geometryRev_ = 0;
     mutable std::unique_ptr<Paged> paged_;
+    // The paragraphs wrapsAlone laid out, and their rooms, until roomsAloneHeld.
+    struct Alone;
+    mutable std::vector<Alone> alone_;
 };
 
 // Takes over the page geometry a loaded document was saved with (its document attributes 0

@@ -42,6 +42,7 @@ bool layoutStarted(const QTextDocument* doc)
 
 std::atomic<quint64> wholeLayoutCount{0};
 std::atomic<quint64> pagePieceCount{0};
+std::atomic<quint64> pageLayoutCount{0};
 std::atomic<quint64> estimateFontCount{0};
 std::atomic<quint64> estimateMeasuredCount{0};
 
@@ -55,6 +56,16 @@ quint64 wholeLayouts()
 void countWholeLayout()
 {
     wholeLayoutCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+quint64 pageLayouts()
+{
+    return pageLayoutCount.load(std::memory_order_relaxed);
+}
+
+void countPageLayout()
+{
+    pageLayoutCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 quint64 pagePieces()

@@ -91,6 +91,15 @@ void ensureLaidOut(QTextDocument* doc);
 // again at a new width, a document's pages laid out. Loading a document is held to these.
 quint64 wholeLayouts();
 void countWholeLayout();
+// Layouts of documents' pages in this process: the pages laid out whole, or the changes of a
+// body carried over into its pages and laid out again from there (in a table, all of the table
+// and what follows it). A question about the pages after a change costs one.
+quint64 pageLayouts();
+void countPageLayout();
+// Paragraphs laid out alone in this process, to tell where their lines wrap without laying out
+// the pages (Document::wrapsAlone); a text asked about again in the same fonts and room is not
+// laid out again.
+quint64 paragraphsAlone();
 // Pieces in which the bodies of documents were put into their pages in this process: each
 // lays out what is put in, and a little of what was in before.
 quint64 pagePieces();

@@ -418,6 +418,8 @@ struct ZipArchiv::Impl {
     std::unique_ptr<Ziel> ziel;
     // The unpack's target as its caller opened it (setArchivOrdner).
     OffenerOrdner entpackZiel;
+    // The folder it lies in, where the entries are unpacked beside it (setEntpackenDaneben).
+    OffenerOrdner entpackOben;
     static zip_int64_t zielCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd);
 };
 
@@ -685,6 +687,8 @@ void ZipArchiv::setArchivOrdner(const OffenerOrdner& ordner)
     ArchivOrdner = ordner.pfad();
 }
 
+void ZipArchiv::setEntpackenDaneben(const OffenerOrdner& oben) { d->entpackOben = oben.kopie(); }
+
 int ZipArchiv::ArchivAnlegen(const OffenerOrdner& ordner, const QString& name)
 {
     if (m_busy)
@@ -720,12 +724,6 @@ int ZipArchiv::ArchivAnlegen(const OffenerOrdner& ordner, const QString& name)
             return ZipFehlerAnlegen;
         }
     }
-    // Where it is written before it has its name.
-    ziel->lauf = LaufOrdnerNeben(ziel->ordner, &m_anlegenFehler);
-    if (!ziel->lauf) {
-        d->sperre.reset();
-        return ZipFehlerAnlegen;
-    }
     {
         // A new file made and removed beside the archive tells a write-protected or missing
         // medium at once. The archive's own name is not opened: what stands there is replaced
@@ -738,6 +736,12 @@ int ZipArchiv::ArchivAnlegen(const OffenerOrdner& ordner, const QString& name)
         }
         ::close(fd);
         ::unlinkat(ziel->ordner.fd(), probe.constData(), 0);
+    }
+    // Where it is written before it has its name (once the medium took a file).
+    ziel->lauf = LaufOrdnerNeben(ziel->ordner, &m_anlegenFehler);
+    if (!ziel->lauf) {
+        d->sperre.reset();
+        return ZipFehlerAnlegen;
     }
     // libzip writes the archive through a source of this program (Impl::zielCallback): into a
     // new file of the program in the folder opened, renamed to the archive's name when
@@ -1352,7 +1356,8 @@ struct ZipArchiv::Entpacken {
     QString basis;
     QString staging;
     OffenerOrdner ziel;           // the target folder, opened once
-    OffenerOrdner stagingOrdner;  // the staging folder, made and opened in it
+    OffenerOrdner stagingOrdner;  // the staging folder, made and opened in it (or beside it)
+    bool eigen = false;           // the staging folder is this account's alone
     QList<Bereit> bereit;
 };
 
@@ -1364,6 +1369,7 @@ int ZipArchiv::AllesEntpacken()
     m_ablehnung = {};
     m_zielFehlerNr = 0;
     m_zielFehlerText.clear();
+    m_pruefGrund.clear();
 
     Entpacken e;
     if (const int geprueft = entpackenPlanen(e); geprueft != ZipOk)
@@ -1397,10 +1403,20 @@ int ZipArchiv::AllesEntpacken()
         m_zielFehlerNr = e.ziel.fehlerNr();
         return ZipFehlerZiel;
     }
+    // Beside the target (the caller holds both), where that lies on the target's file system: the
+    // unpacked files are moved into it in one rename.
+    e.eigen = gehalten && d->entpackOben;
+    struct stat oben {}, ziel {};
+    bool daneben = e.eigen && ::fstat(d->entpackOben.fd(), &oben) == 0 && ::fstat(e.ziel.fd(), &ziel) == 0
+                   && oben.st_dev == ziel.st_dev;
     // The staging folder carries the program's token and lies under its lock in the folder
     // for as long as it is there, so that no other program's load takes it for left over.
-    const JournalSperre sperre(e.ziel);
-    if (!sperre.gehalten())
+    std::optional<JournalSperre> sperre;
+    const auto sperren = [&] {
+        sperre.emplace(e.ziel);
+        return sperre->gehalten();
+    };
+    if (!daneben && !sperren())
         return ZipFehlerZiel;
     for (const Entpacken::Aufgabe& a : e.aufgaben)
         e.dateien += a.ordner ? 0 : 1;
@@ -1409,14 +1425,29 @@ int ZipArchiv::AllesEntpacken()
     // the data first; only a complete archive is swapped in, as one journalled change.
     // Under a name no one can guess, made as a new folder: whatever stands there (a link
     // included) refuses it, and nothing is written where it leads.
-    // Made in the target as it was opened and entered from it, never through a link; held
-    // until the swap takes its files.
+    // Made in the target (or beside it) as it was opened and entered from it, never through a
+    // link; held until the swap takes its files.
     const QString stagingName = NebenDateiName(QStringLiteral("entpacken"));
-    if (NeuerOrdnerIn(e.ziel.fd(), DateinameBytes(stagingName)) != 0) {
+    const QByteArray stagingBytes = DateinameBytes(stagingName);
+    // Where this account may not write beside the target (a share that lets it write in the data
+    // folder alone), in the target, under its lock from the start.
+    bool gemacht = false;
+    if (daneben) {
+        gemacht = EigenerOrdnerIn(d->entpackOben.fd(), stagingBytes) == 0;
+        if (!gemacht && errno != EACCES && errno != EPERM && errno != EROFS) {
+            m_zielFehlerNr = errno;
+            return ZipFehlerZiel;
+        }
+        daneben = gemacht;
+        if (!daneben && !sperren())
+            return ZipFehlerZiel;
+    }
+    if (!gemacht && (e.eigen ? EigenerOrdnerIn(e.ziel.fd(), stagingBytes) : NeuerOrdnerIn(e.ziel.fd(), stagingBytes)) != 0) {
         m_zielFehlerNr = errno;
         return ZipFehlerZiel;
     }
-    e.stagingOrdner = OffenerOrdner::unterordner(e.ziel, stagingName, false);
+    const OffenerOrdner& stagingOben = daneben ? d->entpackOben : e.ziel;
+    e.stagingOrdner = OffenerOrdner::unterordner(stagingOben, stagingName, false);
     if (!e.stagingOrdner) {
         m_zielFehlerNr = e.stagingOrdner.fehlerNr();
         return ZipFehlerZiel;
@@ -1425,9 +1456,22 @@ int ZipArchiv::AllesEntpacken()
 
     m_busy = true;
     int result = inStagingEntpacken(e);
-    const bool vorDemTausch = result != ZipOk || !entpacktesSichern(e);
+    bool vorDemTausch = result != ZipOk || !entpacktesSichern(e);
     if (vorDemTausch && result == ZipOk)
         result = ZipFehlerZiel;
+    // What was unpacked is checked as a whole before anything is put in place.
+    if (result == ZipOk && entpacktPruefen) {
+        m_pruefGrund = entpacktPruefen(e.stagingOrdner);
+        if (!m_pruefGrund.isEmpty()) {
+            result = ZipFehlerGeprueft;
+            vorDemTausch = true;
+        }
+    }
+    // Only then is the folder beside the target moved into it, under the target's lock.
+    if (result == ZipOk && daneben && !(sperren() && stagingHinein(e))) {
+        result = ZipFehlerZiel;
+        vorDemTausch = true;
+    }
     if (result == ZipOk)
         result = entpacktesAustauschen(e);
     // Once the swap has begun, the staging folder is its business: after an interruption the
@@ -1504,7 +1548,8 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
 {
     std::vector<Entpacken::Aufgabe>& aufgaben = e.aufgaben;
     quint64& gesamt = e.gesamt;
-    quint64 gepackt = 0;
+    quint64 ungebunden = 0; // the files no bound of their kind holds, unpacked
+    quint64 gepackt = 0;    // the same, packed
     QString groesstes; // the largest file taken, named when the archive is packed too densely
     quint64 groesstesMass = 0;
     // The first entry found against each rule; the most serious rule is reported.
@@ -1548,25 +1593,34 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
         }
         // What a file of its kind can hold, as the caller knows it, by the size the directory
         // declares; its data are held to that size while they are unpacked.
-        if (eintragsGrenze && !verstoesse.contains(ZipAblehnung::UeberGrenze)) {
-            if (const ZipGrenze grenze = eintragsGrenze(z.pfad); st.size > grenze.bytes) {
+        bool begrenzt = false;
+        if (eintragsGrenze) {
+            const ZipGrenze grenze = eintragsGrenze(z.pfad);
+            if (st.size > grenze.bytes && !verstoesse.contains(ZipAblehnung::UeberGrenze)) {
                 verstoss(ZipAblehnung::UeberGrenze, {name});
                 ZipAblehnung& a = verstoesse[ZipAblehnung::UeberGrenze];
                 a.anzahl = qint64(std::min<quint64>(st.size, quint64(LLONG_MAX)));
                 a.grenze = grenze.bytes;
                 a.grenzeWie = grenze.wie;
             }
+            begrenzt = grenze.bytes > 0 && st.size <= grenze.bytes;
         }
         if (st.size > maxGesamtGroesse - gesamt) {
             verstoss(ZipAblehnung::ZuGross, {name});
             continue;
         }
         gesamt += st.size;
-        if (st.valid & ZIP_STAT_COMP_SIZE)
-            gepackt += st.comp_size;
-        if (groesstes.isEmpty() || st.size > groesstesMass) {
-            groesstes = name;
-            groesstesMass = st.size;
+        // A file within the bound of its kind is bounded by it, however densely it is packed (a
+        // remark file of the most a remark can hold, packed from a thousandth): only the others
+        // are measured by their packing.
+        if (!begrenzt) {
+            ungebunden += st.size;
+            if (st.valid & ZIP_STAT_COMP_SIZE)
+                gepackt += st.comp_size;
+            if (groesstes.isEmpty() || st.size > groesstesMass) {
+                groesstes = name;
+                groesstesMass = st.size;
+            }
         }
         aufgaben.push_back({zip_uint64_t(i), name, z.pfad, false, st.size,
                             (st.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(qint64(st.mtime))
@@ -1574,7 +1628,7 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
     }
     // Record files are mostly blanks and pack well, but not a thousandfold: far beyond that
     // ratio an archive is built to fill the disk.
-    if (gesamt > kVerhaeltnisAb && gesamt / std::max<quint64>(gepackt, 1) > maxVerhaeltnis)
+    if (ungebunden > kVerhaeltnisAb && ungebunden / std::max<quint64>(gepackt, 1) > maxVerhaeltnis)
         verstoss(ZipAblehnung::ZuDicht, {groesstes});
     static const std::pair<ZipAblehnung::Grund, int> rangfolge[] = {
         {ZipAblehnung::Unzulaessig, ZipFehlerUnsicher},       {ZipAblehnung::Verknuepfung, ZipFehlerUnsicher},
@@ -1661,6 +1715,10 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
         // opened, let alone followed.
         QFile aus(quelle);
         const int fd = NeueDateiOeffnen(*ordner, a.pfad.mid(schnitt + 1));
+        // A folder of this account alone gives no rights to the group: each file gets those of a
+        // new file at its name in the target.
+        if (fd >= 0 && e.eigen)
+            NeueDateiRechteGeben(fd, e.ziel.datei(a.pfad));
         if (fd < 0 || !aus.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             zielFehler();
             if (fd >= 0)
@@ -1721,6 +1779,32 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
         e.bereit << b;
     }
     return result;
+}
+
+// The staging folder made beside the target moved into it under its own name in one rename, and
+// taken on there as opened: the swap's journal names its files in the target.
+bool ZipArchiv::stagingHinein(Entpacken& e)
+{
+    const QString name = e.stagingOrdner.name();
+    struct stat st {};
+    if (::fstat(e.stagingOrdner.fd(), &st) != 0) {
+        m_zielFehlerNr = errno;
+        return false;
+    }
+    if (const int r = PlatzUmbenennen(Ordnerplatz(d->entpackOben, name), Ordnerplatz(e.ziel, name)); r != 0) {
+        m_zielFehlerNr = r;
+        return false;
+    }
+    OffenerOrdner drin = OffenerOrdner::unterordner(e.ziel, name, false);
+    if (!drin.ist(st.st_dev, st.st_ino)) {
+        m_zielFehlerNr = drin ? EXDEV : drin.fehlerNr();
+        return false;
+    }
+    e.stagingOrdner = std::move(drin);
+    e.staging = e.stagingOrdner.pfad();
+    for (Entpacken::Bereit& b : e.bereit)
+        b.quelle = e.staging + QLatin1Char('/') + b.rel;
+    return true;
 }
 
 // The swap deletes the old files once these stand: they must be on the disk by then. One

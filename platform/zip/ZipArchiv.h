@@ -66,6 +66,7 @@ enum ZipFehler : int {
     ZipFehlerDoppelt = 11,   // two entries land on one file or folder (see ZipAblehnung)
     ZipFehlerVerschluesselt = 12, // an entry is encrypted: nothing unpacked
     ZipFehlerNameZuLang = 13,     // a name part is longer than a file system takes: nothing unpacked
+    ZipFehlerGeprueft = 14,       // what was unpacked failed its caller's check (entpacktPruefen): nothing put in place
 };
 
 // Why ArchivOeffnen or AllesEntpacken refused an archive from outside, for the message: the
@@ -157,6 +158,18 @@ public:
     // made from it, whatever is put at its name meanwhile. Without it AllesEntpacken opens
     // ArchivOrdner once itself (made where missing).
     void setArchivOrdner(const OffenerOrdner& ordner);
+    // Unpacking beside the target set by setArchivOrdner: the entries are unpacked and verified in a
+    // folder of this run that only this account can enter (EigenerOrdnerIn), made in `oben`, the
+    // folder the target lies in as the caller opened it (in the target itself where `oben` lies on
+    // another file system), each with the rights it takes at its name; only once they passed
+    // entpacktPruefen is that folder moved into the target and its files put in place. Nothing of
+    // the target is touched before.
+    void setEntpackenDaneben(const OffenerOrdner& oben);
+    // Called by AllesEntpacken with the folder that holds every entry unpacked and verified, before
+    // anything is put in place: a refusal (in the user's words, naming the file and what is wrong
+    // with it) ends the unpack with ZipFehlerGeprueft and the target as it was (PruefGrund() tells
+    // it). Empty: no check.
+    std::function<QString(const OffenerOrdner& entpackt)> entpacktPruefen;
     // Kept for callers that set them; this implementation needs neither.
     int PackOption = 0;
     bool EntpackOption = false;
@@ -256,6 +269,9 @@ public:
     // The same in words where the swap of the unpacked files into place failed (its journal
     // or a rename, a full disk named as such); empty otherwise.
     const QString& ZielFehlerText() const { return m_zielFehlerText; }
+    // Why entpacktPruefen refused what the last AllesEntpacken unpacked (ZipFehlerGeprueft);
+    // empty otherwise.
+    const QString& PruefGrund() const { return m_pruefGrund; }
 
     // Progress event and what its handler reads.
     std::function<void()> Fortschritt;
@@ -275,6 +291,7 @@ private:
     int entpackenPlanen(Entpacken& e);
     int inStagingEntpacken(Entpacken& e);
     bool entpacktesSichern(const Entpacken& e);
+    bool stagingHinein(Entpacken& e);
     int entpacktesAustauschen(Entpacken& e);
 
     std::unique_ptr<Impl> d;
@@ -286,6 +303,7 @@ private:
     int m_zielFehlerNr = 0;
     int m_schreibFehlerNr = 0;
     QString m_zielFehlerText;
+    QString m_pruefGrund;
     bool m_cancel = false;
     bool m_busy = false;
 };

@@ -48,13 +48,40 @@ qint64 klassenSaetze(VlGlobal& g)
     return laenge >= 0 ? laenge / KlassenSatz::Laenge : -1;
 }
 
-// Why the directory disagrees with itself or with the class records; empty when sound. The
-// rebuild makes record i of KLALISTN.PNT entry i, so every class record is named exactly once.
-QString verzeichnisWiderspruch(VlGlobal& g, qint64 dateiLaenge, int n, const std::vector<quint8>& satzNr)
+// A value read from the directory or a pupil list, and the range the load allows it.
+struct Wert {
+    QString feld;
+    qint64 wert, min, max;
+    bool gut() const { return wert >= min && wert <= max; }
+};
+
+// The values the directory's load checks the range of: the number of its entries, and each
+// entry's class record number (one byte, 0 naming none).
+Wert klassenAnzahl(qint64 n) { return {QStringLiteral("Anzahl der Klassen"), n, 0, MaxKlassen}; }
+Wert klassenSatzNr(const QString& name, int nr)
+{
+    return {QStringLiteral("Satznummer der Klasse %1").arg(name.trimmed()), nr, 1, MaxKlassen};
+}
+// The values a pupil list's read checks the range of: its count, and each of its record
+// numbers (`i` from 1).
+Wert schuelerAnzahl(const KlassenSatz& k)
+{
+    return {QStringLiteral("Schülerzahl der Klasse %1").arg(k.wert(KlassenSatz::K_NAME)), k.zahl(KlassenSatz::L_ANZAHL), 0,
+            KlassenSatz::MaxSchueler};
+}
+Wert schuelerSatzNr(const KlassenSatz& k, int i)
+{
+    return {QStringLiteral("Schüler %1 der Klasse %2").arg(i).arg(k.wert(KlassenSatz::K_NAME)), k.satzNr(i), 1,
+            Zeigerliste::Grenze};
+}
+
+// Why the directory disagrees with itself or with the class records (`saetze` of them; -1: not
+// known); empty when sound. The rebuild makes record i of KLALISTN.PNT entry i, so every class
+// record is named exactly once.
+QString verzeichnisWiderspruch(qint64 dateiLaenge, int n, const std::vector<quint8>& satzNr, qint64 saetze)
 {
     if (dateiLaenge % KlVerzEintrag::Laenge != 0)
         return QStringLiteral("ihre Länge (%1 Bytes) ist kein Vielfaches von %2").arg(dateiLaenge).arg(KlVerzEintrag::Laenge);
-    const qint64 saetze = klassenSaetze(g);
     if (saetze < 0)
         return QString();
     std::vector<bool> gesehen(size_t(MaxKlassen) + 1, false);
@@ -96,7 +123,7 @@ bool KlVerzLaden(VlGlobal& g)
     }
     const qint64 dateiLaenge = g.Dateien.laenge(nr);
     const qint64 n = dateiLaenge / KlVerzEintrag::Laenge;
-    if (!WertPruefen(n, 0, MaxKlassen, kKlavern, QStringLiteral("Anzahl der Klassen"))) {
+    if (const Wert w = klassenAnzahl(n); !WertPruefen(w.wert, w.min, w.max, kKlavern, w.feld)) {
         DatensatzSchliessen(g);
         return false;
     }
@@ -112,8 +139,8 @@ bool KlVerzLaden(VlGlobal& g)
         namen[size_t(i)] = e.text(KlVerzEintrag::KlVerzName);
         satzNr[size_t(i)] = quint8(e.zahl(KlVerzEintrag::KlVerzSatzNr));
         pos[size_t(i)] = quint8(e.zahl(KlVerzEintrag::KlVerzPos));
-        if (!WertPruefen(satzNr[size_t(i)], 1, MaxKlassen, kKlavern,
-                         QStringLiteral("Satznummer der Klasse %1").arg(namen[size_t(i)].trimmed()))) {
+        if (const Wert w = klassenSatzNr(namen[size_t(i)], satzNr[size_t(i)]);
+            !WertPruefen(w.wert, w.min, w.max, kKlavern, w.feld)) {
             DatensatzSchliessen(g);
             return false;
         }
@@ -123,7 +150,7 @@ bool KlVerzLaden(VlGlobal& g)
     const QString pfad = klavernPfad(g);
     AenderungBeenden(g, pfad);
     StandMerken(g, pfad, GewoehnlicheDateiLesen(DateiPfad(pfad), GeteilteDateiHoechstens).inhalt);
-    const QString grund = verzeichnisWiderspruch(g, dateiLaenge, int(n), satzNr);
+    const QString grund = verzeichnisWiderspruch(dateiLaenge, int(n), satzNr, klassenSaetze(g));
     g.KlVerzGesperrt = !grund.isEmpty();
     if (g.KlVerzGesperrt)
         MeldeFehlerhafteDatei(kKlavern, grund);
@@ -248,8 +275,7 @@ bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, K
         return false;
     const KlassenSatz& k = g.AktKlasse;
     const int n = k.zahl(KlassenSatz::L_ANZAHL);
-    if (!WertPruefen(n, 0, KlassenSatz::MaxSchueler, kKlalistn,
-                     QStringLiteral("Schülerzahl der Klasse %1").arg(k.wert(KlassenSatz::K_NAME))))
+    if (const Wert w = schuelerAnzahl(k); !WertPruefen(w.wert, w.min, w.max, kKlalistn, w.feld))
         return false;
     for (int i = 1; i <= n; ++i) {
         const int r = k.satzNr(i);
@@ -257,8 +283,7 @@ bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, K
         // for every new pupil and every list.
         if (r >= 1 && r <= Zeigerliste::Grenze)
             continue;
-        if (!WertPruefen(r, 1, Zeigerliste::Grenze, kKlalistn,
-                         QStringLiteral("Schüler %1 der Klasse %2").arg(i).arg(k.wert(KlassenSatz::K_NAME))))
+        if (const Wert w = schuelerSatzNr(k, i); !WertPruefen(w.wert, w.min, w.max, kKlalistn, w.feld))
             return false;
     }
     StandMerken(g, listenSchluessel(g, satzNr), listenBytes(k));
@@ -269,6 +294,44 @@ bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, K
     for (int i = 1; i <= n; ++i)
         codes[size_t(i)] = qint16(k.satzNr(i));
     return true;
+}
+
+QString KlVerzBefund(const QByteArray& verzeichnis, const QByteArray& klassen)
+{
+    const qint64 n = verzeichnis.size() / KlVerzEintrag::Laenge;
+    if (const Wert w = klassenAnzahl(n); !w.gut())
+        return QStringLiteral("sie enthält einen ungültigen Wert: ") + UngueltigerWertZeile(w.feld, w.wert, w.min, w.max);
+    std::vector<quint8> satzNr(size_t(n) + 1, 0);
+    KlVerzEintrag e;
+    for (int i = 1; i <= n; ++i) {
+        e.setRoh(verzeichnis.mid(qsizetype(i - 1) * KlVerzEintrag::Laenge, KlVerzEintrag::Laenge));
+        const Wert w = klassenSatzNr(e.text(KlVerzEintrag::KlVerzName), e.zahl(KlVerzEintrag::KlVerzSatzNr));
+        if (!w.gut())
+            return QStringLiteral("sie enthält einen ungültigen Wert: ") + UngueltigerWertZeile(w.feld, w.wert, w.min, w.max);
+        satzNr[size_t(i)] = quint8(w.wert);
+    }
+    return verzeichnisWiderspruch(verzeichnis.size(), int(n), satzNr, klassen.size() / KlassenSatz::Laenge);
+}
+
+QString KlListeBefund(const KlassenSatz& k, qint64 schuelerSaetze)
+{
+    if (const Wert w = schuelerAnzahl(k); !w.gut())
+        return QStringLiteral("sie enthält einen ungültigen Wert: ") + UngueltigerWertZeile(w.feld, w.wert, w.min, w.max);
+    const int n = k.zahl(KlassenSatz::L_ANZAHL);
+    for (int i = 1; i <= n; ++i) {
+        const Wert w = schuelerSatzNr(k, i);
+        if (!w.gut())
+            return QStringLiteral("sie enthält einen ungültigen Wert: ") + UngueltigerWertZeile(w.feld, w.wert, w.min, w.max);
+        // Each pupil of the list is a record of the pupils' file: a list naming one beyond its end
+        // shows a nameless pupil.
+        if (w.wert > schuelerSaetze)
+            return QStringLiteral("die Klasse %1 nennt als Schüler %2 den Satz %3, die Datei DZSN.DAT hat nur %4 Sätze")
+                .arg(k.wert(KlassenSatz::K_NAME).trimmed())
+                .arg(i)
+                .arg(w.wert)
+                .arg(schuelerSaetze);
+    }
+    return QString();
 }
 
 bool KlListeVorbereiten(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& ordnung, const KlListe& codes)

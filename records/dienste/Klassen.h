@@ -62,6 +62,10 @@ struct KlOrdnung {
 // pupil lists are not written through it (KlVerzSchreiben, KlasseAnlegen, KlListeSchreiben
 // and the pupil insert refuse with a message) until the reorganisation rebuilds it.
 bool KlVerzLaden(VlGlobal& g);
+// What the load finds wrong with the class directory of the content `verzeichnis` over the class
+// records of the content `klassen` (the range checks and comparisons of KlVerzLaden), in the words
+// of its message; empty when it finds nothing. For a data set that is not loaded.
+QString KlVerzBefund(const QByteArray& verzeichnis, const QByteArray& klassen);
 
 // False, with a message sending the user to the reorganisation, while the directory is
 // locked (KlVerzGesperrt): nothing is written through it then.
@@ -98,6 +102,9 @@ bool KlasseAnlegen(VlGlobal& g, const QString& name, quint8 pos);
 // pupil list: the count, the order bytes and codes(1..count). False after a file error, and
 // (with a message) when the count lies outside 0..172 or an entry outside 1..32767.
 bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, KlListe& codes);
+// What is wrong with the pupil list of the class record `k` (the range checks of KlListeLesen,
+// and each pupil a record of a pupils' file of `schuelerSaetze` records); empty when nothing.
+QString KlListeBefund(const KlassenSatz& k, qint64 schuelerSaetze);
 
 // Rereads class record satzNr into AktKlasse, replaces the count, the order bytes and entries
 // 1 to anzahl of its pupil list (the rest of the list and every other field keep their

@@ -705,30 +705,33 @@ void setLaufresteEntfernen(std::function<void(const VlGlobal& g)> entfernen) { l
 void setBemerkungsfeldBenenner(BemerkungsfeldBenenner benenner) { bemerkungsfeldBenenner() = std::move(benenner); }
 
 namespace {
-LadeErgebnis datensatzLaden(VlGlobal& g);
+LadeErgebnis datensatzLaden(VlGlobal& g, QString* verschoben);
 } // namespace
 
-LadeErgebnis LadeDaten(VlGlobal& g)
+LadeErgebnis LadeDaten(VlGlobal& g, QString* verschoben)
 {
     g.DatensatzGeladen = false;
-    const LadeErgebnis e = datensatzLaden(g);
+    const LadeErgebnis e = datensatzLaden(g, verschoben);
     g.DatensatzGeladen = e != LadeErgebnis::Beenden;
     return e;
 }
 
 namespace {
 
-LadeErgebnis datensatzLaden(VlGlobal& g)
+LadeErgebnis datensatzLaden(VlGlobal& g, QString* verschoben)
 {
     // From here on every file of the folder is reached from the folder, never through a link
     // on the way or at its name that leads out of it (platform/journal/Datenordner.h).
     // The folder is opened here once and held until the set is closed. A set loaded again while
     // its folder is still held (DatensatzSchliessenImOrdner) goes on in the folder held: never
     // in another one put at its name meanwhile, which is not opened at all (its caller names it,
-    // DatenordnerErsetztGrund, and offers another data set).
+    // DatenordnerVerschobenText, and offers another data set).
     if (DatensatzImOrdnerGeschlossen(g) && DatenordnerGehalten(g.DatPfad)) {
-        if (!DatenordnerErsetztGrund(g.DatPfad).isEmpty())
+        if (const QString text = DatenordnerVerschobenText(g.DatPfad); !text.isEmpty()) {
+            if (verschoben)
+                *verschoben = text;
             return LadeErgebnis::Beenden;
+        }
     } else if (const QString grund = DatenordnerEintragen(g.DatPfad); !grund.isEmpty()) {
         msgBox(grund, AnwendungsTitel, MsgIcon::Critical);
         return LadeErgebnis::Beenden;

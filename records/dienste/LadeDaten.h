@@ -25,12 +25,14 @@ enum class LadeErgebnis {
                // always said why: who holds the set, or that the user kept the lock or
                // registration of a program that no longer runs. Or the set was loaded again while
                // its folder is held and the folder's name leads elsewhere now: nothing was opened
-               // and nothing said; the caller names it (DatenordnerErsetztGrund).
+               // and nothing said; the caller names it (LadeDaten's `verschoben`).
 };
 
 // A data set closed by DatensatzSchliessenImOrdner to be loaded again is loaded from the folder
-// held while its name leads to it, and its folder is never opened again by its name.
-LadeErgebnis LadeDaten(VlGlobal& g);
+// held while its name leads to it, and its folder is never opened again by its name. Where it
+// leads elsewhere the load ends with nothing said; `verschoben` (when given) then gets what
+// happened to the folder, in words (DatenordnerVerschobenText), for the caller's one box.
+LadeErgebnis LadeDaten(VlGlobal& g, QString* verschoben = nullptr);
 
 // A refused journal offers its ways out before the program ends, each only where it can work:
 // its kept copies put back (JournalKopienZuruecklegen; not where that way would refuse, as over

@@ -362,13 +362,66 @@ QString BemSlSchluessel(const BemerkSatz& s) { return keyRaw(ZeigerArt::BemerkSl
 
 namespace {
 
+// The first value of an index out of its range, as the load's range checks find it.
+struct Bereichsfehler {
+    bool da = false;
+    QString feld;
+    qint64 wert = 0, min = 0, max = 0;
+};
+
+// The list `L` (emptied) taken from `bytes`, the content of the index `art`, range-checked:
+// more slots than the format holds, a live slot outside 1..Max or a freed one outside
+// -Max..-1 (BemerkSl.PNT: any slot below 1) lock it, and the first such value is told.
+Bereichsfehler listeAus(ZeigerArt art, const QByteArray& bytes, Zeigerliste& L)
+{
+    Bereichsfehler f;
+    qint64 t = bytes.size() / 2;
+    if (t > Zeigerliste::Grenze) {
+        f = {true, QStringLiteral("Anzahl der Einträge"), t, 0, Zeigerliste::Grenze};
+        L.Gesperrt = true;
+        t = Zeigerliste::Grenze;
+    }
+    const int T = int(t);
+    L.platzFuer(T);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    int U = 0;
+    for (int i = 1; i <= T; ++i) {
+        const qint16 v = qint16(quint16(p[2 * (i - 1)] | (p[2 * (i - 1) + 1] << 8)));
+        L.Index[size_t(i)] = v;
+        if (v > 0)
+            U = i;
+    }
+    L.Max = qint16(T);
+    L.Anzahl = qint16(art == ZeigerArt::BemerkSl ? T : U);
+    if (L.Gesperrt)
+        return f;
+    for (int i = 1; i <= T; ++i) {
+        const int v = L.Index[size_t(i)];
+        int lo, hi;
+        if (art == ZeigerArt::BemerkSl) {
+            lo = 1;
+            hi = Zeigerliste::Grenze;
+        } else if (i <= U) {
+            lo = 1;
+            hi = T;
+        } else {
+            lo = -T;
+            hi = -1;
+        }
+        if (v < lo || v > hi) {
+            L.Gesperrt = true;
+            return {true, QStringLiteral("Eintrag %1").arg(i), v, lo, hi};
+        }
+    }
+    return f;
+}
+
 // What the range checks cannot see: every record number may occur only once, a live one must
 // name a record of the data file, and a freed one must not name a record that is still live
 // there. A damaged index that passed would hand out a live pupil's number to the next new
 // one. The reason, empty when the index is sound. With `daten` the data file is that content,
 // not the file at its name, found at `datPfad`.
-QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L, const QByteArray* daten,
-                          const QString& datPfad)
+QString zeigerWiderspruch(ZeigerArt art, const Zeigerliste& L, const QByteArray* daten, const QString& datPfad)
 {
     const int T = L.Max;
     const int U = L.Anzahl;
@@ -487,48 +540,10 @@ namespace {
 bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray& bytes, const QByteArray* daten)
 {
     Zeigerliste& L = ZeigerlisteVon(g, art);
-    const QString name = ZeigerDateiName(art);
     StandMerken(g, path, bytes);
-    qint64 t = bytes.size() / 2;
-    if (!WertPruefen(t, 0, Zeigerliste::Grenze, name, QStringLiteral("Anzahl der Einträge"))) {
-        L.Gesperrt = true;
-        t = Zeigerliste::Grenze;
-    }
-    const int T = int(t);
-    L.platzFuer(T);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    int U = 0;
-    for (int i = 1; i <= T; ++i) {
-        const qint16 v = qint16(quint16(p[2 * (i - 1)] | (p[2 * (i - 1) + 1] << 8)));
-        L.Index[size_t(i)] = v;
-        if (v > 0)
-            U = i;
-    }
-    L.Max = qint16(T);
-    L.Anzahl = qint16(art == ZeigerArt::BemerkSl ? T : U);
-
-    // Range checks: one message for the first value out of range.
-    if (!L.Gesperrt) {
-        for (int i = 1; i <= T; ++i) {
-            const int v = L.Index[size_t(i)];
-            int lo, hi;
-            if (art == ZeigerArt::BemerkSl) {
-                lo = 1;
-                hi = Zeigerliste::Grenze;
-            } else if (i <= U) {
-                lo = 1;
-                hi = T;
-            } else {
-                lo = -T;
-                hi = -1;
-            }
-            if (v < lo || v > hi) {
-                WertPruefen(v, lo, hi, name, QStringLiteral("Eintrag %1").arg(i));
-                L.Gesperrt = true;
-                break;
-            }
-        }
-    }
+    // One message for the first value out of range.
+    if (const Bereichsfehler f = listeAus(art, bytes, L); f.da)
+        WertPruefen(f.wert, f.min, f.max, ZeigerDateiName(art), f.feld);
     // What stands at the data file's name and is no plain file (a pipe, a device, a folder, a
     // link out of its folder) is named as what it is, at its own name: the index is not at
     // fault, and is kept; every read and write of the data file refuses it, and this box is
@@ -542,9 +557,9 @@ bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray
         return false;
     }
     if (!L.Gesperrt) {
-        const QString grund = zeigerWiderspruch(g, art, L, daten, datPfad);
+        const QString grund = zeigerWiderspruch(art, L, daten, datPfad);
         if (!grund.isEmpty()) {
-            MeldeFehlerhafteDatei(name, grund);
+            MeldeFehlerhafteDatei(ZeigerDateiName(art), grund);
             L.Gesperrt = true;
         }
     }
@@ -552,6 +567,14 @@ bool zeigerAus(VlGlobal& g, ZeigerArt art, const QString& path, const QByteArray
 }
 
 } // namespace
+
+QString ZeigerBefund(ZeigerArt art, const QByteArray& index, const QByteArray& daten)
+{
+    Zeigerliste L;
+    if (const Bereichsfehler f = listeAus(art, index, L); f.da)
+        return QStringLiteral("sie enthält einen ungültigen Wert: ") + UngueltigerWertZeile(f.feld, f.wert, f.min, f.max);
+    return zeigerWiderspruch(art, L, &daten, QString());
+}
 
 bool ZeigerAenderungBeginnen(VlGlobal& g, ZeigerArt art)
 {

@@ -58,6 +58,12 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art);
 // `daten` checked against that content of its data file (read by the caller as a plain file
 // within its kind's bound), which nothing then reads or looks at by its name.
 bool ZeigerLadenAus(VlGlobal& g, ZeigerArt art, const QByteArray& bytes, const QByteArray* daten = nullptr);
+// What the load finds wrong with the index `art` of the content `index` over its data file of the
+// content `daten` (the checks of ZeigerLaden: its range checks, then its record numbers against
+// each other and against the records of the data file), in the words of its message ("Eintrag 3
+// nennt Satz 40, die Datei DZSN.DAT hat nur 21 Sätze"); empty when the load finds nothing. For
+// a data set that is not loaded: what a restore brings is checked so before it is put in place.
+QString ZeigerBefund(ZeigerArt art, const QByteArray& index, const QByteArray& daten);
 
 inline bool LadePntDZSN(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::DZSN); }
 inline bool LadePntFaecher(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::Faecher); }

@@ -361,30 +361,57 @@ WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(Vl
 
 // --- The data set loaded again ----------------------------------------------------------------
 
+namespace {
+
+// The one box after the data set could not be loaded again: `text` (what happened to the data
+// folder, or that no data set stands in it, and the ask for another), then what "Abbrechen"
+// does. Its "OK" offers the data-file dialog; true when another data set is loaded.
+bool datensatzWaehlen(VlGlobal& g, const MenueUmgebung& u, const QString& text)
+{
+    if (msgBox(text + kCrLf + QStringLiteral("Ohne Datensatz wird das Programm beendet."),
+               AnwendungsTitel, MsgIcon::Critical, MsgButtons::OkCancel)
+        != MsgAnswer::Ok)
+        return false;
+    return andereDatendateiLaden(g, u.passwort, u.abschluss) == Wahl::Geladen;
+}
+
+// Why no data set stands in the folder held: the folder moved away or replaced first, where
+// the folder's name leads elsewhere now; else that its data set is gone.
+QString keinDatensatzText(const QString& datPfad)
+{
+    if (const QString verschoben = DatenordnerVerschobenText(datPfad); !verschoben.isEmpty())
+        return DatensatzWaehlenText(verschoben);
+    return KeinDatensatzText(datPfad);
+}
+
+} // namespace
+
 bool DatensatzWiederLaden(VlGlobal& g, const MenueUmgebung& u)
 {
-    // A folder held whose name leads elsewhere now is not loaded (LadeDaten), nor one that holds
-    // no data set any more (whose files the load would not find).
-    if (DatensatzVorhanden(g.DatPfad) && LadeDaten(g) != LadeErgebnis::Beenden)
+    // Each question about the data set is asked once, and the reload goes on from its answer:
+    // whether a set stands in the folder held, then the load, which asks whether the folder's
+    // name still leads to the folder held (nothing at its name is loaded) and says what it met.
+    if (!DatensatzVorhanden(g.DatPfad))
+        return datensatzWaehlen(g, u, keinDatensatzText(g.DatPfad));
+    QString verschoben;
+    if (LadeDaten(g, &verschoben) != LadeErgebnis::Beenden)
         return true;
-    return DatensatzWiederFinden(g, u);
+    if (verschoben.isEmpty())
+        return false; // the load said why
+    return datensatzWaehlen(g, u, DatensatzWaehlenText(verschoben));
 }
 
 bool DatensatzWiederFinden(VlGlobal& g, const MenueUmgebung& u)
 {
     // The folder moved away or replaced, or its data set gone: said, with the way on.
     QString text;
-    if (const QString ersetzt = DatenordnerErsetztGrund(g.DatPfad); !ersetzt.isEmpty())
-        text = DatensatzWaehlenText(ersetzt);
+    if (const QString verschoben = DatenordnerVerschobenText(g.DatPfad); !verschoben.isEmpty())
+        text = DatensatzWaehlenText(verschoben);
     else if (!DatensatzVorhanden(g.DatPfad))
         text = KeinDatensatzText(g.DatPfad);
     else
         return false; // the load failed otherwise, and said why
-    if (msgBox(text + kCrLf + QStringLiteral("Ohne Datensatz wird das Programm beendet."), AnwendungsTitel, MsgIcon::Critical,
-               MsgButtons::OkCancel)
-        != MsgAnswer::Ok)
-        return false;
-    return andereDatendateiLaden(g, u.passwort, u.abschluss) == Wahl::Geladen;
+    return datensatzWaehlen(g, u, text);
 }
 
 } // namespace velto

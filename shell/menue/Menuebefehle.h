@@ -123,17 +123,20 @@ WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(Vl
 // --- The data set loaded again ---
 
 // Loads the data set of g again after its files were closed with its folder held
-// (DatensatzSchliessenImOrdner): from the folder held (LadeDaten). Where the folder's name leads
-// elsewhere now, or no data set stands in it, or the load fails: DatensatzWiederFinden. True when
-// a data set is loaded.
+// (DatensatzSchliessenImOrdner): from the folder held (LadeDaten). Each question about the set is
+// asked once and the reload goes on from its answer: no data set in the folder held, or the
+// folder's name leading elsewhere now (moved away, another folder or a link put there), is said in
+// one box that names where the folder held stands now, and its "OK" offers the data-file dialog
+// (as DatensatzWiederFinden); a load that fails otherwise has said why. True when a data set is
+// loaded.
 bool DatensatzWiederLaden(VlGlobal& g, const MenueUmgebung& u);
 // After the data set could not be loaded again: where the name of the data folder the set held
 // leads elsewhere now (moved away, another folder or a link put there) or no data set stands in
-// it, one box says so, and its "OK" offers the data-file dialog, the data set chosen there
-// loaded with its password and the start-up's tail (u.passwort, u.abschluss); nothing at the
-// folder's name is loaded unasked. True when another data set is loaded. False, and the program
-// ends, when the box or the dialog was cancelled, or the load failed for another reason (its
-// boxes said why).
+// it, one box says so (the folder moved first, naming where it stands now), and its "OK" offers
+// the data-file dialog, the data set chosen there loaded with its password and the start-up's
+// tail (u.passwort, u.abschluss); nothing at the folder's name is loaded unasked. True when
+// another data set is loaded. False, and the program ends, when the box or the dialog was
+// cancelled, or the load failed for another reason (its boxes said why).
 bool DatensatzWiederFinden(VlGlobal& g, const MenueUmgebung& u);
 
 } // namespace velto

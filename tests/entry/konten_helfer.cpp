@@ -17,8 +17,8 @@
 //   konten_helfer <data> <program folder> einlesen <teacher's folder> <step>
 //       reads the class back from the teacher's folder;
 //       with <step> a number from 0, every file operation from that one on fails and does
-//       nothing, as if the program were killed there; -1 or "-": none. Says "operationen <n>" (the
-//       operations the change made or tried) and "ok" or "fehler <text>".
+//       nothing, as if the program were killed there (and it ends so); -1 or "-": none. Says
+//       "operationen <n>" (the operations the change made or tried) and "ok" or "fehler <text>".
 //   konten_helfer <data> <program folder> zurueckholen - -
 //       opens the data set answering a refused change with "Letzte Sicherung zurückholen";
 //   konten_helfer <data> <program folder> laden <pos,pos,...> -
@@ -40,7 +40,8 @@
 //       exports the first class into the archive; "toeten": the program dies in the export, its
 //       files written into its work folder, as one killed there.
 //   konten_helfer <data> <program folder> archiveinlesen <archive> toeten|-
-//       reads the class archive back; "toeten": the program dies while it unpacks.
+//       reads the class archive back; "toeten": the program dies while it unpacks, a file it
+//       unpacked standing in the staging folder of its run.
 //   konten_helfer <data> <program folder> beiseitelegen - -
 //       opens the data set and sets a refused change aside.
 //   konten_helfer <data> <program folder> lesen <folder> -
@@ -69,6 +70,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <unistd.h>
 
@@ -144,6 +146,8 @@ int main(int argc, char** argv)
         return 3;
     ScriptedDialogsGuard dialoge;
     SicherungsAuswegEinrichten();
+    // The load sweeps what killed runs of the account left, as the program's does.
+    setLaufresteEntfernen(KlassenLaufresteEntfernen);
     const QString vorgang = a.at(3);
     if (vorgang == QLatin1String("zurueckholen"))
         dialoge->answerCaption(QStringLiteral("Letzte Sicherung zurückholen"));
@@ -229,10 +233,15 @@ int main(int argc, char** argv)
         ok = KlasseAusgeben(g, 1, a.at(5) == QLatin1String("toeten") ? QString() : a.at(4), TransportUmgebung{});
     } else if (vorgang == QLatin1String("archiveinlesen")) {
         TransportUmgebung u;
+        // Killed once a file it unpacked stands in the staging folder of its run.
         if (a.at(5) == QLatin1String("toeten"))
-            u.fortschritt = [](ZipArchiv&) {
-                std::fflush(stdout);
-                ::_exit(0);
+            u.fortschritt = [daten = g.DatPfad](ZipArchiv&) {
+                QDirIterator it(daten + QStringLiteral("tempaq"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                while (it.hasNext())
+                    if (it.next().contains(QLatin1String("-entpacken/"))) {
+                        std::fflush(stdout);
+                        ::_exit(0);
+                    }
             };
         ok = KlassenArchivEinlesen(g, a.at(4), u);
     } else if (vorgang == QLatin1String("laden")) {
@@ -275,6 +284,12 @@ int main(int argc, char** argv)
         sag(ok && !fs.tot() ? QByteArray("ok") : "fehler " + zeile(fehler));
     }
     kaesten();
+    // A program killed at a step ends as one: nothing it would do at its end is done (its book of
+    // the folders it made stays for its account's next run).
+    if (fs.tot()) {
+        std::fflush(stdout);
+        ::_exit(0);
+    }
     AnwesenheitAbmelden(g);
     return 0;
 }

@@ -9,8 +9,9 @@
 // class into "<archive folder>/Klasse<i>.zip" and its read-back, the backup of the data set,
 // "Daten sichern" into "<archive folder>/Datensatz<i>.zip", and the restore of one of the last two
 // (taken in turn; the data set is as it was when both were made) into the data folder, as the
-// menu's restore does it, then the operations of the data set held (gehaltenerSchritt): the set
-// loaded again as "Erfassen" loads it. Each says "ok <kind> <i> <every box it showed>" when the program took it for done (its success message or its
+// menu's restore does it, then the operations of the data set held through the main menu
+// (gehaltenerSchritt): the set loaded again as "Erfassen" loads it, "Daten sichern", the export of
+// the class and the restore of what "Daten sichern" made. Each says "ok <kind> <i> <every box it showed>" when the program took it for done (its success message or its
 // result), or "abgelehnt <kind> <i> <every box it showed and its reason>"; a load or a class
 // list read that failed before operation <i> says "abgelehnt laden|liste <i> <boxes>"; a restore
 // whose archive was not made says "uebersprungen zurueck <i>", one the program took for done
@@ -26,6 +27,9 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/DateiOeffnen.h"
+#include "shell/Datensatzdateien.h"
+#include "shell/Register.h"
+#include "shell/menue/Menue.h"
 #include "shell/menue/Menuebefehle.h"
 #include "platform/zip/ZipArchiv.h"
 #include "shell/Sicherung.h"
@@ -36,7 +40,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QTemporaryFile>
 #include <QThread>
+
+#include <algorithm>
+#include <functional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -94,20 +102,145 @@ QStringList nichtWieImArchiv(const QString& archiv, const QString& ordner)
     return ab;
 }
 
-// The operations of the data set held, after those of the round's table: the set loaded again
-// from the folder it holds, as "Zeugnisse -> Erfassen" loads it (where the folder's name leads
-// elsewhere for a moment, the box names it and the data-file dialog, which nobody answers, is
-// cancelled). Their kind and whether the program took them for done.
-constexpr int GehalteneSchritte = 1;
-bool gehaltenerSchritt(VlGlobal& g, int schritt, QByteArray* art)
+// The archive `pfad` as it stands at its name, no link followed (tried again while the other
+// account has a link at its name for a moment): empty where it is not the program's archive of a
+// data set (a link, the other account's file, an archive without what `mangel` asks), else what
+// it holds; `warum` says why not.
+bool archivDesProgramms(const QString& pfad, const std::function<QStringList(const QList<ZipEintrag>&)>& mangel,
+                        QByteArray* warum)
 {
+    const QByteArray roh = imOrdner(QFileInfo(pfad).path(), QFileInfo(pfad).fileName());
+    if (!roh.startsWith("PK")) {
+        *warum = "kein Archiv: " + roh.left(20);
+        return false;
+    }
+    QTemporaryFile kopie;
+    if (!kopie.open() || kopie.write(roh) != roh.size() || !kopie.flush()) {
+        *warum = "nicht zu kopieren";
+        return false;
+    }
+    ZipArchiv z;
+    if (z.ArchivOeffnen(kopie.fileName()) != ZipOk) {
+        *warum = "nicht zu öffnen";
+        return false;
+    }
+    QStringList fehlt = mangel(z.Eintraege());
+    for (const ZipEintrag& e : z.Eintraege()) {
+        QByteArray inhalt;
+        if (!e.ordner && (z.EintragLesen(e.name, inhalt, quint64(1) << 26) != ZipOk || inhalt.startsWith("GEHEIM ")))
+            fehlt << e.name + QStringLiteral(" (fremd)");
+    }
+    z.ArchivSchliessen();
+    *warum = zeile(fehlt.join(QLatin1Char(' ')));
+    return fehlt.isEmpty();
+}
+
+// The windows of the main menu the operations of the data set held open, each doing what its
+// button does: "Daten sichern" packs the data set into the name the user gave, "Sicherung
+// zurückholen" restores that archive into the data folder (the question whether to replace the
+// data there answered yes), the export of a class packs the first class. `erfolg`: whether the
+// program took the window's action for done.
+struct MenueFenster {
+    FensterRegister fenster;
+    QString archiv; // the name the user gives the archive of the next pack or export, or restores
+    bool erfolg = false;
+
+    MenueFenster()
+    {
+        fenster.anmelden(QStringLiteral("SichDZS1"), [this](VlGlobal& g, const FensterAufruf& a) {
+            if (a.einrichtung == QLatin1String("Sichern")) {
+                erfolg = DatensatzPacken(g, archiv, TransportUmgebung{});
+            } else {
+                dialoge()->answerMessage(MsgAnswer::Ok);
+                QString ordner = g.DatPfad;
+                erfolg = DatensatzEntpacken(g, archiv, ordner, TransportUmgebung{}) == EntpackErgebnis::Entpackt;
+            }
+            FensterAntwort antwort;
+            antwort.abgebrochen = !erfolg;
+            return antwort;
+        });
+        fenster.anmelden(QStringLiteral("ZurueckS"), [this](VlGlobal& g, const FensterAufruf&) {
+            erfolg = KlasseAusgeben(g, 1, archiv, TransportUmgebung{});
+            FensterAntwort antwort;
+            antwort.abgebrochen = !erfolg;
+            return antwort;
+        });
+    }
+    static ScriptedDialogs* dialoge() { return dynamic_cast<ScriptedDialogs*>(installedDialogs()); }
+};
+
+// The operations of the data set held, after those of the round's table, each through the main
+// menu as a user starts it: the set loaded again from the folder it holds, as "Zeugnisse ->
+// Erfassen" loads it (where the folder's name leads elsewhere for a moment, the box names it and
+// the data-file dialog, which nobody answers, is cancelled); "Daten sichern" into the archive
+// folder; the export of the first class; the restore of the archive "Daten sichern" made. Their
+// kind and whether the program took them for done; a pack or an export taken for done whose
+// archive is not the program's at its name says so ("nicht-gelandet <kind> <i> <why>"), and so
+// does a restore whose data folder does not hold every file of the archive as the archive holds it.
+constexpr int GehalteneSchritte = 4;
+bool gehaltenerSchritt(VlGlobal& g, int schritt, int i, const QString& archivOrdner, QByteArray* art)
+{
+    static MenueFenster menue;
+    MenueUmgebung u;
+    u.fenster = &menue.fenster;
+    const QString nr = QString::number(i);
+    const auto imMenue = [&](const char* punkt) {
+        menue.erfolg = false;
+        return MenueBefehl(g, QString::fromLatin1(punkt), u) == MenueErgebnis::Ausgefuehrt && menue.erfolg;
+    };
+    const auto gelandet = [&](const std::function<QStringList(const QList<ZipEintrag>&)>& mangel) {
+        QByteArray warum;
+        if (!archivDesProgramms(menue.archiv, mangel, &warum))
+            sag("nicht-gelandet " + *art + ' ' + nr.toLatin1() + ' ' + warum);
+    };
     switch (schritt) {
-    default:
+    case 0:
         *art = "erfassen";
         DatensatzSchliessenImOrdner(g);
-        return DatensatzWiederLaden(g, MenueUmgebung{}) && g.DatensatzGeladen;
+        return DatensatzWiederLaden(g, u) && g.DatensatzGeladen;
+    case 1: {
+        *art = "sichern-menue";
+        menue.archiv = QDir(archivOrdner).filePath(QStringLiteral("Menue%1.zip").arg(i));
+        const bool ok = imMenue("menuDatSichAn");
+        if (ok)
+            gelandet(DatensatzArchivMaengel);
+        return ok;
+    }
+    case 2: {
+        *art = "ausgabe-menue";
+        const QString sicherung = menue.archiv;
+        menue.archiv = QDir(archivOrdner).filePath(QStringLiteral("MenueKlasse%1.zip").arg(i));
+        const bool ok = imMenue("menuSystembAus");
+        if (ok)
+            gelandet([](const QList<ZipEintrag>& e) {
+                QStringList fehlt;
+                for (const char* n : {"DZSN.DAT", "ALDATZ.DAT", "KLALISTN.PNT"})
+                    if (std::none_of(e.begin(), e.end(), [n](const ZipEintrag& z) {
+                            return z.name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+                        }))
+                        fehlt << QString::fromLatin1(n);
+                return fehlt;
+            });
+        menue.archiv = sicherung;
+        return ok;
+    }
+    default: {
+        *art = "zurueck-menue";
+        // The archive "Daten sichern" made this round, where it was taken for done.
+        if (!QFileInfo::exists(menue.archiv)) {
+            *art = "uebersprungen";
+            return false;
+        }
+        const QString archiv = menue.archiv;
+        const bool ok = imMenue("menuDatSichVon");
+        if (ok)
+            if (const QStringList ab = nichtWieImArchiv(archiv, g.DatPfad); !ab.isEmpty())
+                sag("nicht-gelandet zurueck-menue " + nr.toLatin1() + ' ' + zeile(ab.join(QLatin1Char(' '))));
+        return ok;
+    }
     }
 }
+
 
 } // namespace
 
@@ -164,7 +297,11 @@ int main(int argc, char** argv)
         QByteArray art;
         bool ok = false;
         if (const int runde = 14 + GehalteneSchritte; i % runde >= 14) {
-            ok = gehaltenerSchritt(g, i % runde - 14, &art);
+            ok = gehaltenerSchritt(g, i % runde - 14, i, a.at(3), &art);
+            if (art == "uebersprungen") {
+                sag("uebersprungen zurueck-menue " + QByteArray::number(i));
+                continue;
+            }
         } else switch (i % runde) {
         case 9:
             art = "neu";
@@ -231,7 +368,8 @@ int main(int argc, char** argv)
         // changed by a new pupil or a read-back, or read again as the data set was (by "Daten
         // sichern" and a restore), is read again for the next ones.
         laden = !g.DatensatzGeladen;
-        if (laden || art == "neu" || art == "ausgabe" || art == "packen" || art == "zurueck" || art == "erfassen")
+        if (laden || art == "neu" || art == "ausgabe" || art == "packen" || art == "zurueck" || art == "erfassen"
+            || art.endsWith("-menue"))
             bereit = false;
     }
     sag("fertig");

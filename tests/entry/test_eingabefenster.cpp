@@ -304,6 +304,7 @@ TEST_F(EingabeFensterTest, PreviewSavesHandsThePupilOnAndShowsItAnew)
     f->feld(0)->control()->setText(QString("Ein langer Satz. ").repeated(200));
     knopf->click();
     EXPECT_EQ(auftraege.size(), 1);
+    ASSERT_FALSE(dialoge->messages().isEmpty());
     EXPECT_EQ(dialoge->messages().last().text, "Zu viele Bemerkungszeilen");
 }
 

@@ -71,6 +71,7 @@ TEST_F(EinstellungsFensterTest, OverfullFieldRefusesClosingAndSavesNothing)
     TextControl* tc = f->feld(2)->control(); // 1 cm of space
     tc->setText(QString("Ein langer Satz. ").repeated(80));
     EXPECT_FALSE(f->beenden());
+    ASSERT_FALSE(dialoge->messages().isEmpty());
     EXPECT_EQ(dialoge->messages().last().text, "Zu viele Bemerkungszeilen");
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(QFile::exists(daten + "J_3-a_1_Adler_2.RTF"));
@@ -105,6 +106,7 @@ TEST_F(EinstellungsFensterTest, RefusedKindChangeKeepsEverything)
     f->show();
     f->zeugnisartFeld()->setText("U"); // grade 3: only Z and J
     emit f->zeugnisartFeld()->editingFinished();
+    ASSERT_FALSE(dialoge->messages().isEmpty());
     EXPECT_EQ(dialoge->messages().last().text, "Von Zeugnisart J nur Änderung nach \r\nZJ erlaubt!");
     EXPECT_EQ(f->zeugnisartFeld()->text(), "J");
     EXPECT_EQ(g.ZeugnisTeile[1], "J");
@@ -113,6 +115,7 @@ TEST_F(EinstellungsFensterTest, RefusedKindChangeKeepsEverything)
     f->feld(2)->control()->setText(QString("Ein langer Satz. ").repeated(80));
     f->zeugnisartFeld()->setText("Z");
     emit f->zeugnisartFeld()->editingFinished();
+    ASSERT_FALSE(dialoge->messages().isEmpty());
     EXPECT_EQ(dialoge->messages().last().text, "Zu viele Bemerkungszeilen");
     EXPECT_EQ(g.ZeugnisTeile[1], "J");
     EXPECT_FALSE(f->ergebnis().weiter);
@@ -138,6 +141,7 @@ TEST_F(EinstellungsFensterTest, NavigationBoundsAndNextPupil)
     auto f = fenster();
     f->show();
     f->GeheZuSchueler(4);
+    ASSERT_FALSE(dialoge->messages().isEmpty());
     EXPECT_EQ(dialoge->messages().last().text, "Letzter Datensatz!");
     EXPECT_FALSE(f->ergebnis().weiter);
     f->GeheZuSchueler(2);

@@ -15,6 +15,7 @@
 #include "shell/Sicherung.h"
 #include "platform/zip/ZipArchiv.h"
 #include "tests/common/RohArchiv.h"
+#include "transport/Klassenauszug.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
 #include "records/DateiOeffnen.h"
@@ -314,19 +315,14 @@ TEST_F(GrosseDateien, ARestoreRefusesAFileBeyondItsBoundInTheArchiveOrTheFolderN
             if (imArchiv && f.grenze == -1) {
                 EXPECT_EQ(r, EntpackErgebnis::Entpackt) << qPrintable(gesagt);
             } else {
-                // The archive's member is named with the bound of its kind; a file of the folder
-                // with the bound of its kind, or of any file an archive takes.
+                // The archive's member and a file of the folder are named alike, with the bound of
+                // their kind (the pupils' file in the archive by what the archive's own index
+                // counts), or of any file an archive takes, and the size found.
                 const qint64 grenze = f.grenze == -1 ? qint64(ZipArchiv().maxGesamtGroesse) : f.grenze;
                 EXPECT_EQ(r, EntpackErgebnis::Fehler) << qPrintable(gesagt);
                 EXPECT_TRUE(gesagt.contains(f.name)) << qPrintable(gesagt);
-                if (imArchiv)
-                    EXPECT_TRUE(gesagt.contains(QStringLiteral("mit 1.073.741.824 Bytes"))
-                                // the pupils' file by what the archive's own index counts
-                                && gesagt.contains(f.name != QStringLiteral("DZSN.DAT")
-                                                       ? QStringLiteral("(höchstens %1 Bytes").arg(QLocale(QLocale::German).toString(grenze))
-                                                       : QStringLiteral("(höchstens ")))
-                        << qPrintable(gesagt);
-                else
+                EXPECT_TRUE(gesagt.contains(QStringLiteral(", sie ist 1073741824 Bytes groß"))) << qPrintable(gesagt);
+                if (!imArchiv || f.name != QStringLiteral("DZSN.DAT"))
                     EXPECT_TRUE(gesagt.contains(QStringLiteral("größer als %1 Bytes").arg(zahl(grenze)))) << qPrintable(gesagt);
             }
             // Nothing large written anywhere beside the data: the restore's folder, its copy
@@ -339,5 +335,95 @@ TEST_F(GrosseDateien, ARestoreRefusesAFileBeyondItsBoundInTheArchiveOrTheFolderN
             }
             QDir(ziel).removeRecursively();
         }
+    }
+}
+
+// A remark file of exactly what a remark can hold goes through every action: the pupil's save,
+// the export of his class, the backup at the program's end, "Daten sichern" and the restore of
+// that backup, which brings it back whole. One byte more is refused by each of them, naming the
+// file in the same words: its bound, what the bound is made of, and its size.
+TEST_F(GrosseDateien, ARemarkFileAtItsBoundGoesThroughEveryActionAndOneByteMoreIsRefusedByEachAlike)
+{
+    datensatzOeffnen();
+    const FensterBeschreibung fenster = ZweiFelder();
+    EingabeZeugnis z(g, fenster);
+    QString fehler;
+    ASSERT_TRUE(WieEinFensterZeigen(g, z, 1) && WieEinFensterSpeichern(g, z, QStringLiteral("erst1"), &fehler))
+        << qPrintable(fehler);
+    const QString pfad = DateiPfad(BemerkungsdateiPfad(g, 1, 0));
+    const QString name = QFileInfo(pfad).fileName();
+    const qint64 grenze = BemerkungsdateiHoechstens();
+    TransportUmgebung u;
+    u.jetzt = [] { return QDateTime(QDate(2025, 11, 15), QTime(10, 0)); };
+    const QString ablage = QDir::cleanPath(daten + QStringLiteral("../ablage")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(ablage));
+    for (const qint64 groesse : {grenze, grenze + 1}) {
+        const bool darueber = groesse > grenze;
+        SCOPED_TRACE(darueber ? "one byte over its bound" : "at its bound");
+        // A remark of `groesse` bytes, as the file of his first field.
+        const auto pflanzen = [&] {
+            QFile f(pfad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray kopf("{\\rtf1 ");
+            ASSERT_EQ(f.write(kopf + QByteArray(groesse - kopf.size() - 1, 'a') + '}'), groesse);
+        };
+        // The file named with its bound, what the bound is made of and its size: the words of
+        // every refusal.
+        const QString worte = name + QStringLiteral(": ")
+                              + ZuGrossGrund(grenze, QStringLiteral("eine längere Bemerkung liest das Programm nicht"), groesse);
+        const auto gesagt = [&](bool getan, const QString& zusatz = QString()) {
+            const QString text = zusatz + boxen();
+            if (darueber) {
+                EXPECT_FALSE(getan) << qPrintable(text);
+                EXPECT_TRUE(text.contains(worte)) << qPrintable(text);
+            } else {
+                EXPECT_TRUE(getan) << qPrintable(text);
+            }
+        };
+
+        pflanzen();
+        dialoge->clear();
+        fehler.clear();
+        {
+            SCOPED_TRACE("the pupil's save");
+            const bool gespeichert = WieEinFensterZeigen(g, z, 1) && WieEinFensterSpeichern(g, z, QStringLiteral("neu2"), &fehler);
+            gesagt(gespeichert, fehler);
+        }
+        pflanzen();
+        dialoge->clear();
+        {
+            SCOPED_TRACE("the class's export");
+            gesagt(KlasseAusgeben(g, 1, ablage + QStringLiteral("Klasse%1.zip").arg(groesse), u));
+        }
+        dialoge->clear();
+        {
+            SCOPED_TRACE("the backup at the program's end");
+            const bool gesichert = AutomatischeSicherung(g, heute);
+            gesagt(gesichert && dialoge->lastMessage().text.endsWith(QStringLiteral(" kopiert.")));
+        }
+        dialoge->clear();
+        const QString sicherung = ablage + QStringLiteral("Sicherung%1.zip").arg(groesse);
+        {
+            SCOPED_TRACE("\"Daten sichern\"");
+            gesagt(DatensatzPacken(g, sicherung, u));
+        }
+        // The restore of that backup into a folder of its own; of the file one byte over, from an
+        // archive of the data folder as it stands.
+        if (darueber) {
+            QFile a(sicherung);
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_GT(a.write(test::rohZip(gepackt(daten))), 0);
+        }
+        dialoge->clear();
+        {
+            SCOPED_TRACE("the restore");
+            QString ziel = QDir::cleanPath(daten + QStringLiteral("../zurueck%1").arg(groesse)) + QLatin1Char('/');
+            gesagt(DatensatzEntpacken(g, sicherung, ziel, u) == EntpackErgebnis::Entpackt);
+            if (!darueber)
+                EXPECT_EQ(QFileInfo(ziel + name).size(), grenze);
+        }
+        // Back on the data set the restore replaced as the one the program works on.
+        DatensatzSchliessen(g);
+        datensatzOeffnen();
     }
 }

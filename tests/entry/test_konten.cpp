@@ -6,12 +6,14 @@
 // reorganisation, a class read-back and a backup restored instead of a refused change. Savers
 // of both accounts at once are never refused. Where the test cannot start programs as other
 // accounts (it does not run as the system's administrator), it is skipped.
+#include "common/KurzerOrdner.h"
 #include "ZweiFelder.h"
 #include "common/Prozessausgabe.h"
 #include "journal/Kippen.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Namen.h"
 #include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
@@ -29,6 +31,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <grp.h>
@@ -132,6 +135,12 @@ protected:
             }
             ::chown(QFile::encodeName(eigen).constData(), k.uid, k.uid);
             programm[k.uid] = eigen;
+            // Each account's state folder (its runs' books, the leftovers it was told of) is its own.
+            const QString zustand = basis + QStringLiteral("zustand") + QLatin1String(k.name);
+            ASSERT_TRUE(QDir().mkpath(zustand));
+            ::chown(QFile::encodeName(zustand).constData(), k.uid, k.uid);
+            ::chmod(QFile::encodeName(zustand).constData(), 0700);
+            zustaende[k.uid] = zustand;
         }
     }
 
@@ -146,6 +155,9 @@ protected:
     {
         QProcess p;
         alsKonto(p, k);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELTO_ZUSTAND"), zustaende.value(k.uid));
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(VELTO_KONTEN_HELFER), QStringList{daten, programm.value(k.uid)} + argumente);
         EXPECT_TRUE(p.waitForStarted());
         EXPECT_TRUE(p.waitForFinished(120000));
@@ -185,9 +197,12 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
+    // A folder every account may pass, whatever folder TMPDIR lies in (one closed to others would
+    // keep the other accounts from reaching the data folder at all).
+    velto::test::KurzerOrdner dir;
     QString vorlage, daten, lehrer;
     QMap<uid_t, QString> programm;
+    QMap<uid_t, QString> zustaende;
     int durchgaenge = 0;
     int abgelehnt = 0;
 };
@@ -360,8 +375,10 @@ TEST_F(Konten, AFolderOneAccountMadeTheOtherUses)
     gemeinsam(archiv);
     const auto schritt = [&](const Konto& k, const QStringList& argumente, const char* erwartet) {
         const QString aus = als(k, argumente);
+        // The other account's leftovers are named, and left; no other box names a folder.
         EXPECT_TRUE(aus.contains(QLatin1String(erwartet)) && !aus.contains(QLatin1String("\nfehler"))
-                    && !aus.contains(QLatin1String("box Der Ordner")) && !aus.contains(QStringLiteral("angelegt werden")))
+                    && aus.count(QLatin1String("box Der Ordner")) == aus.count(QLatin1String("wurde nicht entfernt"))
+                    && !aus.contains(QStringLiteral("angelegt werden")))
             << k.name << " " << qPrintable(argumente.join(' ')) << ":\n" << qPrintable(aus) << "\nOrdner:\n"
             << qPrintable(ordnerStand(daten));
         return aus;
@@ -463,6 +480,55 @@ TEST_F(Konten, AFolderOneAccountMadeTheOtherUses)
         }
     }
     std::printf("%d folders made by one account and used by the other\n", zeilen);
+}
+
+// A read-back of one account killed while it unpacks leaves its run's folder in the work folder,
+// the staging folder of its unpack in it holding files. The other account's loads leave every file
+// of it as it is and name the folder with its owner once; the next load of the account whose run
+// it was removes it without a box.
+TEST_F(Konten, AKilledReadBacksLeftoverGoesAtItsAccountsNextLoadAndIsNamedOnceToTheOther)
+{
+    const QString archiv = dir.path() + QStringLiteral("/archiv-e/");
+    ASSERT_TRUE(QDir().mkpath(archiv));
+    gemeinsam(archiv);
+    frisch();
+    const QString zip = archiv + QStringLiteral("A.zip");
+    const QString aus = als(KontoA, {QStringLiteral("ausgeben"), zip, QStringLiteral("-")});
+    ASSERT_TRUE(aus.contains(QLatin1String("\nok"))) << qPrintable(aus);
+    als(KontoA, {QStringLiteral("archiveinlesen"), zip, QStringLiteral("toeten")});
+    const QString tempaq = daten + QStringLiteral("tempaq");
+    const auto reste = [&] {
+        QStringList r;
+        for (QDirIterator it(tempaq, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString p = it.next();
+            struct stat st {};
+            ::lstat(QFile::encodeName(p).constData(), &st);
+            r << QStringLiteral("%1 %2").arg(QDir(tempaq).relativeFilePath(p)).arg(st.st_ino);
+        }
+        r.sort();
+        return r;
+    };
+    const QStringList getoetet = reste();
+    ASSERT_FALSE(getoetet.filter(QStringLiteral("-entpacken/")).isEmpty()) << qPrintable(getoetet.join('\n'));
+    QString lauf;
+    for (const QString& n : QDir(tempaq).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        lauf = tempaq + QLatin1Char('/') + n;
+    for (int mal = 0; mal < 2; ++mal) {
+        const QString b = als(KontoB, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
+        EXPECT_TRUE(b.contains(QLatin1String("\nok 3"))) << qPrintable(b);
+        EXPECT_EQ(reste(), getoetet);
+        EXPECT_EQ(b.count(QLatin1String("\nbox ")), mal == 0 ? 1 : 0) << qPrintable(b);
+        if (mal == 0)
+            EXPECT_TRUE(b.contains(QStringLiteral("box Der Ordner %1 wurde nicht entfernt: er gehört %2 ")
+                                       .arg(QDir::toNativeSeparators(lauf), BenutzerName(KontoA.uid))))
+                << qPrintable(b);
+    }
+    const QString a = als(KontoA, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
+    EXPECT_TRUE(a.contains(QLatin1String("\nok 3"))) << qPrintable(a);
+    EXPECT_FALSE(a.contains(QLatin1String("\nbox "))) << qPrintable(a);
+    EXPECT_FALSE(QFileInfo::exists(lauf));
 }
 
 // A work folder of exports and read-backs that an earlier version made for account A alone: B's
@@ -664,7 +730,8 @@ TEST_F(Konten, OnAShareWithoutSetgidEveryFileOneAccountWritesStaysTheStaffs)
 // addition and, under the data set's write lock, at every file the state of its backup takes:
 // after each kill every file and folder A made is the staff's group's, and B reads the class
 // back, opens the data set and saves, exports the class and backs the data set up without a
-// refusal; then no hidden folder of the program is left anywhere in the data folder.
+// refusal (leaving what A's killed run left, which is not his); A's next backup then removes it,
+// and no hidden folder of the program is left anywhere in the data folder.
 TEST_F(Konten, OnAShareWithoutSetgidEveryKillOfANewPupilOrABackupLeavesWhatTheOtherUses)
 {
     const QString archiv = dir.path() + QStringLiteral("/archiv-b/");
@@ -732,6 +799,10 @@ TEST_F(Konten, OnAShareWithoutSetgidEveryKillOfANewPupilOrABackupLeavesWhatTheOt
             EXPECT_TRUE(aus.contains(QLatin1String("\nok")) && QFileInfo::exists(zip)) << qPrintable(aus);
             const QString sichern = als(KontoB, {QStringLiteral("sichern"), QStringLiteral("2025-12-03"), QStringLiteral("-")});
             EXPECT_TRUE(sichern.contains(QLatin1String("\nok"))) << qPrintable(sichern);
+            // What A's killed run left B leaves; A's next start and backup remove it.
+            const QString wieder = als(KontoA, {QStringLiteral("sichern"), QStringLiteral("2025-12-04"), QStringLiteral("-")});
+            EXPECT_TRUE(wieder.contains(QLatin1String("\nok")) && !wieder.contains(QLatin1String("wurde nicht entfernt")))
+                << qPrintable(wieder);
             EXPECT_TRUE(versteckteOrdner().isEmpty()) << qPrintable(versteckteOrdner().join('\n'));
         }
     }

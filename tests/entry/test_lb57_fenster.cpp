@@ -13,12 +13,14 @@
 #include "entry/common/Vorschau.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/secondary/ZeugnJLayout.h"
+#include "entry/secondary/ui/UpDUdat.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
 #include "masterdata/ui/KlLstZ.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
+#include "records/ui/Schlbox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +68,53 @@ class TestLB57Fenster : public QObject {
 
 private slots:
     void initTestCase() { QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest")); }
+
+    // Finn Arnold, grade 5 (subject table HLB): another subject table picked from the key list
+    // (F1) is one change, as a typed one is: the course-data window follows, the grades the new
+    // table has no place for are named once, and the window opens again on the new table.
+    void faecherspiegelAusDerSchluesselliste()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        int unterrichtsdaten = 0;
+        QString vorher, danach;
+        MDIZeugn w(u.g);
+        imDialog<KlLstZ>([&](KlLstZ* b) {
+            velto::testing::SchuelerWaehlen(b, QStringLiteral("L5"), 1);
+            imDialog<ZeugnJFenster>([&](ZeugnJFenster* f) {
+                vorher = u.g.ZeugnisTeile[2];
+                imDialog<UpDUdat>([&](UpDUdat* d) {
+                    ++unterrichtsdaten;
+                    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+                });
+                f->activateWindow();
+                f->faecherspiegelFeld()->setFocus();
+                // The key list picks the learning-support table of grades 1 to 4.
+                imDialog<Schlbox>([](Schlbox* liste) {
+                    for (int i = 0; i < liste->List1->count(); ++i)
+                        if (liste->List1->item(i)->text().startsWith(QStringLiteral("SLB ")))
+                            liste->List1->setCurrentRow(i);
+                    QTest::mouseClick(liste->Command1, Qt::LeftButton);
+                });
+                QTest::keyClick(f->faecherspiegelFeld(), Qt::Key_F1);
+                imDialog<ZeugnJFenster>([&](ZeugnJFenster* f2) {
+                    danach = u.g.ZeugnisTeile[2];
+                    imDialog<KlLstZ>([](KlLstZ* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
+                    QTest::mouseClick(f2->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
+                });
+            });
+            QTest::mouseClick(b->OK, Qt::LeftButton);
+        });
+        w.befehl(QStringLiteral("menuZeugnschrAlle"));
+        QCOMPARE(vorher, QStringLiteral("HLB"));
+        QCOMPARE(danach, QStringLiteral("SLB"));
+        QStringList entfallen;
+        for (const MessageRequest& m : u.dialoge->messages())
+            if (m.text.contains(QStringLiteral("ihre Noten entfallen")))
+                entfallen << m.text;
+        QCOMPARE(entfallen.size(), 1);
+        QCOMPARE(unterrichtsdaten, 1);
+    }
 
     // Mia Keller, grade 8, annual report: own upper text, a third block from her remark file.
     void gradeAndThirdBlockSavedAndShownAgain()

@@ -8,10 +8,13 @@
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "tests/common/Systemaufrufe.h"
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <utility>
 
 using namespace velto;
 using namespace velto::testing;
@@ -28,14 +31,21 @@ protected:
             b.schueler(QStringLiteral("3/a"), QString::fromLatin1(name), QStringLiteral("Kim"), QStringLiteral("W"))
                 ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
         laden(1);
-        // The remark files of a school's other classes.
-        for (int i = 0; i < 2000; ++i) {
+        andereAnlegen(0, andere());
+        ordnerZaehlen(daten);
+    }
+    // How many remark files of a school's other classes the folder holds from the start.
+    virtual int andere() const { return 2000; }
+
+    // The remark files of a school's other classes, from number `ab` to before `bis`.
+    void andereAnlegen(int ab, int bis)
+    {
+        for (int i = ab; i < bis; ++i) {
             QFile f(daten + BemerkungsdateiName(QStringLiteral("J"), QStringLiteral("K%1").arg(i / 330),
                                                 i / 11 % 30 + 1, QStringLiteral("Anders"), i % 11));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("{\\rtf1 x}");
         }
-        ordnerZaehlen(daten);
     }
 
     std::unique_ptr<EinstellungsFenster> fensterAuf(int pos)
@@ -122,4 +132,54 @@ TEST_F(Ordnerlesungen, EinSpeichernSchlaegtJedeDateiEinmalNach)
         EXPECT_LE((aufrufe() - vorher).pfade, fall.hoechstens);
     }
     EXPECT_EQ(bemerkungsdateien(4).size(), 11);
+}
+
+namespace {
+
+// The same data set without other files at first.
+class GrosserOrdner : public Ordnerlesungen {
+protected:
+    int andere() const override { return 0; }
+    void TearDown() override
+    {
+        OrdnerBeobachtenErlauben(true);
+        Ordnerlesungen::TearDown();
+    }
+
+    // A save of one field, after one before it: the names of folders it looked at and its
+    // listings of the data folder.
+    std::pair<quint64, long> einFeldSpeichern(EinstellungsFenster& f)
+    {
+        static int runde = 0;
+        f.feld(9)->control()->setText(QStringLiteral("Vorab %1.").arg(++runde));
+        EXPECT_TRUE(f.speichern()) << dialoge->lastMessage().text.toStdString();
+        f.feld(9)->control()->setText(QStringLiteral("Runde %1.").arg(++runde));
+        const quint64 namen = OrdnerNamenBesucht();
+        const Aufrufe vorher = aufrufe();
+        EXPECT_TRUE(f.speichern()) << dialoge->lastMessage().text.toStdString();
+        return {OrdnerNamenBesucht() - namen, (aufrufe() - vorher).listungen};
+    }
+};
+
+} // namespace
+
+// A save of one field finds the names it needs (the waiting line and the journals the write lock
+// looks for, the pupil's files) without looking at every name of the data folder: with the
+// reading a watch keeps, it looks at as many names beside 20,000 other files as beside none; on
+// a share, where no watch keeps a reading, it reads the folder once at most.
+TEST_F(GrosserOrdner, EinSpeichernSiehtNurDieNamenDieEsBraucht)
+{
+    auto f = fensterAuf(1);
+    const auto [ohneAndere, listungenOhne] = einFeldSpeichern(*f);
+    andereAnlegen(0, 20000);
+    const auto [mitAnderen, listungenMit] = einFeldSpeichern(*f);
+    std::printf("names looked at by a save of one field: %llu beside no other file, %llu beside 20,000\n",
+                (unsigned long long)ohneAndere, (unsigned long long)mitAnderen);
+    EXPECT_LE(mitAnderen, ohneAndere + 8);
+    EXPECT_LE(listungenOhne, 1);
+    EXPECT_LE(listungenMit, 1);
+
+    OrdnerBeobachtenErlauben(false);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LE(einFeldSpeichern(*f).second, 1) << i;
 }

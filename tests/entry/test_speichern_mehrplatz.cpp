@@ -3,6 +3,7 @@
 // exactly one is written and the other is told who changed the pupil; a save killed with
 // SIGKILL leaves the pupil wholly old or wholly new after the next load; lock and presence
 // files left empty do not hold a save up.
+#include "common/KurzerOrdner.h"
 #include "EntryFixture.h"
 #include "ZweiFelder.h"
 #include "common/Prozessausgabe.h"
@@ -660,14 +661,28 @@ TEST_F(SpeichernGetoetet, TwoUsersOnOneFolderNeverOpenOverTheOthersHalfDoneChang
     if (::geteuid() != 0)
         GTEST_SKIP() << "starting processes as two other users needs root";
     constexpr uid_t kA = 4101, kB = 4102;
+    // The data folder and the program folder in a folder every account may pass, whatever folder
+    // TMPDIR lies in (one closed to others would keep the two users from reaching them at all).
+    const velto::test::KurzerOrdner offen;
+    ASSERT_TRUE(offen.isValid());
+    const QString basis = offen.path();
+    for (const char* o : {"daten", "prg"}) {
+        const QString von = dir.path() + QLatin1Char('/') + QLatin1String(o) + QLatin1Char('/');
+        const QString nach = basis + QLatin1Char('/') + QLatin1String(o) + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(nach));
+        for (const QString& n : QDir(von).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(von + n, nach + n)) << qPrintable(n);
+    }
+    daten = basis + QStringLiteral("/daten/");
+    prg = basis + QStringLiteral("/prg/");
     // Each user's program folder of his own (their computers), the data folder shared.
-    const QString prgA = dir.path() + QStringLiteral("/prgA/"), prgB = dir.path() + QStringLiteral("/prgB/");
+    const QString prgA = basis + QStringLiteral("/prgA/"), prgB = basis + QStringLiteral("/prgB/");
     for (const QString& p : {prgA, prgB}) {
         ASSERT_TRUE(QDir().mkpath(p));
         for (const QString& n : QDir(prg).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(prg + n, p + n));
     }
-    fuerAlle(dir.path());
+    fuerAlle(basis);
     const auto alsA = [&](const QStringList& argumente) {
         auto p = std::make_unique<QProcess>();
         alsBenutzer(*p, kA, 077);
@@ -685,7 +700,7 @@ TEST_F(SpeichernGetoetet, TwoUsersOnOneFolderNeverOpenOverTheOthersHalfDoneChang
     };
 
     // A saves pupil 3; its remark files are its own, readable by none but A.
-    const QString start = dir.path() + QStringLiteral("/los");
+    const QString start = basis + QStringLiteral("/los");
     {
         auto a = alsA({QStringLiteral("gleich"), QStringLiteral("A1"), QStringLiteral("3"), start});
         ASSERT_TRUE(lesenBis(*a, "geladen").contains("geladen")) << a->readAllStandardError().constData();

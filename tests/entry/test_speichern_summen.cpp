@@ -1,13 +1,14 @@
 // A large remark costs a save what it must: the window reads the file once to show it and keeps
-// those bytes for the save to compare; the save reads it once to see whether another program
-// changed it (or, where the window did not load it, whether it changes at all) and once for the
-// change's journal, and checksums the old bytes and the new ones once each. A remark file beyond
-// the bound of a remark is refused by the save unread. The work is counted in bytes read and
-// checksummed, never timed.
+// those bytes for the save to compare; the save reads it once, to see whether another program
+// changed it (or, where the window did not load it, whether it changes at all), and its change's
+// journal checksums those very bytes; the old bytes and the new ones are checksummed once each.
+// A remark file beyond the bound of a remark is refused by the save unread. The work is counted
+// in bytes read and checksummed, never timed.
 #include "EntryFixture.h"
 #include "ZweiFelder.h"
 #include "common/Prozessausgabe.h"
 #include "entry/common/ZeugnisSpeichern.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/Dateien.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "shell/Datensatzdateien.h"
@@ -49,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(SpeichernSummen, TheWindowReadsALargeRemarkOnceAndItsSaveTwiceCheckingEachOfItsBytesOnce)
+TEST_F(SpeichernSummen, TheWindowReadsALargeRemarkOnceAndItsSaveOnceCheckingEachOfItsBytesOnce)
 {
     // The window keeps its description by reference: it lives as long as the window.
     const FensterBeschreibung beschreibung = ZweiFelder();
@@ -66,18 +67,21 @@ TEST_F(SpeichernSummen, TheWindowReadsALargeRemarkOnceAndItsSaveTwiceCheckingEac
     const QByteArray neu(kGross, 'n');
     const Arbeit speichern = gezaehlt(
         [&] { ASSERT_TRUE(z.speichern({neu, "{\\rtf1 eins}"}, {false, false}, {}, &fehler)) << qPrintable(fehler); });
-    EXPECT_LT(speichern.gelesen, 2 * kGross + kKlein);
+    EXPECT_GE(speichern.gelesen, kGross);
+    EXPECT_LT(speichern.gelesen, kGross + kKlein);
     EXPECT_GE(speichern.geprueft, 2 * kGross);
     EXPECT_LT(speichern.geprueft, 2 * kGross + kKlein);
     EXPECT_EQ(lesen(bemerkung), neu);
 }
 
-// A remark file far beyond the bound of a remark (a sparse gibibyte put at its name) that the
-// window did not load: the save's change refuses it where it opens it, naming it with its bound,
-// its size and the way out, before a byte of it is read or checksummed.
+// A remark file far beyond the bound of a remark (a sparse gibibyte put at its name): the save
+// refuses it before a byte of it is read or checksummed, naming it with its bound and its size,
+// and where the data set's bounds are set up, with the way out; whether the window loaded the
+// file as missing (another program put it there since) or did not load it at all (its kind
+// changed), and whether the bounds of a data set's files are set up or the remark's own bound
+// alone holds.
 TEST_F(SpeichernSummen, ASaveBesideARemarkFileBeyondItsBoundRefusesItUnreadAndUnchecksummed)
 {
-    DatensatzDateiGrenzenEinrichten();
     ASSERT_TRUE(SchuelerLesen(g, 1));
     g.KlSchuelerPos = 1;
     const QString bemerkung = DateiPfad(BemerkungsdateiPfad(g, 1, 0));
@@ -87,28 +91,51 @@ TEST_F(SpeichernSummen, ASaveBesideARemarkFileBeyondItsBoundRefusesItUnreadAndUn
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.resize(kGiB));
     }
-    ZeugnisSpeicherung s;
-    s.schuelerDatei = DateiPfad(daten + QStringLiteral("DZSN.DAT"));
-    s.satzNr = g.KlSchuelerSatzNr[1];
-    s.bemerkungen = {{bemerkung, QByteArray("{\\rtf1 neu}")}};
-    SchuelerSatz neu;
-    QString fehler;
-    SpeicherErgebnis e;
-    const Arbeit a = gezaehlt([&] { e = ZeugnisSpeichern(s, neu, &fehler); });
-    EXPECT_EQ(e.stand, SpeicherStand::Fehler);
-    EXPECT_TRUE(fehler.contains(QFileInfo(bemerkung).fileName())) << qPrintable(fehler);
-    EXPECT_TRUE(fehler.contains(QStringLiteral("sie ist %1 Bytes groß; bitte ersetzen Sie sie durch ihre Fassung aus "
-                                               "einer Sicherung oder entfernen Sie sie")
-                                    .arg(kGiB)))
-        << qPrintable(fehler);
-    EXPECT_LT(a.gelesen, kKlein);
-    EXPECT_LT(a.geprueft, kKlein);
-    EXPECT_EQ(QFileInfo(bemerkung).size(), kGiB);
+    const struct {
+        const char* was;
+        bool grenzen;
+        bool geladen;
+    } faelle[] = {
+        {"bounds set up, loaded as missing", true, true},
+        {"bounds set up, not loaded", true, false},
+        {"the remark's bound alone, loaded as missing", false, true},
+        {"the remark's bound alone, not loaded", false, false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        if (fall.grenzen)
+            DatensatzDateiGrenzenEinrichten();
+        else
+            setDatenDateiGrenze({});
+        ZeugnisSpeicherung s;
+        s.schuelerDatei = DateiPfad(daten + QStringLiteral("DZSN.DAT"));
+        s.satzNr = g.KlSchuelerSatzNr[1];
+        s.bemerkungen = {{bemerkung, QByteArray("{\\rtf1 neu}")}};
+        if (fall.geladen)
+            s.geladeneDateien = {{bemerkung, std::nullopt}};
+        SchuelerSatz neu;
+        QString fehler;
+        SpeicherErgebnis e;
+        const Arbeit a = gezaehlt([&] { e = ZeugnisSpeichern(s, neu, &fehler); });
+        EXPECT_EQ(e.stand, SpeicherStand::Fehler);
+        EXPECT_TRUE(fehler.contains(QFileInfo(bemerkung).fileName())) << qPrintable(fehler);
+        EXPECT_TRUE(fehler.contains(QStringLiteral("sie ist %1 Bytes groß").arg(kGiB))) << qPrintable(fehler);
+        if (fall.grenzen)
+            EXPECT_TRUE(fehler.contains(QStringLiteral("bitte ersetzen Sie sie durch ihre Fassung aus einer Sicherung oder "
+                                                       "entfernen Sie sie")))
+                << qPrintable(fehler);
+        EXPECT_LT(a.gelesen, kKlein);
+        EXPECT_LT(a.geprueft, kKlein);
+        EXPECT_EQ(QFileInfo(bemerkung).size(), kGiB);
+    }
+    setDatenDateiGrenze({});
 }
 
-// The save alone, given what the window loaded or not.
-TEST(SpeichernSummenOhneFenster, ALargeRemarkIsReadTwiceAndItsOldAndNewBytesChecksummedOnceEach)
+// The save alone, given what the window loaded or not, of a remark file at the bound of a remark:
+// it is read once per save, and its old and new bytes are checksummed once each.
+TEST(SpeichernSummenOhneFenster, ARemarkAtItsBoundIsReadOnceAndItsOldAndNewBytesChecksummedOnceEach)
 {
+    const qint64 kGross = BemerkungsdateiHoechstens();
     for (const bool geladen : {true, false}) {
         SCOPED_TRACE(geladen ? "loaded by the window" : "not loaded by the window");
         QTemporaryDir tmp;
@@ -133,7 +160,8 @@ TEST(SpeichernSummenOhneFenster, ALargeRemarkIsReadTwiceAndItsOldAndNewBytesChec
         SchuelerSatz neu;
         QString fehler;
         const Arbeit a = gezaehlt([&] { ASSERT_TRUE(ZeugnisSpeichern(s, neu, &fehler)) << qPrintable(fehler); });
-        EXPECT_LT(a.gelesen, 2 * kGross + kKlein);
+        EXPECT_GE(a.gelesen, kGross);
+        EXPECT_LT(a.gelesen, kGross + kKlein);
         EXPECT_GE(a.geprueft, 2 * kGross);
         EXPECT_LT(a.geprueft, 2 * kGross + kKlein);
         EXPECT_EQ(lesen(bemerkung), QByteArray(kGross, 'n'));

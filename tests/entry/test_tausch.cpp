@@ -3,7 +3,9 @@
 // backups set aside) with a link out of the data folder, in a tight loop (renameat2 with
 // RENAME_EXCHANGE, and back), while the program (a process of its own, tausch_helfer) saves
 // pupils, adds pupils, exports and reads back the class, backs the data set up, packs it ("Daten
-// sichern") and restores one of those archives into the data folder. Nothing
+// sichern") and restores one of those archives into the data folder, and does the same through
+// the main menu ("Daten sichern", the class's export and the restore, and the reload of
+// "Erfassen") with the names in the archive folder swapped too. Nothing
 // outside the data folder changes: every file the links lead to keeps its checksum, and no
 // file is made beside them. Every operation the program took for done holds what it wrote in the
 // data folder; every one it refused says which link it met. The test decides on what the files
@@ -79,7 +81,10 @@ bool tauschen(const QByteArray& a, const QByteArray& b)
 // inotify) at the moment each is made or renamed into place.
 class Tauscher {
 public:
-    Tauscher(const QString& daten, const QString& draussen) : m_daten(daten), m_draussen(draussen) {}
+    Tauscher(const QString& daten, const QString& draussen, const QString& archive)
+        : m_daten(daten), m_draussen(draussen), m_archive(archive)
+    {
+    }
 
     void starten()
     {
@@ -116,6 +121,12 @@ private:
             while (it.hasNext())
                 out << it.next();
         }
+        // The archives the program writes into the folder the user chose, and what it writes
+        // there before they have their names.
+        QDirIterator it(m_archive, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString n = it.next(); !QFileInfo(n).fileName().startsWith(u(".tausch")))
+                out << n;
         return out;
     }
 
@@ -134,6 +145,10 @@ private:
         }
         for (const QString& n : QDir(daten).entryList({u("Einlesen_*")}, QDir::Dirs | QDir::NoSymLinks))
             out << daten + u("/") + n;
+        // The folders the program makes in the archive folder while it writes there.
+        for (const QString& n : QDir(m_archive).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            if (!n.startsWith(u(".tausch")))
+                out << QDir::cleanPath(m_archive) + u("/") + n;
         // The folders a restore unpacks into before its files are swapped in.
         for (const QString& n : QDir(daten).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
             if (n.startsWith(QLatin1Char('.')) && !n.startsWith(u(".tausch")))
@@ -238,6 +253,7 @@ private:
 
     QString m_daten;
     QString m_draussen;
+    QString m_archive;
     std::thread m_faden;
     std::thread m_wache;
     std::mutex m_schutz; // one swap at a time: no swap meets a folder another has swapped out
@@ -304,8 +320,9 @@ QByteArray allesImOrdner(const QString& ordner)
     return alles;
 }
 
-// The operations of the data set held that the helper runs after each round's table.
-constexpr int GehalteneSchritte = 1;
+// The operations of the data set held that the helper runs after each round's table: the reload
+// of "Erfassen", and "Daten sichern", the class's export and the restore, through the main menu.
+constexpr int GehalteneSchritte = 4;
 
 // What the operations of the data set held must hold, whatever the swaps: every archive a
 // backup, "Daten sichern" or an export made holds what every data set holds (a backup taken for
@@ -320,12 +337,20 @@ void gehaltenerDatensatzPruefen(const QString& ausgabe, const QStringList& archi
         EXPECT_EQ(DatensatzArchivMaengel(z.Eintraege()), QStringList()) << a.toStdString();
         z.ArchivSchliessen();
     }
-    int erfasst = 0;
-    for (const Zeile& z : zeilen(ausgabe))
-        erfasst += z.art == u("erfassen") ? 1 : 0;
-    // A round whose program could not be made ready (its load refused over and over) skips it.
-    EXPECT_GE(erfasst, runden / 2);
-    std::printf("reloads of the data set held: %d\n", erfasst);
+    // Each ran once a round; a round whose program could not be made ready (its load refused
+    // over and over) skips them, and a restore whose archive "Daten sichern" did not make is
+    // skipped.
+    for (const char* art : {"erfassen", "sichern-menue", "ausgabe-menue", "zurueck-menue"}) {
+        int gelaufen = 0, getan = 0;
+        for (const Zeile& z : zeilen(ausgabe))
+            if (z.art == u(art)) {
+                ++gelaufen;
+                getan += z.ok ? 1 : 0;
+            }
+        if (QByteArray(art) != "zurueck-menue")
+            EXPECT_GE(gelaufen, runden / 2) << art;
+        std::printf("%s of the data set held, through the main menu: %d, done %d\n", art, gelaufen, getan);
+    }
 }
 
 } // namespace
@@ -345,7 +370,7 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
         << fehler.toStdString();
 
     // The files the links lead to, one for every kind of name, there before the program starts.
-    Tauscher tauscher(daten, draussen);
+    Tauscher tauscher(daten, draussen, stick);
     for (const char* art : {"DAT", "PNT", "RTF", "ZIP", "TXT", "ohne"}) {
         QFile f(draussen + u("/ziel.") + u(art));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -435,6 +460,12 @@ TEST(Tausch, NamesSwappedWithLinksOutOfTheFolderChangeNothingOutsideAndNoSaveIsR
             gelandet = QFileInfo(stick + u("/Klasse%1.zip").arg(z.nr)).size() > 0;
         else if (z.art == u("packen"))
             gelandet = QFileInfo(stick + u("/Datensatz%1.zip").arg(z.nr)).size() > 0;
+        else if (z.art == u("sichern-menue") || z.art == u("ausgabe-menue")) {
+            // The program's archive at its name (the helper looked at it right after, and says
+            // where it was not), not a link.
+            const QString archiv = stick + (z.art == u("sichern-menue") ? u("/Menue%1.zip") : u("/MenueKlasse%1.zip")).arg(z.nr);
+            gelandet = !istLink(QFile::encodeName(archiv)) && QFileInfo(archiv).size() > 0;
+        }
         if (!gelandet)
             nichtGelandet << z.art + u(" ") + QString::number(z.nr);
     }

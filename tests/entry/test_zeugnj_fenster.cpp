@@ -22,8 +22,12 @@
 #include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "records/dienste/Mehrplatz.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "records/testing/DatensatzBauer.h"
 #include "records/testing/DemoDatensatz.h"
+#include "render/Kartenpruefung.h"
+#include "render/ZeugnisDokument.h"
+#include "render/ZeugnisDrucken.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "shell/menue/Menuebefehle.h"
 
@@ -43,6 +47,11 @@
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <QPainter>
+#include <QPixmap>
+#include <utility>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -56,6 +65,9 @@ class ZeugnJDemo : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Pictures are taken of a 1366x768 screen.
+        if (!QCoreApplication::instance() && !qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS").isEmpty())
+            velto::test::OffscreenBildschirm(1366, 768);
         velto::testing::TestAnwendung();
         ASSERT_TRUE(dir.isValid());
         prg = dir.path() + QStringLiteral("/prg/");
@@ -544,48 +556,121 @@ TEST_F(ZeugnJDemo, ElectiveRowsRenewThePrefill)
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
 }
 
-// A Realschule pupil with "INF 2" in the fourth compulsory-elective row, where no course field
-// takes a code beside the flags: the pupil editor's refusal to tick dyslexia sends the code with
-// its grade to the free first row and the fourth emptied. Followed in the window, where the
-// compulsory-elective key list holds only "F", the first row takes the code the fourth holds,
-// the save moves it, and the flag can be set.
+// A pupil with "INF 2" whole in the fourth compulsory-elective row, where no course field takes
+// a code beside the flags (a Realschule, a Gymnasium): the pupil editor's refusal to tick
+// dyslexia names a row of the first three that the card prints and that is free, with the
+// grade, and the fourth row emptied; where the rows the card prints are taken, it says so and
+// that the fourth row (which the card does not print) is to be emptied. Followed as worded in
+// the window, with rows 1, 1-2 and 1-3 taken (a row the card does not print holding a subject
+// without a grade, as the card lets it; at the Gymnasium also "G+S" in row 1, which moves the
+// printed rows to 2 and 3), the save lets the flag be set, and the card is made with the code's
+// subject on a line it prints.
 TEST_F(ZeugnJDemo, TheFlagsRefusalLeadsToARowThatTakesTheCode)
 {
     using S = SchuelerSatz;
-    SchuelerSatz vorher = schueler(QStringLiteral("Brandl"), [](SchuelerSatz& s) {
-        s.setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("            INF2"));
-    });
-    const QString rat = WpflKennzeichenSetzen(vorher, S::Z_LEGASTHENIE, true, false);
-    ASSERT_TRUE(rat.contains(QString::fromUtf8("Bitte im Zeugnis-Eingabefenster das Kürzel „INF“ mit der Note „2“ in die "
-                                               "erste Zeile der Wahlpflichtfächer eintragen"))
-                && rat.contains(QString::fromUtf8("und die vierte Zeile leeren")))
-        << rat.toStdString();
-    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
-        ASSERT_EQ(g.AktSchueler.text(S::FAMILIENNAME).trimmed(), "Brandl");
-        QApplication::setActiveWindow(&f);
-        auto* code = f.findChild<QLineEdit*>(QStringLiteral("WPflFName_0"));
-        auto* note = f.findChild<QLineEdit*>(QStringLiteral("WPflf_0"));
-        auto* viertesCode = f.findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
-        ASSERT_TRUE(code && note && viertesCode);
-        EXPECT_TRUE(code->isVisibleTo(&f) && viertesCode->isVisibleTo(&f));
-        EXPECT_EQ(f.logik().wpflGenannteKuerzel(0), QStringList{"INF"});
-        code->setFocus();
-        code->setText(QStringLiteral("INF"));
-        emit code->editingFinished();
-        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl], "INF");
-        note->setFocus();
-        QTest::keyClick(note, Qt::Key_2);
-        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 1], "2");
-        viertesCode->setFocus();
-        viertesCode->setText(QString());
-        emit viertesCode->editingFinished();
-        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 6].trimmed(), "");
-        EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 7].trimmed(), "");
-    });
-    SchuelerSatz nachher = schueler(QStringLiteral("Brandl"));
-    EXPECT_EQ(nachher.zeugnisdaten(S::Z_NOTEN_WPFL), QStringLiteral("INF2         00 "));
-    EXPECT_EQ(WpflKennzeichenSetzen(nachher, S::Z_LEGASTHENIE, true, false), QString());
-    EXPECT_EQ(nachher.zeugnisdaten(S::Z_LEGASTHENIE), "1");
+    QDir().mkpath(prg + QStringLiteral("Zeugnisse"));
+    ASSERT_TRUE(QFile::copy(MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR")) + QStringLiteral("Zeugnisse/Vorlagen.txt"),
+                            prg + QStringLiteral("Zeugnisse/Vorlagen.txt")));
+    struct Fall {
+        const char* ordner;
+        const char* klasse;
+        const char* name;
+        const char* zeilen; // the 16 characters before
+        int zeile;          // the row the advice names (1-3); 0: the fourth row emptied only
+    };
+    const Fall faelle[] = {
+        {"Demodaten_RS", "7a", "Brandl", "            INF2", 1}, {"Demodaten_RS", "7a", "Brandl", "WTG2        INF2", 0},
+        {"Demodaten_RS", "7a", "Brandl", "WTG2IT      INF2", 0}, {"Demodaten_RS", "7a", "Brandl", "WTG2IT  HSU INF2", 0},
+        {"Demodaten_GY", "6c", "Arnold", "            INF2", 1}, {"Demodaten_GY", "6c", "Arnold", "WTG2        INF2", 2},
+        {"Demodaten_GY", "6c", "Arnold", "WTG2IT 3    INF2", 0}, {"Demodaten_GY", "6c", "Arnold", "WTG2IT 3HSU INF2", 0},
+        {"Demodaten_GY", "6c", "Arnold", "G+S WTG2    INF2", 3},
+    };
+    const char* const ordnung[] = {"erste", "zweite", "dritte"};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.ordner) + " " + fall.zeilen);
+        datensatz(QLatin1String(fall.ordner));
+        const SchuelerSatz vorher = schueler(QLatin1String(fall.name),
+                                             [&](SchuelerSatz& s) { s.setZeugnisdaten(S::Z_NOTEN_WPFL, QLatin1String(fall.zeilen)); });
+        // The school as the pupil editor tells the row's writer: its type and subject file.
+        VlGlobal daten;
+        daten.PrgPfad = prg;
+        daten.BasisPfad = prg;
+        daten.DatPfad = g.DatPfad;
+        ASSERT_EQ(LadeDaten(daten), LadeErgebnis::Geladen);
+        const WpflSchule schule(daten.AktSchule.text(SchulSatz::S_SCHULART),
+                                [&daten](const QString& c) { return FachIndex(daten, c.trimmed()) >= 1; });
+        SchuelerSatz versuch = vorher;
+        const QString rat = WpflKennzeichenSetzen(versuch, S::Z_LEGASTHENIE, true, schule);
+        ASSERT_FALSE(rat.isEmpty());
+        int zeile = 0;
+        for (int r = 1; r <= 3; ++r)
+            if (rat.contains(QString::fromUtf8("das Kürzel „INF“ mit der Note „2“ in die %1 Zeile der Wahlpflichtfächer eintragen")
+                                 .arg(QLatin1String(ordnung[r - 1]))))
+                zeile = r;
+        EXPECT_EQ(zeile, fall.zeile) << rat.toStdString();
+        ASSERT_TRUE(rat.contains(QString::fromUtf8("die vierte Zeile leeren"))) << rat.toStdString();
+        if (zeile == 0)
+            EXPECT_TRUE(rat.contains(QString::fromUtf8("die vierte Zeile druckt es nicht"))) << rat.toStdString();
+
+        erfassen(QLatin1String(fall.klasse), 1, [&](ZeugnJFenster& f) {
+            ASSERT_EQ(g.AktSchueler.text(S::FAMILIENNAME).trimmed(), QLatin1String(fall.name));
+            QApplication::setActiveWindow(&f);
+            if (zeile > 0) {
+                auto* code = f.findChild<QLineEdit*>(QStringLiteral("WPflFName_%1").arg(zeile - 1));
+                auto* note = f.findChild<QLineEdit*>(QStringLiteral("WPflf_%1").arg(zeile - 1));
+                ASSERT_TRUE(code && note);
+                EXPECT_TRUE(code->isVisibleTo(&f) && note->isVisibleTo(&f));
+                EXPECT_TRUE(f.logik().wpflGenannteKuerzel(zeile - 1).contains("INF"));
+                code->setFocus();
+                code->setText(QStringLiteral("INF"));
+                emit code->editingFinished();
+                EXPECT_EQ(g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * (zeile - 1))], "INF");
+                note->setFocus();
+                QTest::keyClick(note, Qt::Key_2);
+                EXPECT_EQ(g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * (zeile - 1) + 1)], "2");
+            }
+            auto* viertesCode = f.findChild<QLineEdit*>(QStringLiteral("WPflFName_3"));
+            ASSERT_TRUE(viertesCode);
+            EXPECT_TRUE(viertesCode->isVisibleTo(&f));
+            viertesCode->setFocus();
+            viertesCode->setText(QString());
+            emit viertesCode->editingFinished();
+            EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 6].trimmed(), "");
+            EXPECT_EQ(g.MaskenWerte[zj::ErsteWpfl + 7].trimmed(), "");
+        });
+        SchuelerSatz nachher = schueler(QLatin1String(fall.name));
+        const QString sechzehn = nachher.zeugnisdaten(S::Z_NOTEN_WPFL);
+        EXPECT_EQ(WpflZeileGelesen(sechzehn, 3), WpflZeile());
+        if (zeile > 0) {
+            EXPECT_EQ(WpflZeileGelesen(sechzehn, zeile - 1), (WpflZeile{"INF", "2"}));
+            EXPECT_TRUE(WpflGedruckteZeilen(daten.AktSchule.text(SchulSatz::S_SCHULART), sechzehn)->contains(zeile));
+        }
+        EXPECT_EQ(WpflKennzeichenSetzen(nachher, S::Z_LEGASTHENIE, true, schule), QString());
+        EXPECT_EQ(nachher.zeugnisdaten(S::Z_LEGASTHENIE), "1");
+        // The card of the pupil as the window saved him (the flag set, as it now can be), with
+        // the program folder's templates: made, with the code's subject once where it moved.
+        schueler(QLatin1String(fall.name), [&](SchuelerSatz& s) { s = nachher; });
+        const QString programm = std::exchange(g.PrgPfad, MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR")));
+        ASSERT_TRUE(SchuelerLesen(g, 1));
+        EXPECT_EQ(render::WahlzeilenAbweichungen(g), QStringList());
+        render::SpeicherDokument dok;
+        render::ZeugnisSchritte schritte;
+        QStringList nichtErstellt;
+        QString text;
+        schritte.nichtErstellt = &nichtErstellt;
+        schritte.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+            text = k.dok.dokument().body().text();
+            return true;
+        };
+        qint16 abbruch = 0;
+        EXPECT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, dok, schritte), render::ZeugnisStatus::Gefuellt)
+            << nichtErstellt.join(" | ").toStdString();
+        text.remove(QChar(31));
+        text.remove(QChar(0x00AD));
+        EXPECT_EQ(text.count(QStringLiteral("Informatik")), zeile > 0 ? 1 : 0) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Die Rechtschreibleistungen wurden nicht bewertet.")));
+        g.PrgPfad = programm;
+    }
 }
 
 // A Realschule annual report's form names no compulsory-elective rows; a pupil's graded French
@@ -623,6 +708,51 @@ TEST_F(ZeugnJDemo, ARowPrintedOnANamedLineSaysSo)
                 f.grab().save(QDir(fotos).filePath(QStringLiteral("ZeugnJ_Realschule_Wahlpflichtzeile.png")));
         });
     }
+}
+
+// The Gymnasium card lays its subject lines by its template's count (the report form held to
+// it): a graded French in the first row of a grade-6 pupil, whose subject table gives French
+// no grade, is printed on the card's French line, and the window's row says so, as at the
+// Realschule.
+TEST_F(ZeugnJDemo, AGymnasiumRowPrintedOnANamedLineSaysSo)
+{
+    using S = SchuelerSatz;
+    QDir().mkpath(prg + QStringLiteral("Zeugnisse"));
+    ASSERT_TRUE(QFile::copy(MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR")) + QStringLiteral("Zeugnisse/Vorlagen.txt"),
+                            prg + QStringLiteral("Zeugnisse/Vorlagen.txt")));
+    datensatz(QStringLiteral("Demodaten_GY"));
+    schueler(QStringLiteral("Arnold"), [](SchuelerSatz& s) { s.setZeugnisdaten(S::Z_NOTEN_WPFL, QStringLiteral("F  2            ")); });
+    erfassen(QStringLiteral("6c"), 1, [&](ZeugnJFenster& f) {
+        ASSERT_EQ(g.AktSchueler.text(S::FAMILIENNAME).trimmed(), "Arnold");
+        const QString tipp = QString::fromUtf8("Auf dem Zeugnis steht die Note dieses Fachs in der Zeile „Französisch“; die "
+                                               "Zeile des Wahlpflichtfachs bleibt leer.");
+        for (const char* n : {"WPflFName_0", "WPflf_0"}) {
+            auto* box = f.findChild<QLineEdit*>(QLatin1String(n));
+            ASSERT_TRUE(box) << n;
+            EXPECT_TRUE(box->isVisibleTo(&f)) << n;
+            EXPECT_EQ(box->toolTip(), tipp) << n;
+        }
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("WPflFName_1"))->toolTip(), QString());
+        if (const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS"); !fotos.isEmpty()) {
+            auto* box = f.findChild<QLineEdit*>(QStringLiteral("WPflFName_0"));
+            QApplication::processEvents();
+            // The tooltip as the window shows it when the mouse rests on the row, drawn over
+            // the window where the screen shows it.
+            QToolTip::showText(box->mapToGlobal(box->rect().center()), box->toolTip(), box);
+            QApplication::processEvents();
+            QPixmap bild = f.grab();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible()) {
+                    // Below the row, within the window, as the screen shows it there.
+                    const QPixmap tipp = w->grab();
+                    const QPoint unter = box->mapTo(&f, QPoint(0, box->height() + 2));
+                    QPainter maler(&bild);
+                    maler.drawPixmap(std::clamp(unter.x(), 0, std::max(0, bild.width() - tipp.width())), unter.y(), tipp);
+                }
+            bild.save(QDir(fotos).filePath(QStringLiteral("ZeugnJ_Gymnasium_Wahlpflichtzeile.png")));
+            QToolTip::hideText();
+        }
+    });
 }
 
 // Every pupil of the RS, GY and BS demo sets, and every middle-school pupil of the main set,

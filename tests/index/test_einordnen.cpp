@@ -473,6 +473,42 @@ TEST_F(Einordnen, RefusedPupilLeavesNoTrace)
     }
 }
 
+// A new pupil whose change fails as it writes (the disk refuses his record in place): the data
+// set stays without him, in its files and in the index held in memory, so that the index the
+// program writes next and the next pupil are as if he had not been there.
+TEST_F(Einordnen, AFailedChangeOfANewPupilLeavesTheIndexHeldAsItWas)
+{
+    struct Verweigern : Dateizugriff {
+        bool schreibenAn(const QString&, qint64, const QByteArray&, QString* fehler) override
+        {
+            if (fehler)
+                *fehler = "Der Datenträger verweigert das Schreiben.";
+            return false;
+        }
+    };
+    pupilDataSet();
+    const QByteArray pntBefore = bytes(dat("DZSN.PNT"));
+    const QByteArray klassenBefore = bytes(dat("KLALISTN.PNT"));
+    const int anzahl = g.DZSN.Anzahl;
+    ASSERT_TRUE(SchuelerNeuerSatz(g));
+    g.AktSchueler = pupil("Neu", "Nina", "5a");
+    Verweigern verweigern;
+    EXPECT_FALSE(SchuelerEinordnen(g, &verweigern));
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(dialogs->lastMessage().text.endsWith(QString::fromUtf8("Schüler wird nicht eingeordnet!")))
+        << dialogs->lastMessage().text.toStdString();
+    EXPECT_EQ(g.DZSN.Anzahl, anzahl);
+    EXPECT_EQ(bytes(dat("KLALISTN.PNT")), klassenBefore);
+    ASSERT_TRUE(SichPntDZSN(g));
+    EXPECT_EQ(bytes(dat("DZSN.PNT")), pntBefore);
+    ASSERT_TRUE(SchuelerNeuerSatz(g));
+    g.AktSchueler = pupil("Neu", "Nils", "5a");
+    EXPECT_TRUE(SchuelerEinordnen(g));
+    EXPECT_EQ(g.DZSN.Anzahl, anzahl + 1);
+    ASSERT_TRUE(LadePntDZSN(g));
+    EXPECT_EQ(g.DZSN.Anzahl, anzahl + 1);
+}
+
 TEST_F(Einordnen, PupilIsTakenOffTheListWhenTheIndexInsertFails)
 {
     pupilDataSet();

@@ -7,6 +7,7 @@
 // steps of a write changes nothing outside. A file written in place with a second name is not
 // written; one replaced whole is. Every new file has its rights before it has its name, and what
 // a killed program left half made is swept where the program makes folders.
+#include "ToterLauf.h"
 #include "common/Prozessausgabe.h"
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Austausch.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <linux/fs.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -452,9 +454,10 @@ TEST(Datenordner, EineNeueDateiHatIhreRechteSobaldSieIhrenNamenHat)
     }
 }
 
-// What a program killed while it made a folder or file left half made (".velto-tmp-<token>-…-
-// ordner.anlegen") is swept wherever the program makes them: the data folder, its backups'
-// folder and its work folder; not a program's that runs, nor a folder that holds something.
+// What a program of this account killed while it made a folder or file left half made
+// (".velto-tmp-<token>-…-ordner.anlegen", the folder on its run's book) is swept wherever the
+// program makes them: the data folder, its backups' folder and its work folder; not a program's
+// that runs, nor a folder on no book of this account (another's, or a member's), which stays.
 TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
 {
     Ordner o;
@@ -466,6 +469,7 @@ TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
     for (const char* unter : {"", "/sicherungen", "/tempaq"}) {
         const QString ordner = o.daten + u(unter);
         QDir().mkpath(ordner + u("/") + halb);
+        ASSERT_TRUE(test::VomToterLauf(ordner + u("/") + halb, fremd, u("Zeugnisse")));
         // This program's own below the data folder (the data folder's sweep takes it for one
         // its program left).
         if (*unter)
@@ -473,12 +477,14 @@ TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
         ASSERT_TRUE(test::DateiSchreiben(ordner + u("/") + halbeDatei, ""));
         gelegt << ordner;
     }
-    // One that is not empty: no folder being made.
+    // Ones on no book: holding something, and empty.
     const QString voll = AustauschNebenPraefix + fremd + u("-abf-ordner.anlegen");
     QDir().mkpath(o.daten + u("/tempaq/") + voll);
     ASSERT_TRUE(test::DateiSchreiben(o.daten + u("/tempaq/") + voll + u("/x"), "x"));
+    const QString leer = AustauschNebenPraefix + fremd + u("-abg-ordner.anlegen");
+    QDir().mkpath(o.daten + u("/sicherungen/") + leer);
 
-    JournalWiederherstellen(o.daten, nullptr, true);
+    const JournalBericht b = JournalWiederherstellen(o.daten, nullptr, true);
     for (const QString& ordner : std::as_const(gelegt)) {
         SCOPED_TRACE(ordner.toStdString());
         EXPECT_FALSE(QFileInfo::exists(ordner + u("/") + halb));
@@ -487,9 +493,14 @@ TEST(Datenordner, HalbAngelegtesWirdUeberallWeggeraeumtWoDasProgrammAnlegt)
             EXPECT_TRUE(QFileInfo(ordner + u("/") + eigen).isDir());
     }
     EXPECT_TRUE(QFileInfo::exists(o.daten + u("/tempaq/") + voll + u("/x")));
+    EXPECT_TRUE(QFileInfo(o.daten + u("/sicherungen/") + leer).isDir());
+    ASSERT_EQ(b.stehenGelassen.size(), 2);
+    EXPECT_TRUE(b.stehenGelassen.join(u("\n")).contains(QDir::toNativeSeparators(o.daten + u("/tempaq/") + voll)))
+        << b.stehenGelassen.join(u("\n")).toStdString();
 
     // The work folder alone, before a run makes its folder there.
     QDir().mkpath(o.daten + u("/tempaq/") + halb);
+    ASSERT_TRUE(test::VomToterLauf(o.daten + u("/tempaq/") + halb, fremd, u("lauf")));
     JournalHalbAngelegtesEntfernen(o.daten + u("/tempaq"), o.daten);
     EXPECT_FALSE(QFileInfo::exists(o.daten + u("/tempaq/") + halb));
 }
@@ -810,4 +821,57 @@ TEST(Datenordner, DieWacheDesGehaltenenOrdnersNenntNurWasDortSteht)
     EXPECT_EQ(finden("neu.dat"), std::nullopt);
     EXPECT_EQ(finden("anders.dat"), std::optional<QString>(u("ANDERS.DAT")));
     DatenordnerFreigeben(o.daten);
+}
+
+// A folder opened by its name is entered from the folder above it, never through a link at its
+// own name: the opener and the one that makes a missing folder refuse it naming the link, also
+// after an operation reached a file through that link, and make nothing where it leads; a link on
+// the way to a folder is followed as the path leads, as is one at the name of the folder above
+// one an action opens (OffenerOrdner::aufDemWeg).
+TEST(OffenerOrdner, EinOrdnerDurchSeinenNamenGeoeffnetNieDurchEineVerknuepfungAnDiesem)
+{
+    QTemporaryDir tmp;
+    const QString echt = tmp.path() + u("/echt");
+    ASSERT_TRUE(QDir().mkpath(echt + u("/unter")));
+    ASSERT_TRUE(test::DateiSchreiben(echt + u("/A.DAT"), "a"));
+    const QString link = tmp.path() + u("/link");
+    ASSERT_TRUE(QFile::link(echt, link));
+    const auto nichtsDort = [&] {
+        EXPECT_EQ(QDir(echt).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{u("A.DAT"), u("unter")}));
+    };
+    for (const bool inEinerKlammer : {false, true}) {
+        SCOPED_TRACE(inEinerKlammer ? "after a file was read through the link" : "alone");
+        std::optional<OrdnerIndexKlammer> klammer;
+        if (inEinerKlammer) {
+            klammer.emplace();
+            EXPECT_EQ(lesen(link + u("/A.DAT")), "a");
+            EXPECT_TRUE(DateiVorhanden(link + u("/A.DAT")));
+        }
+        const OffenerOrdner o = OffenerOrdner::oeffnen(link);
+        EXPECT_FALSE(o);
+        EXPECT_TRUE(o.fehler().contains(u("Verknüpfung"))) << qPrintable(o.fehler());
+        QString fehler;
+        const OffenerOrdner b = OrdnerOeffnenOderAnlegen(link, &fehler);
+        EXPECT_FALSE(b);
+        EXPECT_TRUE(fehler.contains(u("Verknüpfung"))) << qPrintable(fehler);
+        nichtsDort();
+    }
+    // A link on the way is passed: to a folder below it, and to the folder above one an action
+    // opens from it.
+    const OffenerOrdner unten = OffenerOrdner::oeffnen(link + u("/unter"));
+    ASSERT_TRUE(unten) << qPrintable(unten.fehler());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(echt + u("/unter")).constData(), &st), 0);
+    EXPECT_TRUE(unten.ist(st.st_dev, st.st_ino));
+    {
+        QString fehler;
+        const OffenerOrdner neu = OrdnerOeffnenOderAnlegen(link + u("/neu"), &fehler);
+        EXPECT_TRUE(neu) << qPrintable(fehler);
+        EXPECT_TRUE(QFileInfo(echt + u("/neu")).isDir());
+    }
+    const OffenerOrdner weg = OffenerOrdner::aufDemWeg(link);
+    ASSERT_TRUE(weg) << qPrintable(weg.fehler());
+    ASSERT_EQ(::stat(QFile::encodeName(echt).constData(), &st), 0);
+    EXPECT_TRUE(weg.ist(st.st_dev, st.st_ino));
 }

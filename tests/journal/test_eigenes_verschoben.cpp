@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +46,12 @@ TEST(EigenesVerschoben, EinEigenerOrdnerInEinemFremdenWirdNichtBetreten)
 }
 
 // A folder of the program's own that someone else removed gives its node up; a folder made
-// afterwards that gets the same node is not the program's, and a sweep does not enter it.
+// afterwards that gets the same node is not the program's, and a sweep does not enter it. The
+// file system decides which node a new folder gets; so the folder that stands is made here, and
+// the program is told of a folder of its own on that very node but of another birth (as it knows
+// the folder it made and lost): in this run, and on the book of a run of this account that is
+// gone. Neither makes the folder that stands its own. Where the file system tells no birth, the
+// birth told differs all the same.
 TEST(EigenesVerschoben, EinNeuerOrdnerAufDemKnotenEinesEigenenWirdNichtBetreten)
 {
     QTemporaryDir tmp;
@@ -53,49 +59,38 @@ TEST(EigenesVerschoben, EinNeuerOrdnerAufDemKnotenEinesEigenenWirdNichtBetreten)
     ASSERT_TRUE(oben);
     const OffenerOrdner lauf = OffenerOrdner::neuIn(oben, QStringLiteral("lauf-"));
     ASSERT_TRUE(lauf) << lauf.fehler().toStdString();
-    ino_t knoten = 0;
-    QString teilPfad;
-    {
-        const OffenerOrdner teil = OffenerOrdner::neuIn(lauf, QStringLiteral("teil-"));
-        ASSERT_TRUE(teil) << teil.fehler().toStdString();
-        struct stat st {};
-        ASSERT_EQ(::fstat(teil.fd(), &st), 0);
-        knoten = st.st_ino;
-        teilPfad = teil.pfad();
-    }
-    ASSERT_EQ(::rmdir(QFile::encodeName(teilPfad).constData()), 0); // removed, not by the program
-
-    // Another account's folder made where the node is free again (the file system gives the
-    // node it freed last to the next folder it makes).
+    // Another account's folder, made where the program's stood.
     const QString fremd = lauf.pfad() + QStringLiteral("/fremd");
     const QByteArray f8 = QFile::encodeName(fremd);
-    bool getroffen = false;
-    for (int versuch = 0; versuch < 64 && !getroffen; ++versuch) {
-        ASSERT_EQ(::mkdir(f8.constData(), 0700), 0);
-        struct stat st {};
-        ASSERT_EQ(::stat(f8.constData(), &st), 0);
-        getroffen = st.st_ino == knoten;
-        if (!getroffen)
-            ASSERT_EQ(::rmdir(f8.constData()), 0);
-    }
-    if (!getroffen)
-        GTEST_SKIP() << "this file system did not give the freed node to the next folder";
+    ASSERT_EQ(::mkdir(f8.constData(), 0700), 0);
     {
         QFile f(fremd + QStringLiteral("/noten.txt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("eines anderen");
     }
-
-    // Asked by its path, as the journal's sweep of a staging folder asks, it is not the program's
-    // either; the folder the program made still is.
+    struct statx sx {};
+    ASSERT_EQ(::statx(AT_FDCWD, f8.constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &sx), 0);
+    const bool geboren = (sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0);
     struct stat amFremden {}, amLauf {};
     ASSERT_EQ(::stat(f8.constData(), &amFremden), 0);
     ASSERT_EQ(::fstat(lauf.fd(), &amLauf), 0);
+    // The lost folder of its own: this node, a birth not this folder's.
+    const OrdnerKennung verloren{amFremden.st_dev, amFremden.st_ino, geboren ? 0 : 1, 0};
+    EigenerOrdnerGemacht(verloren);
+    ASSERT_TRUE(LaufOrdnerEintragenFuer(QStringLiteral("70DE0000000000AB"), verloren, amLauf.st_dev, amLauf.st_ino,
+                                        QByteArrayLiteral("fremd"), QByteArray()));
+
+    // Asked by its path, as the journal's sweep of a staging folder asks, it is not the program's
+    // either; the folder the program made still is.
     EXPECT_FALSE(EigenerOrdnerAm(fremd, amFremden));
+    EXPECT_FALSE(EigenerOrdner(lauf.fd(), "fremd"));
     EXPECT_TRUE(EigenerOrdnerAm(lauf.pfad(), amLauf));
 
     QString fehler;
     EXPECT_FALSE(OrdnerSicherLeeren(lauf, OrdnerLeerenArt::Leeren, &fehler));
     EXPECT_TRUE(QFile::exists(fremd + QStringLiteral("/noten.txt")));
     EXPECT_TRUE(fehler.contains(QDir::toNativeSeparators(fremd))) << fehler.toStdString();
+    // Met as a leftover itself, it is no run's of this account.
+    EXPECT_FALSE(OrdnerSicherLeeren(OffenerOrdner::eintreten(fremd), OrdnerLeerenArt::Entfernen, &fehler));
+    EXPECT_TRUE(QFile::exists(fremd + QStringLiteral("/noten.txt")));
 }

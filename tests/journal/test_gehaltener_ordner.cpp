@@ -63,7 +63,9 @@ TEST(GehaltenerOrdner, ListungSyncUndOeffnenEinesGehaltenenOrdnersOeffnenNichts)
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString daten = tmp.path() + u("/daten");
-    ASSERT_TRUE(QDir().mkpath(daten + u("/lauf")));
+    ASSERT_TRUE(QDir().mkpath(daten));
+    // A run folder the program made (only such a folder it empties).
+    ASSERT_TRUE(OffenerOrdner::unterordner(OffenerOrdner::eintreten(daten), u("lauf"), true));
     for (const char* n : {"/A.DAT", "/B.DAT", "/lauf/C.DAT", "/lauf/D.DAT"})
         ASSERT_TRUE(test::DateiSchreiben(daten + u(n), "x"));
     ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
@@ -192,6 +194,28 @@ TEST(GehaltenerOrdner, EineOperationFragtNachDemGehaltenenOrdnerEinmal)
         ASSERT_TRUE(aenderung.abschliessen());
         EXPECT_EQ(aufrufe().ordnerStats - vorher, 1);
     }
+    DatenordnerFreigeben(daten);
+}
+
+// A look at whether a name stands in the held data folder, outside an operation, asks whether the
+// folder is still there only when it finds nothing: a removed folder has no names, so a name found
+// says it is there, and each look at a name that is there costs no look at the folder.
+TEST(GehaltenerOrdner, EinGefundenerNameFragtNichtNachDemGehaltenenOrdner)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString daten = tmp.path() + u("/daten");
+    ASSERT_TRUE(QDir().mkpath(daten));
+    ASSERT_TRUE(test::DateiSchreiben(daten + u("/A.DAT"), "x"));
+    ASSERT_TRUE(DatenordnerEintragen(daten).isEmpty());
+    ordnerZaehlen(daten);
+    long vorher = aufrufe().ordnerStats;
+    for (int blick = 0; blick < 5; ++blick)
+        EXPECT_EQ(ArtVon(daten + u("/A.DAT")), PlatzArt::Datei);
+    EXPECT_EQ(aufrufe().ordnerStats - vorher, 0);
+    vorher = aufrufe().ordnerStats;
+    EXPECT_EQ(ArtVon(daten + u("/FEHLT.DAT")), PlatzArt::Fehlt);
+    EXPECT_EQ(aufrufe().ordnerStats - vorher, 1);
     DatenordnerFreigeben(daten);
 }
 

@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -118,10 +120,11 @@ TEST_F(KlammerTeile, PartsKnownAtTheBeginningComeBackWhollyOldOrNewAfterAKillAtA
     // Written by the file system, the copies, the new file and the journal wait for the disk
     // together, and so do the new bytes: no write of one part rewrites what the journal knows of
     // another.
+    // One more: the line of the run's own folder, where the new file waits, on the run's book.
     zuruecksetzen(vorher);
     const Aufrufe davor = aufrufe();
     aendern(StandardDateizugriff());
-    EXPECT_LE((aufrufe() - davor).syncs, 5);
+    EXPECT_LE((aufrufe() - davor).syncs, 5 + 1);
     EXPECT_EQ(abbild(), nachher);
 }
 
@@ -247,4 +250,98 @@ TEST_F(KlammerTeile, AWholeFileBeyondItsBoundIsRefusedWhenTheChangeBegins)
         << qPrintable(fehler);
     EXPECT_EQ(namen(), vorher);
     EXPECT_EQ(QFileInfo(pfad("BEMPERS.DAT")).size(), kGiB);
+}
+
+// A whole file that grows past its kind's bound after its open passed (another program writing
+// it meanwhile) is read to one byte past the bound at most, by the change's copy of it and by its
+// checksum of it, and refused naming the file and the bound. The bound is tightened at the last
+// time it is asked (the reader's own), counted in a run before on a file within it.
+TEST_F(KlammerTeile, AWholeFileThatGrowsPastItsBoundAfterItsOpenIsReadToTheBoundOnly)
+{
+    DatenordnerEintragen(ordner);
+    constexpr qint64 kGrenze = 4096;
+    const struct {
+        const char* was;
+        std::optional<QByteArray> inhalt; // the change writes it whole with content known
+    } faelle[] = {{"kept as a copy", std::nullopt}, {"checksummed, its new content known", QByteArray("neu")}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        // How often the bound is asked for the file as such a change begins; the last ask is
+        // the reader's.
+        int gefragt = 0;
+        int mal = 0; // at this ask the bound is tight; 0: never
+        setDatenDateiGrenze({[&](const QString& name) {
+                                 if (name != QStringLiteral("BEMPERS.DAT"))
+                                     return qint64(-1);
+                                 return ++gefragt == mal ? kGrenze : kGiB;
+                             },
+                             [](const QString&) { return QStringLiteral("Bemerkungszeilen"); }});
+        const auto beginnen = [&](QString* fehler) {
+            gefragt = 0;
+            AenderungsKlammer k(ordner, QStringLiteral("Ganz"));
+            const bool ok = k.beginnen(QList<KlammerTeil>{KlammerTeil{pfad("BEMPERS.DAT"), -1, 0, fall.inhalt}}, fehler);
+            const int bisher = gefragt;
+            if (ok)
+                k.zuruecknehmen();
+            return std::pair<bool, int>(ok, bisher);
+        };
+        schreiben("BEMPERS.DAT", QByteArray(1 << 20, 'b'));
+        const auto [vorab, fragen] = beginnen(nullptr);
+        ASSERT_TRUE(vorab);
+        ASSERT_GE(fragen, 2);
+        mal = fragen;
+        QString fehler;
+        const Aufrufe davor = aufrufe();
+        EXPECT_FALSE(beginnen(&fehler).first);
+        const Aufrufe a = aufrufe() - davor;
+        EXPECT_LT(a.gelesen, kGrenze + 64 * 1024);
+        EXPECT_TRUE(fehler.contains(QStringLiteral("BEMPERS.DAT"))) << qPrintable(fehler);
+        EXPECT_TRUE(fehler.contains(QStringLiteral("größer als %1 Bytes").arg(kGrenze))) << qPrintable(fehler);
+    }
+}
+
+// A whole file the change writes with its old content read by the caller just before: the change
+// checksums those bytes and reads nothing of the file, where the file there is the one read; one
+// changed meanwhile (written to another length, or another file put at its name) is read and
+// checksummed as it stands, and taking the change back gives back what stood there.
+TEST_F(KlammerTeile, AWholeFileReadByTheCallerIsNotReadAgainUnlessItChanged)
+{
+    constexpr qint64 kGross = qint64(1) << 20;
+    const QByteArray alt(kGross, 'a');
+    const struct {
+        const char* was;
+        std::function<void()> aendern;
+        QByteArray danach; // what stands there when the change begins
+    } faelle[] = {
+        {"unchanged", [] {}, alt},
+        {"written to another length", [&] { schreiben("Satz.DAT", QByteArray(kGross + 1, 'b')); }, QByteArray(kGross + 1, 'b')},
+        {"another file put at its name",
+         [&] {
+             schreiben("Anders.DAT", QByteArray(kGross, 'c'));
+             ASSERT_TRUE(QFile::remove(pfad("Satz.DAT")));
+             ASSERT_TRUE(QFile::rename(pfad("Anders.DAT"), pfad("Satz.DAT")));
+         },
+         QByteArray(kGross, 'c')},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        schreiben("Satz.DAT", alt);
+        const GeleseneDatei gelesen = GewoehnlicheDateiLesen(pfad("Satz.DAT"), 2 * kGross);
+        ASSERT_TRUE(gelesen.gelesen());
+        fall.aendern();
+        KlammerTeil teil{pfad("Satz.DAT"), -1, 0, QByteArray("neu")};
+        teil.alt.emplace(gelesen.kennung, gelesen.inhalt);
+        QString fehler;
+        const Aufrufe davor = aufrufe();
+        AenderungsKlammer k(ordner, QStringLiteral("Ganz"));
+        ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{teil}, &fehler)) << qPrintable(fehler);
+        const Aufrufe a = aufrufe() - davor;
+        if (fall.danach == alt)
+            EXPECT_LT(a.gelesen, kGross);
+        else
+            EXPECT_GE(a.gelesen, fall.danach.size());
+        ASSERT_TRUE(k.schreibenAlle({{pfad("Satz.DAT"), QByteArray("neu")}}, &fehler)) << qPrintable(fehler);
+        ASSERT_TRUE(k.zuruecknehmen(&fehler)) << qPrintable(fehler);
+        EXPECT_EQ(abbild().value(QStringLiteral("Satz.DAT")), fall.danach);
+    }
 }

@@ -807,8 +807,8 @@ TEST_F(Konten, AWholeFileTheAccountMayNotWriteStaysAsItIs)
 
 // A program killed while it makes a folder (after making it, after giving it its rights) leaves
 // no folder at the name, let alone one only its account may use: at most a side folder under a
-// name of its own, which every account of the group may remove and the sweep of the folder's
-// side files removes; the other account then makes the folder with the staff's rights. A folder
+// name of its own, which every account of the group may remove (and the next run of its own
+// account removes); the other account then makes the folder with the staff's rights. A folder
 // another program put at the name meanwhile is the one: the own goes, the other stays as it is.
 TEST_F(Konten, AFolderMakerKilledOnTheWayLeavesNoFolderOthersCannotUse)
 {
@@ -829,15 +829,9 @@ TEST_F(Konten, AFolderMakerKilledOnTheWayLeavesNoFolderOthersCannotUse)
         const QStringList reste = namenIn(daten);
         ASSERT_EQ(reste.size(), 1) << qPrintable(reste.join(' '));
         EXPECT_TRUE(IstWerdenderOrdner(reste.first())) << qPrintable(reste.first());
-        // The other account removes it, or the sweep does.
-        if (schritt == NeuSchritt::OrdnerAngelegt) {
-            EXPECT_TRUE(alsKonto(kLehrerin + 1, 022, [&] { return QDir(daten).rmdir(reste.first()); }));
-        } else {
-            EXPECT_TRUE(alsKonto(kLehrerin + 1, 022, [&] {
-                JournalVerwaisteHilfsdateienEntfernen(daten);
-                return true;
-            }));
-        }
+        // The other account may remove it (the program of that account leaves it: it is not its
+        // account's; the next run of the account that made it removes it).
+        EXPECT_TRUE(alsKonto(kLehrerin + 1, 022, [&] { return QDir(daten).rmdir(reste.first()); }));
         EXPECT_EQ(namenIn(daten), QStringList{});
         ASSERT_TRUE(alsKonto(kLehrerin + 1, 022, [&] { return bool(OrdnerOeffnenOderAnlegen(ziel)); }));
         EXPECT_EQ(stand(ziel), (Stand{0775, kLehrerin + 1, kKollegium}));

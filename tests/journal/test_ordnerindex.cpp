@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,7 +108,8 @@ protected:
     void eigeneSchreibvorgaenge()
     {
         datei(ordner + u("Bempers.DAT"));
-        QDir().mkpath(ordner + u("arbeit"));
+        // A work folder the program made (only such a folder it empties).
+        ASSERT_TRUE(OffenerOrdner::unterordner(OffenerOrdner::eintreten(ordner), u("arbeit"), true));
         datei(ordner + u("arbeit/Alt.RTF"));
         Dateizugriff& fs = StandardDateizugriff();
         QString fehler;
@@ -287,7 +289,9 @@ TEST_F(OrdnerIndex, NamenOhneOrdner)
 
 // An output's content is synced as data; the rename that put it in place is made durable by
 // one sync of its folder, at the end of the operation, for all its outputs there, and at once
-// for an output outside an operation.
+// for an output outside an operation. The folder the outputs made is synced as data once more:
+// its line on the run's book in the account's state folder, before it stands at its name; so is
+// the run's own folder each output waits in before it takes its name (one per output).
 TEST_F(OrdnerIndex, AusgabenAlsDatenGesichertIhrOrdnerEinmalJeVorgang)
 {
     zaehlung::syncsUnterscheiden();
@@ -300,18 +304,18 @@ TEST_F(OrdnerIndex, AusgabenAlsDatenGesichertIhrOrdnerEinmalJeVorgang)
             ASSERT_TRUE(o.schreiben(u("Karte%1.pdf").arg(i), "%PDF", &fehler)) << fehler.toStdString();
         }
         const zaehlung::Aufrufe im = zaehlung::aufrufe() - vorher;
-        EXPECT_EQ(im.datenSyncs, 3);
+        EXPECT_EQ(im.datenSyncs, 3 + 1 + 3);
         EXPECT_EQ(im.ordnerSyncs, 0);
-        EXPECT_EQ(im.syncs, 3);
+        EXPECT_EQ(im.syncs, 3 + 1 + 3);
     }
     const zaehlung::Aufrufe lauf = zaehlung::aufrufe() - vorher;
     EXPECT_EQ(lauf.ordnerSyncs, 1);
-    EXPECT_EQ(lauf.syncs, 4);
+    EXPECT_EQ(lauf.syncs, 4 + 1 + 3);
     ASSERT_TRUE(AusgabeSchreiben(ordner, u("Zeugnisdokument_5a/Einzeln.pdf"), "%PDF", &fehler)) << fehler.toStdString();
     const zaehlung::Aufrufe einzeln = zaehlung::aufrufe() - vorher - lauf;
-    EXPECT_EQ(einzeln.datenSyncs, 1);
+    EXPECT_EQ(einzeln.datenSyncs, 1 + 1);
     EXPECT_EQ(einzeln.ordnerSyncs, 1);
-    EXPECT_EQ(einzeln.syncs, 2);
+    EXPECT_EQ(einzeln.syncs, 2 + 1);
 }
 
 // The names that begin alike (a pupil's place among the remark files of a school), asked once
@@ -481,6 +485,84 @@ TEST_F(BeobachteterOrdner, VieleNamenKommenUndGehenUndDieLesungBleibtWahr)
     EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("neben-"), true), erwartet);
     EXPECT_EQ(NameImOrdner(ordner, u("BEMPERS.dat")), u("Bempers.DAT"));
     EXPECT_EQ(listungen() - vorher, 0);
+}
+
+// Kept by its watch, a reading keeps its names in order: a question by prefix answers as a pass
+// over the folder does (whatever the case, in any normal form, two names alike but for case,
+// a name that is the prefix itself), after names came and went by the operation's own writes and
+// another program's, and after so many went that the reading was made smaller; and it looks at
+// the names of that prefix and one more, however many others the folder holds.
+TEST_F(BeobachteterOrdner, NamenMitGleichemAnfangAusDerGeordnetenLesung)
+{
+    const QString zerlegt = u("J_Ko\u0308_3_Adler_1.RTF").normalized(QString::NormalizationForm_D);
+    for (const QString& n : {u("VELTO-W1.TXT"), u("velto-w2.txt"), u("VELTO-ANWESEND.TXT"), u(".velto-journal"),
+                             u(".velto-journal-sperre.AB"), u("J_8b_3_Adler_1.RTF"), u("j_8B_3_Berg_0.rtf"),
+                             u("J_8b_31_Conrad_1.RTF"), u("J_8b_"), zerlegt, u("J_K\u00d6_3_Berg_0.rtf"),
+                             u("J_Ko_3_Conrad_1.RTF"), u("Bempers.DAT"), u("BEMPERS.DAT"), u("a"), u("A"), u("ab")})
+        datei(ordner + n);
+    QDir().mkpath(ordner + u("J_8b_3_Ordner"));
+    const QStringList praefixe = {u("velto-w"), u("VELTO-"), u(".velto-journal"), u("J_8b_3"), u("j_8b_3_"), u("J_8b_"),
+                                  u("J_K\u00f6_3_"), u("J_Ko\u0308_3_").normalized(QString::NormalizationForm_D),
+                                  u("J_Ko"), u("a"), u("bempers.dat"), u("BEMPERS.DAT.alt"), u("x"), u("J_8b_3_Adler_1.RTF")};
+    // The answers of the kept reading against those of a pass of their own (outside a klammer).
+    const auto vergleichen = [&](const char* wann) {
+        SCOPED_TRACE(wann);
+        QList<QStringList> mitOrdnern, ohneOrdner;
+        for (const QString& p : praefixe) {
+            mitOrdnern << OrdnerNamenMitPraefix(ordner, p, true);
+            ohneOrdner << OrdnerNamenMitPraefix(ordner, p, false);
+        }
+        const long vorher = listungen();
+        const OrdnerIndexKlammer klammer;
+        for (qsizetype i = 0; i < praefixe.size(); ++i) {
+            SCOPED_TRACE(praefixe[i].toStdString());
+            EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, praefixe[i], false), mitOrdnern[i]);
+            EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, praefixe[i], true), ohneOrdner[i]);
+        }
+        EXPECT_EQ(listungen() - vorher, 0);
+    };
+    EXPECT_EQ(vorgang("bempers.dat"), da("BEMPERS.DAT", 1));
+    vergleichen("as read");
+    Dateizugriff& fs = StandardDateizugriff();
+    QString fehler;
+    {
+        const OrdnerIndexKlammer klammer;
+        ASSERT_TRUE(fs.schreiben(ordner + u("velto-w3.TXT"), "w", &fehler)) << fehler.toStdString();
+        ASSERT_TRUE(fs.schreiben(ordner + u("J_K\u00f6_3_Dorn_2.RTF"), "d", &fehler)) << fehler.toStdString();
+        ASSERT_TRUE(fs.entfernen(ordner + u("VELTO-W1.TXT")));
+        ASSERT_TRUE(fs.entfernen(ordner + u("J_K\u00d6_3_Berg_0.rtf")));
+        EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u("VELTO-W"), false), (QStringList{u("velto-w2.txt"), u("velto-w3.TXT")}));
+    }
+    datei(ordner + u("J_8B_3_Eich_0.RTF"));
+    QFile::remove(ordner + u("j_8B_3_Berg_0.rtf"));
+    datei(ordner + u("VELTO-W1.TXT"));
+    vergleichen("after own writes and another program's");
+    // Names that come and go, more than a quarter of the reading: it is made smaller.
+    for (int i = 0; i < 200; ++i) {
+        const OrdnerIndexKlammer klammer;
+        const QString name = ordner + u(".velto-tmp-%1.neu").arg(i);
+        if (i % 2 == 0) {
+            ASSERT_TRUE(fs.schreiben(name, "n", &fehler)) << fehler.toStdString();
+            EXPECT_EQ(NamenImOrdnerMitPraefix(ordner, u(".velto-tmp-%1.").arg(i), false), QStringList{QFileInfo(name).fileName()});
+            ASSERT_TRUE(fs.entfernen(name));
+        } else {
+            datei(name);
+            QFile::remove(name);
+        }
+    }
+    vergleichen("after many names came and went");
+
+    // Beside five thousand other names: a question looks at its own names and one more.
+    for (int i = 0; i < 5000; ++i)
+        datei(ordner + u("J_K%1_%2_Anders_0.RTF").arg(i / 30).arg(i % 30 + 1));
+    vergleichen("beside five thousand other names");
+    const OrdnerIndexKlammer klammer;
+    for (const QString& p : {u("velto-w"), u(".velto-journal"), u("J_8b_3_"), u("x")}) {
+        SCOPED_TRACE(p.toStdString());
+        const quint64 vorher = OrdnerNamenBesucht();
+        const QStringList namen = NamenImOrdnerMitPraefix(ordner, p, false);
+        EXPECT_LE(OrdnerNamenBesucht() - vorher, quint64(namen.size()) + 1);
+    }
 }
 
 // The write lock's look at the folder, which must see it as it stands (a program that began

@@ -35,6 +35,7 @@ set(erlaubt
   "platform/journal/Sperre.cpp#const int fd = ::openat(ordnerFd, p, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)#the system lock's own file, made new"
   "platform/journal/Sperre.cpp#fd = ::openat(ordnerFd, p, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the system lock's own file, locked, never read"
   "platform/journal/Sperre.cpp#const int fd = ::openat(o, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#a lock file tested for its lock, never read"
+  "platform/journal/Kontoordner.cpp#fd = ::openat(ordner, name.constData(), art | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600)#a file of the account's own state folder (its runs' books, the leftovers it named), this account's alone (0600), outside every data folder, never through a link, read within its bound"
   "platform/journal/Ausgabe.cpp#const int fd = ::openat(m_offen.fd(), roh(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#an output folder's file, never through a link, checked a plain file by its descriptor"
   "records/dienste/Mehrplatz.cpp#if (pid <= 0 || !stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))#the kernel's own files in /proc"
   "records/dienste/Mehrplatz.cpp#return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString()#the kernel's own file in /proc"

@@ -29,7 +29,6 @@ set(erlaubt
   "shell/Sicherung.cpp#isSymLink()#a backup archive or the list of them looked at to choose the newest: a link is never taken, each is read through the plain-file reader"
   "shell/Sicherung.cpp#fi.isDir() && fi.isReadable()#whether the data folder (on a medium) can be reached again"
   "shell/Sicherung.cpp#QFileInfo(archiv).lastModified()#the time of a backup archive for the user's message"
-  "transport/Transport.cpp#QFileInfo(g.DatPfad).isDir()#whether the data folder itself is there, before it is offered"
   "transport/Transport.cpp#!QFileInfo(ort.ordner).isDir()#whether the folder the user chose for archives is there"
   "transport/Transport.cpp#fi.lastModified()#the time of an archive on the medium or in the folder the user chose"
   "transport/Transport.cpp#QFileInfo::exists(archivPfad)#whether an archive the user chose is there"
@@ -56,6 +55,7 @@ set(erlaubt
   "platform/volumes/Volumes.cpp#QFile::remove(probe)#the probe file made new on a medium to tell it writable"
   "platform/spell/Spell.cpp#isFile()#the installed dictionary"
   "platform/spell/Spell.cpp#exists()#the installed dictionary"
+  "platform/zip/ZipArchiv.cpp#PlatzUmbenennen(Ordnerplatz(d->entpackOben, name), Ordnerplatz(e.ziel, name))#the unpack's folder of this account moved into its target as it stands, from both folders' descriptors, then entered and checked to be that folder by device and node"
   "reporttext/Bemerkungsdateien.cpp#PfadUmbenennen(von, nach)#a pupil's remark files renamed with his name: files that stand moved from their folder's descriptor, nothing written put at a name"
   "records/dienste/DruckEinst.cpp#datei.exists() && !datei.isWritable()#after a write of the print settings was refused: whether to name the file as read-only, nothing opened by it"
   "records/dienste/DruckEinst.cpp#!ordner.exists() || !ordner.isWritable()#after a write of the print settings was refused: whether to name the folder as read-only, nothing opened by it"
@@ -156,6 +156,7 @@ set(erlaubt
   "platform/journal/NeueDatei.cpp#\"/proc/self/fd/%d\", fd)#a new file made without a name linked to its name through its own descriptor's link"
   "platform/journal/NeueDatei.cpp#::access(\"/proc/self/fd\"#whether the system has /proc at all, where linking a file made without a name failed"
   "platform/journal/Sperre.cpp#\"/proc/self/fd/%d\", ohneNamen)#a lock file made without a name linked to its name through its own descriptor's link"
+  "platform/journal/Datenordner.cpp#\"/proc/self/fd/%d\", fd)#where the held data folder stands now, read from its descriptor's link to name it in a message once its name leads elsewhere, nothing opened by it"
   "platform/journal/OrdnerNamen.cpp#\"/proc/self/fd/%d\", fd)#a folder's watch set on the folder opened through its own descriptor's link (the system takes a watch by a path alone), never on whatever stands at its name"
 )
 if(PROBE)

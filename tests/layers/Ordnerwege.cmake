@@ -29,7 +29,12 @@ function(ordner_gegeben ergebnis art text stelle)
     set(${ergebnis} FALSE PARENT_SCOPE)
   endif()
 endfunction()
-set(erlaubt "")
+set(erlaubt
+  "platform/journal/Kontoordner.cpp#::mkdirat(oben, name.constData(), 0700)#the account's own state folder and the folders above it in its home (platform/journal/Kontoordner.h), made for this account alone (0700) as the system's state folders are, never in a data folder"
+)
+if(PROBE)
+  set(erlaubt "")
+endif()
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
 velto_anweisungen_pruefen(NAME ordner AUSSER "^tools/|^platform/journal/NeueDatei[.]cpp$" GROB "${grob}"
   OPTIONEN --texte-kuerzen IMMER ${muster} ARTEN temporaer URTEIL ordner_gegeben

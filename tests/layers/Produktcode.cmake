@@ -253,7 +253,8 @@ endfunction()
 # statements (velto_anweisungen, into ARBEIT); of those GROB matches, a statement is found when
 # one of IMMER matches it, or when it holds a call of one of ARTEN (the call's pattern in the
 # caller's `m_<kind>`, ending at the call's "(" or "{") that URTEIL(<result> <kind> <text>
-# <position of that bracket>) judges TRUE. What is found is allowed by the caller's `erlaubt` or
+# <position of that bracket>) judges TRUE (it sees the statement's source, relative to
+# VELTO_SOURCE_DIR, as `s_datei`). What is found is allowed by the caller's `erlaubt` or
 # named, and the end reported, as velto_befund and velto_befund_melden do; in ERFOLG, "<gefunden>"
 # stands for the number of statements found and "<quellen>" for the number of sources read.
 function(velto_anweisungen_pruefen)

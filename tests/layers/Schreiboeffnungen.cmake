@@ -48,6 +48,8 @@ set(erlaubt
   "platform/journal/Sperre.cpp#O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)#the change lock's file, given its rights before it has its name"
   "platform/journal/Sperre.cpp#O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)#the change lock's file, given its rights at once (SperrDateiRechteSetzen)"
   "platform/journal/Sperre.cpp#fd = ::openat(ordnerFd, p, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)#the change lock's file that stands, locked, never written"
+  "platform/journal/Kontoordner.cpp#fd = ::openat(ordner, name.constData(), art | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600)#a file of the account's own state folder (its runs' books, the leftovers it named), this account's alone (0600), outside every data folder, never through a link"
+  "platform/journal/Kontoordner.cpp#zugang == Zugang::Anhaengen ? O_RDWR | O_CREAT | O_APPEND#a file of the account's own state folder (its runs' books, the leftovers it named), this account's alone (0600), outside every data folder, never through a link"
   "records/Dateien.cpp#nurLesen ? O_RDONLY : (O_RDWR | O_CREAT)#a record file, through the plain-file open that gives a new one its rights"
   "records/Dateien.cpp#const int ohneAnlegen = flags & ~O_CREAT#a record file opened at the name as spelled first, made (through the plain-file open that gives a new one its rights) only where no spelling of it stands"
   "records/Dateien.cpp#modus == ModusAusgabe ? (O_WRONLY | O_CREAT | O_TRUNC) : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND) : (O_RDWR | O_CREAT)#a text file (written whole or appended to) or a binary file of the program's files, through the plain-file open that gives a new one its rights"

@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <map>
@@ -43,14 +45,18 @@ const QColor kMarke(255, 192, 192);
 
 // A Mittelschule, class 9a: Berg, whose fourth compulsory-elective row holds WIK whole (its I
 // and K on the flag bytes) while the course field names Spa, then Kurz, who has the dyslexia
-// flag set. Both with every box a new pupil needs. Loaded, with the main window on it.
+// flag set (and, where asked for, Lang after them). All with every box a new pupil needs.
+// Loaded, with the main window on it.
 struct Schule {
     StammDaten t;
-    Schule()
+    explicit Schule(bool dritter = false)
     {
         t.b.schule().setText(SchulSatz::S_SCHULART, "VS");
         t.b.klasse("9a", 9);
-        for (const char* n : {"Berg", "Kurz"}) {
+        QList<const char*> namen = {"Berg", "Kurz"};
+        if (dritter)
+            namen << "Lang";
+        for (const char* n : namen) {
             SchuelerSatz* s = t.b.schueler("9a", n, "Eva", "W");
             s->setText(S::GEBURTSDATUM, "01022010");
             s->setText(S::GEBURTSORT, "Passau");
@@ -103,6 +109,8 @@ void tippen(QLineEdit* box, const QString& text)
 {
     box->setFocus();
     box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Tab);
 }
@@ -139,6 +147,8 @@ const std::map<QString, Weg>& wege()
         {"Folgender", [](F_SchueP* e) { QTest::mouseClick(e->NextButton, Qt::LeftButton); }},
         {"Strg+F", [](F_SchueP*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier); }},
         {"Rollbalken", [](F_SchueP* e) { e->VScroll1->setValue(2); }},
+        {"Erster", [](F_SchueP* e) { QTest::mouseClick(e->FirstButton, Qt::LeftButton); }},
+        {"Letzter", [](F_SchueP* e) { QTest::mouseClick(e->LastButton, Qt::LeftButton); }},
     };
     return w;
 }
@@ -159,14 +169,69 @@ void ablehnungUndFrageGesehen(ScriptedDialogs& d)
     QCOMPARE(m[0].icon, MsgIcon::Warning);
     QVERIFY2(m[0].text.startsWith(QString::fromUtf8("Das Kennzeichen „Legasthenie“ kann nicht gesetzt werden")),
              qPrintable(m[0].text));
-    // The place the advice names is a box of this window, which stays usable.
-    QVERIFY2(m[0].text.contains(QStringLiteral("„Spa“. Bitte dort oder im Zeugnis-Eingabefenster")), qPrintable(m[0].text));
+    // The place the advice names is a box of this window, which stays usable, with what it
+    // takes there: the code its key list offers, or nothing.
+    QVERIFY2(m[0].text.contains(QString::fromUtf8("„Spa“. Bitte dort „WIK“ eintragen oder das Feld leeren – mit dem Haken "
+                                                  "nimmt es dann das Kürzel „WIK“ auf –, oder im Zeugnis-Eingabefenster")),
+             qPrintable(m[0].text));
     QCOMPARE(m[1].text, QString::fromUtf8("Die Änderungen wurden nicht gespeichert.\r\n"
                                           "Wollen Sie die Änderungen verwerfen?\r\n"
                                           "Mit „Nein“ bleibt das Fenster mit Ihren Eingaben offen."));
     QCOMPARE(m[1].buttons, MsgButtons::YesNo);
     QCOMPARE(msgDefaultAnswer(m[1].buttons, m[1].defaultButton), MsgAnswer::No);
 }
+
+// The scroll bar's repeat as its timer runs it (QAbstractSlider::timerEvent): the action a press
+// on its arrow or trough armed, taken again. A held button repeats it while a box is open and
+// after, until the press ends.
+struct OffenerRollbalken : QScrollBar {
+    using QScrollBar::initStyleOption;
+    using QScrollBar::repeatAction;
+};
+bool wiederholen(QScrollBar* r)
+{
+    const auto aktion = (r->*&OffenerRollbalken::repeatAction)();
+    if (aktion == QAbstractSlider::SliderNoAction)
+        return false;
+    r->triggerAction(aktion);
+    return true;
+}
+
+// Where a user presses the scroll bar: its lower arrow, or its trough below the slider.
+QPoint rollbalkenStelle(QScrollBar* r, QStyle::SubControl teil)
+{
+    QStyleOptionSlider o;
+    (r->*&OffenerRollbalken::initStyleOption)(&o);
+    return r->style()->subControlRect(QStyle::CC_ScrollBar, &o, teil, r).center();
+}
+
+// The boxes as a screen shows them: while one is open, the scroll bar's held button repeats
+// its action (the box's own event loop runs its timer), as often as `wiederholungen` allows.
+class BoxenMitWiederholung : public Dialogs {
+public:
+    BoxenMitWiederholung(ScriptedDialogs& antworten, QScrollBar* r) : m_antworten(antworten), m_r(r), m_vorher(installedDialogs())
+    {
+        setDialogs(this);
+    }
+    ~BoxenMitWiederholung() override { setDialogs(m_vorher); }
+    BoxenMitWiederholung(const BoxenMitWiederholung&) = delete;
+    BoxenMitWiederholung& operator=(const BoxenMitWiederholung&) = delete;
+    MsgAnswer message(const MessageRequest& r) override
+    {
+        if (wiederholungen > 0 && wiederholen(m_r))
+            --wiederholungen;
+        return m_antworten.message(r);
+    }
+    QString openFile(const FileRequest& r) override { return m_antworten.openFile(r); }
+    QString saveFile(const FileRequest& r) override { return m_antworten.saveFile(r); }
+    QString chooseFolder(const FileRequest& r) override { return m_antworten.chooseFolder(r); }
+    int wiederholungen = 8;
+
+private:
+    ScriptedDialogs& m_antworten;
+    QScrollBar* m_r;
+    Dialogs* m_vorher;
+};
 
 } // namespace
 
@@ -175,15 +240,18 @@ class TestVerlassen : public QObject {
 private slots:
     // Every way out of the pupil that saves, refused beside the flag: the window stays on the
     // pupil with "Neustadt" and the tick, the tick marked and focused, the course box the
-    // advice sends the user to marked, not a byte written. Mended there (the course box given
-    // the row's code, or the tick taken away), "schließen" stores "Neustadt".
+    // advice sends the user to marked, not a byte written. Mended as the advice says (the
+    // course box given the row's code, or emptied: the tick then writes the code there), or by
+    // taking the tick away, "schließen" stores "Neustadt".
     void abgelehnterHakenBehaeltDieEingaben()
     {
-        // Each way out, mended alternately in the course box and by taking the tick away.
-        bool kursfeldFlicken = false;
+        // Each way out, mended in turn in the course box, by emptying it, and by taking the tick
+        // away.
+        int flicken = 0;
         for (const auto& [name, gehen] : wege()) {
             const QByteArray fall = "way out: " + name.toUtf8();
-            kursfeldFlicken = !kursfeldFlicken;
+            flicken = (flicken + 1) % 3;
+            const bool kursfeldFlicken = flicken != 0;
             ScriptedDialogsGuard d;
             Schule s;
             QVERIFY(s.ok);
@@ -212,8 +280,10 @@ private slots:
 
                 // Mended in the window, the next way out stores everything typed.
                 d->clear();
-                if (kursfeldFlicken)
+                if (flicken == 1)
                     tippen(e->cFieldData[20], QStringLiteral("WIK"));
+                else if (flicken == 2)
+                    tippen(e->cFieldData[20], QString());
                 else
                     ankreuzen(e->Check1);
                 QTest::mouseClick(e->CloseButton, Qt::LeftButton);
@@ -476,6 +546,74 @@ private slots:
         });
         s.w->menuEintrag(QStringLiteral("menuZeugnschrFaecher"))->trigger();
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A press on the scroll bar's arrow or in its trough over a refused save asks once: the
+    // button's repeat, while the boxes are open and after "Nein", asks nothing and moves to no
+    // other pupil; the window keeps "Neustadt", the tick and its marks. A held key (Escape, the
+    // next pupil's Ctrl+F) repeats nothing either; a new press asks again. "Ja" to a new press
+    // goes to the next pupil without the changes, whose boxes carry no mark, and the press ends
+    // there: its repeat moves no further.
+    void rollbalkenFragtEinmal()
+    {
+        for (const QStyle::SubControl teil : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarAddPage}) {
+            const QByteArray fall = teil == QStyle::SC_ScrollBarAddLine ? "arrow" : "trough";
+            ScriptedDialogsGuard d;
+            Schule s(true);
+            QVERIFY(s.ok);
+            const auto vorher = s.alles();
+            imSchuelerFenster(*s.w, [&](F_SchueP* e) {
+                neustadtMitHaken(e);
+                d->clear();
+                BoxenMitWiederholung boxen(*d, e->VScroll1);
+                const QPoint stelle = rollbalkenStelle(e->VScroll1, teil);
+                QTest::mousePress(e->VScroll1, Qt::LeftButton, {}, stelle);
+                // The button still held: its repeat goes on after the boxes.
+                for (int i = 0; i < 3; ++i)
+                    wiederholen(e->VScroll1);
+                QTest::mouseRelease(e->VScroll1, Qt::LeftButton, {}, stelle);
+                ablehnungUndFrageGesehen(*d);
+                QVERIFY2(boxen.wiederholungen < 8, fall.constData()); // the repeat ran while a box was open
+                QCOMPARE(s.t.g.KlSchuelerPos, qint16(1));
+                QCOMPARE(e->VScroll1->value(), 1);
+                QCOMPARE(e->cFieldData[1]->text().trimmed(), QStringLiteral("Berg"));
+                QCOMPARE(e->cFieldData[9]->text(), QStringLiteral("Neustadt"));
+                QVERIFY(e->Check1->isChecked());
+                QCOMPARE(e->Check1->palette().color(e->Check1->backgroundRole()), kMarke);
+                QVERIFY2(s.alles() == vorher, fall.constData());
+
+                // Held keys repeat nothing.
+                d->clear();
+                for (int i = 0; i < 3; ++i) {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+                    QApplication::sendEvent(QApplication::focusWidget(), &esc);
+                    qt_sendShortcutOverrideEvent(QApplication::focusWidget(), 0, Qt::Key_F, Qt::ControlModifier, QString(),
+                                                 true, 1);
+                }
+                QVERIFY2(d->messages().isEmpty(), qPrintable(d->lastMessage().text));
+                QVERIFY(e->isVisible());
+                QCOMPARE(e->cFieldData[9]->text(), QStringLiteral("Neustadt"));
+
+                // A new press asks again; "Ja" goes on to Kurz without the changes.
+                d->answerMessage(MsgAnswer::Ok);
+                d->answerMessage(MsgAnswer::Yes);
+                boxen.wiederholungen = 8;
+                QTest::mousePress(e->VScroll1, Qt::LeftButton, {}, stelle);
+                QCOMPARE(d->messages().size(), 2);
+                QCOMPARE(s.t.g.KlSchuelerPos, qint16(2));
+                for (int i = 0; i < 3; ++i)
+                    QVERIFY2(!wiederholen(e->VScroll1), fall.constData());
+                QTest::mouseRelease(e->VScroll1, Qt::LeftButton, {}, stelle);
+                QCOMPARE(d->messages().size(), 2);
+                QCOMPARE(s.t.g.KlSchuelerPos, qint16(2));
+                QCOMPARE(e->VScroll1->value(), 2);
+                QCOMPARE(e->cFieldData[1]->text().trimmed(), QStringLiteral("Kurz"));
+                QCOMPARE(e->cFieldData[9]->text(), QStringLiteral("Passau"));
+                QVERIFY(!e->Check1->autoFillBackground());
+                QVERIFY(e->cFieldData[20]->palette().color(QPalette::Base) != kMarke);
+                QVERIFY2(s.alles() == vorher, fall.constData());
+            });
+        }
     }
 
     // With VELTO_BILDSCHIRMFOTOS naming a folder: the pupil editor as the refusal leaves it, a

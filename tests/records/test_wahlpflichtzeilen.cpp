@@ -167,7 +167,7 @@ TEST(Wahlpflichtzeilen, KennzeichenBehaeltDasKuerzel)
         s.setText(S::WAHLPFLICHTF4, u(f.feld));
         const QByteArray vorher = s.roh();
         const QString fehler =
-            WpflKennzeichenSetzen(s, f.flagge == 48 ? S::Z_LEGASTHENIE : S::Z_LRS, f.an, f.kursfeld);
+            WpflKennzeichenSetzen(s, f.flagge == 48 ? S::Z_LEGASTHENIE : S::Z_LRS, f.an, WpflSchule(f.kursfeld ? u("VS") : QString()));
         if (!*f.danach) {
             EXPECT_EQ(s.roh(), vorher);
             EXPECT_TRUE(fehler.contains(u("Das Kennzeichen „%1“ kann nicht gesetzt werden").arg(f.flagge == 48 ? u("Legasthenie") : u("LRS")))
@@ -200,29 +200,69 @@ TEST(Wahlpflichtzeilen, KennzeichenBehaeltDasKuerzel)
 }
 
 // Where no course field takes the fourth row's code whole, the refusal to set a flag beside it
-// names the first free one of the first three rows (code and grade blank), which hold the code
-// whole, and the grade to type there with it; a row with a grade alone is not free.
+// names the first free one of the first three rows (code and grade blank) that the school's
+// card prints (the Realschule's first, the Gymnasium's first two, its second and third after
+// "G+S"; every one elsewhere), which hold the code whole, and the grade to type there with it;
+// a row with a grade alone is not free. Where the printed rows are taken it says so and that
+// the fourth row, which the card does not print, is to be emptied. A code the subject file
+// does not know is one the entry window's rows do not take: the advice sends the user to the
+// key list instead of naming it.
 TEST(Wahlpflichtzeilen, KennzeichenOhneKursfeldNenntDieFreieZeile)
 {
     using S = SchuelerSatz;
     struct Fall {
+        const char* schulart;
         const char* zeilen; // the 16 characters
+        bool bekannt;       // the subject file knows the fourth row's code
         const char* rat;    // what the advice says after "Bitte im Zeugnis-Eingabefenster "
     };
     const Fall faelle[] = {
-        {"            INF2", "das Kürzel „INF“ mit der Note „2“ in die erste Zeile der Wahlpflichtfächer eintragen"},
-        {"F  2        INF ", "das Kürzel „INF“ in die zweite Zeile der Wahlpflichtfächer eintragen"},
-        {"F  2   3    INF2", "das Kürzel „INF“ mit der Note „2“ in die dritte Zeile der Wahlpflichtfächer eintragen"},
-        {"F  2Ku 1E  3INF2", "eine von ihnen leeren, dort das Kürzel „INF“ eintragen"},
+        {"", "            INF2", true, "das Kürzel „INF“ mit der Note „2“ in die erste Zeile der Wahlpflichtfächer eintragen (sie ist frei,"},
+        {"", "F  2        INF ", true, "das Kürzel „INF“ in die zweite Zeile der Wahlpflichtfächer eintragen"},
+        {"", "F  2   3    INF2", true, "das Kürzel „INF“ mit der Note „2“ in die dritte Zeile der Wahlpflichtfächer eintragen"},
+        {"", "F  2Ku 1E  3INF2", true, "eine von ihnen leeren, dort das Kürzel „INF“ eintragen"},
+        {"", "F  2Ku 1E  3XY 2", false, "eine von ihnen leeren, dort das gemeinte Fach aus der Schlüsselliste (F1) eintragen"},
+        {"RS", "            INF2", true,
+         "das Kürzel „INF“ mit der Note „2“ in die erste Zeile der Wahlpflichtfächer eintragen (sie ist frei und wird auf dem "
+         "Zeugnis gedruckt,"},
+        {"RS", "F  2        INF2", true, "die vierte Zeile leeren, oder, soll „INF“ statt des Fachs der gedruckten Zeile auf"},
+        {"RS", "F  2Ku 1E  3INF2", true, "die vierte Zeile leeren, oder"},
+        {"RS", "F  2        XY 2", false, "die vierte Zeile leeren; danach"},
+        {"GY", "F  2        INF2", true, "das Kürzel „INF“ mit der Note „2“ in die zweite Zeile der Wahlpflichtfächer eintragen"},
+        {"GY", "F  2Ku 1    INF2", true, "die vierte Zeile leeren, oder, soll „INF“ statt des Fachs einer der gedruckten Zeilen"},
+        {"GY", "G+S         INF2", true, "das Kürzel „INF“ mit der Note „2“ in die zweite Zeile der Wahlpflichtfächer eintragen"},
+        {"GY", "G+S Ku 1    INF2", true, "das Kürzel „INF“ mit der Note „2“ in die dritte Zeile der Wahlpflichtfächer eintragen"},
+        {"GY", "    G+S     INF2", true, "das Kürzel „INF“ mit der Note „2“ in die erste Zeile der Wahlpflichtfächer eintragen"},
+        {"GY", "Ku 1G+S     INF2", true, "die vierte Zeile leeren"},
+        {"GY", "            XY 2", false,
+         "das gemeinte Fach aus der Schlüsselliste (F1) mit der Note „2“ in die erste Zeile der Wahlpflichtfächer eintragen"},
     };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.zeilen);
+        SCOPED_TRACE(std::string(f.schulart) + " " + f.zeilen);
         S s;
         s.setZeugnisdaten(S::Z_NOTEN_WPFL, u(f.zeilen));
         const QByteArray vorher = s.roh();
-        const QString fehler = WpflKennzeichenSetzen(s, S::Z_LEGASTHENIE, true, false);
+        const QString code = WpflViertesGelesen(u(f.zeilen), {}).zeilencode;
+        const bool bekannt = f.bekannt;
+        const QString fehler =
+            WpflKennzeichenSetzen(s, S::Z_LEGASTHENIE, true, WpflSchule(u(f.schulart), [&](const QString& c) { return c != code || bekannt; }));
         EXPECT_EQ(s.roh(), vorher);
         EXPECT_TRUE(fehler.contains(u("Bitte im Zeugnis-Eingabefenster ") + u(f.rat))) << fehler.toStdString();
-        EXPECT_TRUE(fehler.endsWith(u("die vierte Zeile leeren; danach lässt sich das Kennzeichen setzen."))) << fehler.toStdString();
+        EXPECT_TRUE(fehler.contains(u("die vierte Zeile leeren"))) << fehler.toStdString();
+        EXPECT_TRUE(fehler.contains(u("; danach lässt sich das Kennzeichen setzen."))) << fehler.toStdString();
+        // A code the subject file lacks is never named as one to type.
+        EXPECT_EQ(fehler.contains(u("Kürzel „%1“ in die").arg(code)) || fehler.contains(u("Kürzel „%1“ mit").arg(code))
+                      || fehler.contains(u("dort das Kürzel „%1“").arg(code)),
+                  bekannt && !QByteArray(f.rat).contains("vierte Zeile leeren"))
+            << fehler.toStdString();
+        // Where a row is named, it is a free one the card prints.
+        for (int r = 1; r <= 3; ++r) {
+            static const char* const ordnung[] = {"erste", "zweite", "dritte"};
+            if (!fehler.contains(u("in die %1 Zeile").arg(u(ordnung[r - 1]))))
+                continue;
+            EXPECT_EQ(WpflZeileGelesen(u(f.zeilen), r - 1), WpflZeile());
+            if (const auto gedruckt = WpflGedruckteZeilen(u(f.schulart), u(f.zeilen)))
+                EXPECT_TRUE(gedruckt->contains(r));
+        }
     }
 }

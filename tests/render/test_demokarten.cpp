@@ -14,6 +14,7 @@
 #include "lists/Klassenlauf.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/richtext/TextFlow.h"
+#include "render/ZeugnisDrucken.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "render/Vorlagen.h"
@@ -52,6 +53,7 @@ struct Karte {
     QStringList deutsch; // the text each place of the German subject's name got
     QString schulart, faecherspiegel;
     QString text; // the filled card's text
+    quint64 seitenlayouts = 0; // layouts of its pages from its remarks to the end of its output
 };
 
 // Pupils of the demo sets who get no card: the class run names each in its closing list of
@@ -97,12 +99,17 @@ public:
         // remarks go in; the subject marks follow.
         QList<int> deutsch;
         const auto bemerkungen = s.bemerkungen;
+        // The layouts of the card's pages from its remarks (the last step that reads files, each
+        // checked by a layout of its own) to the end of its output.
+        quint64 gefuellt = 0;
         s.bemerkungen = [&](render::ZeugnisKontext& k, qint16& a) {
             const richtext::TextFlow& f = k.dok.dokument().body();
             for (const richtext::TextFlow::FieldSpan& sp : f.fields())
                 if (f.FeldText(sp.id) == QLatin1String("Deutsch_Zweit"))
                     deutsch << sp.id;
-            return !bemerkungen || bemerkungen(k, a);
+            const bool ok = !bemerkungen || bemerkungen(k, a);
+            gefuellt = richtext::pageLayouts();
+            return ok;
         };
         const auto ausgabe = s.ausgabe;
         s.ausgabe = [&](render::ZeugnisKontext& k, qint16& a) {
@@ -110,8 +117,10 @@ public:
                         k.dok.dokument().body().text()};
             for (int id : deutsch)
                 karte.deutsch << k.dok.dokument().body().FeldText(id);
+            const bool ok = ausgabe(k, a);
+            karte.seitenlayouts = richtext::pageLayouts() - gefuellt;
             karten[pos] = karte;
-            return ausgabe(k, a);
+            return ok;
         };
         render::ZeugnisDrucken(g, modus, pos, abbruch, dok, s);
         const QList<MessageRequest> alle = m_dialoge.messages();
@@ -502,6 +511,87 @@ TEST_P(DemoKarten, KartenGleichMitUndOhneVorausgesehenenTabellenzeilen)
         }
     }
     EXPECT_GT(karten, 0);
+}
+
+// The templates' cells at 60 % of their width, as the build wrote them into the data set's
+// program folder: grade words no longer fit their cells, the dashes of empty lines are cut.
+void zellenSchmaler(const VlGlobal& g)
+{
+    static const QRegularExpression kante(QStringLiteral("\\\\cellx(-?\\d+)"));
+    const QString ordner = g.PrgPfad + u("Zeugnisse/");
+    for (const QString& n : QDir(ordner).entryList({u("*.rtf")}, QDir::Files)) {
+        QFile datei(ordner + n);
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+        const QString text = QString::fromLatin1(datei.readAll());
+        QString aus;
+        qsizetype bis = 0;
+        for (auto it = kante.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            aus += text.mid(bis, m.capturedStart() - bis) + u("\\cellx%1").arg(m.captured(1).toInt() * 6 / 10);
+            bis = m.capturedEnd();
+        }
+        aus += text.mid(bis);
+        ASSERT_TRUE(datei.resize(0) && datei.seek(0) && datei.write(aus.toLatin1()) == aus.size());
+    }
+}
+
+// Every card of every class is the same, byte for byte, whether the grade words' and the
+// dashes' steps lay each field out alone in its cell or ask the pages after every change, with
+// the templates as built and with their cells narrowed, where grade words break at syllables
+// and dashes are cut. Laid out alone, the pages are laid out no more often than asking them,
+// and with narrowed cells far less often: once per card (twice where a page-2 head moves) beside
+// the check of each remark file read, however many fields change.
+TEST_P(DemoKarten, KartenGleichMitUndOhneAlleinGelegteFelder)
+{
+    velto::testing::DemoUmgebung d(u(GetParam()));
+    ASSERT_TRUE(d.bereit) << GetParam();
+    VlGlobal& g = d.g;
+    RecordingPrinterGuard drucker;
+    auto dienst = std::make_shared<BeobachteterKartenDienst>(*d.dialoge);
+    setKartenDienst(dienst);
+    const auto zurueck = qScopeGuard([] {
+        setKartenDienst({});
+        render::FelderAlleinLegen(true);
+    });
+    for (const bool schmal : {false, true}) {
+        SCOPED_TRACE(schmal ? "Zellen schmaler" : "Vorlagen wie gebaut");
+        ASSERT_NO_FATAL_FAILURE(velto::testing::vorlagenKopieren(g));
+        if (schmal)
+            ASSERT_NO_FATAL_FAILURE(zellenSchmaler(g));
+        int karten = 0;
+        quint64 layouts[2] = {};
+        const quint64 seitenGefragt = render::FelderSeitenGefragt();
+        for (int i = 1; i <= g.KlVerzAnzahl; ++i) {
+            const QString kl = g.KlVerzName[size_t(i)].trimmed();
+            std::map<QString, QByteArray> inhalt[2];
+            for (int lauf = 0; lauf < 2; ++lauf) {
+                render::FelderAlleinLegen(lauf == 0);
+                dienst->karten.clear();
+                d.dialoge->clear();
+                pdfLauf(g, i);
+                for (const auto& [pos, karte] : dienst->karten) {
+                    layouts[lauf] += karte.seitenlayouts;
+                    // Laid out alone, a card's pages are laid out once, after the steps; before
+                    // them where a page-2 head asks where its page begins, and again if it moves.
+                    if (lauf == 0)
+                        EXPECT_LE(karte.seitenlayouts, 2u) << kl.toStdString() << " " << pos;
+                    ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
+                    QFile f(render::PdfDatei(g, karte.art, pos));
+                    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << kl.toStdString() << " " << f.fileName().toStdString();
+                    inhalt[lauf][f.fileName()] = f.readAll();
+                }
+            }
+            EXPECT_EQ(inhalt[0].size(), inhalt[1].size()) << kl.toStdString();
+            for (const auto& [datei, bytes] : inhalt[0]) {
+                ++karten;
+                EXPECT_TRUE(bytes == inhalt[1][datei]) << kl.toStdString() << " " << datei.toStdString();
+            }
+        }
+        ASSERT_GT(karten, 0);
+        EXPECT_LE(layouts[0], layouts[1]);
+        // The formats tell every cell of the templates as the layout gives it.
+        EXPECT_EQ(render::FelderSeitenGefragt(), seitenGefragt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Demodaten, DemoKarten,

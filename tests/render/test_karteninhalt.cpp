@@ -1544,7 +1544,7 @@ TEST(Karteninhalt, KennzeichenNebenGanzemKuerzel)
                 s.setZeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL, u("            ") + u(zeile) + u("3"));
                 s.setText(SchuelerSatz::WAHLPFLICHTF4, QString());
                 const QByteArray vorher = s.roh();
-                const QString fehler = WpflKennzeichenSetzen(s, flagge, true, kursfeld);
+                const QString fehler = WpflKennzeichenSetzen(s, flagge, true, WpflSchule(kursfeld ? QStringLiteral("VS") : QString()));
                 // TE leaves byte 49 free: LRS goes there as it always did.
                 const bool aufBuchstabe = code == u("WIK") || flagge.pos == SchuelerSatz::Z_LEGASTHENIE.pos;
                 if (!kursfeld && aufBuchstabe) {

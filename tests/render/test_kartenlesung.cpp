@@ -8,10 +8,12 @@
 
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/PlainText.h"
+#include "platform/richtext/TextFlow.h"
 #include "platform/richtext/Units.h"
 #include "render/Kartenpruefung.h"
 #include "render/Zeugnistexte.h"
 #include "render/Vorlagen.h"
+#include "render/ZeugnisDrucken.h"
 
 #include <QTextTable>
 
@@ -434,6 +436,68 @@ TEST_F(Kartenlesung, StrichFuellerInSchmalerZelle)
         }
         // The grades' fields beside them are as they were.
         EXPECT_EQ(t.FeldText(t.fields().at(1).id), u("gut"));
+    }
+}
+
+// The grade words' and the dashes' steps as a card takes them (NotenwoerterUndFueller): each
+// field laid out alone in its cell, the card's pages are laid out once, after the steps, where
+// asking the pages lays them out again after every change; the fields' texts are those the
+// pages' answers give. A column narrower than its paddings and a letter is widened by the layout
+// beyond its width: the check after the layout finds the room not held, and the steps are taken
+// again asking the pages, from the texts the fields had, to the texts the pages give.
+TEST_F(Kartenlesung, NotenUndFuellerLegenDieSeitenEinmal)
+{
+    const QString fach = render::StrichFueller(27), note = render::StrichFueller(12);
+    const struct {
+        const char* was;
+        int fachSpalte, notenSpalte; // twips, padding included
+        bool einmal;                 // the pages laid out once
+    } faelle[] = {
+        {"breit genug", 2400, 2400, true},
+        {"schmale Zellen", 1300, 1150, true},
+        {"Notenspalte schmaler als ein Buchstabe", 1300, 300, false},
+        // The dashes beside the subject's letters, which widen their column.
+        {"Fachspalte schmaler als ein Buchstabe", 300, 2400, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QStringList texte[2];
+        quint64 layouts[2] = {};
+        for (const bool allein : {true, false}) {
+            KleineKarte karte({{m(u("Fach1")), m(u("Note1")), m(u("Fach2")), m(u("Note2"))}, {m(u("Fach3")), m(u("Note3"))}},
+                              QString(), 2 * f.fachSpalte + 2 * f.notenSpalte);
+            richtext::TextFlow& t = karte.dokument().body();
+            QTextTable* tabelle = t.table(1);
+            QTextTableFormat tf = tabelle->format();
+            tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, richtext::toQtLength(f.fachSpalte)),
+                                          QTextLength(QTextLength::FixedLength, richtext::toQtLength(f.notenSpalte)),
+                                          QTextLength(QTextLength::FixedLength, richtext::toQtLength(f.fachSpalte)),
+                                          QTextLength(QTextLength::FixedLength, richtext::toQtLength(f.notenSpalte))});
+            tabelle->setFormat(tf);
+            render::ZeugnisKontext k(g, karte);
+            QStringList fehler;
+            k.Notenplaetze = render::NotenplaetzePaaren(t, nullptr, &fehler);
+            ASSERT_EQ(fehler, QStringList());
+            karte.setzen(mit(richtig(), {{u("Note1"), u("befriedigend")}, {u("Note2"), u("ausreichend")},
+                                         {u("Fach3"), fach}, {u("Note3"), note}}));
+            const bool vorher = render::FelderAlleinLegen(allein);
+            const quint64 vor = richtext::pageLayouts();
+            const quint64 gefragt = render::FelderSeitenGefragt();
+            render::NotenwoerterUndFueller(k);
+            layouts[allein ? 0 : 1] = richtext::pageLayouts() - vor;
+            EXPECT_EQ(render::FelderSeitenGefragt() - gefragt, allein && !f.einmal ? 1u : 0u);
+            render::FelderAlleinLegen(vorher);
+            for (const richtext::TextFlow::FieldSpan& s : t.fields())
+                texte[allein ? 0 : 1] << t.textRange(s.start, s.length);
+        }
+        EXPECT_EQ(texte[0], texte[1]);
+        if (f.einmal)
+            EXPECT_EQ(layouts[0], 1u);
+        else
+            EXPECT_GT(layouts[0], 1u);
+        // Narrow cells change fields, and asking the pages lays them out after each change.
+        if (f.einmal && f.fachSpalte < 2400)
+            EXPECT_GT(layouts[1], 3u);
     }
 }
 

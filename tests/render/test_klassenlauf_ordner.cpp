@@ -50,10 +50,12 @@ TEST(KlassenlaufOrdner, EinLaufLiestDenDatenordnerEinmalUndSichertJedeKarteAlsDa
         EXPECT_EQ(QDir(k.ordner()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 6);
         // Once at most: on a local disk a run may take over a reading a watch keeps true.
         EXPECT_LE(lauf.listungen, 1);
-        // Six cards, each synced as data, and the cards' folder once.
-        EXPECT_EQ(lauf.datenSyncs, 6);
+        // Six cards, each synced as data, and the cards' folder once; the first run makes that
+        // folder, whose line on the run's book in the account's state folder is synced as data too.
+        const int buch = runde == 0 ? 1 : 0;
+        EXPECT_EQ(lauf.datenSyncs, 6 + buch);
         EXPECT_EQ(lauf.ordnerSyncs, 1);
-        EXPECT_EQ(lauf.syncs, 7);
+        EXPECT_EQ(lauf.syncs, 7 + buch);
     }
 }
 

@@ -219,6 +219,7 @@ TEST_F(Drucken, FehlerUndAbbruch)
     EXPECT_EQ(meldungen().last(), u("5a Ott, Jonas: kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden "
                                     "(Zeugnisart „A“, Fächerspiegel „X99“ (fehlt, an seiner Stelle „000“), Schulart „VS“, "
                                     "Jahrgangsstufe 5)."));
+    ASSERT_FALSE(dialoge->messages().isEmpty());
     EXPECT_EQ(dialoge->messages().last().title, u("Zeugnis"));
 
     // The template file missing from the program folder: the full path in the message.

@@ -392,23 +392,18 @@ TEST_F(SicherungTest, AFileOverItsKindsBoundRefusesTheBackupByName)
                   QStringList{"Z26_1234_151125.ZIP"});
         EXPECT_EQ(NeuesteSicherung(dat), archiv());
     }
-    // At the bound, but of nothing but zeros: packed far more densely than report data can be,
-    // which its restore refuses too. The finished archive is checked as the restore checks it
-    // before it takes its name: refused the same, the earlier backup stays.
+    // At the bound, of nothing but zeros: within what a file of its kind holds, however densely
+    // it packs, so its restore takes it back; the finished archive, checked as the restore checks
+    // it, is the newest backup.
     {
         QFile f(dat + "J_4a_01_Abel_1.rtf");
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.resize(BemerkungsdateiHoechstens()));
     }
     dialoge->clear();
-    EXPECT_FALSE(AutomatischeSicherung(g, heute));
-    ASSERT_EQ(dialoge->messages().size(), 1);
-    EXPECT_TRUE(dialoge->lastMessage().text.contains(
-        "wäre ausgepackt größer, als Zeugnisdaten sein können (Eintrag J_4a_01_Abel_1.rtf)"))
-        << dialoge->lastMessage().text.toStdString();
-    EXPECT_EQ(liesDatei(archiv()), frueher);
-    EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList{"Z26_1234_151125.ZIP"});
+    EXPECT_TRUE(AutomatischeSicherung(g, heute)) << dialoge->lastMessage().text.toStdString();
+    EXPECT_NE(liesDatei(archiv()), frueher);
+    EXPECT_EQ(QString(), SicherungNichtRueckholbar(archiv(), archiv(), dat));
     // A remark as a teacher writes it: backed up again.
     ASSERT_TRUE(QFile::remove(dat + "J_4a_01_Abel_1.rtf"));
     ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 Abel Eva}"));
@@ -419,9 +414,8 @@ TEST_F(SicherungTest, AFileOverItsKindsBoundRefusesTheBackupByName)
 
 // "Daten sichern" packs the data set where the user chose and is held to what its restore
 // takes as the shut-down backup is: a file over its kind's bound refuses the packing before it
-// begins, and a finished archive the restore would refuse (a remark file of zeros at the bound,
-// packed more densely than report data can be) never takes the name of the archive packed there
-// before. Either is told, naming the file; no success is.
+// begins, told naming the file, and no success is; a remark file of zeros at the bound, which
+// its restore takes, is packed however densely.
 TEST_F(SicherungTest, DatenSichernRefusesWhatItsRestoreWouldRefuseByName)
 {
     const QString stick = tmp.path() + "/stick/";
@@ -443,9 +437,6 @@ TEST_F(SicherungTest, DatenSichernRefusesWhatItsRestoreWouldRefuseByName)
     const Fall faelle[] = {
         {"over the bound", BemerkungsdateiHoechstens() + 1, true,
          QStringLiteral("J_4a_01_Abel_1.rtf: größer als %1 Bytes").arg(BemerkungsdateiHoechstens())},
-        {"zeros at the bound", BemerkungsdateiHoechstens(), true,
-         QStringLiteral("Die Sicherung %1 wäre ausgepackt größer, als Zeugnisdaten sein können (Eintrag J_4a_01_Abel_1.rtf)")
-             .arg(gepackt)},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -476,6 +467,17 @@ TEST_F(SicherungTest, DatenSichernRefusesWhatItsRestoreWouldRefuseByName)
         EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Z26_1234_4a.ZIP"});
         EXPECT_EQ(NeuesteSicherung(dat), gepackt);
     }
+    // Zeros at the bound: packed.
+    {
+        QFile datei(dat + "J_4a_01_Abel_1.rtf");
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(datei.resize(0));
+        ASSERT_TRUE(datei.resize(BemerkungsdateiHoechstens()));
+    }
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::Yes);
+    EXPECT_TRUE(DatensatzPacken(g, gepackt)) << dialoge->lastMessage().text.toStdString();
+    EXPECT_NE(liesDatei(gepackt), frueher);
     // A remark as a teacher writes it: packed again.
     ASSERT_TRUE(QFile::remove(dat + "J_4a_01_Abel_1.rtf"));
     ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 Abel Eva}"));
@@ -655,6 +657,7 @@ TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
     EXPECT_TRUE(frage.text.contains("Z26_1234_151125.ZIP")
                 && frage.text.contains("So stehen ihre Daten jetzt:\r\nAbel, Klasse 4a: ganz wie von der Änderung geschrieben."))
         << qPrintable(frage.text);
+    ASSERT_GE(dialoge->messages().size(), 2);
     EXPECT_TRUE(dialoge->messages().at(1).text.contains("zurückgeholt")) << qPrintable(dialoge->messages().at(1).text);
 
     EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 alt}");
@@ -1134,12 +1137,23 @@ TEST_F(SicherungTest, TheBackupWayOutRefusesABackupThatIsNoWholeDataSet)
     const QMap<QString, QByteArray> gesichert = test::ArchivDateien(archiv());
     const QStringList eintraegeVorher = test::AlleEintraege(dat);
     const QMap<QString, QByteArray> vorher = dateienMitInhalt(dat);
-    for (const QStringList& fehlt : {QStringList{"KLAVERN.PNT"}, QStringList{"ALDATZ.DAT", "KLALISTN.PNT"}}) {
-        SCOPED_TRACE(fehlt.join(' ').toStdString());
+    // Files left out, or the pupils' file emptied as a worn medium leaves it: checked as a load
+    // checks a data set before anything is replaced.
+    const struct {
+        QStringList fehlt;
+        QString leer;
+        QStringList zeilen;
+    } faelle[] = {
+        {{"KLAVERN.PNT"}, {}, {"KLAVERN.PNT: im Archiv nicht enthalten"}},
+        {{"ALDATZ.DAT", "KLALISTN.PNT"}, {}, {"ALDATZ.DAT: im Archiv nicht enthalten", "KLALISTN.PNT: im Archiv nicht enthalten"}},
+        {{}, "DZSN.DAT", {"die Datei DZSN.DAT hat nur 0 Sätze"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE((f.fehlt.join(' ') + f.leer).toStdString());
         QList<test::GepackterEintrag> eintraege;
         for (auto it = gesichert.begin(); it != gesichert.end(); ++it)
-            if (!fehlt.contains(it.key()))
-                eintraege << test::gepackterEintrag(it.key().toLatin1(), it.value());
+            if (!f.fehlt.contains(it.key()))
+                eintraege << test::gepackterEintrag(it.key().toLatin1(), it.key() == f.leer ? QByteArray() : it.value());
         QFile a(archiv());
         ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_GT(a.write(test::rohZip(eintraege)), 0);
@@ -1147,8 +1161,8 @@ TEST_F(SicherungTest, TheBackupWayOutRefusesABackupThatIsNoWholeDataSet)
         QString meldung;
         EXPECT_FALSE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung));
         EXPECT_TRUE(meldung.contains(QString::fromUtf8("enthält keinen vollständigen Datenbestand"))) << qPrintable(meldung);
-        for (const QString& n : fehlt)
-            EXPECT_TRUE(meldung.contains(n + ": im Archiv nicht enthalten")) << qPrintable(meldung);
+        for (const QString& z : f.zeilen)
+            EXPECT_TRUE(meldung.contains(z)) << qPrintable(meldung);
         EXPECT_EQ(test::AlleEintraege(dat), eintraegeVorher);
         EXPECT_TRUE(dateienMitInhalt(dat) == vorher);
     }

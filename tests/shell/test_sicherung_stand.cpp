@@ -5,11 +5,14 @@
 #include "common/Helferprogramm.h"
 #include "common/Prozessausgabe.h"
 #include "common/Zeitgrenze.h"
+#include "journal/GeteilterOrdner.h"
+#include "journal/ToterLauf.h"
 #include "entry/ZweiFelder.h"
 #include "shell/KlasseDrittA.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Namen.h"
 #include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
@@ -20,6 +23,7 @@
 #include "records/VlGlobal.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "shell/Sicherung.h"
+#include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 
 #include <QDir>
@@ -346,9 +350,9 @@ TEST_F(SicherungsStand, APupilsFileGrowingMeanwhileNeverRefusesABackup)
 
 // The copies a backup packs are the data files as they stand: each with the rights of its data
 // file (never wider, whatever the account's umask) while it lies in the backups' folder, and
-// packed with the time its data file was last written. A folder of copies a program that is
-// gone left there (one killed in a backup) goes at the next backup; one of a program still
-// making its backup stays.
+// packed with the time its data file was last written. A folder of copies a program of this
+// account that is gone left there (one killed in a backup) goes at the next backup; one of a
+// program still making its backup stays.
 TEST_F(SicherungsStand, TheCopiesAreTheDataFilesAsTheyStandAndGoWithTheBackup)
 {
     const mode_t umaskVorher = ::umask(022);
@@ -365,6 +369,9 @@ TEST_F(SicherungsStand, TheCopiesAreTheDataFilesAsTheyStandAndGoWithTheBackup)
     ASSERT_TRUE(QDir().mkpath(sicherungen + ".velto-stand-LEBT7-def"));
     ASSERT_TRUE(test::DateiSchreiben(sicherungen + ".velto-stand-FREMD9-abc/DZSN.DAT", "alt"));
     ASSERT_TRUE(test::DateiSchreiben(sicherungen + ".velto-stand-LEBT7-def/DZSN.DAT", "laufend"));
+    // Both made by backups of this account (on their runs' books).
+    ASSERT_TRUE(test::VomToterLauf(sicherungen + ".velto-stand-FREMD9-abc", "FREMD9"));
+    ASSERT_TRUE(test::VomToterLauf(sicherungen + ".velto-stand-LEBT7-def", "LEBT7"));
     const JournalSperre lebt(QDir::cleanPath(sicherungen), QStringLiteral("LEBT7"));
     ASSERT_TRUE(lebt.gehalten());
 
@@ -784,24 +791,85 @@ TEST_F(SicherungsStand, AFileTheStateTookThatGoesMissingRefusesTheBackupNamingIt
     DatensatzstandSchritt = nullptr;
 }
 
-// A folder of copies whose program is gone holds a folder this program did not make (a member of
-// the share moved it in): the sweep before a backup takes the files out of it but never enters
-// the foreign folder, leaves the folder of copies with it and names it in a warning; the backup
-// is made all the same. So at the end of the program and for "Daten sichern" alike.
-TEST_F(SicherungsStand, ALeftFolderOfCopiesHoldingAForeignFolderStaysAndIsNamed)
+// The folders of copies of programs that are gone (their locks free): the staff's sticky folder
+// a member moved to such a name is never entered, every file of it stays, and it is named with its
+// owner once; a folder of copies a killed backup of this account left (on its run's book) goes
+// silently, but for a folder a member moved into it, which stays with it, named. The backup is made
+// all the same, at the end of the program and for "Daten sichern" alike.
+TEST_F(SicherungsStand, OnlyTheFoldersOfCopiesOfThisAccountsKilledBackupsAreEmptied)
 {
-    const QString rest = daten + "sicherungen/.velto-stand-FREMD9-abc";
-    ASSERT_TRUE(QDir().mkpath(rest + "/privat"));
-    ASSERT_TRUE(test::DateiSchreiben(rest + "/DZSN.DAT", "alt"));
-    ASSERT_TRUE(test::DateiSchreiben(rest + "/privat/notizen.txt", "privat"));
+    const QString fremd = daten + "sicherungen/.velto-stand-FREMD9-abc";
+    test::Geteilt geteilt(dir.path() + "/geteilt");
+    geteilt.verschieben(fremd);
+    const QString eigen = daten + "sicherungen/.velto-stand-FREMD8-def";
+    const QString mitFremdem = daten + "sicherungen/.velto-stand-FREMD7-ghi";
+    for (const QString& o : {eigen, mitFremdem + "/privat"})
+        ASSERT_TRUE(QDir().mkpath(o));
+    ASSERT_TRUE(test::DateiSchreiben(eigen + "/DZSN.DAT", "alt"));
+    ASSERT_TRUE(test::DateiSchreiben(mitFremdem + "/DZSN.DAT", "alt"));
+    ASSERT_TRUE(test::DateiSchreiben(mitFremdem + "/privat/notizen.txt", "privat"));
+    ASSERT_TRUE(test::VomToterLauf(eigen, "FREMD8"));
+    ASSERT_TRUE(test::VomToterLauf(mitFremdem, "FREMD7"));
+    QString alle;
     for (const Art art : {Art::Ende, Art::DatenSichern}) {
         SCOPED_TRACE(name(art));
         QString meldung;
         sichern(art, 1, &meldung);
-        EXPECT_TRUE(meldung.contains(QStringLiteral("Der Ordner %1 wurde nicht entfernt").arg(QDir::toNativeSeparators(rest))))
-            << meldung.toStdString();
+        alle += meldung;
         EXPECT_TRUE(meldung.contains(" kopiert.")) << meldung.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(rest + "/DZSN.DAT"));
-        EXPECT_EQ(GewoehnlicheDateiLesen(rest + "/privat/notizen.txt", 100).inhalt, "privat");
+        EXPECT_EQ(geteilt.veraendert(), QString());
+        EXPECT_FALSE(QFileInfo::exists(eigen));
+        EXPECT_FALSE(QFileInfo::exists(mitFremdem + "/DZSN.DAT"));
+        EXPECT_EQ(GewoehnlicheDateiLesen(mitFremdem + "/privat/notizen.txt", 100).inhalt, "privat");
     }
+    EXPECT_EQ(alle.count(QStringLiteral("Der Ordner %1 wurde nicht entfernt: er gehört %2 ")
+                             .arg(QDir::toNativeSeparators(fremd), BenutzerName(::geteuid()))),
+              1)
+        << alle.toStdString();
+    EXPECT_EQ(alle.count(QStringLiteral("Der Ordner %1 wurde nicht entfernt: er enthält den Ordner %2")
+                             .arg(QDir::toNativeSeparators(mitFremdem), QDir::toNativeSeparators(mitFremdem + "/privat"))),
+              1)
+        << alle.toStdString();
+    EXPECT_EQ(alle.count(QStringLiteral("wurde nicht entfernt")), 2) << alle.toStdString();
+}
+
+// The staff's sticky folder moved by a member to each name the load sweeps as what a killed run
+// left (a run's folder in the work folder, a read-back's backup folder he marked unfinished, a
+// folder being made in the data folder, its backups' folder and its work folder): two loads leave
+// every file of it as it was, and the first names the folder and its owner, the second nothing.
+TEST_F(SicherungsStand, AStickyFolderAtALeftoverNameOfTheLoadStaysWholeAndIsNamedOnce)
+{
+    setLaufresteEntfernen(KlassenLaufresteEntfernen);
+    for (const char* name : {"tempaq/lauf-FREMD9-x", "Einlesen_3a_010126_1000", ".velto-tmp-FREMD9-x-ordner.anlegen",
+                             "sicherungen/.velto-tmp-FREMD9-y-ordner.anlegen", "tempaq/.velto-tmp-FREMD9-z-ordner.anlegen"}) {
+        SCOPED_TRACE(name);
+        const QString rest = daten + name;
+        test::Geteilt geteilt(dir.path() + "/geteilt");
+        geteilt.verschieben(rest);
+        if (QString::fromLatin1(name).startsWith("Einlesen_"))
+            ASSERT_TRUE(test::DateiSchreiben(rest + "/EINLESEN.UNFERTIG", "DZSN.DAT;00\r\n"));
+        QStringList texte;
+        for (int mal = 0; mal < 2; ++mal) {
+            ScriptedDialogsGuard laden;
+            VlGlobal h;
+            h.DatPfad = daten;
+            h.PrgPfad = prg;
+            h.BasisPfad = prg;
+            EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen) << laden->lastMessage().text.toStdString();
+            EXPECT_EQ(geteilt.veraendert(), QString());
+            QStringList diesmal;
+            for (const MessageRequest& m : laden->messages())
+                diesmal << m.text;
+            texte << diesmal.join(" | ");
+            AnwesenheitAbmelden(h);
+            h.Dateien.alleSchliessen();
+        }
+        EXPECT_EQ(texte.value(0).count("wurde nicht entfernt"), 1) << texte.value(0).toStdString();
+        EXPECT_TRUE(texte.value(0).contains(QStringLiteral("Der Ordner %1 wurde nicht entfernt: er gehört %2 ")
+                                                .arg(QDir::toNativeSeparators(rest), BenutzerName(::geteuid()))))
+            << texte.value(0).toStdString();
+        EXPECT_EQ(texte.value(1), QString());
+        ASSERT_TRUE(QDir(rest).removeRecursively());
+    }
+    setLaufresteEntfernen({});
 }

@@ -407,6 +407,7 @@ TEST_F(StartTest, UntilTheTransportExistsTheUserIsToldPlainly)
     dialoge->answerMessage(MsgAnswer::Ok);
     dialoge->answerFile(dat + "ALDATZ.DAT");
     ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    ASSERT_FALSE(dialoge->messages().isEmpty());
     EXPECT_EQ(dialoge->messages().first().text,
               "Es wurden keine Zeugnisdaten gefunden.\r\nBitte wählen Sie die Datei ALDATZ.DAT eines Datensatzes aus.");
     EXPECT_EQ(dialoge->messages().first().title, "Externes Zeugnisprogramm");

@@ -5,6 +5,7 @@
 #include "entry/DemoUmgebung.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Datenordner.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/volumes/Volumes.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/LadeDaten.h"
@@ -25,6 +26,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -99,6 +102,45 @@ TEST(AuszugOrdnerlesung, EinAuszugLiestDenDatenordnerEinmalUndUebersetztKeinMust
         EXPECT_LT(eintraege(archiv), 1000);
         d.dialoge->clear();
     }
+}
+
+// A class export finds its class's files (its remark files by a kind and the class's part, the
+// master files by their names) without looking at every name of the data folder: with the
+// reading a watch keeps, an export looks at as many names beside 20,000 remark files of other
+// classes as beside none, and takes the same files.
+TEST(AuszugOrdnerlesung, EinAuszugSiehtNurDieNamenSeinerKlasse)
+{
+    velto::testing::DemoUmgebung d{DemoDatensaetze().first().ordner};
+    ASSERT_TRUE(d.bereit) << d.dialoge->lastMessage().text.toStdString();
+    ScriptedVolumesGuard medien;
+    const QString stick = d.tmp.filePath("stick/");
+    QDir().mkpath(stick);
+    medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+    int runde = 0;
+    // An export after one before it (the folder's reading made): the names it looked at, and
+    // the entries of its archive.
+    const auto ausgeben = [&] {
+        const QString vorab = stick + QStringLiteral("Vorab%1.zip").arg(++runde);
+        EXPECT_TRUE(KlasseAusgeben(d.g, 1, vorab, {})) << d.dialoge->lastMessage().text.toStdString();
+        const QString archiv = stick + QStringLiteral("Klasse%1.zip").arg(runde);
+        const quint64 vorher = OrdnerNamenBesucht();
+        EXPECT_TRUE(KlasseAusgeben(d.g, 1, archiv, {})) << d.dialoge->lastMessage().text.toStdString();
+        d.dialoge->clear();
+        return std::pair<quint64, int>(OrdnerNamenBesucht() - vorher, eintraege(archiv));
+    };
+    const auto [ohneAndere, eintraegeOhne] = ausgeben();
+    for (int i = 0; i < 20000; ++i) {
+        QFile f(d.g.DatPfad + BemerkungsdateiName(QStringLiteral("J"), QStringLiteral("K%1").arg(i / 330), i / 11 % 30 + 1,
+                                                  QStringLiteral("Anders"), i % 11));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1 x}");
+    }
+    const auto [mitAnderen, eintraegeMit] = ausgeben();
+    std::printf("names looked at by a class export: %llu beside no other file, %llu beside 20,000\n",
+                (unsigned long long)ohneAndere, (unsigned long long)mitAnderen);
+    EXPECT_LE(mitAnderen, ohneAndere + 16);
+    EXPECT_GT(eintraegeOhne, 10);
+    EXPECT_EQ(eintraegeMit, eintraegeOhne);
 }
 
 // Another account swaps the export's run folder (or the work folder above it) after the class's

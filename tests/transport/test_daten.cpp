@@ -2,6 +2,7 @@
 // on data sets built in code, with a temporary folder standing in for the stick.
 #include "journal/Absturz.h"
 #include "../common/KeineDatei.h"
+#include "../common/KurzerOrdner.h"
 #include "../common/Notbremse.h"
 #include "../common/Ordnerstand.h"
 #include "../common/RohArchiv.h"
@@ -142,6 +143,7 @@ TEST_F(Transport, PacktNurDieDateienDesDatenordners)
         EXPECT_FALSE(IstVerwaltungsdatei(e)) << e.toStdString();
     }
     EXPECT_EQ(n.size(), dateien);
+    ASSERT_FALSE(dlg->messages().isEmpty());
     EXPECT_TRUE(dlg->messages().first().text.startsWith("Zeugnisdaten wurden zur Sicherung"));
     EXPECT_GT(g.DateiNrALDATZ, 0); // loaded again
     // Packing again asks first, naming what the file holds and what would replace it; No
@@ -298,6 +300,7 @@ TEST_F(Transport, GleicheKlasseWirdGesichertUndErsetzt)
     dlg->answerMessage(MsgAnswer::Ok);
     QString ordner = ziel;
     ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
+    ASSERT_FALSE(dlg->messages().isEmpty());
     const MessageRequest frage = dlg->messages().first();
     EXPECT_TRUE(frage.text.startsWith("Ihr gewählter Ordner enthält Daten der Klasse 5a!\r\n\r\n"));
     EXPECT_EQ(frage.title, QString("Daten hereinlesen"));
@@ -346,6 +349,7 @@ TEST_F(Transport, AndereKlasseKommtInIhrenEigenenOrdner)
     dlg->answerMessage(MsgAnswer::Ok);
     QString ordner = klasse15;
     ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
+    ASSERT_FALSE(dlg->messages().isEmpty());
     EXPECT_EQ(dlg->messages().first().text,
               QString("Ihr gewählter Ordner enthält nicht Daten der Klasse 5a!\r\nEs wird ein neuer Ordner angelegt!"));
     EXPECT_EQ(ordner, tmp.filePath("Daten_J26_1234_5a")); // the period of the day it is unpacked on
@@ -404,6 +408,7 @@ TEST_F(Transport, AbgebrochenBleibtAllesWieEsWar)
     const QMap<QString, QByteArray> vorher = stand(tmp.path());
     QString ordner = ziel;
     EXPECT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Abgebrochen); // Cancel is the default
+    ASSERT_FALSE(dlg->messages().isEmpty());
     EXPECT_EQ(dlg->messages().first().text, QString("Ihr gewählter Ordner enthält bereits Daten!\r\nSie werden überschrieben!"));
     EXPECT_EQ(stand(tmp.path()), vorher);
 }
@@ -611,6 +616,7 @@ TEST_F(Transport, BausteineZurueckholenStelltVerweiseUm)
         EXPECT_EQ(zweitname.readAll(), it.value()) << it.key().toStdString();
     }
     EXPECT_EQ(dlg->fileRequests().first().directory, SicherungenOrdner(g));
+    ASSERT_FALSE(dlg->messages().isEmpty());
     EXPECT_EQ(dlg->messages().first().text, QString("Sicherung der Bausteine wurde mit Erfolg zurückgeholt!"));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg, Anna"));
     EXPECT_EQ(g.Bemerk.Anzahl, 2); // indexes reloaded
@@ -1092,6 +1098,33 @@ TEST_F(Transport, EinGewaehlterOrdnerDerMittenImTunGetauschtWirdLeitetNichtsHina
     }
 }
 
+// "Daten sichern" and a class's export into a folder of the own folder that is not there yet: the
+// folder is made, and the archive is written into the folder made, whole.
+TEST_F(Transport, InEinenFehlendenOrdnerDesEigenenOrdnersWirdGesichert)
+{
+    datensatz("Daten_J26_1234_5a");
+    const struct {
+        const char* was;
+        std::function<bool(const QString& archiv)> packen;
+    } faelle[] = {
+        {"Daten sichern", [&](const QString& a) { return DatensatzPacken(g, a, u); }},
+        {"the class's export", [&](const QString& a) { return KlasseAusgeben(g, 1, a, u); }},
+    };
+    int n = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString eigen = heim + QString("/Zeugnisse/Neu%1").arg(n++);
+        ASSERT_FALSE(QFileInfo::exists(eigen));
+        dlg->clear();
+        EXPECT_TRUE(f.packen(eigen + "/Archiv.zip")) << dlg->lastMessage().text.toStdString();
+        EXPECT_TRUE(dlg->lastMessage().text.startsWith("Zeugnisdaten wurden zur Sicherung")) << dlg->lastMessage().text.toStdString();
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(eigen + "/Archiv.zip"), ZipOk);
+        EXPECT_FALSE(z.Eintraege().isEmpty());
+        z.ArchivSchliessen();
+    }
+}
+
 // A folder a transport has to make and cannot (a file stands where it or a folder above it
 // would go): the user is told why in the words of the one folder helper, the folder named,
 // and nothing is reported done; the data set, the folders and the medium stay as they were.
@@ -1190,8 +1223,16 @@ TEST_F(Transport, EinEigenerOrdnerDenDasKontoNichtAnlegenDarfNenntBesitzerUndRec
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as another account needs the administrator";
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(heim).constData(), 0755), 0);
+    // The other account's home in a folder of the test's own that every account may pass,
+    // whatever folder the test's temporary folder lies in (TMPDIR below a folder closed to
+    // others would keep the other account from reaching it at all).
+    const velto::test::KurzerOrdner offen;
+    ASSERT_TRUE(offen.isValid());
+    heim = offen.filePath("heim");
+    ASSERT_TRUE(QDir().mkpath(heim));
+    qputenv("HOME", heim.toUtf8());
+    for (const QString& o : {offen.path(), heim})
+        ASSERT_EQ(::chmod(QFile::encodeName(o).constData(), 0755), 0);
     int rohr[2];
     ASSERT_EQ(::pipe(rohr), 0);
     const pid_t pid = ::fork();
@@ -1345,7 +1386,8 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
     const QString schreibweise = stick + "schreibweise.zip";
     ASSERT_TRUE(rohArchiv(schreibweise, {{"ALDATZ.DAT", "x"}, {"DZSN.DAT", "eins"}, {"Dzsn.Dat", "zwei"}}));
     const QString langName = stick + "lang.zip";
-    ASSERT_TRUE(rohArchiv(langName, QList<QPair<QByteArray, QByteArray>>{{"ALDATZ.DAT", "x"}, {"J_5a_1_" + QByteArray(4000, 'n') + "_1.RTF", "x"},
+    ASSERT_TRUE(rohArchiv(langName, QList<QPair<QByteArray, QByteArray>>{{"ALDATZ.DAT", QByteArray(SchulSatz::Laenge, ' ')},
+                                                                         {"J_5a_1_" + QByteArray(4000, 'n') + "_1.RTF", "x"},
                                                                          {"DZSN.DAT", ""}, {"DZSN.PNT", ""}} + klassen));
     const QString geheim = stick + "geheim.zip";
     {
@@ -1378,8 +1420,7 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
              + "DZSN.DAT\": er heißt wie eine Protokolldatei"},
         // Packed a thousandfold too, but named by the bound of its kind, which it is far over.
         {"zu groß", gross, -1, false, false,
-         "Das Archiv " + gross + " enthält den Eintrag \"FTEXTE.DAT\" mit 20.971.520 Bytes; so groß kann diese Datei in "
-                                 "Zeugnisdaten nicht sein"},
+         "Das Archiv " + gross + " enthält eine Datei, die so groß nicht sein kann:\r\nFTEXTE.DAT: größer als "},
         {"Platz besetzt", besetzt, -1, false, false,
          "Das Archiv " + besetzt + " wird nicht entpackt: an der Stelle des Eintrags \"DZSN.DAT\" steht im Ordner " + ordner},
         {"derselbe Name zweimal", zweimal, -1, false, false, "Das Archiv " + zweimal + " enthält den Eintrag \"DZSN.DAT\" zweimal!"},

@@ -3,6 +3,7 @@
 // coordinator's class export, the teacher's unpack and the read-back. The partial archive of an
 // export or a pack is never written through a link, and an archive whose entry names hide a
 // control character or whose entries share their data is refused naming them.
+#include "../common/EigenerProzess.h"
 #include "../common/Prozessausgabe.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
@@ -13,6 +14,8 @@
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "records/testing/DemoDatensatz.h"
 #include "shell/Datensatzdateien.h"
@@ -25,11 +28,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <time.h>
 #include <zip.h>
 
@@ -515,6 +520,7 @@ TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
     d.dialoge->clear();
     ASSERT_EQ(DatensatzEntpacken(lehrer, gross, ordner, {}), EntpackErgebnis::Entpackt);
     EXPECT_FALSE(QFile::exists(ziel + "/AUSZUG.SUM"));
+    ASSERT_FALSE(d.dialoge->messages().isEmpty());
     EXPECT_TRUE(d.dialoge->messages().first().text.contains("AUSZUG.SUM")) << d.dialoge->messages().first().text.toStdString();
     AnwesenheitAbmelden(lehrer);
 }
@@ -585,6 +591,60 @@ TEST_F(Entpacken, AusgabeUndEinlesenZweierProgrammeMischenNichts)
     AnwesenheitAbmelden(b);
 }
 
+// A read-back in a program of its own (the data folder and the archive named in the
+// environment), killed once a file stands in the staging folder of its unpack.
+TEST_F(Entpacken, DISABLED_EinEinlesenDasBeimEntpackenGetoetetWird)
+{
+    const QString daten = qEnvironmentVariable("VELTO_TEST_DATEN");
+    VlGlobal g;
+    g.DatPfad = daten;
+    g.PrgPfad = g.BasisPfad = d.g.PrgPfad;
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    TransportUmgebung u;
+    u.fortschritt = [daten](ZipArchiv&) {
+        QDirIterator it(daten + "tempaq", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (it.next().contains("-entpacken/")) {
+                std::fflush(stdout);
+                ::raise(SIGKILL);
+            }
+    };
+    KlassenArchivEinlesen(g, qEnvironmentVariable("VELTO_TEST_ARCHIV"), u);
+    ADD_FAILURE() << "not killed while it unpacked";
+}
+
+// A read-back killed while it unpacks leaves its run's folder in the work folder with the staging
+// folder of its unpack and files in it. The next load of the same account removes them, and the
+// work folder its run made, without a box.
+TEST_F(Entpacken, DenRestEinesBeimEntpackenGetoetetenEinlesensEntferntDasNaechsteLadenOhneWort)
+{
+    const QString archiv = ausgegeben("Einlesen.zip");
+    AnwesenheitAbmelden(d.g);
+    QProcessEnvironment env;
+    env.insert("VELTO_TEST_DATEN", d.g.DatPfad);
+    env.insert("VELTO_TEST_ARCHIV", archiv);
+    const test::Prozessende ende = test::ImEigenenProzess("Entpacken.DISABLED_EinEinlesenDasBeimEntpackenGetoetetWird", env);
+    ASSERT_TRUE(ende.fertig);
+    EXPECT_FALSE(ende.normal);
+    const QString tempaq = QDir::cleanPath(KlassenArbeitsordner(d.g));
+    QStringList reste;
+    for (QDirIterator it(tempaq, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString p = it.next(); p.contains("-entpacken/"))
+            reste << p;
+    ASSERT_FALSE(reste.isEmpty());
+
+    setLaufresteEntfernen(KlassenLaufresteEntfernen);
+    d.dialoge->clear();
+    VlGlobal g;
+    g.DatPfad = d.g.DatPfad;
+    g.PrgPfad = g.BasisPfad = d.g.PrgPfad;
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    setLaufresteEntfernen({});
+    EXPECT_EQ(d.dialoge->messages().size(), 0) << d.dialoge->lastMessage().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tempaq)) << reste.join(' ').toStdString();
+    AnwesenheitAbmelden(g);
+}
+
 namespace {
 
 // The entries of an archive, each as a raw archive stores it, in name order.
@@ -623,9 +683,9 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
     ASSERT_FALSE(faecherIndex.isEmpty());
     const qint64 schueler = klasse.value("DZSN.PNT").size() / 2;
     ASSERT_EQ(klasse.value("DZSN.DAT").size(), schueler * SchuelerSatz::Laenge);
-    const QLocale de(QLocale::German);
-    const QString schuelerGrenze = QString("höchstens %1 Bytes: %2 Sätze zu 653 Bytes, so viele zählt ihr Index DZSN.PNT")
-                                       .arg(de.toString(schueler * SchuelerSatz::Laenge))
+    // The bound in the words every action names it with (ZuGrossGrund): its bytes, what it is made of.
+    const QString schuelerGrenze = QString("größer als %1 Bytes (%2 Sätze zu 653 Bytes, so viele zählt ihr Index DZSN.PNT)")
+                                       .arg(schueler * SchuelerSatz::Laenge)
                                        .arg(schueler);
     const auto nullen = [](const QString& name, quint64 bytes) { return test::nullenEintrag(name.toUtf8(), bytes, Z_FIXED); };
 
@@ -640,16 +700,16 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
         {"500 MB Nullen als Schülerdatei", {{"DZSN.DAT", nullen("DZSN.DAT", quint64(500) << 20)}}, "DZSN.DAT",
          quint64(500) << 20, schuelerGrenze},
         {"200 MB Nullen als persönliche Bemerkungszeilen", {{"BEMPERS.DAT", nullen("BEMPERS.DAT", quint64(200) << 20)}},
-         "BEMPERS.DAT", quint64(200) << 20, "höchstens 2.621.360 Bytes: 32.767 Bemerkungszeilen zu 80 Bytes"},
+         "BEMPERS.DAT", quint64(200) << 20, "größer als 2621360 Bytes (32.767 Bemerkungszeilen zu 80 Bytes)"},
         {"ein Schüler mehr, als der Index zählt",
          {{"DZSN.DAT", test::gepackterEintrag("DZSN.DAT", klasse.value("DZSN.DAT") + QByteArray(SchuelerSatz::Laenge, ' '))}},
          "DZSN.DAT", quint64(schueler + 1) * SchuelerSatz::Laenge, schuelerGrenze},
         {"ohne den Index der Schülerdatei", {{"DZSN.PNT", std::nullopt}}, "DZSN.DAT", quint64(klasse.value("DZSN.DAT").size()),
-         "höchstens 0 Bytes: ihr Index DZSN.PNT fehlt im Archiv; wie viele Sätze sie hat, ist nicht zu lesen"},
+         "größer als 0 Bytes (ihr Index DZSN.PNT fehlt im Archiv; wie viele Sätze sie hat, ist nicht zu lesen)"},
         {"eine Bemerkungsdatei über dem, was das Programm liest", {{eigene, nullen(eigene, (quint64(64) << 20) + 1)}}, eigene,
-         (quint64(64) << 20) + 1, "höchstens 67.108.864 Bytes: eine längere Bemerkung liest das Programm nicht"},
+         (quint64(64) << 20) + 1, "größer als 67108864 Bytes (eine längere Bemerkung liest das Programm nicht)"},
         {"ein Index über seinem Format", {{faecherIndex, test::gepackterEintrag(faecherIndex.toUtf8(), QByteArray(65536, '\0'))}},
-         faecherIndex, 65536, "höchstens 65.534 Bytes: 32.767 Einträge eines Index zu 2 Bytes"},
+         faecherIndex, 65536, "größer als 65534 Bytes (32.767 Einträge eines Index zu 2 Bytes)"},
     };
     const QString archiv = stick + "Gross.zip";
     // The teacher's folder holds a data set: the unpack would ask before replacing it.
@@ -667,9 +727,8 @@ TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
                 eintraege << *f.aenderung.value(it.key());
         }
         ASSERT_TRUE(test::DateiSchreiben(archiv, test::rohZip(eintraege)));
-        const QString erwartet = "Das Archiv " + archiv + " enthält den Eintrag \"" + f.benannt + "\" mit "
-                                 + de.toString(f.groesse) + " Bytes; so groß kann diese Datei in Zeugnisdaten nicht sein ("
-                                 + f.grenze + ")!";
+        const QString erwartet = "Das Archiv " + archiv + " enthält eine Datei, die so groß nicht sein kann:\r\n" + f.benannt
+                                 + ": " + f.grenze + ", sie ist " + QString::number(f.groesse) + " Bytes groß";
 
         d.dialoge->clear();
         qint64 cpu = 0;

@@ -273,5 +273,5 @@ TEST(FeindlicheBemerkungen, EineAusgabeOhnePruefsummenSagtEsUndWarum)
         gesagt = gesagt
                  || (m.text.contains(u("geht ohne die Prüfsummen ihrer Ausgabe hinaus")) && m.text.contains(u("AUSZUG.SUM"))
                      && m.text.contains(u("größer als ")));
-    EXPECT_TRUE(gesagt) << d.dialoge->messages().first().text.toStdString();
+    EXPECT_TRUE(gesagt) << d.dialoge->lastMessage().text.toStdString();
 }

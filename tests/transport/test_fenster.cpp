@@ -214,6 +214,7 @@ private slots:
         QVERIFY(fensterRegister().oeffnen(FensterSichDZS1, g, packen, antwort));
         QVERIFY(!antwort.abgebrochen);
         QVERIFY(QFile::exists(stick + name));
+        QVERIFY(!dlg->messages().isEmpty());
         QVERIFY(dlg->messages().last().text.contains(stick + name));
 
         // Another installation without a data set: the start-up unpacks from the stick.

@@ -29,14 +29,103 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
 using namespace velto;
 using velto::test::lesen;
 using velto::test::stand;
+
+namespace {
+
+// The data set's school file as another workstation's reorganisation or copy leaves it for a
+// moment: renamed away and back. While armed, the looks at a name ALDATZ.DAT and its opens
+// (whatever its folder and case) are counted, and those from the `von`-th up to before the
+// `bis`-th find nothing there.
+struct Schulkommen {
+    std::atomic<bool> scharf{false};
+    std::atomic<int> blicke{0};
+    std::atomic<int> von{0};
+    std::atomic<int> bis{0};
+};
+Schulkommen& schulkommen()
+{
+    static Schulkommen s;
+    return s;
+}
+bool schuldateiFehlt(const char* name)
+{
+    Schulkommen& s = schulkommen();
+    if (!name || !s.scharf.load())
+        return false;
+    const char* teil = std::strrchr(name, '/');
+    if (::strcasecmp(teil ? teil + 1 : name, "ALDATZ.DAT") != 0)
+        return false;
+    const int blick = s.blicke.fetch_add(1);
+    return blick >= s.von.load() && blick < s.bis.load();
+}
+
+} // namespace
+
+// Every look at what stands at a name and every open from a folder (the file layer's, Qt's and
+// the C library's) passes here first: this executable's definitions come before the C library's.
+extern "C" int fstatat(int ordner, const char* name, struct stat* st, int flags)
+{
+    if (schuldateiFehlt(name)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return int(::syscall(SYS_newfstatat, ordner, name, st, flags));
+}
+extern "C" int fstatat64(int ordner, const char* name, struct stat64* st, int flags)
+{
+    if (schuldateiFehlt(name)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return int(::syscall(SYS_newfstatat, ordner, name, st, flags));
+}
+extern "C" int openat(int ordner, const char* name, int flags, ...)
+{
+    mode_t modus = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        modus = mode_t(va_arg(ap, int));
+        va_end(ap);
+    }
+    if (schuldateiFehlt(name)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return int(::syscall(SYS_openat, ordner, name, flags, modus));
+}
+extern "C" int openat64(int ordner, const char* name, int flags, ...)
+{
+    mode_t modus = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        modus = mode_t(va_arg(ap, int));
+        va_end(ap);
+    }
+    if (schuldateiFehlt(name)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return int(::syscall(SYS_openat, ordner, name, flags, modus));
+}
 
 namespace {
 
@@ -255,7 +344,7 @@ TEST_F(GehaltenerDatensatz, AReloadGoesOnInTheFolderHeldOrSaysWhyAndOffersAnothe
             SCOPED_TRACE(std::string(f.name) + (waehlen ? ", another chosen" : ", cancelled"));
             laden();
             ersetzen(f.ersatz);
-            const QString erwartet = DatensatzWaehlenText(DatenordnerErsetztGrund(daten)) + CrLf
+            const QString erwartet = DatensatzWaehlenText(DatenordnerVerschobenText(daten)) + CrLf
                 + "Ohne Datensatz wird das Programm beendet.";
             const QMap<QString, QByteArray> amNamen = standAmNamen();
 
@@ -280,6 +369,12 @@ TEST_F(GehaltenerDatensatz, AReloadGoesOnInTheFolderHeldOrSaysWhyAndOffersAnothe
             ASSERT_FALSE(dlg->messages().isEmpty());
             EXPECT_EQ(dlg->messages().at(0).text, erwartet);
             EXPECT_EQ(dlg->messages().at(0).buttons, MsgButtons::OkCancel);
+            // Said first: the folder moved, and where the folder held stands now, never that the
+            // program goes on in it.
+            const QString text = dlg->messages().at(0).text;
+            EXPECT_TRUE(text.startsWith("Der Datenordner " + QDir::cleanPath(daten) + " ist nicht mehr")) << qPrintable(text);
+            EXPECT_TRUE(text.contains(" nach " + QDir::cleanPath(weg) + " verschoben.")) << qPrintable(text);
+            EXPECT_FALSE(text.contains("erneut") || text.contains("arbeitet")) << qPrintable(text);
             EXPECT_EQ(standAmNamen(), amNamen);
             if (f.ersatz != Ersatz::Verknuepfung)
                 EXPECT_TRUE(anwesenheiten(daten).isEmpty());
@@ -307,6 +402,64 @@ TEST_F(GehaltenerDatensatz, AReloadGoesOnInTheFolderHeldOrSaysWhyAndOffersAnothe
     }
 }
 
+// "Zeugnisse -> Erfassen" while another workstation renames the data set's school file away and
+// back: whichever of the reload's looks at it finds nothing (the first ones, or the later ones),
+// the set is loaded, or a box says why and offers another data set; the program never ends
+// without a word. Each question about the set is asked once and the reload goes on from its
+// answer.
+TEST_F(GehaltenerDatensatz, AReloadWhileTheSchoolFileComesAndGoesNeverEndsWithoutABox)
+{
+    FensterRegister fenster;
+    fenster.anmelden("KlLstZ", [&](VlGlobal&, const FensterAufruf&) {
+        FensterAntwort a;
+        a.abgebrochen = true;
+        return a;
+    });
+    MenueUmgebung mu;
+    mu.fenster = &fenster;
+    Schulkommen& s = schulkommen();
+    // How often an undisturbed reload looks at the school file.
+    laden();
+    s.blicke = 0;
+    s.von = s.bis = 0;
+    s.scharf = true;
+    ASSERT_TRUE(ZeugnisseErfassen(g, mu, {}));
+    s.scharf = false;
+    const int blicke = s.blicke.load();
+    ASSERT_GT(blicke, 0);
+    std::printf("looks at and opens of the school file in a reload: %d\n", blicke);
+    AnwesenheitAbmelden(g);
+    DatensatzSchliessen(g);
+    QDir(daten).removeRecursively();
+    int ohneSatz = 0;
+    for (const bool zuerst : {true, false}) {
+        for (int n = 0; n <= blicke; ++n) {
+            SCOPED_TRACE(std::string(zuerst ? "missing to look " : "missing from look ") + std::to_string(n));
+            laden();
+            dlg->answerMessage(MsgAnswer::Cancel);
+            s.blicke = 0;
+            s.von = zuerst ? 0 : n;
+            s.bis = zuerst ? n : 1 << 30;
+            s.scharf = true;
+            const bool geladen = ZeugnisseErfassen(g, mu, {});
+            s.scharf = false;
+            EXPECT_EQ(geladen, g.DatensatzGeladen);
+            EXPECT_TRUE(geladen || !dlg->messages().isEmpty()) << "ended without a box";
+            if (!geladen) {
+                ++ohneSatz;
+                ASSERT_FALSE(dlg->messages().isEmpty());
+                EXPECT_EQ(dlg->messages().size(), 1) << dlg->lastMessage().text.toStdString();
+            }
+            AnwesenheitAbmelden(g);
+            DatensatzSchliessen(g);
+            QDir(daten).removeRecursively();
+            dlg->clear();
+        }
+    }
+    // The file missing to every look is a reload without a set, said.
+    EXPECT_GT(ohneSatz, 0);
+}
+
 // "Datendatei wechseln" cancelled loads the data set before again from the folder it holds:
 // once that folder's name leads elsewhere, nothing at the name is opened; the one box names the
 // folder, and its "Abbrechen" ends.
@@ -316,7 +469,7 @@ TEST_F(GehaltenerDatensatz, ACancelledChangeOfDataFileOpensNothingAtTheName)
         SCOPED_TRACE(int(e));
         laden();
         ersetzen(e);
-        const QString erwartet = DatensatzWaehlenText(DatenordnerErsetztGrund(daten)) + CrLf
+        const QString erwartet = DatensatzWaehlenText(DatenordnerVerschobenText(daten)) + CrLf
             + "Ohne Datensatz wird das Programm beendet.";
         const QMap<QString, QByteArray> amNamen = standAmNamen();
         dlg->answerFile(QString()); // the data-file dialog cancelled
@@ -363,7 +516,7 @@ TEST_F(GehaltenerDatensatz, AReloadOfAFolderThatHoldsNoDataSetAnyMoreOffersAnoth
     dlg->answerMessage(MsgAnswer::Cancel);
     MenueUmgebung mu;
     EXPECT_FALSE(ZeugnisseErfassen(g, mu, {}));
-    ASSERT_EQ(dlg->messages().size(), 1) << dlg->messages().at(0).text.toStdString();
+    ASSERT_EQ(dlg->messages().size(), 1) << dlg->lastMessage().text.toStdString();
     EXPECT_EQ(dlg->messages().at(0).text, KeinDatensatzText(daten) + CrLf + "Ohne Datensatz wird das Programm beendet.");
     EXPECT_EQ(stand(daten), vorher);
     EXPECT_FALSE(g.DatensatzGeladen);
@@ -383,6 +536,10 @@ TEST_F(GehaltenerDatensatz, TheSameNameChosenAgainOpensWhatStandsThereNow)
     EXPECT_EQ(QDir::cleanPath(g.DatPfad), QDir::cleanPath(daten));
     EXPECT_TRUE(DatenordnerErsetztGrund(daten).isEmpty());
     EXPECT_TRUE(DatenordnerGehalten(daten));
+    // The program is there once, in the folder it has open now; the folder it held before
+    // keeps no presence of it.
+    EXPECT_EQ(anwesenheiten(daten).size(), 1);
+    EXPECT_TRUE(anwesenheiten(weg).isEmpty());
 }
 
 // A restore into another folder makes that folder the data set's: the folder held before is let

@@ -5,10 +5,13 @@
 // password and counter at bytes 616-622 of the school record.
 #include "Dateistand.h"
 #include "journal/Absturz.h"
+#include "journal/GeteilterOrdner.h"
+#include "journal/ToterLauf.h"
 #include "journal/Unterschieben.h"
 #include "common/Prozessausgabe.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Namen.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
@@ -696,6 +699,7 @@ TEST_F(KlasseZurueck, AReturnedPupilWithoutACentralPlaceIsNamed)
         texte << m.text;
     EXPECT_EQ(texte.filter("Neu, Nina").size(), 1) << texte.join(" | ").toStdString();
     EXPECT_TRUE(texte.filter("Neu, Nina").value(0).contains("nur 3 Schüler")) << texte.join(" | ").toStdString();
+    ASSERT_FALSE(dlg->messages().isEmpty());
     EXPECT_EQ(dlg->messages().first().icon, MsgIcon::Information); // the success itself
 }
 
@@ -864,7 +868,7 @@ TEST_F(KlasseZurueck, TheListOfExportsKeepsItsNewestRecords)
         ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         dlg->clear();
         ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
-        ASSERT_EQ(dlg->messages().size(), 1) << dlg->messages().first().text.toStdString();
+        ASSERT_EQ(dlg->messages().size(), 1) << dlg->lastMessage().text.toStdString();
         EXPECT_FALSE(dlg->lastMessage().text.contains("nicht bekannt")) << dlg->lastMessage().text.toStdString();
         EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
         EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Zentralstadt");
@@ -2135,19 +2139,19 @@ TEST_F(Zusammenfuehren, TheFourthElectivesCodeBesideTheFlagsIsComparedAsShown)
         {"the code, and the dyslexia flag set centrally: the teacher's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
          [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
          {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter „ETH“",
-          "Legasthenie: Zentraldatei „gesetzt“, Klassenleiter „nicht gesetzt“"},
-         MsgAnswer::Yes, QByteArray(12, ' ') + "ETH ", ": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
+          "Legasthenie/LRS: Zentraldatei „Legasthenie“, Klassenleiter „keines“"},
+         MsgAnswer::Yes, QByteArray(12, ' ') + "ETH ", ": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"},
         {"the code, and the dyslexia flag set centrally: the centre's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
          [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
          {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter „ETH“",
-          "Legasthenie: Zentraldatei „gesetzt“, Klassenleiter „nicht gesetzt“"},
-         MsgAnswer::No, QByteArray(12, ' ') + " 10 ", ": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
+          "Legasthenie/LRS: Zentraldatei „Legasthenie“, Klassenleiter „keines“"},
+         MsgAnswer::No, QByteArray(12, ' ') + " 10 ", ": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"},
         {"an unset flag written as a blank", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 48, " "); }, {}, {}, MsgAnswer::Ok,
          leer, QString()},
         {"the reading-weakness flag centrally, a first-row grade on the laptop",
          [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 35, "Ku 2"); }, [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 49, "1"); },
          {}, MsgAnswer::Ok, "Ku 2" + QByteArray(8, ' ') + " 01 ",
-         ": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei Lese-Rechtschreib-Schwäche"},
+         ": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei Legasthenie/LRS"},
     };
     beginnen(int(zeilen.size()), true);
     if (HasFatalFailure())
@@ -2208,8 +2212,12 @@ void zdZeichen(SchuelerSatz& s, int pos, char c)
 }
 // The dyslexia or the reading-weakness flag ticked in the pupil editor, by the fourth row's
 // writer; where it refuses, the editor left the record as it was.
-const Schritt legasthenie = [](SchuelerSatz& s, bool k) { WpflKennzeichenSetzen(s, SchuelerSatz::Z_LEGASTHENIE, true, k); };
-const Schritt lrs = [](SchuelerSatz& s, bool k) { WpflKennzeichenSetzen(s, SchuelerSatz::Z_LRS, true, k); };
+const Schritt legasthenie = [](SchuelerSatz& s, bool k) {
+    WpflKennzeichenSetzen(s, SchuelerSatz::Z_LEGASTHENIE, true, WpflSchule(k ? QStringLiteral("VS") : QString()));
+};
+const Schritt lrs = [](SchuelerSatz& s, bool k) {
+    WpflKennzeichenSetzen(s, SchuelerSatz::Z_LRS, true, WpflSchule(k ? QStringLiteral("VS") : QString()));
+};
 // The dyslexia flag as an older version ticked it: its "1" over whatever byte 48 held, the
 // second letter of a code too.
 const Schritt altesKennzeichen = [](SchuelerSatz& s, bool) { zdZeichen(s, SchuelerSatz::Z_LEGASTHENIE.pos, '1'); };
@@ -2229,11 +2237,11 @@ QMap<QString, QString> wpflGezeigt(const SchuelerSatz& s, bool mitKursfeld)
         const WpflZeile z = WpflZeileGelesen(sechzehn, r, kurs);
         zeilen << z.code + QLatin1Char('/') + z.note;
     }
-    // A flag is set by "1" alone.
-    const auto gesetzt = [&s](ZTeil flagge) { return s.zeugnisdaten(flagge) == QLatin1String("1") ? "gesetzt" : "nicht gesetzt"; };
+    // A flag is set by "1" alone; the two are one choice.
+    const bool l = s.zeugnisdaten(SchuelerSatz::Z_LEGASTHENIE) == QLatin1String("1");
+    const bool r = s.zeugnisdaten(SchuelerSatz::Z_LRS) == QLatin1String("1");
     return {{"Noten der Wahlpflichtfächer", zeilen.join(',')},
-            {"Legasthenie", gesetzt(SchuelerSatz::Z_LEGASTHENIE)},
-            {"Lese-Rechtschreib-Schwäche", gesetzt(SchuelerSatz::Z_LRS)}};
+            {"Legasthenie/LRS", l && r ? "beide" : l ? "Legasthenie" : r ? "LRS" : "keines"}};
 }
 
 } // namespace
@@ -2268,41 +2276,41 @@ TEST_F(Zusammenfuehren, TheFourthRowAndItsFlagsHoldWhatTheCoordinatorChose)
     const QString zusammen = QString::fromUtf8(": zusammengeführt – ");
     const QStringList gekuerztGefragt = {
         QString::fromUtf8("Noten der Wahlpflichtfächer: Zentraldatei „Ku 1, Tec 3, WIK“, Klassenleiter „Ku 2, Tec 3, W“"),
-        QString::fromUtf8("Legasthenie: Zentraldatei „nicht gesetzt“, Klassenleiter „gesetzt“")};
+        QString::fromUtf8("Legasthenie/LRS: Zentraldatei „keines“, Klassenleiter „Legasthenie“")};
     // The centre's rows with a code whole on the flag's byte, and the teacher's flag there: the
     // refusal, with the way both can stand.
     const QStringList kennzeichenGrund = {
         QString::fromUtf8("Das Kennzeichen „Legasthenie“ kann nicht gesetzt werden: die vierte Zeile der Wahlpflichtfächer "
                           "hält das Kürzel „WIK“ ganz"),
-        QString::fromUtf8("das Kürzel „WIK“ in die dritte Zeile der Wahlpflichtfächer eintragen")};
+        QString::fromUtf8("Bitte im Zeugnis-Eingabefenster die vierte Zeile leeren, oder, soll „WIK“ statt des Fachs")};
     const QString vomLehrer = QString::fromUtf8("Aus den Daten des Klassenleiters übernommen: ");
     const QString nurZentral = QString::fromUtf8("Nur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: ");
     const QList<Fall> faelle = {
         {"VS", "flag over a whole code", "WIK ", {legasthenie}, {}, MsgAnswer::Ok, {}, "Ku 2Tec3    W10 ", "WIK", vomLehrer},
         {"VS", "flag over a whole code, a grade centrally", "WIK ", {legasthenie}, {ersteNote}, MsgAnswer::Ok, {},
          "Ku 1Tec3    W10 ", "WIK",
-         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie; aus der Zentraldatei Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie/LRS; aus der Zentraldatei Noten der "
                                       "Wahlpflichtfächer")},
         {"VS", "flag over a cut code", "WIK ", {altesKennzeichen}, {}, MsgAnswer::Ok, {}, "Ku 2Tec3    W1K ", "   ", vomLehrer},
         {"VS", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
          "Ku 2Tec3    W1K ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie/LRS; aus der Zentraldatei "
                                       "Geburtsort")},
         {"VS", "flag over a cut code, a grade centrally: the centre's rows", "WIK ", {altesKennzeichen}, {ersteNote},
          MsgAnswer::No, {gekuerztGefragt.first()}, "Ku 1Tec3    W10 ", "WIK",
-         zusammen + QString::fromUtf8("vom Klassenleiter Legasthenie; Fassung der Zentraldatei gewählt für Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter Legasthenie/LRS; Fassung der Zentraldatei gewählt für Noten der "
                                       "Wahlpflichtfächer; Kürzel „WIK“ der vierten Zeile für das Kennzeichen ins 4. "
                                       "Wahlpflichtfach übernommen")},
         {"VS", "reading weakness beside a two-letter code, a grade centrally", "TE0 ", {lrs}, {ersteNote}, MsgAnswer::Ok, {},
          "Ku 1Tec3    TE1 ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Lese-Rechtschreib-Schwäche; aus der Zentraldatei Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter Legasthenie/LRS; aus der Zentraldatei Noten der "
                                       "Wahlpflichtfächer")},
         {"VS", "the flag on both sides, a grade centrally", "WIK ", {legasthenie}, {legasthenie, ersteNote}, MsgAnswer::Ok,
          {}, "Ku 1Tec3    W10 ", "WIK", nurZentral},
         {"VS", "reading weakness centrally over a whole code, a grade on the laptop", "WIK ", {ersteNote}, {lrs},
          MsgAnswer::Ok, {}, "Ku 1Tec3    W01 ", "WIK",
          zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei 4. "
-                                      "Wahlpflichtfach, Lese-Rechtschreib-Schwäche")},
+                                      "Wahlpflichtfach, Legasthenie/LRS")},
         {"VS", "the course field changed on the laptop, a grade centrally: the centre's", "T00 ", {kursfeldTE}, {ersteNote},
          MsgAnswer::No,
          {QString::fromUtf8("4. Wahlpflichtfach: Zentraldatei (leer), Klassenleiter „TE“"),
@@ -2314,40 +2322,40 @@ TEST_F(Zusammenfuehren, TheFourthRowAndItsFlagsHoldWhatTheCoordinatorChose)
                             "Wahlpflichtfächer „Ku 1, Tec 3, TE“.")}},
         {"SVS", "flag over a whole code, a grade centrally", "TE0 ", {legasthenie}, {ersteNote}, MsgAnswer::Ok, {},
          "Ku 1Tec3    T10 ", "TE ",
-         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie; aus der Zentraldatei Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter 4. Wahlpflichtfach, Legasthenie/LRS; aus der Zentraldatei Noten der "
                                       "Wahlpflichtfächer")},
         {"SVS", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
          "Ku 2Tec3    W1K ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie/LRS; aus der Zentraldatei "
                                       "Geburtsort")},
         {"GY", "flag over a whole code refused on the laptop, a grade centrally", "WIK ", {legasthenie}, {ersteNote},
          MsgAnswer::Ok, {}, "Ku 1Tec3    WIK ", "   ", nurZentral},
         {"GY", "flag over a cut code", "WIK ", {altesKennzeichen}, {}, MsgAnswer::Ok, {}, "Ku 2Tec3    W1K ", "   ", vomLehrer},
         {"GY", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
          "Ku 2Tec3    W1K ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie/LRS; aus der Zentraldatei "
                                       "Geburtsort")},
         {"GY", "flag over a cut code, a grade centrally: the centre's", "WIK ", {altesKennzeichen}, {ersteNote},
          MsgAnswer::No, gekuerztGefragt, "Ku 1Tec3    WIK ", "   ",
-         QString::fromUtf8(": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie"), kennzeichenGrund},
+         QString::fromUtf8(": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"), kennzeichenGrund},
         {"GY", "flag over a cut code, a grade centrally: the teacher's", "WIK ", {altesKennzeichen}, {ersteNote},
          MsgAnswer::Yes, gekuerztGefragt, "Ku 2Tec3    W1K ", "   ",
-         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"), kennzeichenGrund},
+         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"), kennzeichenGrund},
         {"GY", "reading weakness beside a two-letter code, a grade centrally", "TE0 ", {lrs}, {ersteNote}, MsgAnswer::Ok, {},
          "Ku 1Tec3    TE1 ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Lese-Rechtschreib-Schwäche; aus der Zentraldatei Noten der "
+         zusammen + QString::fromUtf8("vom Klassenleiter Legasthenie/LRS; aus der Zentraldatei Noten der "
                                       "Wahlpflichtfächer")},
         {"GY", "reading weakness centrally beside a two-letter code, a grade on the laptop", "TE0 ", {ersteNote}, {lrs},
          MsgAnswer::Ok, {}, "Ku 1Tec3    TE1 ", "   ",
          zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei "
-                                      "Lese-Rechtschreib-Schwäche")},
+                                      "Legasthenie/LRS")},
         {"RS", "flag over a cut code, the birthplace centrally", "WIK ", {altesKennzeichen}, {geburtsort}, MsgAnswer::Ok, {},
          "Ku 2Tec3    W1K ", "   ",
-         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der Zentraldatei "
+         zusammen + QString::fromUtf8("vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie/LRS; aus der Zentraldatei "
                                       "Geburtsort")},
         {"RS", "flag over a cut code, a grade centrally: the teacher's", "WIK ", {altesKennzeichen}, {ersteNote},
          MsgAnswer::Yes, gekuerztGefragt, "Ku 2Tec3    W1K ", "   ",
-         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"), kennzeichenGrund},
+         QString::fromUtf8(": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie/LRS"), kennzeichenGrund},
         {"RS", "the old flag on both sides, the birthplace centrally", "WIK ", {altesKennzeichen},
          {altesKennzeichen, geburtsort}, MsgAnswer::Ok, {}, "Ku 2Tec3    W1K ", "   ", nurZentral},
     };
@@ -3038,9 +3046,13 @@ TEST_F(KlasseZurueck, ARefusedReadBackLeavesNoBackupFolder)
     }
 }
 
-// The next read-back sweeps what killed ones left: an unpack's staging folder in the work folder,
-// backup folders that are empty or unfinished with copies the same as the data; a backup that
-// holds replaced data stays, finished or not.
+// The next read-back sweeps what killed read-backs of this account left (each folder on its run's
+// book): an unpack's staging folder in the work folder, a run's folder with its staging folder in
+// it, backup folders that are empty or unfinished with copies the same as the data; a backup that
+// holds replaced data stays, finished or not. Nothing else is removed, whatever its name: a link in
+// the work folder stays (never followed), and the staff's sticky folder a member moved into the
+// work folder or to a backup folder's name, marked unfinished, stays whole and is named with its
+// owner.
 TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
 {
     ausgeben();
@@ -3063,39 +3075,55 @@ TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
         {"Einlesen_5a_010126_1005", marke.constData(), anders.left(1000), false},
         {"Einlesen_5a_010126_1006", marke.constData(), anders, true}, // whole, and not the data: it holds what was replaced
     };
+    const QString t = test::ToteKennung;
     for (const auto& f : faelle) {
         QDir().mkpath(daten + f.ordner);
+        ASSERT_TRUE(test::VomToterLauf(daten + f.ordner, t));
         if (f.unfertig)
             schreiben(daten + f.ordner + "/EINLESEN.UNFERTIG", f.unfertig);
         if (!f.dzsn.isNull())
             schreiben(daten + f.ordner + "/DZSN.DAT", f.dzsn);
     }
-    // The folders killed exports and read-backs left in the work folder, and their staging folders.
-    schreiben(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0/DZSN.DAT", dz);
-    schreiben(daten + "tempaq/lauf-abcdef/DZSN.DAT", dz);
-    schreiben(daten + "tempaq/lauf-abcdef/" + AustauschNebenPraefix + "entpacken-999999-2/DZSN.DAT", dz);
-    // A link of a staging folder's name is never followed: what it leads to stays.
+    // The folders killed read-backs left in the work folder, and their staging folders.
+    const QString tempaq = daten + "tempaq/";
+    const QString staging = AustauschNebenPraefix + t + "-0-entpacken";
+    const QString lauf = "lauf-" + t + "-abcdef";
+    const QString inLauf = lauf + "/" + AustauschNebenPraefix + t + "-2-entpacken";
+    for (const QString& o : {staging, lauf, inLauf}) {
+        schreiben(tempaq + o + "/DZSN.DAT", dz);
+        ASSERT_TRUE(test::VomToterLauf(tempaq + o, t));
+    }
+    // A link in the work folder is never followed nor removed: what it leads to stays.
     schreiben(tmp.filePath("woanders/DZSN.DAT"), dz);
-    ASSERT_TRUE(QFile::link(tmp.filePath("woanders"), daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-1"));
+    const QString link = AustauschNebenPraefix + t + "-1-entpacken";
+    ASSERT_TRUE(QFile::link(tmp.filePath("woanders"), tempaq + link));
+    // The staff's folders a member moved in.
+    test::Geteilt inArbeit(tmp.filePath("geteilt1"));
+    inArbeit.verschieben(tempaq + "abgelegt");
+    test::Geteilt alsSicherung(tmp.filePath("geteilt2"));
+    alsSicherung.verschieben(daten + "Einlesen_5a_010126_1007");
+    schreiben(alsSicherung.ordner + "/EINLESEN.UNFERTIG", marke);
+
     ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
     EXPECT_EQ(lesen(tmp.filePath("woanders/DZSN.DAT")), dz);
     for (const auto& f : faelle)
         EXPECT_EQ(QFileInfo(daten + f.ordner).isDir(), f.bleibt) << f.ordner;
-    // A killed run's folder loses its own files; the staging folder in it, which a program that
-    // is gone made, is not entered: the run's folder stays with it, named with the way out. Every
-    // other leftover of the work folder is gone.
-    const QString lauf = daten + "tempaq/lauf-abcdef";
-    EXPECT_FALSE(QFile::exists(lauf + "/DZSN.DAT"));
-    EXPECT_EQ(lesen(lauf + "/" + AustauschNebenPraefix + "entpacken-999999-2/DZSN.DAT"), dz);
-    EXPECT_EQ(QDir(daten + "tempaq").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"lauf-abcdef"});
-    bool genannt = false;
+    EXPECT_EQ(QDir(tempaq).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({link, "abgelegt"}));
+    EXPECT_EQ(inArbeit.veraendert(), QString());
+    EXPECT_EQ(alsSicherung.veraendert(), QString());
+    QStringList genannt;
     for (const auto& m : dlg->messages())
-        genannt = genannt || (m.text.contains(QDir::toNativeSeparators(lauf)) && m.text.contains("von Hand"));
-    EXPECT_TRUE(genannt);
+        if (m.text.contains("wurde nicht entfernt"))
+            genannt << m.text;
+    ASSERT_EQ(genannt.size(), 2) << genannt.join("\n").toStdString();
+    for (const QString& o : {inArbeit.ordner, alsSicherung.ordner})
+        EXPECT_TRUE(genannt.join("\n").contains(QStringLiteral("Der Ordner %1 wurde nicht entfernt: er gehört %2 ")
+                                                    .arg(QDir::toNativeSeparators(o), BenutzerName(::geteuid()))))
+            << genannt.join("\n").toStdString();
     // The read-back's own backup stays, finished.
     const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
-    EXPECT_EQ(sicherungen.size(), 4);
+    EXPECT_EQ(sicherungen.size(), 5);
     for (const QString& s : sicherungen)
         if (!s.startsWith("Einlesen_5a_010126_"))
             EXPECT_FALSE(QFile::exists(daten + s + "/EINLESEN.UNFERTIG")) << s.toStdString();

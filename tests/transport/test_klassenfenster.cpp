@@ -631,7 +631,7 @@ private slots:
         QTest::newRow("fremde Klasse") << "klasse" << "Zentraldatei enthält nicht die Klasse 9z !";
         QTest::newRow("Groß/klein doppelt") << "doppelt" << "nur in der Groß- und Kleinschreibung unterscheiden";
         QTest::newRow("beschädigt") << "beschaedigt" << "ist beschädigt";
-        QTest::newRow("zu groß") << "gross" << "ist zu groß";
+        QTest::newRow("zu groß") << "gross" << "die so groß nicht sein kann";
     }
     void zurueckgewiesen()
     {
@@ -660,12 +660,13 @@ private slots:
             e << qMakePair(QByteArray("dzsn.dat"), QByteArray("fremd"));
         } else if (fall == "gross") {
             e = eintraege();
-            // A remark file of the class's first pupil, packing a thousandfold.
+            // A remark file of the class's first pupil one byte longer than a remark can be, packing
+            // a thousandfold.
             SchuelerSatz erster;
             QVERIFY(erster.setRoh(lesen(u.lehrer + "DZSN.DAT").left(SchuelerSatz::Laenge)));
             e << qMakePair(("J_" + SicherName(u.klasse()) + "_1_" + SicherName(erster.wert(SchuelerSatz::FAMILIENNAME)) + "_2.RTF")
                                .toUtf8(),
-                           QByteArray(20 << 20, '\0'));
+                           QByteArray(BemerkungsdateiHoechstens() + 1, '\0'));
         } else if (fall == "klasse") {
             QVERIFY(test::DateiSchreiben(u.lehrer + "KLAVERN.PNT", QByteArray("9z      ") + char(1) + char(1)));
             e = eintraege();
@@ -877,6 +878,7 @@ private slots:
             f->Command2->click();
         });
         w.befehl("menuSystembVertlN");
+        QVERIFY(!u.dlg->messages().isEmpty());
         QVERIFY(u.dlg->messages().first().text.contains("TcNetzSB.TXT"));
         QCOMPARE(u.dlg->lastMessage().text, "Zeugnisdaten wurden zur Weitergabe an Klassenleiter\r\n nach: " + ordner
                                                 + "/ kopiert.");

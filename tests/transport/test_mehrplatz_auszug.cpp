@@ -4,6 +4,7 @@
 // work folder) lies under the exporting program's lock, so that no other program's load takes it
 // for left over and sweeps it away; what killed runs left, the next load sweeps, and only that.
 // A read-back that finds the disk full at the unpack says so.
+#include "journal/ToterLauf.h"
 #include "common/Prozessausgabe.h"
 #include "common/Zeitgrenze.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -209,11 +210,13 @@ struct LaufenderLauf {
 
 } // namespace
 
-// The load sweeps what killed exports and read-backs left in the data folder: the work folder of
-// a run whose program's lock is free, and a read-back's backup folder marked unfinished that holds
-// nothing it replaced (half copied, or every copy the data as it is). A running program's work
-// folder stays, as do a work folder that names no program (an earlier version's, for the next
-// read-back, which has the data set to itself) and a finished read-back's backup.
+// The load sweeps what killed exports and read-backs of this account left in the data folder
+// (each folder on its run's book): the work folder of a run whose program's lock is free, and a
+// read-back's backup folder marked unfinished that holds nothing it replaced (half copied, or every
+// copy the data as it is), without a word. A running program's work folder stays, as do a work
+// folder that names no program (an earlier version's, for the next read-back, which has the data
+// set to itself), a finished read-back's backup, and a work folder of a gone run that is on no book
+// of this account (another account's), which is named once.
 TEST_F(MehrplatzAuszug, TheLoadSweepsWhatKilledRunsLeftAndNothingElse)
 {
     setLaufresteEntfernen(KlassenLaufresteEntfernen);
@@ -240,6 +243,7 @@ TEST_F(MehrplatzAuszug, TheLoadSweepsWhatKilledRunsLeftAndNothingElse)
     };
     for (const auto& f : faelle) {
         QDir().mkpath(daten + f.ordner);
+        ASSERT_TRUE(test::VomToterLauf(daten + f.ordner, QStringLiteral("TOT00000")));
         if (f.marke)
             schreiben(daten + f.ordner + "/EINLESEN.UNFERTIG", f.marke);
         if (!f.dzsn.isNull())
@@ -253,6 +257,25 @@ TEST_F(MehrplatzAuszug, TheLoadSweepsWhatKilledRunsLeftAndNothingElse)
     for (const auto& f : faelle)
         EXPECT_EQ(QFileInfo(daten + f.ordner).isDir(), f.bleibt) << f.ordner;
     EXPECT_TRUE(dialoge->messages().isEmpty()) << dialoge->lastMessage().text.toStdString();
+    AnwesenheitAbmelden(g);
+
+    // Another account's run's folder, its program gone: left as it is, named once.
+    const QString fremd = daten + "tempaq/lauf-TOT00001-jkl012";
+    schreiben(fremd + "/DZSN.DAT", dz);
+    for (int mal = 0; mal < 2; ++mal) {
+        dialoge->clear();
+        VlGlobal h;
+        h.DatPfad = daten;
+        h.PrgPfad = prg;
+        ASSERT_EQ(LadeDaten(h), LadeErgebnis::Geladen) << dialoge->lastMessage().text.toStdString();
+        EXPECT_TRUE(QFile::exists(fremd + "/DZSN.DAT"));
+        EXPECT_EQ(dialoge->messages().size(), mal == 0 ? 1 : 0);
+        if (mal == 0)
+            EXPECT_TRUE(dialoge->lastMessage().text.startsWith(
+                QStringLiteral("Der Ordner %1 wurde nicht entfernt").arg(QDir::toNativeSeparators(fremd))))
+                << dialoge->lastMessage().text.toStdString();
+        AnwesenheitAbmelden(h);
+    }
     setLaufresteEntfernen({});
 }
 

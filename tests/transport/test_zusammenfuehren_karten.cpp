@@ -79,7 +79,7 @@ TEST_P(ZusammenfuehrenKarten, EveryCardOfTheMergedClassIsMade)
     ASSERT_TRUE(KlassenOrdnerEinlesen(g, netz)) << d.dialoge->lastMessage().text.toStdString();
     EXPECT_EQ(d.dialoge->messages().size(), vorher + 1) << "no question";
     EXPECT_TRUE(d.dialoge->lastMessage().text.contains(
-        QString::fromUtf8(": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie; aus der "
+        QString::fromUtf8(": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer, Legasthenie/LRS; aus der "
                           "Zentraldatei Geburtsort")))
         << d.dialoge->lastMessage().text.toStdString();
 

@@ -110,6 +110,7 @@ TEST_F(Textdatei, AnExistingFileIsOnlyOverwrittenAfterYes)
     dialogs->answerMessage(MsgAnswer::No);
     EXPECT_FALSE(TextdateiAusBausteinen(g));
     EXPECT_EQ(bytes(textdatei()), "bleibt");
+    ASSERT_FALSE(dialogs->messages().isEmpty());
     const MessageRequest frage = dialogs->messages().first();
     EXPECT_EQ(frage.text, "Die Datei " + textdatei() + " existiert bereits!\nSoll sie überschrieben werden?");
     EXPECT_EQ(frage.title, "");

@@ -292,7 +292,7 @@ TEST_F(Menue, AWindowWhoseDataFolderWasMovedNamesItAndOffersAnother)
         DatensatzSchliessenImOrdner(g);
         ASSERT_TRUE(QDir().rename(QDir::cleanPath(daten), QDir::cleanPath(weg)));
         ASSERT_TRUE(QDir().mkpath(daten));
-        gefragt = DatensatzWaehlenText(DatenordnerErsetztGrund(daten)) + QStringLiteral("\r\n")
+        gefragt = DatensatzWaehlenText(DatenordnerVerschobenText(daten)) + QStringLiteral("\r\n")
             + QStringLiteral("Ohne Datensatz wird das Programm beendet.");
         EXPECT_EQ(LadeDaten(g), LadeErgebnis::Beenden);
     });
@@ -334,7 +334,7 @@ TEST_F(Menue, TheClassReorganisationLoadsTheSetAgainFromItsFolderOrSaysWhy)
     const QString weg = QDir::cleanPath(daten) + QStringLiteral("_verschoben/");
     ASSERT_TRUE(QDir().rename(QDir::cleanPath(daten), QDir::cleanPath(weg)));
     ASSERT_TRUE(QDir().mkpath(daten));
-    const QString gefragt = DatensatzWaehlenText(DatenordnerErsetztGrund(daten)) + QStringLiteral("\r\n")
+    const QString gefragt = DatensatzWaehlenText(DatenordnerVerschobenText(daten)) + QStringLiteral("\r\n")
         + QStringLiteral("Ohne Datensatz wird das Programm beendet.");
     int beendet = 0;
     BefehlsRegister r;

@@ -919,7 +919,13 @@ void EingabeFenster::faecherspiegelHilfe()
     m_fspgl->setText(wert);
     // A pick opens the window again, also for the same code, unless the data set lacks the
     // report form it leads to.
-    codeWechseln(m_fspgl, 2, wert, m_logik->formularPruefen(2, wert), MsgIcon::Information);
+    const Wechselpruefung w = m_logik->formularPruefen(2, wert);
+    if (w.ergebnis == Wechselpruefung::Erlaubt && wert.trimmed() != m_g.ZeugnisTeile[2].trimmed()
+        && !faecherspiegelGewaehlt(wert)) {
+        m_fspgl->setText(m_g.ZeugnisTeile[2]);
+        return;
+    }
+    codeWechseln(m_fspgl, 2, wert, w, MsgIcon::Information);
 }
 
 void EingabeFenster::groesseSetzen()

@@ -142,6 +142,10 @@ protected:
     virtual bool zeugnisartBestaetigen(const QString& alt, const QString& neu);
     // An accepted kind change, before the save (a window may reset fields).
     virtual void zeugnisartAngenommen(const QString& alt, const QString& neu);
+    // Another subject table picked from the key list, allowed and before anything changes: what
+    // the window asks of a subject-table change that is typed (false: the window keeps the
+    // old table), so that a pick is one change as a typed code is.
+    virtual bool faecherspiegelGewaehlt(const QString&) { return true; }
     // Before every save: a window hands the state of its own controls to its logic.
     virtual void vorSpeichern() {}
     // Whether the space check of the exits looks at field `feld` (a window may have a field

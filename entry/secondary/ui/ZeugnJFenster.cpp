@@ -876,9 +876,16 @@ void ZeugnJFenster::faecherspiegelBestaetigen()
         return;
     }
     box->setText(neu);
-    if (logik().schulart() != QLatin1String("BS") && neu != QLatin1String("000") && !UpDUdat::Zeigen(m_g, this))
+    if (!unterrichtsdatenBestaetigen(neu))
         box->setText(alt);
 }
+
+bool ZeugnJFenster::unterrichtsdatenBestaetigen(const QString& neu)
+{
+    return logik().schulart() == QLatin1String("BS") || neu.trimmed() == QLatin1String("000") || UpDUdat::Zeigen(m_g, this);
+}
+
+bool ZeugnJFenster::faecherspiegelGewaehlt(const QString& neu) { return unterrichtsdatenBestaetigen(neu); }
 
 void ZeugnJFenster::kursVerlassen(QLineEdit* name, QLineEdit* note, int feld)
 {

@@ -115,6 +115,10 @@ private:
     // Leaving the subject-table box with another code: the mask's check and the course-data
     // dialog come first.
     void faecherspiegelBestaetigen();
+    // The course data of a pupil given another subject table (not at a vocational school, not
+    // for the table without grades), confirmed in their dialog; false when it was cancelled.
+    bool unterrichtsdatenBestaetigen(const QString& neu);
+    bool faecherspiegelGewaehlt(const QString& neu) override;
     // A course row's subject code left: checked, kept, and for electives the pre-fill renewed.
     void kursVerlassen(QLineEdit* name, QLineEdit* note, int feld);
     // A course row's checked code kept (blank: the row's grade goes with it).

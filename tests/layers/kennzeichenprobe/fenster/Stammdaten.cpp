@@ -96,3 +96,67 @@ void lesen(SchuelerSatz& s, VlGlobal& g, QStringList& teile, QString& a, QString
     s.setRoh(roh);
     daten[50] = '3';
 }
+
+// The parts and the bytes reached past their numbers: all the parts by an alias, a pointer, a
+// capture or an iterator, a loop over them by index, a part by an enumerator, a constant or as
+// the last, an algorithm that writes into them, a flag byte by a name its place was given, by a
+// pointer or an iterator to it and by a copy that covers it.
+enum Zeugnisteil { TeilLegasthenie = 25, TeilLrs = 26 };
+enum Kennzeichenbyte { LegasthenieByte = 267 };
+#define LRS_BYTE 268
+void weitereUmwege(SchuelerSatz& s, VlGlobal& g, const VlGlobal& andere, QStringList& teile)
+{
+    auto& alle = g.ZeugnisTeile; // benannt
+    alle[26] = QStringLiteral("1");
+    QStringList& liste = g.ZeugnisTeile; // benannt
+    std::array<QString, 31>* zeiger = &g.ZeugnisTeile; // benannt
+    decltype(g.ZeugnisTeile)& gleich = g.ZeugnisTeile; // benannt
+    const auto spaeter = [&t = g.ZeugnisTeile] { t[25] = QStringLiteral("1"); }; // benannt
+    for (auto it = g.ZeugnisTeile.begin(); it != g.ZeugnisTeile.end(); ++it) // benannt
+        *it = QString();
+    for (int i = 0; i < int(g.ZeugnisTeile.size()); ++i) // benannt
+        g.ZeugnisTeile[i] = QString();
+    for (qsizetype i = 0; i < teile.size(); ++i) // benannt
+        teile[i].clear();
+    g.ZeugnisTeile[TeilLrs] = QStringLiteral("1"); // benannt
+    g.ZeugnisTeile[Zeugnisteil::TeilLegasthenie].clear(); // benannt
+    g.ZeugnisTeile.at(TeilLrs) = QStringLiteral("1"); // benannt
+    g.ZeugnisTeile.back() = QStringLiteral("1"); // benannt
+    teile.last() = QStringLiteral("1"); // benannt
+    teile.replace(TeilLrs, QStringLiteral("1")); // benannt
+    std::fill(g.ZeugnisTeile.begin(), g.ZeugnisTeile.end(), QString()); // benannt
+    std::fill_n(g.ZeugnisTeile.begin() + 25, 2, QStringLiteral("1")); // benannt
+    std::copy(andere.ZeugnisTeile.begin(), andere.ZeugnisTeile.end(), g.ZeugnisTeile.begin()); // benannt
+    std::ranges::fill(g.ZeugnisTeile, QString()); // benannt
+    std::ranges::copy(andere.ZeugnisTeile, g.ZeugnisTeile.begin()); // benannt
+    QByteArray roh = s.roh();
+    const int i = 267;
+    roh[i] = '1'; // benannt
+    roh[LRS_BYTE] = '1'; // benannt
+    roh[LegasthenieByte] = '1'; // benannt
+    std::memcpy(roh.data() + 267, "11", 2); // benannt
+    memcpy(roh.data() + 260, "00000000", 8); // benannt
+    std::memset(roh.data() + i, '1', 1); // benannt
+    char* flagge = &roh[268]; // benannt
+    *flagge = '1';
+    std::fill_n(roh.begin() + 267, 2, '1'); // benannt
+    s.setRoh(roh);
+}
+
+// Nor these: the parts read through a const alias, an iterator or a copy, read by an index held
+// in a variable, other bytes reached by their places or by names of other places.
+void nurLesen(SchuelerSatz& s, const VlGlobal& g, QStringList& kopie)
+{
+    const auto& alle = g.ZeugnisTeile;
+    for (int k = 0; k < 5; ++k)
+        melden(g.ZeugnisTeile[k]);
+    std::copy(g.ZeugnisTeile.begin(), g.ZeugnisTeile.end(), kopie.begin());
+    const QString letzte = g.ZeugnisTeile.back();
+    QByteArray roh = s.roh();
+    const int j = 12;
+    roh[j] = 'x';
+    std::memcpy(roh.data() + 100, "abc", 3);
+    std::memcpy(roh.data() + 264, "abc", 3);
+    const char* lrs = roh.constData() + 268;
+    s.setRoh(roh);
+}

@@ -1,0 +1,4 @@
+// benannt
+#include <stdlib.h>
+
+char* pflanze(char* muster) { return ::mktemp(muster); }

@@ -1,0 +1,4 @@
+// benannt
+#include <QFileInfo>
+
+bool pflanze(const QString& pfad) { return QFileInfo(pfad).isHidden(); }

@@ -1,0 +1,6 @@
+#include "platform/journal/Fehlertexte.h"
+  #  include <platform/journal/Sperre.h> // benannt
+
+namespace velto {
+int fehlerNummer() { return 2; }
+} // namespace velto
