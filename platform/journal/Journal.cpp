@@ -1921,6 +1921,16 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
         return false;
     };
     for (const QString& n : nebendateien) {
+        // New content waiting in another account's own folder (a run's, an unpack's), which only
+        // that account may enter or move, is no file the change is taken back or judged by: it
+        // stays there, for that account's next run to remove with its folder.
+        if (::geteuid() != 0) {
+            const qsizetype schnitt = n.lastIndexOf(QLatin1Char('/'));
+            struct stat eigen {};
+            if (ArtAmPlatz(Ordnerplatz(voll(ordner, schnitt > 0 ? n.left(schnitt) : n)), &eigen) == PlatzArt::Ordner
+                && eigen.st_uid != ::geteuid() && (eigen.st_mode & 077) == 0)
+                continue;
+        }
         if (n.compare(journal, Qt::CaseInsensitive) != 0 && !ablegen(n))
             return leereWeg();
     }
