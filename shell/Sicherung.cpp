@@ -951,7 +951,7 @@ QStringList archivAbweichungen(const ZipArchiv& z, bool offen, const QString& ar
 bool gescheitertMelden(const AusgabeOrdner& ordner, const QString& teilName, const QString& name, QString platz,
                        int fehler)
 {
-    ordner.entfernen(teilName, nullptr);
+    ordner.verwerfen(teilName);
     // What stands at the archive's name now (a link, a folder, a pipe put there meanwhile) is
     // named; it is neither followed nor replaced.
     if (const QString besetzt = archivPlatzBesetzt(ordner, name); !besetzt.isEmpty())
@@ -1001,8 +1001,9 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     // Written beside the archive under a name no one can guess, and renamed over it only when
     // complete: a link planted in the backup folder is never written through. Everything goes
     // through the folder as it was opened.
+    // Packed in the run's own folder beside it, which no other account can enter.
     const QString teilName = NebenDateiName(name + QStringLiteral(".part"));
-    const QString teil = ordner.pfad() + teilName;
+    const QString teil = ordner.arbeitsOrdner().datei(teilName);
     // The part lies under this program's lock until it takes its name, so that no other
     // program's load takes it for left over; what killed backups left there goes first.
     const JournalSperre schutz(ordner.offen());
@@ -1012,7 +1013,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     ZipArchiv zip;
     auto aufgeben = [&] {
         zip.ArchivSchliessen();
-        ordner.entfernen(teilName, nullptr);
+        ordner.verwerfen(teilName);
         return false;
     };
     std::optional<Datensatzstand> stand;
@@ -1026,7 +1027,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
             msgBox(stand->fehler(), stand->titel(), MsgIcon::Critical);
             return false;
         }
-        if (zip.ArchivAnlegen(ordner.offen(), teilName) > 0) {
+        if (zip.ArchivAnlegen(ordner.arbeitsOrdner(), teilName) > 0) {
             stand->freigeben();
             msgBox(!zip.AnlegenFehler().isEmpty() ? zip.AnlegenFehler()
                                                   : QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf
@@ -1089,7 +1090,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         const QString nein = ab.isEmpty() ? nichtRueckholbar(probe, geoeffnet, archiv, datOrdner) : QString();
         probe.ArchivSchliessen();
         if (!ab.isEmpty()) {
-            ordner.entfernen(teilName, nullptr);
+            ordner.verwerfen(teilName);
             msgBox(QStringLiteral("Daten konnten nicht gesichert werden!") + Crlf
                        + QStringLiteral("Das Archiv hält nicht genau die Dateien des Datenbestands:") + Crlf + ab.join(Crlf)
                        + Crlf + QStringLiteral("Die bisherigen Sicherungen bleiben unverändert."),
@@ -1097,7 +1098,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
             return false;
         }
         if (!nein.isEmpty()) {
-            ordner.entfernen(teilName, nullptr);
+            ordner.verwerfen(teilName);
             msgBox(nein, TitelSicherung, MsgIcon::Critical);
             return false;
         }

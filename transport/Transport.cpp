@@ -250,18 +250,23 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
     if (!sperre.gehalten())
         return abgelehnt(sperre.fehler());
     JournalVerwaisteHilfsdateienEntfernen(ziel.offen().pfad());
-    // A name no one can guess, with nothing there yet: a link planted beside the target is
-    // never written through. Every path below the folder is reached from it as it was opened.
+    // Packed in the run's own folder beside the target, which no other account can enter, under a
+    // name no one can guess, and read back there before it gets its name: nothing another account
+    // puts in its way is packed, read back or named. Every path below the folder is reached from
+    // it as it was opened.
+    const OffenerOrdner& arbeit = ziel.arbeitsOrdner();
+    if (!arbeit)
+        return abgelehnt(arbeit.fehler());
     const QString nebenName = NebenDateiName(name);
-    const QString neben = ziel.pfad() + nebenName;
+    const QString neben = arbeit.datei(nebenName);
     Dateizugriff& fs = zugriff(u);
-    auto weg = [&] { ziel.entfernen(nebenName, nullptr); };
+    auto weg = [&] { ziel.verwerfen(nebenName); };
 
     ZipArchiv z;
     z.gepacktAm = jetzt(u);
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
-    if (z.ArchivAnlegen(ziel.offen(), nebenName) != ZipOk)
+    if (z.ArchivAnlegen(arbeit, nebenName) != ZipOk)
         return abgelehnt(z.AnlegenFehler());
     z.PackOption = 0;
     z.ArchivOrdner = ordner;
@@ -276,17 +281,24 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
         }
     }
     const int r = z.ArchivSchreiben();
-    // Read back below through the open it was written through.
+    // Read back below through the open it was written through, which also tells the file written
+    // from whatever may come to stand at its name.
     const int fertig = z.GeschriebenesNehmen();
+    struct stat geschrieben {};
+    const bool gesehen = fertig >= 0 && ::fstat(fertig, &geschrieben) == 0;
+    const QString zielFehler = z.ZielFehlerText();
     z.ArchivSchliessen();
     if (schreibFehlerNr)
         *schreibFehlerNr = z.SchreibFehlerNr();
     if (r != ZipOk) {
+        if (fertig >= 0)
+            ::close(fertig);
         // A file that could not be read while it was packed: named as the archive names it.
         if (r == ZipFehlerDatei && fehlerDatei)
             *fehlerDatei = z.ProcessingFile();
         weg();
-        return r;
+        // What came to stand at the archive's name instead of the file packed is named.
+        return EinsetzenVerweigert(zielFehler) ? abgelehnt(zielFehler) : r;
     }
 
     // Read back: every file once, with its length. A file of the list the archive lacks (or
@@ -334,12 +346,21 @@ int archivSchreiben(const AusgabeOrdner& ziel, const QString& name, const QStrin
     }
     if (ok && pruefen && !pruefen(neben).isEmpty())
         ok = false;
-    // The rename replaces what stands at the name, a link put there meanwhile as the link.
-    if (!ok || !fs.umbenennen(neben, ziel.pfad() + name, nullptr)) {
+    if (!ok || !gesehen) {
         weg();
         return ZipFehlerSchreiben;
     }
-    fs.ordnerSichern(ziel.offen().pfad());
+    // The rename replaces what stands at the name, a link put there meanwhile as the link, and
+    // the name then leads to the very archive packed and read back, or nothing is reported made.
+    QString grund;
+    if (!ziel.einsetzenAls(nebenName, name, geschrieben, &grund, &fs)) {
+        // What stands at the name (put there meanwhile, or left there by the rename) is named; a
+        // write that failed is the medium's.
+        if (const QString besetzt = ziel.platzBesetzt(name, QStringLiteral("geschrieben")); !besetzt.isEmpty())
+            return abgelehnt(besetzt);
+        return EinsetzenVerweigert(grund) ? abgelehnt(grund) : int(ZipFehlerSchreiben);
+    }
+    fs.ordnerSichernIn(ziel.offen());
     return ZipOk;
 }
 

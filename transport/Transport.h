@@ -79,11 +79,13 @@ QString StandardDatenOrdner(const QString& archivName, const QDate& heute);
 inline constexpr qint64 DatensatzHoechstDateien = 64;
 inline constexpr qint64 DatensatzHoechstEintraege = (DatensatzHoechstDateien + 2 * qint64(Zeigerliste::Grenze)) * 5 / 4;
 
-// Writes the archive of the files (full paths) from `ordner`: into a side file beside the
-// archive (a name no one can guess), read back and compared, then renamed over an older archive
-// of that name. Result as ZipArchiv's (0 success; ZipFehlerDatei with *fehlerDatei;
-// ZipFehlerAbbruch when cancelled; ZipFehlerAnlegen, with *fehlerDatei the reason when a link
-// stood at the side file's name and empty when the medium refused).
+// Writes the archive of the files (full paths) from `ordner`: into a side file in the run's own
+// folder beside the archive, which no other account can enter (a name no one can guess), read
+// back and compared there, then renamed over an older archive of that name and checked to be the
+// archive written (AusgabeOrdner::einsetzenAls). Result as ZipArchiv's (0 success; ZipFehlerDatei
+// with *fehlerDatei; ZipFehlerAbbruch when cancelled; ZipFehlerAnlegen, with *fehlerDatei the
+// reason when a link stood at the side file's name or something else came to stand at the
+// archive's name, and empty when the medium refused).
 // archivPfad is a place the user chose (or one below a folder taken as it is): its folder is
 // the basis. Every archive the program writes is written so, through its output folder
 // (platform/journal/Ausgabe.h): a link at the archive's name, or a linked folder on the way

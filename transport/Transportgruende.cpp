@@ -1,5 +1,6 @@
 #include "transport/Transportgruende.h"
 
+#include "platform/journal/Datenordner.h"
 #include "platform/journal/Fehlertexte.h"
 #include "platform/volumes/Volumes.h"
 #include "platform/zip/ZipArchiv.h"
@@ -124,8 +125,9 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
                 ? QStringLiteral("Die entpackten Dateien können nicht geschrieben werden: ") + DateiFehlerGrund(nr)
                 : OrdnerFehlerText(ordner, nr);
         // The swap of the unpacked files into place met a full disk that the medium's free room,
-        // as the rest of the files need it, does not show.
-        if (z.ZielFehlerText().contains(DateiFehlerGrund(ENOSPC)))
+        // as the rest of the files need it, does not show; or a name that did not hold the file
+        // unpacked once it was renamed there (what stood there is named).
+        if (z.ZielFehlerText().contains(DateiFehlerGrund(ENOSPC)) || EinsetzenVerweigert(z.ZielFehlerText()))
             return z.ZielFehlerText();
         quint64 groesse = 0;
         for (const ZipEintrag& e : z.Eintraege())

@@ -179,66 +179,59 @@ QString AusgabeOrdner::platzBesetzt(const QString& name, const QString& was) con
     return grund;
 }
 
-int GeschriebenesEinsetzen(int ordnerFd, const QString& ordner, const QByteArray& neben, const QByteArray& name,
-                           const struct ::stat& geschrieben, QString* grund)
+const OffenerOrdner& AusgabeOrdner::arbeitsOrdner() const
 {
-    // A link planted at the name since it was looked at is replaced by the rename, which never
-    // follows it.
-    if (::renameat(ordnerFd, neben.constData(), ordnerFd, name.constData()) != 0) {
-        const int nr = errno;
-        ::unlinkat(ordnerFd, neben.constData(), 0);
-        errno = nr;
-        return nr;
+    int nr = EIO;
+    if (!m_lauf && m_offen) {
+        m_arbeitsFehler.clear();
+        m_lauf = LaufOrdnerNeben(m_offen, &m_arbeitsFehler);
+        nr = m_lauf ? 0 : errno;
     }
-    // The side name may have been exchanged just before (for a link out, another file): the name
-    // holds the file written only when it is that very file.
-    struct stat da {};
-    if (::fstatat(ordnerFd, name.constData(), &da, AT_SYMLINK_NOFOLLOW) == 0 && da.st_dev == geschrieben.st_dev
-        && da.st_ino == geschrieben.st_ino)
-        return 0;
-    const QString pfad = ordner + QLatin1Char('/') + QFile::decodeName(name);
-    QString was;
-    if (S_ISLNK(da.st_mode)) {
-        char puffer[4096];
-        const ssize_t n = ::readlinkat(ordnerFd, name.constData(), puffer, sizeof puffer - 1);
-        was = VerknuepfungAufText(n > 0 ? QFile::decodeName(QByteArray(puffer, int(n))) : QString());
-    } else if (S_ISREG(da.st_mode)) {
-        was = QStringLiteral("eine andere Datei");
-    } else {
-        was = QStringLiteral("etwas anderes als die geschriebene Datei");
-    }
-    // Nothing of what was put in its way stays at the name (never a folder, which no rename of a
-    // file replaces).
-    if (!S_ISDIR(da.st_mode) && ::unlinkat(ordnerFd, name.constData(), 0) == 0)
-        OrdnerNameWeg(pfad);
-    if (grund)
-        *grund = QStringLiteral("Die Datei %1 wurde nicht geschrieben: ihre Zwischendatei wurde kurz vor dem Umbenennen "
-                                "gegen %2 ausgetauscht, die das Programm nicht geschrieben hat. Das Programm hat sie von "
-                                "dieser Stelle entfernt; bitte prüfen Sie, wer im Ordner %3 arbeitet, und wiederholen Sie "
-                                "den Vorgang.")
-                     .arg(zeigen(pfad), was, zeigen(ordner));
-    errno = EEXIST;
-    return EEXIST;
+    if (m_lauf)
+        return m_lauf->offen();
+    if (m_arbeitsFehler.isEmpty())
+        m_arbeitsFehler = m_offen ? OrdnerFehlerText(m_pfad, nr) : m_fehler;
+    // Not made: handed on as a folder not open. Where the medium took no new folder (write
+    // protected, full, not this account's to write, every name taken), the text is left to
+    // whoever writes there, as a file the medium refused is; what stands in the way (a link) or a
+    // folder gone is named.
+    const bool medium = m_offen
+                        && (nr == EROFS || nr == ENOSPC || nr == EDQUOT || nr == EACCES || nr == EPERM || nr == EEXIST
+                            || nr == EIO);
+    m_arbeitFehlt = OffenerOrdner::nichtOffen(m_pfad, nr ? nr : EIO, medium ? QString() : m_arbeitsFehler);
+    return m_arbeitFehlt;
 }
 
 bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, const struct ::stat& geschrieben,
-                              QString* fehler) const
+                              QString* fehler, Dateizugriff* fs) const
 {
+    const OffenerOrdner& arbeit = arbeitsOrdner();
+    const Ordnerplatz von(arbeit, neben);
+    const Ordnerplatz nach(m_offen, name);
     QString grund;
-    if (const int nr = GeschriebenesEinsetzen(m_offen.fd(), QDir::cleanPath(m_pfad), roh(neben), roh(name), geschrieben,
-                                              &grund);
-        nr != 0) {
+    bool ok = false;
+    if (fs) {
+        ok = fs->einsetzenAm(von, nach, geschrieben, &grund);
+    } else {
+        const int nr = GeschriebenesEinsetzen(von, nach, geschrieben, &grund);
+        ok = nr == 0;
+        if (!ok && grund.isEmpty())
+            grund = OrdnerFehlerText(m_pfad, nr);
+    }
+    if (!ok) {
+        // The side file a failed rename left is not to stay in the run's folder.
+        if (von)
+            ::unlinkat(von.ordner(), von.name(), 0);
         if (fehler)
-            *fehler = grund.isEmpty() ? OrdnerFehlerText(m_pfad, nr) : grund;
+            *fehler = grund.isEmpty() ? OrdnerFehlerText(m_pfad, EIO) : grund;
         return false;
     }
-    OrdnerNameDa(m_pfad + name);
     OrdnerZumEndeSichern(m_offen.fd(), m_pfad);
     return true;
 }
 
 bool AusgabeOrdner::einsetzenAls(const QString& neben, const QString& name, const struct ::stat& geschrieben,
-                                 QString* fehler) const
+                                 QString* fehler, Dateizugriff* fs) const
 {
     if (m_offen.fd() < 0) {
         if (fehler)
@@ -246,24 +239,33 @@ bool AusgabeOrdner::einsetzenAls(const QString& neben, const QString& name, cons
         return false;
     }
     if (!platzFrei(name, QStringLiteral("geschrieben"), fehler)) {
-        ::unlinkat(m_offen.fd(), roh(neben).constData(), 0);
+        verwerfen(neben);
         return false;
     }
-    return einsetzen(neben, name, geschrieben, fehler);
+    return einsetzen(neben, name, geschrieben, fehler, fs);
+}
+
+void AusgabeOrdner::verwerfen(const QString& neben) const
+{
+    if (m_lauf)
+        ::unlinkat(m_lauf->offen().fd(), roh(neben).constData(), 0);
 }
 
 namespace {
 
-// Writes a new side file for `name` in the folder open at fd (from inhalt, or from the open
-// file quelle) and syncs it; its name, or empty with *fehler.
-QString nebenSchreiben(int fd, const QString& ordner, const QString& name, const QByteArray& inhalt, int quelle,
-                       struct ::stat& geschrieben, QString* fehler)
+// Writes a new side file for `name` in the run's own folder `arbeit` beside the output's folder
+// (whose path is `ordner`), from inhalt or from the open file quelle, and syncs it; its name, or
+// empty with *fehler.
+QString nebenSchreiben(const OffenerOrdner& arbeit, const QString& ordner, const QString& name, const QByteArray& inhalt,
+                       int quelle, struct ::stat& geschrieben, QString* fehler)
 {
-    // Written whole and synced before it has its name, with the rights the folder gives a new
-    // file of the program (NeueDateiIn): no account of a shared folder meets it cut short or at
-    // another account's umask.
+    // Written whole and synced before it has its name, where no other account reaches it, with
+    // the rights the output's folder gives a new file of the program (NeueDateiIn): no account of
+    // a shared folder meets it cut short or at another account's umask.
     const QString neben = NebenDateiName(name);
-    const int aus = NeueDateiIn(fd, ordner, roh(neben), [&](int f) { return alles(f, inhalt, quelle) && DatenSichern(f); });
+    const int fd = arbeit.fd();
+    const int aus = NeueDateiIn(fd, arbeit.pfad(), roh(neben),
+                                [&](int f) { return alles(f, inhalt, quelle) && DatenSichern(f); });
     if (aus < 0) {
         if (fehler)
             *fehler = OrdnerFehlerText(ordner, errno);
@@ -292,8 +294,14 @@ bool AusgabeOrdner::schreiben(const QString& name, const QByteArray& inhalt, QSt
     }
     if (!platzFrei(name, QStringLiteral("geschrieben"), fehler))
         return false;
+    const OffenerOrdner& arbeit = arbeitsOrdner();
+    if (!arbeit) {
+        if (fehler)
+            *fehler = m_arbeitsFehler;
+        return false;
+    }
     struct stat geschrieben {};
-    const QString neben = nebenSchreiben(m_offen.fd(), m_pfad, name, inhalt, -1, geschrieben, fehler);
+    const QString neben = nebenSchreiben(arbeit, m_pfad, name, inhalt, -1, geschrieben, fehler);
     return !neben.isEmpty() && einsetzen(neben, name, geschrieben, fehler);
 }
 
@@ -316,8 +324,15 @@ bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString
                           .arg(zeigen(quelle), GrundStattFehler(nr) ? art : DateiFehlerGrund(nr));
         return false;
     }
+    const OffenerOrdner& arbeit = arbeitsOrdner();
+    if (!arbeit) {
+        ::close(ein);
+        if (fehler)
+            *fehler = m_arbeitsFehler;
+        return false;
+    }
     struct stat geschrieben {};
-    const QString neben = nebenSchreiben(m_offen.fd(), m_pfad, name, QByteArray(), ein, geschrieben, fehler);
+    const QString neben = nebenSchreiben(arbeit, m_pfad, name, QByteArray(), ein, geschrieben, fehler);
     ::close(ein);
     return !neben.isEmpty() && einsetzen(neben, name, geschrieben, fehler);
 }

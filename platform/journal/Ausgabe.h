@@ -2,8 +2,10 @@
 // Output files: cards, lists and documents the program writes, and the folders it makes for
 // them. A data folder may be shared, and whoever can write to it can plant a symbolic link at
 // a name the program is about to use (a card's name, the documents folder of a class, the
-// list of cards not made). Every output is therefore created as a new file beside its place
-// and renamed into it, so that a link at the place is replaced, never written through; and a
+// list of cards not made). Every output is therefore created as a new file in the run's own
+// folder beside its place, which no other account can enter (LaufOrdnerNeben), and renamed into
+// it in one checked step (GeschriebenesEinsetzen), so that a link at the place is replaced,
+// never written through, and the name holds the very file written; and a
 // link found at the place, or a linked folder on the way down from the folder the output
 // belongs to, is refused and named, before anything is written. Nothing a link leads to is
 // opened, created, moved or removed.
@@ -23,6 +25,9 @@
 struct stat;
 
 namespace velto {
+
+class Dateizugriff;
+class LaufOrdner;
 
 // What stands at a name in an output folder (a link is not followed).
 enum class AusgabeArt { Fehlt, Datei, Verknuepfung, Ordner, Anderes };
@@ -57,8 +62,8 @@ public:
     // The names in the folder (without "." and ".."), in no particular order.
     QStringList namen() const;
 
-    // Writes `inhalt` as the file `name`: created new beside it (exclusively, under a name no
-    // one can guess), synced, renamed into place. Refused, with *fehler naming it, when a link,
+    // Writes `inhalt` as the file `name`: created new in the run's own folder beside it
+    // (exclusively, under a name no one can guess), synced, renamed into place and checked there. Refused, with *fehler naming it, when a link,
     // a folder or anything but a file stands at the name; the file it replaces stays whole
     // until the new one is complete.
     bool schreiben(const QString& name, const QByteArray& inhalt, QString* fehler) const;
@@ -84,16 +89,25 @@ public:
     // other thing that stands there; empty for a file or nothing.
     QString platzBesetzt(const QString& name, const QString& was) const;
 
-    // The folder as it was opened, for what is made or opened in it (a lock, a packer's
-    // archive, a folder of the program's own): every path at or below it is reached from it
-    // while it is open.
+    // The folder as it was opened, for what is made or opened in it (a lock, a folder of the
+    // program's own): every path at or below it is reached from it while it is open.
     const OffenerOrdner& offen() const { return m_offen; }
-    // Puts the complete file `neben`, which a writer made in this folder, at `name` as schreiben
-    // does: refused (and `neben` removed), *fehler naming it, when a link, a folder or anything
-    // but a file stands at `name`, or when what the rename put there is not the file written
-    // (`geschrieben`: device and node as the writer's open saw it; GeschriebenesEinsetzen).
-    bool einsetzenAls(const QString& neben, const QString& name, const struct ::stat& geschrieben,
-                      QString* fehler) const;
+    // The run's own folder beside this one's names (LaufOrdnerNeben), which only this account can
+    // enter: made the first time it is asked, held while this is open. Everything this folder's
+    // writers write before it has its name is written there (an archive being packed too, by the
+    // packer given this folder). Not open where it cannot be made: arbeitsFehler() says why.
+    const OffenerOrdner& arbeitsOrdner() const;
+    const QString& arbeitsFehler() const { return m_arbeitsFehler; }
+    // Puts the complete file `neben`, which a writer made in arbeitsOrdner(), at `name` as
+    // schreiben does: refused (and `neben` removed), *fehler naming it, when a link, a folder or
+    // anything but a file stands at `name`, or when what the rename put there is not the file
+    // written (`geschrieben`: device and node as the writer's open saw it; GeschriebenesEinsetzen).
+    // `fs`, when given, makes the rename (an action's file access, which a test may stop there).
+    // The one way an archive packed for an output folder gets its name.
+    bool einsetzenAls(const QString& neben, const QString& name, const struct ::stat& geschrieben, QString* fehler,
+                      Dateizugriff* fs = nullptr) const;
+    // Removes the file `neben` a writer made in arbeitsOrdner() that is not to get its name.
+    void verwerfen(const QString& neben) const;
 
     // The message for a link at `pfad` that leads to `ziel` (`was`: what would have been done:
     // "geschrieben", "gelesen", "entfernt", "verschoben").
@@ -107,19 +121,14 @@ private:
     QString m_pfad;
     QString m_fehler;
     bool m_fehlt = false;
+    mutable std::shared_ptr<const LaufOrdner> m_lauf;
+    mutable QString m_arbeitsFehler;
+    mutable OffenerOrdner m_arbeitFehlt;
 
     bool platzFrei(const QString& name, const QString& was, QString* fehler) const;
-    bool einsetzen(const QString& neben, const QString& name, const struct ::stat& geschrieben, QString* fehler) const;
+    bool einsetzen(const QString& neben, const QString& name, const struct ::stat& geschrieben, QString* fehler,
+                   Dateizugriff* fs = nullptr) const;
 };
-
-// The last step of every output: the complete side file `neben` of the open folder `ordnerFd`
-// (whose path is `ordner`) renamed to `name`, and then checked by device and node against the
-// open that wrote it (`geschrieben`), so that a side name exchanged just before (for a link out
-// of the folder, another file) never leaves the output's name to it while success is reported.
-// 0, or errno (`neben` removed); EEXIST where something else came to stand at the name: that is
-// removed from the name (never a folder) and *grund names what it was.
-int GeschriebenesEinsetzen(int ordnerFd, const QString& ordner, const QByteArray& neben, const QByteArray& name,
-                           const struct ::stat& geschrieben, QString* grund);
 
 // Writes `inhalt` as the output file `unten` (its folders below `basis` made as needed) as
 // AusgabeOrdner::schreiben does. False with *fehler naming what is in the way.

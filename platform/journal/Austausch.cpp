@@ -166,6 +166,17 @@ std::optional<QByteArray> bytesVon(const Ordnerplatz& platz, qint64 ab, qint64 l
     return b;
 }
 
+// What the file just written at `platz` is (device and node), for the rename that names it; false
+// with *fehler when nothing stands there as written.
+bool geschriebenGesehen(const Ordnerplatz& platz, struct stat& st, QString* fehler)
+{
+    if (ArtAmPlatz(platz, &st) == PlatzArt::Datei)
+        return true;
+    if (fehler)
+        *fehler = OrdnerFehlerText(platz.ordnerPfad(), ENOENT);
+    return false;
+}
+
 JournalPlan mitBesitzer(JournalPlan plan)
 {
     plan.besitzer.kennung = JournalKennung();
@@ -200,7 +211,10 @@ bool journalSchreiben(Dateizugriff& fs, const JournalOrte& orte, const QString& 
             dateien << platz;
         return fs.schreibenAlleAmOhneWarten(mit, fehler) && fs.sichernAlleAm(dateien, fehler);
     };
-    if (!alleSchreiben() || (davor && !davor(fehler)) || !fs.umbenennenAm(tmp, orte.platz(name), fehler)) {
+    // Named as every written file is: the name then leads to the very text written.
+    struct stat geschrieben {};
+    if (!alleSchreiben() || (davor && !davor(fehler)) || !geschriebenGesehen(tmp, geschrieben, fehler)
+        || !fs.einsetzenAm(tmp, orte.platz(name), geschrieben, fehler)) {
         fs.entfernenAm(tmp);
         return false;
     }
@@ -317,6 +331,7 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
     QSet<QString> gesehen;
     for (Eintrag& e : m_eintraege) {
         const QString name = QFileInfo(e.ziel).fileName();
+        // The new content is written in the run's own folder (ausfuehren names it there).
         if (e.art == JournalEintrag::Ersetzen && e.schreiben)
             e.neu = nebenName(m_ordner, name, ".neu");
         e.alt = nebenName(m_ordner, name, ".alt");
@@ -380,6 +395,25 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
     return true;
 }
 
+bool DateiAustausch::laufOrdnerNehmen(QString* fehler)
+{
+    // Under the change's lock: the run's own folder in the change's folder, where the new files
+    // wait until they are renamed into place; the journal names them there.
+    m_lauf = LaufOrdnerNeben(m_plaetze->ordner(), fehler);
+    if (!m_lauf)
+        return false;
+    const QString lauf = m_lauf->name();
+    m_plaetze->unterordnerGeben(lauf, m_lauf->offen());
+    for (qsizetype i = 0; i < m_eintraege.size(); ++i) {
+        Eintrag& e = m_eintraege[i];
+        if (e.art != JournalEintrag::Ersetzen || !e.schreiben)
+            continue;
+        e.neu = nebenName(m_lauf->offen().pfad(), QFileInfo(e.ziel).fileName(), ".neu");
+        m_plan.eintraege[i].neu = lauf + QLatin1Char('/') + QFileInfo(e.neu).fileName();
+    }
+    return true;
+}
+
 void DateiAustausch::aufraeumen()
 {
     for (qsizetype i = 0; i < m_eintraege.size(); ++i) {
@@ -409,6 +443,10 @@ bool DateiAustausch::ausfuehren(QString* fehler)
     m_sperre = sperreNehmen(*m_plaetze, fehler);
     if (!m_sperre)
         return false;
+    if (!laufOrdnerNehmen(fehler)) {
+        m_sperre.reset();
+        return false;
+    }
     // One file without a backup needs no journal: the rename replaces it in one step. (So a
     // single file written to a folder of the user's choice leaves no journal there either.)
     const Eintrag& erster = m_eintraege.first();
@@ -416,24 +454,30 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         && !m_beiseite) {
         Eintrag& e = m_eintraege.first();
         e.geschrieben = true;
-        // The file's place as found: the new file made beside it there and renamed over it.
+        // The file's place as found: the new file made in the run's folder beside it and renamed
+        // over it, checked to be the file written.
         const JournalEintrag& j = m_plan.eintraege.first();
         const Ordnerplatz& ziel = m_plaetze->platz(j.ziel);
         const Ordnerplatz& neu = m_plaetze->platz(j.neu);
-        if (!m_fs.schreibenAm(neu, e.inhalt, fehler) || !m_fs.umbenennenAm(neu, ziel, fehler)) {
+        struct stat geschrieben {};
+        if (!m_fs.schreibenAm(neu, e.inhalt, fehler) || !geschriebenGesehen(neu, geschrieben, fehler)
+            || !m_fs.einsetzenAm(neu, ziel, geschrieben, fehler)) {
             aufraeumen();
+            m_lauf.reset();
             m_sperre.reset();
             return false;
         }
         e.geschrieben = false;
         m_fs.ordnerSichernIn(m_plaetze->ordner());
         m_einfach = true;
+        m_lauf.reset();
         m_sperre.reset();
         return true;
     }
     const auto staginWeg = [this] {
         for (const OffenerOrdner& o : m_stagingOffen)
             OrdnerSicherLeeren(o, OrdnerLeerenArt::Entfernen);
+        m_lauf.reset();
         m_sperre.reset();
     };
     // 1. Every new file, complete and synced, beside its old one.
@@ -450,12 +494,27 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         staginWeg();
         return false;
     }
-    // A new file waits in the change's folder: one for a file of a subfolder takes that file's
-    // rights, which its name cannot tell.
+    // A new file waits in the run's folder of the change's folder: one for a file of a subfolder
+    // takes that file's rights, which its name cannot tell.
     for (const Eintrag& e : std::as_const(m_eintraege)) {
-        if (!e.schreiben || QDir::cleanPath(QFileInfo(e.ziel).absolutePath()) == QDir::cleanPath(QFileInfo(e.neu).absolutePath()))
+        if (!e.schreiben
+            || QDir::cleanPath(QFileInfo(e.ziel).absolutePath()) == QDir::cleanPath(QFileInfo(m_ordner).absoluteFilePath()))
             continue;
-        DateiRechteWie(m_plaetze->ordner(), QFileInfo(e.neu).fileName(), e.ziel);
+        DateiRechteWie(m_lauf->offen(), QFileInfo(e.neu).fileName(), e.ziel);
+    }
+    // What each new file is as written (or as its maker left it in staging): what its rename
+    // into place is checked against.
+    for (qsizetype i = 0; i < m_eintraege.size(); ++i) {
+        const JournalEintrag& j = m_plan.eintraege.at(i);
+        if (j.art != JournalEintrag::Ersetzen || j.neu.isEmpty())
+            continue;
+        struct stat st {};
+        if (!geschriebenGesehen(m_plaetze->platz(j.neu), st, fehler)) {
+            aufraeumen();
+            staginWeg();
+            return false;
+        }
+        m_plaetze->geschriebenMerken(j.neu, st);
     }
     // 2. The plan, before the first rename.
     if (!journalSchreiben(m_fs, *m_plaetze, JournalName(false), m_plan, fehler)) {
@@ -493,6 +552,7 @@ void DateiAustausch::rueckgaengig(QString* fehler)
     for (Eintrag& e : m_eintraege)
         e.geschrieben = false;
     // Taken back, or left for another program to take back: either way no longer running.
+    m_lauf.reset();
     m_sperre.reset();
 }
 
@@ -524,6 +584,7 @@ void DateiAustausch::abschliessen()
             dateien << e.ziel;
         journalAufnahme().geaendert(m_ordner, dateien);
     }
+    m_lauf.reset();
     m_sperre.reset();
     m_eintraege.clear();
     m_staging.clear();
@@ -628,15 +689,19 @@ public:
     // Makes the empty file at the place `leer` (NeueDateiOeffnen) that is to stand at `ziel`, and
     // tells its number as what was made tells it, not looked up by its name again. False with
     // *fehler when it was not made.
-    bool machen(const Ordnerplatz& leer, const QString& ziel, qint64& nummer, QString* fehler)
+    bool machen(const Ordnerplatz& leer, const QString& ziel, qint64& nummer, struct stat& st, QString* fehler)
     {
         const int fd = NeueDateiOeffnen(leer, fehler);
         if (fd < 0)
             return false;
-        struct stat st {};
         if (::fstat(fd, &st) != 0) {
             ::close(fd);
-            nummer = JournalDateiNummer(leer.pfad());
+            if (ArtAmPlatz(leer, &st) != PlatzArt::Datei) {
+                if (fehler)
+                    *fehler = OrdnerFehlerText(leer.ordnerPfad(), ENOENT);
+                return false;
+            }
+            nummer = qint64(st.st_ino);
             return true;
         }
         nummer = qint64(st.st_ino);
@@ -678,10 +743,12 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     m_gesichert.clear();
     m_bekannt.clear();
     m_umbenannt = false;
-    // From the first copy on, the change holds its lock.
+    // From the first copy on, the change holds its lock; what it writes before it names it waits
+    // in the run's own folder of the change's folder.
     m_sperre = sperreNehmen(*m_plaetze, fehler);
-    if (!m_sperre)
+    if (!m_sperre || !laufNehmen(fehler))
         return false;
+    const QString lauf = m_lauf->offen().pfad();
     m_bereit.clear();
     // The side files, at their places in the change's folder.
     QList<const Ordnerplatz*> kopien;
@@ -698,6 +765,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         for (const Ordnerplatz* k : kopien)
             m_fs.entfernenAm(*k);
         m_bereit.clear();
+        m_lauf.reset();
         m_sperre.reset();
     };
     // Nothing begun: what was made goes; `text` (when given) says why.
@@ -742,7 +810,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
                 return nein();
             j.altSumme = *summe;
             j.neuSumme = summeVon(bekanntAls(j), *teil.inhalt);
-            const QString neu = nebenName(m_ordner, name, ".neu");
+            const QString neu = nebenName(lauf, name, ".neu");
             j.neu = relativ(m_ordner, neu);
             const Ordnerplatz& neuPlatz = m_plaetze->platz(j.neu);
             kopien << &neuPlatz << &m_plaetze->platz(j.alt);
@@ -772,11 +840,14 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             // A file that does not exist yet is created by the change itself, empty, under a
             // side name first: the journal knows it by its number, so that taking the change
             // back removes that file and never one that stood there otherwise.
-            const QString leer = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".neu");
+            const QString leer = nebenName(lauf, QFileInfo(ziel).fileName(), ".neu");
             j.neu = relativ(m_ordner, leer);
-            // Made from the change's folder as the operation opened it.
-            if (!neue.machen(m_plaetze->platz(j.neu), ziel, j.angelegt, fehler))
+            // Made in the run's folder of the change's folder as the operation opened it; what it
+            // is, is what takes its name.
+            struct stat gemacht {};
+            if (!neue.machen(m_plaetze->platz(j.neu), ziel, j.angelegt, gemacht, fehler))
                 return nein();
+            m_plaetze->geschriebenMerken(j.neu, gemacht);
             kopien << &m_plaetze->platz(j.neu);
             j.neuSumme = JournalPruefsummeVon(QByteArray());
         }
@@ -806,15 +877,44 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
                           m_geplant ? std::optional<QList<const Ordnerplatz*>>(geplant) : std::nullopt))
         return nein();
     m_offen = true;
-    // The created files into their places.
-    for (const JournalEintrag& j : std::as_const(m_plan.eintraege)) {
-        if (j.angelegt >= 0
-            && !m_fs.umbenennenAm(m_plaetze->platz(j.neu), m_plaetze->platz(j.ziel), fehler)) {
-            zuruecknehmen();
-            return false;
-        }
+    if (!neueEinsetzen(fehler)) {
+        zuruecknehmen();
+        return false;
     }
     neue.behalten();
+    return true;
+}
+
+bool AenderungsKlammer::laufNehmen(QString* fehler)
+{
+    // Under the change's lock: the run's own folder in the change's folder, where what the change
+    // writes before it names it waits; the journal names it there.
+    m_lauf = LaufOrdnerNeben(m_plaetze->ordner(), fehler);
+    if (!m_lauf) {
+        m_sperre.reset();
+        return false;
+    }
+    m_plaetze->unterordnerGeben(m_lauf->name(), m_lauf->offen());
+    return true;
+}
+
+bool AenderungsKlammer::neueEinsetzen(QString* fehler)
+{
+    // What the new files waiting for their write are as written: what takes their names.
+    for (const JournalEintrag& j : std::as_const(m_plan.eintraege)) {
+        if (j.neu.isEmpty() || j.angelegt >= 0)
+            continue;
+        struct stat st {};
+        if (!geschriebenGesehen(m_plaetze->platz(j.neu), st, fehler))
+            return false;
+        m_plaetze->geschriebenMerken(j.neu, st);
+    }
+    // The created files into their places, each the very file made.
+    for (const JournalEintrag& j : std::as_const(m_plan.eintraege)) {
+        if (j.angelegt >= 0
+            && !m_fs.einsetzenAm(m_plaetze->platz(j.neu), m_plaetze->platz(j.ziel), *m_plaetze->gesehen(j.neu), fehler))
+            return false;
+    }
     return true;
 }
 
@@ -1054,14 +1154,24 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
     struct Umbenennung {
         const Ordnerplatz* von;
         const Ordnerplatz* nach;
+        struct stat geschrieben {};
     };
     std::vector<Umbenennung> umbenennen;
-    // Places made here: the side files beside their files, and the files outside the change's
-    // folder (none found for them as it began).
+    // Places made here: the side files in the run's folders beside their files, and the files
+    // outside the change's folder (none found for them as it began).
     std::vector<std::unique_ptr<Ordnerplatz>> hier;
     const auto neuerPlatz = [&](auto&&... wo) {
         hier.push_back(std::make_unique<Ordnerplatz>(wo...));
         return hier.back().get();
+    };
+    // The run's own folder of each file's folder (the change's own for its files; one for a
+    // subfolder, so that a side file takes the rights its file's folder gives), held for the write.
+    std::vector<std::shared_ptr<const LaufOrdner>> laeufe;
+    const auto laufBei = [&](const Ordnerplatz& nach) -> const LaufOrdner* {
+        std::shared_ptr<const LaufOrdner> l = LaufOrdnerNeben(nach.ordner(), nach.ordnerPfad(), fehler);
+        if (l)
+            laeufe.push_back(l);
+        return l.get();
     };
     QList<std::pair<const Ordnerplatz*, QByteArray>> neben;
     QList<std::pair<const Ordnerplatz*, QByteArray>> vorOrt;
@@ -1077,12 +1187,28 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
             vorOrt.append({nach, inhalt});
             continue;
         }
-        // What waits lies in the change's folder as it began; a side file made now beside its file,
-        // in the folder its place opened.
-        const Ordnerplatz* von = !wartet.isEmpty() && m_plaetze
-            ? &m_plaetze->platz(relativ(m_ordner, wartet))
-            : neuerPlatz(*nach, wartet.isEmpty() ? nebenName(nach->ordnerPfad(), QFileInfo(ziel).fileName(), ".neu") : wartet);
-        umbenennen.push_back({von, nach});
+        // What waits lies in the run's folder of the change's folder as it began; a side file made
+        // now in the run's folder beside its file, in the folder its place opened.
+        const Ordnerplatz* von = nullptr;
+        if (!wartet.isEmpty() && m_plaetze) {
+            von = &m_plaetze->platz(relativ(m_ordner, wartet));
+        } else if (!wartet.isEmpty()) {
+            von = neuerPlatz(*nach, wartet);
+        } else {
+            const LaufOrdner* lauf = laufBei(*nach);
+            if (!lauf)
+                return false;
+            von = neuerPlatz(lauf->offen(), NebenDateiName(QFileInfo(ziel).fileName() + QLatin1String(".neu")));
+        }
+        Umbenennung u{von, nach};
+        if (!wartet.isEmpty()) {
+            const struct stat* g = m_plaetze ? m_plaetze->gesehen(relativ(m_ordner, wartet)) : nullptr;
+            if (!g && !geschriebenGesehen(*von, u.geschrieben, fehler))
+                return false;
+            if (g)
+                u.geschrieben = *g;
+        }
+        umbenennen.push_back(u);
         if (wartet.isEmpty())
             neben.append({von, inhalt});
     }
@@ -1100,8 +1226,15 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
         nebenWeg();
         return false;
     }
+    // What each side file written now is: what takes its file's name.
+    for (Umbenennung& u : umbenennen) {
+        if (u.geschrieben.st_ino == 0 && !geschriebenGesehen(*u.von, u.geschrieben, fehler)) {
+            nebenWeg();
+            return false;
+        }
+    }
     for (const Umbenennung& u : umbenennen) {
-        if (!m_fs.umbenennenAm(*u.von, *u.nach, fehler)) {
+        if (!m_fs.einsetzenAm(*u.von, *u.nach, u.geschrieben, fehler)) {
             nebenWeg();
             return false;
         }
@@ -1164,6 +1297,7 @@ bool AenderungsKlammer::abschliessen()
             dateien << e.ziel;
         journalAufnahme().geaendert(m_ordner, dateien);
     }
+    m_lauf.reset();
     m_sperre.reset();
     m_plaetze.reset();
     m_orte.clear(); // their places lay in the folder let go
@@ -1179,6 +1313,7 @@ bool AenderungsKlammer::zuruecknehmen(QString* fehler)
     const bool ok = JournalZurueck(m_fs, *m_plaetze, m_plan, fehler)
         && JournalAbschliessen(m_fs, *m_plaetze, m_plan, JournalName(true), fehler);
     // Taken back, or left for the next load or another program to take back.
+    m_lauf.reset();
     m_sperre.reset();
     m_plaetze.reset();
     m_orte.clear(); // their places lay in the folder let go

@@ -1,9 +1,12 @@
 #pragma once
 // Replacing several files of one folder as one change, so that the only copy of the data is
 // never deleted and a killed program leaves nothing half done (platform/journal/Journal.h):
-// every new file is written completely beside the old one, then the plan goes into the
-// folder's journal, then the old files are moved aside and the new ones renamed into their
-// places; only when all of them stand are the old ones deleted and the journal removed. A
+// every new file is written completely in the run's own folder of the change's folder, which no
+// other account can enter (LaufOrdnerNeben), then the plan goes into the folder's journal, then
+// the old files are moved aside and the new ones renamed into their places, each checked to be
+// the file written (Dateizugriff::einsetzenAm); only when all of them stand are the old ones
+// deleted and the journal removed. The journal and the old files kept stay in the change's folder,
+// where any account that may take the change back reads them. A
 // failure at any step puts every old file back under its name, byte for byte, and removes
 // what was written; a kill at any step is finished by the next load of the data set.
 //
@@ -29,6 +32,7 @@
 namespace velto {
 
 class JournalSperre;
+class LaufOrdner;
 
 class DateiAustausch {
 public:
@@ -104,6 +108,9 @@ private:
         JournalPruefsumme summe;  // of `neu` taken from staging, as its maker wrote it (or none)
     };
     bool planen(JournalPlan& plan, QString* fehler);
+    // The run's own folder of the change's folder, held from the lock on: the new files are
+    // written there (their names in the plan too).
+    bool laufOrdnerNehmen(QString* fehler);
     void rueckgaengig(QString* fehler);
     void aufraeumen();
     // The folder `ordner` (a path as the caller spells it), opened the first time the change names
@@ -130,6 +137,8 @@ private:
     QString m_abgelehnt;
     std::function<bool(QString*)> m_beiseite;
     std::unique_ptr<JournalSperre> m_sperre; // held from the first side file to the end
+    // Where the new files wait before they are named (let go before the lock).
+    std::shared_ptr<const LaufOrdner> m_lauf;
 };
 
 // A file, or a part of one, that an AenderungsKlammer keeps: ab < 0 the whole file (one that
@@ -224,6 +233,11 @@ private:
     // change's end): what its own code wrote into its files itself, and that it writes no more.
     // *bekannt: every write of `schriften` is one the journal knew already (nothing new to record).
     bool vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler, bool* bekannt = nullptr);
+    // The run's own folder of the change's folder, held from the lock on (beginnen).
+    bool laufNehmen(QString* fehler);
+    // Once the journal stands: what the new files waiting are as written, and the files the
+    // change created put at their names. False (*fehler) at the first that fails.
+    bool neueEinsetzen(QString* fehler);
 
     Dateizugriff& m_fs;
     QString m_ordner;
@@ -235,6 +249,8 @@ private:
     bool m_offen = false;
     bool m_umbenannt = false; // files renamed into place since the journal's last durable name
     std::unique_ptr<JournalSperre> m_sperre; // held from the first copy to the end
+    // Where what the change writes before it names it waits (let go before the lock).
+    std::shared_ptr<const LaufOrdner> m_lauf;
     // Files whose new content waits, written at beginnen, beside their place (by file name as
     // name() gives it): the side file.
     QHash<QString, QString> m_bereit;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <linux/openat2.h>
 #include <mutex>
 #include <optional>
@@ -674,6 +675,118 @@ int UmbenennenIn(const OffenerOrdner& ordner, const QString& von, const QString&
     return platzUmbenennen(Ordnerplatz(ordner, von), Ordnerplatz(ordner, nach), nullptr);
 }
 
+namespace {
+
+std::function<void(const Ordnerplatz&, const Ordnerplatz&)>& einsetzenHaken()
+{
+    static std::function<void(const Ordnerplatz&, const Ordnerplatz&)> haken;
+    return haken;
+}
+
+} // namespace
+
+namespace {
+
+// The words every refusal of GeschriebenesEinsetzen carries: its side file exchanged, or the file
+// gone from its name right after the rename.
+QString ausgetauschtText() { return QStringLiteral("ihre Zwischendatei wurde kurz vor dem Umbenennen"); }
+QString wegText() { return QStringLiteral("steht nach dem Umbenennen nicht an ihrem Namen"); }
+
+} // namespace
+
+bool EinsetzenVerweigert(const QString& text) { return text.contains(ausgetauschtText()) || text.contains(wegText()); }
+
+void setEinsetzenHaken(std::function<void(const Ordnerplatz& von, const Ordnerplatz& nach)> haken)
+{
+    einsetzenHaken() = std::move(haken);
+}
+
+int GeschriebenesEinsetzen(const Ordnerplatz& von, const Ordnerplatz& nach, const struct ::stat& geschrieben,
+                           QString* grund, const std::function<int()>& umbenennen)
+{
+    for (const Ordnerplatz* p : {&von, &nach}) {
+        if (*p)
+            continue;
+        if (grund)
+            *grund = p->grund();
+        return p->fehler() ? p->fehler() : ENOENT;
+    }
+    if (einsetzenHaken())
+        einsetzenHaken()(von, nach);
+    // A link planted at the name since it was looked at is replaced by the rename, which never
+    // follows it. Without a file access of a change (which keeps what it replaces and takes it
+    // back itself), what stood at the name is exchanged with the file written in one step, so
+    // that it can go back where the name turns out to hold something else.
+    bool getauscht = false;
+    if (umbenennen) {
+        if (const int nr = umbenennen(); nr != 0)
+            return nr;
+    } else {
+        getauscht = ::renameat2(von.ordner(), von.name(), nach.ordner(), nach.name(), RENAME_EXCHANGE) == 0;
+        if (!getauscht && errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return errno;
+        if (!getauscht && ::renameat(von.ordner(), von.name(), nach.ordner(), nach.name()) != 0)
+            return errno;
+        nameGeaendert(nach.pfad(), true);
+    }
+    // The side name may have been exchanged just before (for a link out, another file): the name
+    // holds the file written only when it is that very file.
+    struct stat da {};
+    const bool steht = ::fstatat(nach.ordner(), nach.name(), &da, AT_SYMLINK_NOFOLLOW) == 0;
+    // What stood at the name before, back in its place (with what came to stand there, if
+    // anything, at the side name).
+    const auto zurueck = [&] {
+        if (!getauscht)
+            return false;
+        if (steht)
+            return ::renameat2(von.ordner(), von.name(), nach.ordner(), nach.name(), RENAME_EXCHANGE) == 0;
+        return ::renameat2(von.ordner(), von.name(), nach.ordner(), nach.name(), RENAME_NOREPLACE) == 0;
+    };
+    if (steht && da.st_dev == geschrieben.st_dev && da.st_ino == geschrieben.st_ino) {
+        // What it replaced went to the side name: gone now, but never a folder (a file is put
+        // where a file stood).
+        struct stat ersetzt {};
+        if (getauscht && ::fstatat(von.ordner(), von.name(), &ersetzt, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(ersetzt.st_mode)) {
+            if (zurueck())
+                return EISDIR;
+        }
+        if (getauscht)
+            ::unlinkat(von.ordner(), von.name(), 0);
+        if (!umbenennen)
+            nameGeaendert(von.pfad(), false);
+        return 0;
+    }
+    const QString pfad = nach.pfad();
+    QString was = QStringLiteral("etwas anderes als die geschriebene Datei");
+    if (steht && S_ISLNK(da.st_mode)) {
+        char puffer[4096];
+        const ssize_t n = ::readlinkat(nach.ordner(), nach.name(), puffer, sizeof puffer - 1);
+        was = VerknuepfungAufText(n > 0 ? QFile::decodeName(QByteArray(puffer, int(n))) : QString());
+    } else if (steht && S_ISREG(da.st_mode)) {
+        was = QStringLiteral("eine andere Datei");
+    }
+    // Nothing of what was put in its way stays at the name: what stood there before goes back (it
+    // is left at the side name, for its writer to remove), or else it is taken away (never a
+    // folder, which no rename of a file replaces).
+    if (!zurueck() && steht && !S_ISDIR(da.st_mode) && ::unlinkat(nach.ordner(), nach.name(), 0) == 0)
+        nameGeaendert(pfad, false);
+    if (grund && !steht) {
+        *grund = QStringLiteral("Die Datei %1 wurde nicht geschrieben: sie ").arg(QDir::toNativeSeparators(pfad)) + wegText()
+                 + QStringLiteral(". Bitte prüfen Sie, wer im Ordner %1 arbeitet, und wiederholen Sie den Vorgang.")
+                       .arg(QDir::toNativeSeparators(nach.ordnerPfad()));
+    } else if (grund) {
+        *grund = QStringLiteral("Die Datei %1 wurde nicht geschrieben: ").arg(QDir::toNativeSeparators(pfad))
+                 + ausgetauschtText()
+                 + QStringLiteral(" gegen %1 ausgetauscht, die das Programm nicht geschrieben hat. Das Programm hat sie "
+                                  "von dieser Stelle entfernt; bitte prüfen Sie, wer im Ordner %2 arbeitet, und "
+                                  "wiederholen Sie den Vorgang.")
+                       .arg(was, QDir::toNativeSeparators(nach.ordnerPfad()));
+    }
+    errno = EEXIST;
+    return EEXIST;
+}
+
 int PfadVerknuepfen(const QString& von, const QString& nach)
 {
     const Ordnerplatz a(von);
@@ -917,6 +1030,15 @@ void OffenerOrdner::austragen()
             liste.erase(it);
             return;
         }
+}
+
+OffenerOrdner OffenerOrdner::nichtOffen(const QString& pfad, int nr, const QString& fehler)
+{
+    OffenerOrdner o;
+    o.m_pfad = pfad;
+    o.m_nr = nr;
+    o.m_fehler = fehler;
+    return o;
 }
 
 OffenerOrdner OffenerOrdner::kopie() const

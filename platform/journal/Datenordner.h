@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,13 @@ public:
     // new (never one that was there) and opened without following a link; `nurDiesesKonto`: one
     // only this account can enter (EigenerOrdnerIn).
     static OffenerOrdner neuIn(const OffenerOrdner& oben, const QString& praefix, bool nurDiesesKonto = false);
+    // The same in the open folder `obenFd` (whose path is `obenPfad`), named `praefix`, that part
+    // and `rest`.
+    static OffenerOrdner neuIn(int obenFd, const QString& obenPfad, const QString& praefix, const QString& rest,
+                               bool nurDiesesKonto);
+    // A folder at `pfad` that could not be opened or made: `fehler` says why (errno `nr`), for
+    // what is handed on in its stead.
+    static OffenerOrdner nichtOffen(const QString& pfad, int nr, const QString& fehler);
 
     explicit operator bool() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
@@ -342,7 +350,29 @@ bool LinkInnenPlatz(const Ordnerplatz& p, int& ordnerFd, QByteArray& name, bool*
 // way to either name where that kept its folder from being reached.
 int PfadUmbenennen(const QString& von, const QString& nach, QString* grund = nullptr);
 // The same from place to place, each found once for the operation.
+// These move files that stand (a file set aside and put back, a journal renamed); a file the
+// program wrote goes to its name through GeschriebenesEinsetzen alone.
 int PlatzUmbenennen(const Ordnerplatz& von, const Ordnerplatz& nach, QString* grund = nullptr);
+
+// The last step of every file the program writes before it names it (a side file of a change, an
+// output, an archive, a file written whole): the complete file at `von` (in the run's own folder,
+// LaufOrdnerNeben, or beside its place) renamed to `nach`, replacing what stands there (a link as
+// the link, never followed), and then the name checked by device and node against the open that
+// wrote it (`geschrieben`; in a recovery, the open that checked it): a side file exchanged just
+// before (for a link out of the folder, another file) never leaves the name to what the program
+// did not write while success is told. `umbenennen`, when given, makes the rename (0 or errno; a
+// file access of a change, which a test may stop there), else the system does.
+// 0, or errno: the rename's (`von` stays where it was), or EEXIST where something else came to
+// stand at the name: that is removed from the name (never a folder) and *grund names what it was
+// and where. Every rename of a written file to its name is made here.
+int GeschriebenesEinsetzen(const Ordnerplatz& von, const Ordnerplatz& nach, const struct ::stat& geschrieben,
+                           QString* grund = nullptr, const std::function<int()>& umbenennen = {});
+// Whether `text` (as a writer passed it on) is that refusal: what stood at a name instead of the
+// file written, named, which its action tells as it is.
+bool EinsetzenVerweigert(const QString& text);
+// For tests only: called with both places just before each such rename (empty: none), so that a
+// test can exchange the side file there.
+void setEinsetzenHaken(std::function<void(const Ordnerplatz& von, const Ordnerplatz& nach)> haken);
 
 // Gives the file at `von` the second name `nach`, from their folders' descriptors (a link at
 // `von` is linked as it is, never followed; whatever stands at `nach` stays): 0, or errno

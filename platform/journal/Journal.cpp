@@ -675,6 +675,26 @@ bool Dateizugriff::umbenennenAm(const Ordnerplatz& von, const Ordnerplatz& nach,
 
 bool Dateizugriff::entfernenAm(const Ordnerplatz& platz) { return entfernen(platz.pfad()); }
 
+bool Dateizugriff::einsetzenAm(const Ordnerplatz& von, const Ordnerplatz& nach, const struct ::stat& geschrieben,
+                               QString* fehler)
+{
+    // Renamed through this access (which a test may stop there), then checked as every file the
+    // program wrote is.
+    QString umbenannt;
+    QString grund;
+    const int nr = GeschriebenesEinsetzen(von, nach, geschrieben, &grund, [&] {
+        errno = 0;
+        if (umbenennenAm(von, nach, &umbenannt))
+            return 0;
+        return errno ? errno : EIO;
+    });
+    if (nr == 0)
+        return true;
+    if (fehler)
+        *fehler = !grund.isEmpty() ? grund : !umbenannt.isEmpty() ? umbenannt : OrdnerFehlerText(nach.ordnerPfad(), nr);
+    return false;
+}
+
 namespace {
 // A file access that knows paths only (a test's) is given each place's path.
 QList<std::pair<QString, QByteArray>> pfadeVon(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien)
@@ -824,6 +844,17 @@ public:
     bool verknuepfenAm(const Ordnerplatz& ziel, const Ordnerplatz& name, QString* fehler) override
     {
         return platzVerknuepfen(ziel, name, fehler);
+    }
+    bool einsetzenAm(const Ordnerplatz& von, const Ordnerplatz& nach, const struct ::stat& geschrieben,
+                     QString* fehler) override
+    {
+        QString grund;
+        const int nr = GeschriebenesEinsetzen(von, nach, geschrieben, &grund);
+        if (nr == 0)
+            return true;
+        if (fehler)
+            *fehler = !grund.isEmpty() ? grund : OrdnerFehlerText(nach.ordnerPfad(), nr);
+        return false;
     }
     bool schreibenAnAm(const Ordnerplatz& platz, qint64 ab, const QByteArray& inhalt, QString* fehler) override
     {
@@ -1321,6 +1352,8 @@ struct JournalOrte::Daten {
     std::map<QString, OffenerOrdner> unter;
     QSet<QString> ueberLink;
     std::map<QString, std::unique_ptr<Ordnerplatz>> plaetze;
+    // What the new content at each place was when it was written or checked.
+    std::map<QString, struct stat> geschrieben;
 };
 
 JournalOrte::JournalOrte(const QString& ordner) : m_d(std::make_unique<Daten>())
@@ -1369,6 +1402,17 @@ const Ordnerplatz& JournalOrte::platz(const QString& rel) const
     const qsizetype schnitt = rel.lastIndexOf(QLatin1Char('/'));
     const OffenerOrdner& o = unterordner(schnitt > 0 ? rel.left(schnitt) : QString());
     return *m_d->plaetze.emplace(rel, std::make_unique<Ordnerplatz>(o, rel.mid(schnitt + 1))).first->second;
+}
+
+void JournalOrte::geschriebenMerken(const QString& rel, const struct ::stat& stand) const
+{
+    m_d->geschrieben[rel] = stand;
+}
+
+const struct ::stat* JournalOrte::gesehen(const QString& rel) const
+{
+    const auto it = m_d->geschrieben.find(rel);
+    return it == m_d->geschrieben.end() ? nullptr : &it->second;
 }
 
 bool JournalOrte::linkImWeg(const QString& rel, bool istZiel) const
@@ -1438,7 +1482,21 @@ bool JournalVorwaerts(Dateizugriff& fs, const JournalOrte& orte, const JournalPl
             continue; // already in place
         if (e.hatteAlt && daAm(ziel) && !daAm(alt) && !fs.umbenennenAm(ziel, alt, fehler))
             return false;
-        if (wartet && !fs.umbenennenAm(orte.platz(e.neu), ziel, fehler))
+        if (!wartet)
+            continue;
+        // The new content goes to its name checked against what was written (or what the
+        // recovery's check found there): a file exchanged for it meanwhile never stands there.
+        const Ordnerplatz& neu = orte.platz(e.neu);
+        struct stat jetzt {};
+        const struct stat* geschrieben = orte.gesehen(e.neu);
+        if (!geschrieben && ArtAmPlatz(neu, &jetzt) != PlatzArt::Fehlt)
+            geschrieben = &jetzt;
+        if (!geschrieben) {
+            if (fehler)
+                *fehler = OrdnerFehlerText(neu.ordnerPfad(), ENOENT);
+            return false;
+        }
+        if (!fs.einsetzenAm(neu, ziel, *geschrieben, fehler))
             return false;
     }
     fs.ordnerSichernIn(orte.ordner());
@@ -1551,13 +1609,15 @@ namespace {
 
 // Whether the file (or its part from `ab` on) holds what `summe` says; true when the journal
 // kept no checksum.
-bool passt(const Ordnerplatz& p, const JournalPruefsumme& summe, qint64 ab = -1)
+bool passt(const Ordnerplatz& p, const JournalPruefsumme& summe, qint64 ab = -1, struct stat* gesehen = nullptr)
 {
     if (!summe.da())
         return true;
     struct stat st {};
     if (ArtAmPlatz(p, &st) != PlatzArt::Datei || (ab < 0 && qint64(st.st_size) != summe.groesse))
         return false;
+    if (gesehen)
+        *gesehen = st;
     const std::optional<JournalPruefsumme> s = JournalPruefsummeAmPlatz(p, ab, summe.groesse);
     return s && *s == summe;
 }
@@ -1599,6 +1659,19 @@ bool angelegteDatei(const Ordnerplatz& ziel, const JournalEintrag& e, const Jour
     return plan.geschrieben.isValid() && geaendertAm(st) >= plan.geschrieben;
 }
 
+// Whether the new content of entry `e`, which is not there to be renamed (JournalVorwaerts finds
+// no file at its place), is out of reach while its file does not hold it: its place cannot be
+// looked at (the run's own folder of another account, which this account cannot enter), or it
+// is gone while the file, never moved aside, still holds what it held before the change.
+bool neuNichtDa(const JournalOrte& orte, const JournalEintrag& e)
+{
+    const Ordnerplatz& neu = orte.platz(e.neu);
+    if (ArtAmPlatz(neu) == PlatzArt::Unbekannt && neu.fehler() != ENOENT)
+        return true;
+    return e.hatteAlt && !daAm(orte.platz(e.alt)) && !(e.altSumme == e.neuSumme) && daAm(orte.platz(e.ziel))
+        && passt(orte.platz(e.ziel), e.altSumme);
+}
+
 } // namespace
 
 namespace {
@@ -1614,15 +1687,17 @@ QString seitherGeaendert(const QString& ordner, const QString& datei)
 } // namespace
 
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert, QStringList* beiseite, QStringList* stehenLassen)
+                    QStringList* geaendert, QStringList* beiseite, QStringList* stehenLassen, bool* neuVerloren)
 {
     const JournalOrte orte(ordner);
-    return JournalPruefen(orte, plan, zurueck, grund, geaendert, beiseite, stehenLassen);
+    return JournalPruefen(orte, plan, zurueck, grund, geaendert, beiseite, stehenLassen, neuVerloren);
 }
 
 bool JournalPruefen(const JournalOrte& orte, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert, QStringList* beiseite, QStringList* stehenLassen)
+                    QStringList* geaendert, QStringList* beiseite, QStringList* stehenLassen, bool* neuVerloren)
 {
+    if (neuVerloren)
+        *neuVerloren = false;
     const QString& ordner = orte.pfad();
     const auto nein = [grund](const QString& text) {
         if (grund)
@@ -1720,11 +1795,24 @@ bool JournalPruefen(const JournalOrte& orte, const JournalPlan& plan, bool zurue
                 continue;
             }
         }
+        if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty() && !neuDa && neuNichtDa(orte, e)) {
+            // The new content waits where this account cannot reach it (the run's own folder of
+            // another account), or is gone, and the file is not in its place: the change cannot
+            // be finished. Taking it back needs none of it (JournalZurueck).
+            if (neuVerloren)
+                *neuVerloren = true;
+            return nein(QStringLiteral("Die neue Fassung von %1 ist nicht erreichbar; die Änderung kann nicht vollendet "
+                                       "werden.")
+                            .arg(e.ziel));
+        }
         if (e.art == JournalEintrag::Ersetzen && neuDa) {
             // The new content goes in the file's place: it must be what the change wrote, and
-            // the file it replaces must be kept aside first.
-            if (!e.neuSumme.da() || !passt(*neu, e.neuSumme))
+            // the file it replaces must be kept aside first. What was checked is what goes there
+            // (JournalVorwaerts).
+            struct stat gesehen {};
+            if (!e.neuSumme.da() || !passt(*neu, e.neuSumme, -1, &gesehen))
                 return nein(QStringLiteral("Die neue Fassung von %1 ist beschädigt.").arg(e.ziel));
+            orte.geschriebenMerken(e.neu, gesehen);
             if (daAm(ziel) && (!e.hatteAlt || daAm(alt)))
                 return nein(QStringLiteral("Es würde %1 ersetzen, ohne die Datei aufzubewahren.").arg(e.ziel));
         } else if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty() && !daAm(ziel) && daAm(alt)) {
@@ -1784,9 +1872,11 @@ QString JournalAblageName(const QString& name, const QString& journal, const Jou
                 return kNeu + QLatin1Char('/') + e.ziel;
         }
     }
-    if (!name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
+    // A side file in the run's own folder of its program is known by its own name there.
+    const QString eigen = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!eigen.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
         return QString();
-    const QString rest = NebenDateiRest(name);
+    const QString rest = NebenDateiRest(eigen);
     if (rest.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
         return kVorher + QLatin1Char('/') + teilName(rest.chopped(4));
     if (rest.endsWith(QLatin1String(".neu"), Qt::CaseInsensitive))
@@ -1814,8 +1904,10 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
     const auto ablegen = [&](const QString& name) {
         QString rel = JournalAblageName(name, journal, plan);
         if (rel.isEmpty()) {
-            // A staging folder holds new content; anything else is kept under its own name.
-            const QString eigen = name.mid(name.startsWith(AustauschNebenPraefix) ? AustauschNebenPraefix.size() : 0);
+            // A staging folder holds new content; anything else is kept under its own name (in a
+            // run's own folder, its name there).
+            const QString letzter = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+            const QString eigen = letzter.mid(letzter.startsWith(AustauschNebenPraefix) ? AustauschNebenPraefix.size() : 0);
             rel = (QFileInfo(voll(ordner, name)).isDir() ? kNeu : QStringLiteral("Sonstiges")) + QLatin1Char('/') + eigen;
         }
         const auto [in, nach] = ablage.platz(rel, fehler);
@@ -1829,6 +1921,16 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
         return false;
     };
     for (const QString& n : nebendateien) {
+        // New content waiting in another account's own folder (a run's, an unpack's), which only
+        // that account may enter or move, is no file the change is taken back or judged by: it
+        // stays there, for that account's next run to remove with its folder.
+        if (::geteuid() != 0) {
+            const qsizetype schnitt = n.lastIndexOf(QLatin1Char('/'));
+            struct stat eigen {};
+            if (ArtAmPlatz(Ordnerplatz(voll(ordner, schnitt > 0 ? n.left(schnitt) : n)), &eigen) == PlatzArt::Ordner
+                && eigen.st_uid != ::geteuid() && (eigen.st_mode & 077) == 0)
+                continue;
+        }
         if (n.compare(journal, Qt::CaseInsensitive) != 0 && !ablegen(n))
             return leereWeg();
     }
@@ -2057,6 +2159,13 @@ bool teilEinerAenderung(const QString& ordner, const QString& name)
     // A folder being made is empty and no one's yet.
     if (IstWerdenderOrdner(name))
         return false;
+    // A run's own folder is as much part of a change as what it holds (an archive being packed
+    // there is not).
+    if (IstLaufOrdner(name)) {
+        const QString lauf = voll(ordner, name);
+        const QStringList innen = OrdnerNamenMitPraefix(lauf, AustauschNebenPraefix, true);
+        return std::any_of(innen.cbegin(), innen.cend(), [&](const QString& n) { return teilEinerAenderung(lauf, n); });
+    }
     return !JournalAblageName(name, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, name)).isDir();
 }
 
@@ -2090,9 +2199,18 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
             continue;
         // Listed before the lock was held: what its program removed meanwhile is not there.
         QStringList aenderung;
+        QStringList laeufe;
         for (const QString& n : it.value()) {
             if (!da(voll(ordner, n)))
                 continue;
+            if (IstLaufOrdner(n)) {
+                // The run's own folder of that program: what it holds is set aside as its side
+                // files are, each under its own name; the folder goes once it is empty.
+                for (const QString& innen : OrdnerNamenMitPraefix(voll(ordner, n), AustauschNebenPraefix, true))
+                    aenderung << n + QLatin1Char('/') + innen;
+                laeufe << n;
+                continue;
+            }
             if (teilEinerAenderung(ordner, n)) {
                 aenderung << n;
             } else {
@@ -2103,8 +2221,15 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
                 entfernt = true;
             }
         }
-        if (aenderung.isEmpty())
+        const auto laeufeWeg = [&] {
+            for (const QString& l : std::as_const(laeufe))
+                ordnerEntfernen(fs, voll(ordner, l), nullptr, &stehen);
+            entfernt = entfernt || !laeufe.isEmpty();
+        };
+        if (aenderung.isEmpty()) {
+            laeufeWeg();
             continue;
+        }
         JournalBericht e;
         e.ergebnis = JournalBericht::Verworfen;
         e.ablage = hilfsdateienOrdner(ordner);
@@ -2114,6 +2239,8 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;
             e.datenUnberuehrt = true;
+        } else {
+            laeufeWeg();
         }
         berichte << e;
     }
@@ -2202,6 +2329,55 @@ struct Ortsbedarf {
     }
 };
 
+// A journal to act on, read and checked.
+struct Vorhaben {
+    GefundenesJournal journal;
+    JournalPlan plan;
+    QStringList beiseite; // files that hold neither state, set aside before the taking back
+    QStringList stehenLassen; // files at removed names written since, left by the finishing
+    bool umkehren = false; // a change to finish whose new content is out of reach: taken back
+    QString warumZurueck;  // why, for the user
+};
+
+// Finishes or takes back the change of `v` in `ordner`: Vollendet, Zurueckgenommen, or Fehler.
+JournalBericht vorhabenAusfuehren(Dateizugriff& fs, Ortsbedarf& orte, const QString& ordner, const Vorhaben& v)
+{
+    const GefundenesJournal& j = v.journal;
+    JournalBericht e;
+    e.beschreibung = v.plan.beschreibung;
+    QString fehler;
+    bool ok = true;
+    const bool zurueck = j.zurueck || v.umkehren;
+    QString journal = j.name;
+    if (v.umkehren) {
+        // From now on the change is taken back, by whoever meets it next: its journal says so
+        // before the first file moves.
+        const QString zurueckName = JournalName(true, j.besitzer.kennung);
+        ok = fs.umbenennenAm(orte().platz(j.name), orte().platz(zurueckName), &fehler);
+        if (ok) {
+            fs.ordnerSichernIn(orte().ordner());
+            journal = zurueckName;
+            e.fehler = v.warumZurueck;
+        }
+    }
+    if (ok && zurueck && !v.beiseite.isEmpty()) {
+        e.ablage = JournalAbgelehntOrdner(ordner, journal);
+        for (const QString& d : std::as_const(v.beiseite))
+            e.beiseite << seitherGeaendert(ordner, d);
+        ok = JournalSeitherGeaenderteAblegen(fs, ordner, v.plan, v.beiseite, e.ablage, &fehler);
+    }
+    ok = ok
+        && (zurueck ? JournalZurueck(fs, orte(), v.plan, &fehler)
+                    : vorwaertsOhneSeitherGeschriebene(fs, orte(), v.plan, v.stehenLassen, e.stehenGeblieben, &fehler));
+    if (!ok || !JournalAbschliessen(fs, orte(), v.plan, journal, &fehler)) {
+        e.ergebnis = JournalBericht::Fehler;
+        e.fehler = fehler;
+        return e;
+    }
+    e.ergebnis = zurueck ? JournalBericht::Zurueckgenommen : JournalBericht::Vollendet;
+    return e;
+}
+
 JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
                                QStringList& gesehen, const QStringList* namen)
 {
@@ -2214,12 +2390,6 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     // Tokens whose side files stay: of running changes, and of journals left for later.
     QSet<QString> bleiben;
     // Every journal to act on is read and checked before the first of them is followed.
-    struct Vorhaben {
-        GefundenesJournal journal;
-        JournalPlan plan;
-        QStringList beiseite; // files that hold neither state, set aside before the taking back
-        QStringList stehenLassen; // files at removed names written since, left by the finishing
-    };
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
     Ortsbedarf orte{ordner, nullptr};
@@ -2279,8 +2449,16 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             const JournalNamen namen = journalNamen(text, false);
             e.beschreibung = namen.beschreibung;
             e.dateien = namen.dateien;
-        } else if (JournalPruefen(orte(), v.plan, j.zurueck, &grund, &e.geaendertSeit, &v.beiseite,
-                                  &v.stehenLassen)) {
+        } else if (bool verloren = false; JournalPruefen(orte(), v.plan, j.zurueck, &grund, &e.geaendertSeit,
+                                                         &v.beiseite, &v.stehenLassen, &verloren)) {
+            vorhaben << v;
+            continue;
+        } else if (verloren && (e.geaendertSeit.clear(), v.beiseite.clear(),
+                                JournalPruefen(orte(), v.plan, true, &grund, &e.geaendertSeit, &v.beiseite))) {
+            // Its new content cannot be reached (the run's own folder of another account): taken
+            // back instead, which needs none of it.
+            v.umkehren = true;
+            v.warumZurueck = grund;
             vorhaben << v;
             continue;
         } else {
@@ -2302,30 +2480,8 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     // Folders at the program's names that hold what it did not make: left, named once.
     QStringList stehen;
     for (const Vorhaben& v : std::as_const(vorhaben)) {
-        const GefundenesJournal& j = v.journal;
-        JournalBericht e;
-        e.beschreibung = v.plan.beschreibung;
-        QString fehler;
-        bool ok = true;
-        if (j.zurueck && !v.beiseite.isEmpty()) {
-            e.ablage = JournalAbgelehntOrdner(ordner, j.name);
-            for (const QString& d : std::as_const(v.beiseite))
-                e.beiseite << seitherGeaendert(ordner, d);
-            ok = JournalSeitherGeaenderteAblegen(fs, ordner, v.plan, v.beiseite, e.ablage, &fehler);
-        }
-        ok = ok
-            && (j.zurueck ? JournalZurueck(fs, orte(), v.plan, &fehler)
-                          : vorwaertsOhneSeitherGeschriebene(fs, orte(), v.plan, v.stehenLassen, e.stehenGeblieben, &fehler));
-        if (!ok || !JournalAbschliessen(fs, orte(), v.plan, j.name, &fehler)) {
-            e.ergebnis = JournalBericht::Fehler;
-            e.fehler = fehler;
-            berichte << e;
-            bleiben.insert(j.besitzer.kennung);
-            continue;
-        }
-        e.ergebnis = j.zurueck ? JournalBericht::Zurueckgenommen : JournalBericht::Vollendet;
-        berichte << e;
-        erledigt.insert(j.besitzer.kennung);
+        berichte << vorhabenAusfuehren(fs, orte, ordner, v);
+        (berichte.last().ergebnis == JournalBericht::Fehler ? bleiben : erledigt).insert(v.journal.besitzer.kennung);
     }
     // What else the programs of those changes left of them (a journal being rewritten, new
     // content not yet in place) belongs to nothing now.
@@ -2784,6 +2940,9 @@ QString meldungOhneStehenGelassene(const JournalBericht& b, const QString& ordne
                                  "darin später Eingegebenes steht, und übertragen Sie es erneut.")
                       .arg(JournalDateienText(b.beiseite),
                            QDir::toNativeSeparators(b.ablage + QStringLiteral("/Seither_geaendert")));
+        // Taken back rather than finished: why.
+        if (!b.fehler.isEmpty())
+            text += kCrLf + b.fehler;
         return text;
     }
     case JournalBericht::Verworfen:

@@ -44,6 +44,8 @@
 #include <functional>
 #include <memory>
 
+struct stat;
+
 namespace velto {
 
 
@@ -201,6 +203,15 @@ public:
     virtual bool entfernenAm(const Ordnerplatz& platz);
     // verknuepfen: the file at `ziel` given the second name at `name`.
     virtual bool verknuepfenAm(const Ordnerplatz& ziel, const Ordnerplatz& name, QString* fehler);
+    // The file the change wrote at `von` (its device and node as written: `geschrieben`) put at
+    // its name `nach`: renamed as umbenennenAm renames, and then checked as every written file is
+    // (GeschriebenesEinsetzen): false, *fehler naming what came to stand there, where the name
+    // does not lead to that very file (what stood there is taken away from the name).
+    // The file system exchanges what stood at the name with the file written and puts it back
+    // where the check fails; an access of a test that does not say otherwise renames through
+    // umbenennenAm (which it may stop there) and takes what it put there away again.
+    virtual bool einsetzenAm(const Ordnerplatz& von, const Ordnerplatz& nach, const struct ::stat& geschrieben,
+                             QString* fehler);
     // Several files written whole at their places as schreibenAlle writes them, and a part of an
     // existing file written as schreibenAn writes it, at its place.
     virtual bool schreibenAlleAm(const QList<std::pair<const Ordnerplatz*, QByteArray>>& dateien, QString* fehler);
@@ -322,6 +333,11 @@ public:
     // Whether a link stands at `rel` or on its way from the folder; for a data file (istZiel)
     // only on its way: the file that is a link itself is moved aside or replaced as the link.
     bool linkImWeg(const QString& rel, bool istZiel) const;
+    // What the new content waiting at `rel` is (device and node), as the change's write left it
+    // or as a recovery's check found it: the rename that puts it at its name is checked against
+    // that (Dateizugriff::einsetzenAm). gesehen: nullptr when nothing was told.
+    void geschriebenMerken(const QString& rel, const struct ::stat& stand) const;
+    const struct ::stat* gesehen(const QString& rel) const;
 
 private:
     const OffenerOrdner& unterordner(const QString& rel) const;
@@ -355,7 +371,8 @@ struct JournalBericht {
     enum Ergebnis { Nichts, Vollendet, Zurueckgenommen, Verworfen, Fehler, Abgelehnt };
     Ergebnis ergebnis = Nichts;
     QString beschreibung; // the change, as its journal named it
-    QString fehler;       // why it could not be finished, or why it was refused
+    QString fehler;       // why it could not be finished, or why it was refused; Zurueckgenommen: why a
+                          // change to be finished was taken back (its new content out of reach)
     QString journal;      // Abgelehnt: the journal's file name
     QStringList dateien;  // Abgelehnt: the files of the change, as far as its journal is readable;
                           // Zurueckgenommen by the kept copies: the files put back (a caller may
@@ -409,14 +426,18 @@ JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugr
 // Finishing a change, a file that stands at a name the change removes and is not the file the
 // change found there (written there since) is no refusal where the caller gives `stehenLassen`:
 // such files are listed there, and the caller finishes the change without them, naming them.
+// Finishing a change, new content that waits where this account cannot reach it (the run's own
+// folder of another account) or is gone, for a file not in its place yet, is a refusal that
+// *neuVerloren (where given) tells: such a change can only be taken back.
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
                     QStringList* geaendert = nullptr, QStringList* beiseite = nullptr,
-                    QStringList* stehenLassen = nullptr);
+                    QStringList* stehenLassen = nullptr, bool* neuVerloren = nullptr);
 // The same at the places of `orte` (the recovery's folder opened once, each file of it found once
-// for the check and the steps that follow it).
+// for the check and the steps that follow it); a new content checked is known to `orte` as what
+// JournalVorwaerts then puts in place.
 bool JournalPruefen(const JournalOrte& orte, const JournalPlan& plan, bool zurueck, QString* grund,
                     QStringList* geaendert = nullptr, QStringList* beiseite = nullptr,
-                    QStringList* stehenLassen = nullptr);
+                    QStringList* stehenLassen = nullptr, bool* neuVerloren = nullptr);
 
 // Where the files of a refused or taken-back change are set aside: the folder
 // "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>" of `ordner`, named by when the journal

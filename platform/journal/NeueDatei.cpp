@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <functional>
 #include <cstdio>
 #include <cstring>
@@ -294,13 +296,20 @@ int neuOeffnen(const Ordnerplatz& p, const QString& vorbild, QString* fehler)
 {
     struct stat v {};
     const QString wie = vorbild.isEmpty() ? NebenDateiVorbild(p.pfad()) : vorbild;
-    // A side file's data file lies beside it: looked at in the folder the place opened, its path
-    // not looked up again.
+    // A side file's data file lies beside it, or beside the run's own folder it is made in: looked
+    // at in the folder the place opened (or the one that folder lies in), its path not looked up
+    // again.
     const qsizetype schnitt = wie.lastIndexOf(QLatin1Char('/'));
-    const bool daneben = vorbild.isEmpty() && p && schnitt >= 0
-        && QStringView(wie).left(schnitt) == QStringView(p.pfad()).left(p.pfad().lastIndexOf(QLatin1Char('/')));
-    const bool mitVorbild = daneben
-        ? ArtIn(p.ordner(), DateinameBytes(wie.mid(schnitt + 1)).constData(), &v) == PlatzArt::Datei
+    int neben = -1;
+    if (vorbild.isEmpty() && p && schnitt >= 0) {
+        const QStringView platzOrdner = QStringView(p.pfad()).left(p.pfad().lastIndexOf(QLatin1Char('/')));
+        if (QStringView(wie).left(schnitt) == platzOrdner)
+            neben = p.ordner();
+        else if (QStringView(wie).left(schnitt) == platzOrdner.left(platzOrdner.lastIndexOf(QLatin1Char('/'))))
+            neben = LaufOrdnerOben(p.ordner());
+    }
+    const bool mitVorbild = neben >= 0
+        ? ArtIn(neben, DateinameBytes(wie.mid(schnitt + 1)).constData(), &v) == PlatzArt::Datei
         : vorbildStand(wie, v);
     const int fd = ohneNamenAnlegen(p, mitVorbild ? &v : nullptr, {});
     if (fd < 0 && fehler)
@@ -359,9 +368,14 @@ QString NebenDateiVorbild(const QString& pfad)
         }
         if (rest.isEmpty())
             return QString();
-        const QStringView ordner = schnitt < 0    ? QStringView(u".")
-                                   : schnitt == 0 ? QStringView(u"/")
-                                                  : QStringView(pfad).left(schnitt);
+        QStringView ordner = schnitt < 0    ? QStringView(u".")
+                             : schnitt == 0 ? QStringView(u"/")
+                                            : QStringView(pfad).left(schnitt);
+        // Written in the run's own folder (a side folder of the program), it stands for the file
+        // in the folder that one lies in.
+        if (const qsizetype oben = ordner.lastIndexOf(QLatin1Char('/'));
+            oben > 0 && ordner.mid(oben + 1).startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
+            ordner = ordner.left(oben);
         QString vorbild;
         vorbild.reserve(ordner.size() + 1 + rest.size());
         vorbild.append(ordner).append(QLatin1Char('/')).append(rest);
@@ -450,8 +464,9 @@ void rechteGeben(int fd, int ordnerFd, const struct stat* vorbild)
         rechteWie(fd, neu, *vorbild, 0777);
         return;
     }
+    // A file made in the run's own folder takes the rights of the folder it is to stand in.
     struct stat o {};
-    if (OrdnerStand(ordnerFd, o) && S_ISDIR(o.st_mode))
+    if ((LaufOrdnerOben(ordnerFd, &o) >= 0 || OrdnerStand(ordnerFd, o)) && S_ISDIR(o.st_mode))
         rechteImOrdner(fd, neu, o);
 }
 
@@ -548,6 +563,12 @@ bool IstWerdenderOrdner(const QString& name)
     const QStringView rest = nebenDateiRest(name);
     return rest.compare(WerdenderOrdnerRest, Qt::CaseInsensitive) == 0
         || rest.compare(WerdendeDateiRest, Qt::CaseInsensitive) == 0;
+}
+
+bool IstLaufOrdner(const QString& name)
+{
+    return name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive)
+        && nebenDateiRest(name).compare(QStringLiteral("lauf"), Qt::CaseInsensitive) == 0;
 }
 
 namespace {
@@ -758,35 +779,45 @@ bool ganzErsetzen(const Ordnerplatz& p, const QByteArray& inhalt, QString* fehle
         }
         return ende(false);
     }
+    // Written where no other account reaches it, in the run's own folder beside the name.
+    const std::shared_ptr<const LaufOrdner> lauf = LaufOrdnerNeben(ziel.ordner(), ziel.ordnerPfad(), fehler);
+    if (!lauf)
+        return ende(false);
     for (int versuch = 0; versuch < 4; ++versuch) {
-        const QByteArray neben = DateinameBytes(NebenDateiName(QFile::decodeName(zielName) + ErsatzEndung));
-        const Ordnerplatz nebenPlatz(ziel.ordner(), ziel.ordnerPfad(), neben);
+        const QString neben = NebenDateiName(QFile::decodeName(zielName) + ErsatzEndung);
+        const Ordnerplatz nebenPlatz(lauf->offen(), neben);
         // Made with its rights and its whole content before it has a name.
         const int fd = ohneNamenAnlegen(nebenPlatz, art == PlatzArt::Datei ? &alt : nullptr, mitInhalt(inhalt));
-        if (fd < 0) {
+        struct stat geschrieben {};
+        if (fd < 0 || ::fstat(fd, &geschrieben) != 0) {
+            const int nr = errno;
+            if (fd >= 0) {
+                ::close(fd);
+                ::unlinkat(nebenPlatz.ordner(), nebenPlatz.name(), 0);
+            }
             if (fehler)
-                *fehler = OrdnerFehlerText(ziel.ordnerPfad(), errno);
+                *fehler = OrdnerFehlerText(ziel.ordnerPfad(), nr);
             return ende(false);
         }
         if (!offen)
             ::close(fd);
         schritt(NeuSchritt::ErsatzGeschrieben, nebenPlatz.pfad());
         // Renamed over the name in the folder opened: whatever stands there now is replaced,
-        // never followed.
-        if (::renameat(ziel.ordner(), neben.constData(), ziel.ordner(), ziel.name()) == 0) {
+        // never followed, and the name then leads to the very file written.
+        QString grund;
+        const int nr = GeschriebenesEinsetzen(nebenPlatz, ziel, geschrieben, &grund);
+        if (nr == 0) {
             if (offen)
                 *offen = fd;
             return ende(true);
         }
-        const int nr = errno;
         if (offen)
             ::close(fd);
-        ::unlinkat(ziel.ordner(), neben.constData(), 0);
-        // ENOENT: the side file was removed meanwhile by a sweep that took this program for
-        // gone; written again.
+        ::unlinkat(nebenPlatz.ordner(), nebenPlatz.name(), 0);
+        // ENOENT: the side file was removed meanwhile; written again.
         if (nr != ENOENT) {
             if (fehler)
-                *fehler = OrdnerFehlerText(ziel.ordnerPfad(), nr);
+                *fehler = !grund.isEmpty() ? grund : OrdnerFehlerText(ziel.ordnerPfad(), nr);
             return ende(false);
         }
     }
@@ -870,34 +901,198 @@ OffenerOrdner OffenerOrdner::unterordner(const OffenerOrdner& oben, const QStrin
 
 OffenerOrdner OffenerOrdner::neuIn(const OffenerOrdner& oben, const QString& praefix, bool nurDiesesKonto)
 {
-    OffenerOrdner o;
     if (!oben) {
+        OffenerOrdner o;
         o.m_nr = oben.m_nr ? oben.m_nr : ENOENT;
         o.m_fehler = oben.m_fehler;
         return o;
     }
+    return neuIn(oben.m_fd, oben.m_pfad, praefix, QString(), nurDiesesKonto);
+}
+
+OffenerOrdner OffenerOrdner::neuIn(int obenFd, const QString& obenPfad, const QString& praefix, const QString& rest,
+                                  bool nurDiesesKonto)
+{
+    OffenerOrdner o;
+    QString zuletzt;
     for (int versuch = 0; versuch < 16; ++versuch) {
-        const QString name = praefix + UnerratbarerNamensTeil();
+        const QString name = praefix + UnerratbarerNamensTeil() + rest;
         const QByteArray n = DateinameBytes(name);
-        if ((nurDiesesKonto ? EigenerOrdnerIn(oben.m_fd, n) : NeuerOrdnerIn(oben.m_fd, n)) != 0) {
+        if ((nurDiesesKonto ? EigenerOrdnerIn(obenFd, n) : NeuerOrdnerIn(obenFd, n)) != 0) {
+            zuletzt = name;
             if (errno == EEXIST)
                 continue;
             o.m_nr = errno;
             break;
         }
-        o.m_pfad = oben.datei(name);
+        o.m_pfad = obenPfad + QLatin1Char('/') + name;
         OrdnerNameDa(o.m_pfad);
         QString grund;
-        o.m_fd = UnterordnerOeffnen(oben.m_fd, oben.m_pfad, n, o.m_nr, grund);
+        o.m_fd = UnterordnerOeffnen(obenFd, obenPfad, n, o.m_nr, grund);
         if (o.m_fd < 0) {
-            o.m_fehler = grund.isEmpty() ? OrdnerFehlerText(oben.m_pfad, o.m_nr) : grund;
+            o.m_fehler = grund.isEmpty() ? OrdnerFehlerText(obenPfad, o.m_nr) : grund;
             return o;
         }
         o.eintragen();
         return o;
     }
-    o.m_fehler = ordnerFehler(oben.m_pfad, o.m_nr ? o.m_nr : EEXIST);
+    // A link put at the name (one that is not unguessable) is named, as a folder in the way is.
+    const Ordnerplatz besetzt(obenFd, obenPfad, DateinameBytes(zuletzt));
+    if (!o.m_nr && !zuletzt.isEmpty() && ArtAmPlatz(besetzt) == PlatzArt::Verknuepfung) {
+        o.m_nr = ELOOP;
+        o.m_fehler = OrdnerImWegGrund(besetzt.pfad(), LinkText(besetzt), true);
+        return o;
+    }
+    o.m_nr = o.m_nr ? o.m_nr : EEXIST;
+    o.m_fehler = ordnerFehler(obenPfad, o.m_nr);
     return o;
+}
+
+
+// --- The run's own folders ------------------------------------------------------------------
+
+namespace {
+
+// The name part of a folder of the run's own (NebenDateiName: ".velto-tmp-<token>-<part>-lauf"),
+// as IstLaufOrdner knows it.
+const QString LaufOrdnerRest = QStringLiteral("lauf");
+
+struct Knoten {
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    bool operator<(const Knoten& k) const
+    {
+        return geraet != k.geraet ? geraet < k.geraet : knoten < k.knoten;
+    }
+};
+
+// The run's folders held now, by the folder each lies in and by itself. Never destroyed: a folder
+// let go while the program ends still finds it.
+struct LaufOrdnerListe {
+    std::mutex schutz;
+    std::map<Knoten, std::weak_ptr<const LaufOrdner>> nachOben;
+    std::map<Knoten, std::weak_ptr<const LaufOrdner>> nachSelbst;
+};
+
+LaufOrdnerListe& laufOrdnerListe()
+{
+    static auto* liste = new LaufOrdnerListe;
+    return *liste;
+}
+
+// The folder held under `k` in `karte`, taken out of the guard before it could be let go there.
+std::shared_ptr<const LaufOrdner> gehalten(const std::map<Knoten, std::weak_ptr<const LaufOrdner>>& karte,
+                                           const Knoten& k)
+{
+    const auto it = karte.find(k);
+    return it == karte.end() ? nullptr : it->second.lock();
+}
+
+} // namespace
+
+LaufOrdner::LaufOrdner() = default;
+
+LaufOrdner::~LaufOrdner()
+{
+    {
+        // Every entry let go (this one is, while it is being removed) leaves the lists.
+        LaufOrdnerListe& l = laufOrdnerListe();
+        const std::lock_guard<std::mutex> schutz(l.schutz);
+        for (auto* karte : {&l.nachOben, &l.nachSelbst})
+            std::erase_if(*karte, [](const auto& e) { return e.second.expired(); });
+    }
+    struct stat selbst {};
+    struct stat am {};
+    // Only while it is empty (its writers removed what they wrote in it, or a killed change left
+    // it for the recovery) and its name still leads to it.
+    if (m_offen && *m_offen && m_oben >= 0 && ::fstat(m_offen->fd(), &selbst) == 0
+        && ::fstatat(m_oben, m_name.constData(), &am, AT_SYMLINK_NOFOLLOW) == 0 && am.st_dev == selbst.st_dev
+        && am.st_ino == selbst.st_ino && ::unlinkat(m_oben, m_name.constData(), AT_REMOVEDIR) == 0) {
+        EigenerOrdnerWeg(selbst.st_dev, selbst.st_ino);
+        OrdnerNameWeg(m_offen->pfad());
+    }
+    if (m_oben >= 0)
+        ::close(m_oben);
+}
+
+QString LaufOrdner::name() const { return QFile::decodeName(m_name); }
+
+std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(const OffenerOrdner& ordner, QString* fehler)
+{
+    if (!ordner) {
+        if (fehler)
+            *fehler = ordner.fehler();
+        return nullptr;
+    }
+    return LaufOrdnerNeben(ordner.fd(), ordner.pfad(), fehler);
+}
+
+std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int ordnerFd, const QString& ordner, QString* fehler)
+{
+    struct stat o {};
+    if (ordnerFd < 0 || !OrdnerStand(ordnerFd, o)) {
+        if (fehler)
+            *fehler = OrdnerFehlerText(ordner, ordnerFd < 0 ? ENOENT : errno);
+        return nullptr;
+    }
+    const Knoten oben{o.st_dev, o.st_ino};
+    LaufOrdnerListe& l = laufOrdnerListe();
+    std::shared_ptr<const LaufOrdner> da;
+    {
+        const std::lock_guard<std::mutex> schutz(l.schutz);
+        da = gehalten(l.nachSelbst, oben);
+        if (!da)
+            da = gehalten(l.nachOben, oben);
+    }
+    if (da)
+        return da;
+    std::shared_ptr<LaufOrdner> neu(new LaufOrdner);
+    neu->m_offen = std::make_unique<OffenerOrdner>(OffenerOrdner::neuIn(
+        ordnerFd, ordner, AustauschNebenPraefix + JournalKennung() + QLatin1Char('-'),
+        QLatin1Char('-') + LaufOrdnerRest, true));
+    struct stat selbst {};
+    if (!*neu->m_offen || ::fstat(neu->m_offen->fd(), &selbst) != 0) {
+        const int nr = *neu->m_offen ? errno : neu->m_offen->fehlerNr();
+        if (fehler)
+            *fehler = !neu->m_offen->fehler().isEmpty() ? neu->m_offen->fehler() : OrdnerFehlerText(ordner, nr);
+        errno = nr ? nr : EIO;
+        return nullptr;
+    }
+    neu->m_name = DateinameBytes(neu->m_offen->name());
+    neu->m_oben = ::fcntl(ordnerFd, F_DUPFD_CLOEXEC, 0);
+    neu->m_obenStand = std::make_shared<struct stat>(o);
+    {
+        const std::lock_guard<std::mutex> schutz(l.schutz);
+        // Another thread's made meanwhile is the one; this one goes again as it is let go.
+        da = gehalten(l.nachOben, oben);
+        if (!da) {
+            l.nachOben[oben] = neu;
+            l.nachSelbst[Knoten{selbst.st_dev, selbst.st_ino}] = neu;
+        }
+    }
+    return da ? da : std::shared_ptr<const LaufOrdner>(std::move(neu));
+}
+
+int LaufOrdnerOben(int ordnerFd, struct ::stat* obenStand)
+{
+    LaufOrdnerListe& l = laufOrdnerListe();
+    {
+        // Most files are made where no such folder is held: nothing asked of the system then.
+        const std::lock_guard<std::mutex> schutz(l.schutz);
+        if (l.nachSelbst.empty())
+            return -1;
+    }
+    struct stat st {};
+    if (ordnerFd < 0 || !OrdnerStand(ordnerFd, st) || !S_ISDIR(st.st_mode))
+        return -1;
+    std::shared_ptr<const LaufOrdner> da;
+    {
+        const std::lock_guard<std::mutex> schutz(l.schutz);
+        da = gehalten(l.nachSelbst, Knoten{st.st_dev, st.st_ino});
+    }
+    if (da && obenStand)
+        *obenStand = *da->m_obenStand;
+    return da ? da->oben() : -1;
 }
 
 } // namespace velto

@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
+
+struct stat;
 
 namespace velto {
 
@@ -75,9 +78,11 @@ bool NeueDateiSchreiben(const OffenerOrdner& ordner, const QString& name, const 
                         QString* fehler = nullptr);
 
 // Replaces the file `name` in the folder `ordner` as it was opened whole by `inhalt`: written
-// and synced as a new file beside it under a side name of its own (NebenDateiName, made as NeueDateiOeffnen makes it), with the rights
-// and group of the file it replaces or, where there is none, those its folder gives
-// (NeueDateiRechteGeben), then renamed into place; so a reader finds the old file or the new one
+// and synced as a new file in the run's own folder beside it (LaufOrdnerNeben) under a side name
+// of its own (NebenDateiName, made as NeueDateiOeffnen makes it), with the rights and group of the
+// file it replaces or, where there is none, those its folder gives (NeueDateiRechteGeben), then
+// renamed into place and checked to be the file written (GeschriebenesEinsetzen: where it is not,
+// the old file is put back and the write refused, naming what stood there); so a reader finds the old file or the new one
 // whole, and a folder several accounts share stays usable by all of them whatever the umask of
 // the one that writes. Every file the program writes whole into a data folder is written here.
 // A link at the name stays: the file it leads to is replaced where it lies in the folder (or
@@ -129,8 +134,57 @@ bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
 [[nodiscard]] int NeuerOrdnerIn(int ordnerFd, const QByteArray& name);
 // The same for a folder of this run that only this account can enter (rights for its owner alone,
 // not those of the folder it is made in): what the program writes before it names it (files
-// unpacked from an archive) waits there, where no other account can reach it.
+// unpacked from an archive, the run's own folder of LaufOrdnerNeben) waits there, where no other
+// account can reach it.
 [[nodiscard]] int EigenerOrdnerIn(int ordnerFd, const QByteArray& name);
+
+// What the program writes before it names it (the new content of a change, a file written whole,
+// an archive being packed, an output) stands in a folder of this run that only this account can
+// enter, so that no other account of a shared folder can exchange it, read it or write into it
+// before it has its name: made in the folder the file's name lies in (so on its file system), with
+// no rights for group and others, through the one maker of such folders (EigenerOrdnerIn), under a side name
+// of this run (NebenDateiName: scans, backups and archives leave it out), held by its descriptor,
+// and moved to its name from there in one rename (GeschriebenesEinsetzen). A file made in it takes
+// the rights the file it stands for (or the folder it is to stand in) gives, not those of this
+// folder. Every action that writes in a folder shares the one such folder of the run there while
+// any of them holds it; when the last lets it go it is removed, only while it is empty and its
+// name still leads to it (a writer removes its own side files, through its file access, where it
+// fails): what a killed run left in it is found by the recovery as the journal names it.
+// What another account's recovery needs (the journal, the kept copies of what a change replaces)
+// is not written here but in the folder itself, readable to the group as before.
+class LaufOrdner {
+public:
+    ~LaufOrdner();
+    LaufOrdner(const LaufOrdner&) = delete;
+    LaufOrdner& operator=(const LaufOrdner&) = delete;
+
+    // The folder itself, opened.
+    const OffenerOrdner& offen() const { return *m_offen; }
+    // The open folder it lies in, where the names of what is written in it are (not taken over).
+    int oben() const { return m_oben; }
+    // Its name there.
+    QString name() const;
+
+private:
+    LaufOrdner();
+    friend std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int, const QString&, QString*);
+    friend int LaufOrdnerOben(int, struct ::stat*);
+    std::unique_ptr<OffenerOrdner> m_offen;
+    int m_oben = -1;
+    std::shared_ptr<struct ::stat> m_obenStand;
+    QByteArray m_name;
+};
+// The run's own folder in the open folder `ordner`, made where none is held: shared with every
+// other action of the run that holds it there now. nullptr, with *fehler naming the folder and why,
+// where it cannot be made (a folder this account may not write). `ordner` being such a folder
+// itself, that folder is given: what is written there is named from there.
+std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(const OffenerOrdner& ordner, QString* fehler = nullptr);
+// The same in the open folder `ordnerFd` (not taken over), whose path is `ordner`.
+std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int ordnerFd, const QString& ordner, QString* fehler = nullptr);
+// The folder the open folder `ordnerFd` lies in where it is such a folder of this run (held by an
+// action now), else -1; *obenStand (when given) what that folder was as the run's folder was made
+// in it, not asked of the system again.
+int LaufOrdnerOben(int ordnerFd, struct ::stat* obenStand = nullptr);
 // A folder known by its path alone (one the user chose: an export's target, a medium, a folder
 // on it; or a folder of the program outside a data folder) opened once for an action and handed
 // on opened: reached as OffenerOrdner::oeffnen reaches it; where it is missing, the nearest
@@ -154,6 +208,9 @@ void DateiRechteWie(const OffenerOrdner& ordner, const QString& name, const QStr
 // Whether `name` is that of a folder or file being made (left by a program killed while it made
 // it): no part of any change, removed by the sweep of the folder's side files.
 bool IstWerdenderOrdner(const QString& name);
+// Whether `name` is that of a run's own folder (LaufOrdnerNeben): what it holds are side files of
+// that run, set aside as such where its run is gone.
+bool IstLaufOrdner(const QString& name);
 
 // For tests only: the name parts UnerratbarerNamensTeil gives from now on (empty: the random
 // ones again), so that a test can plant a link at the very name the program will create.

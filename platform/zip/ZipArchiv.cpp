@@ -392,19 +392,28 @@ struct ZipArchiv::Impl {
     static int anfuegen(ZipArchiv* a, std::unique_ptr<Quelle> q, const struct stat& st);
 
     // The archive being written: its folder as it was opened and its name in it. libzip writes
-    // it through this source (zielCallback): into a new file of the program made in that folder
-    // (NeueDateiIn: no link followed, the rights of a new file of the folder before it has a
-    // name), renamed to the archive's name when complete, removed when not.
+    // it through this source (zielCallback): into a new file of the program made in the run's
+    // own folder beside that name, which only this account can enter (LaufOrdnerNeben; the
+    // folder itself where it is one: its caller names the archive from there), with the rights of
+    // a new file of the archive's folder before it has a name (NeueDateiIn, no link followed),
+    // renamed to the archive's name when complete (GeschriebenesEinsetzen), removed when not.
     struct Ziel {
         OffenerOrdner ordner;
+        std::shared_ptr<const LaufOrdner> lauf;
         QByteArray name;
-        QByteArray teil; // the file being written, while it is
+        QByteArray teil; // the file being written in `lauf`, while it is
         int fd = -1;
         // The archive written, still open, at its name: read back through it (GeschriebenesNehmen).
         int fertig = -1;
         // What came to stand at the archive's name instead of the file written, in words.
         QString grund;
         zip_error_t fehler{};
+        // The file being written removed from the run's folder it was written in.
+        void teilEntfernen() const
+        {
+            if (lauf)
+                ::unlinkat(lauf->offen().fd(), teil.constData(), 0);
+        }
     };
     std::unique_ptr<Ziel> ziel;
     // The unpack's target as its caller opened it (setArchivOrdner).
@@ -445,7 +454,7 @@ zip_int64_t ZipArchiv::Impl::zielCallback(void* state, void* data, zip_uint64_t 
         return zip_error_to_data(&z->fehler, data, len);
     case ZIP_SOURCE_BEGIN_WRITE: {
         z->teil = DateinameBytes(NebenDateiName(QFile::decodeName(z->name)));
-        z->fd = NeueDateiIn(z->ordner.fd(), z->ordner.pfad(), z->teil);
+        z->fd = NeueDateiIn(z->lauf->offen().fd(), z->lauf->offen().pfad(), z->teil);
         if (z->fd < 0)
             return fehler(ZIP_ER_TMPOPEN, errno);
         return 0;
@@ -474,26 +483,26 @@ zip_int64_t ZipArchiv::Impl::zielCallback(void* state, void* data, zip_uint64_t 
         // name now; a link at the archive's own name is replaced, never followed, and the name
         // then leads to the very file written or the archive is refused (its side file exchanged
         // just before).
-        const int r = ok ? GeschriebenesEinsetzen(z->ordner.fd(), z->ordner.pfad(), z->teil, z->name, geschrieben,
+        const int r = ok ? GeschriebenesEinsetzen(Ordnerplatz(z->lauf->offen().fd(), z->lauf->offen().pfad(), z->teil),
+                                                  Ordnerplatz(z->ordner.fd(), z->ordner.pfad(), z->name), geschrieben,
                                                   &z->grund)
                          : nr;
         if (r != 0) {
             ::close(z->fd);
             z->fd = -1;
-            ::unlinkat(z->ordner.fd(), z->teil.constData(), 0);
+            z->teilEntfernen();
             return fehler(ZIP_ER_WRITE, r);
         }
         // Kept open for the caller's read-back of what was written.
         z->fertig = z->fd;
         z->fd = -1;
-        OrdnerNameDa(z->ordner.datei(QFile::decodeName(z->name)));
         return 0;
     }
     case ZIP_SOURCE_ROLLBACK_WRITE:
         if (z->fd >= 0) {
             ::close(z->fd);
             z->fd = -1;
-            ::unlinkat(z->ordner.fd(), z->teil.constData(), 0);
+            z->teilEntfernen();
         }
         return 0;
     default:
@@ -639,7 +648,7 @@ void ZipArchiv::reset()
     if (d->ziel) {
         if (d->ziel->fd >= 0) {
             ::close(d->ziel->fd);
-            ::unlinkat(d->ziel->ordner.fd(), d->ziel->teil.constData(), 0);
+            d->ziel->teilEntfernen();
         }
         if (d->ziel->fertig >= 0)
             ::close(d->ziel->fertig);
@@ -705,11 +714,15 @@ int ZipArchiv::ArchivAnlegen(const OffenerOrdner& ordner, const QString& name)
         m_anlegenFehler = NamenBesetztGrund(archivPfad);
         return ZipFehlerAnlegen;
     }
-    d->sperre = std::make_unique<JournalSperre>(ziel->ordner);
-    if (!d->sperre->gehalten()) {
-        m_anlegenFehler = d->sperre->fehler();
-        d->sperre.reset();
-        return ZipFehlerAnlegen;
+    // What it makes in a folder others may look into lies under this program's lock. In the run's
+    // own folder (where its caller packs it, to name it from there) no other program looks.
+    if (LaufOrdnerOben(ziel->ordner.fd()) < 0) {
+        d->sperre = std::make_unique<JournalSperre>(ziel->ordner);
+        if (!d->sperre->gehalten()) {
+            m_anlegenFehler = d->sperre->fehler();
+            d->sperre.reset();
+            return ZipFehlerAnlegen;
+        }
     }
     {
         // A new file made and removed beside the archive tells a write-protected or missing
@@ -723,6 +736,12 @@ int ZipArchiv::ArchivAnlegen(const OffenerOrdner& ordner, const QString& name)
         }
         ::close(fd);
         ::unlinkat(ziel->ordner.fd(), probe.constData(), 0);
+    }
+    // Where it is written before it has its name (once the medium took a file).
+    ziel->lauf = LaufOrdnerNeben(ziel->ordner, &m_anlegenFehler);
+    if (!ziel->lauf) {
+        d->sperre.reset();
+        return ZipFehlerAnlegen;
     }
     // libzip writes the archive through a source of this program (Impl::zielCallback): into a
     // new file of the program in the folder opened, renamed to the archive's name when
@@ -919,21 +938,23 @@ int ZipArchiv::ArchivSchreiben()
         static const char eocd[22] = {'P', 'K', 5, 6};
         Impl::Ziel& z = *d->ziel;
         const QByteArray neu = DateinameBytes(NebenDateiName(QFile::decodeName(z.name)));
-        const int fd = NeueDateiIn(z.ordner.fd(), z.ordner.pfad(), neu,
+        const OffenerOrdner& lauf = z.lauf->offen();
+        const int fd = NeueDateiIn(lauf.fd(), lauf.pfad(), neu,
                                    [](int f) { return AllesSchreiben(f, eocd, sizeof eocd) && ::fsync(f) == 0; });
         struct stat geschrieben {};
         bool ok = fd >= 0 && ::fstat(fd, &geschrieben) == 0;
         // Its name then leads to the very file written, or the archive is refused.
-        if (ok && GeschriebenesEinsetzen(z.ordner.fd(), z.ordner.pfad(), neu, z.name, geschrieben, &z.grund) != 0)
+        if (ok
+            && GeschriebenesEinsetzen(Ordnerplatz(lauf.fd(), lauf.pfad(), neu), Ordnerplatz(z.ordner.fd(), z.ordner.pfad(), z.name),
+                                      geschrieben, &z.grund)
+                != 0)
             ok = false;
-        else if (!ok && fd >= 0)
-            ::unlinkat(z.ordner.fd(), neu.constData(), 0);
+        if (!ok && fd >= 0)
+            ::unlinkat(z.lauf->offen().fd(), neu.constData(), 0);
         if (ok)
             z.fertig = fd;
         else if (fd >= 0)
             ::close(fd);
-        if (ok)
-            OrdnerNameDa(d->archivPfad);
         if (!ok) {
             result = ZipFehlerSchreiben;
             if (!z.grund.isEmpty())

@@ -202,9 +202,12 @@ public:
     QDateTime Gepackt() const { return m_gepackt; }
 
     // Starts a new, empty archive `name` in the folder `ordner` as it was opened. ArchivSchreiben
-    // writes it as a new file beside its name and renames it there, replacing a file of that
-    // name, whatever is put at the folder's name meanwhile. A link at the name refuses it
-    // (AnlegenFehler tells why), as does a folder in which no file can be created.
+    // writes it as a new file in the run's own folder beside its name, which no other account can
+    // enter (LaufOrdnerNeben; `ordner` itself where it is one), and renames it there in one
+    // checked step (GeschriebenesEinsetzen), replacing a file of that name, whatever is put at the
+    // folder's name meanwhile; a name that then does not hold the archive written refuses it
+    // (ZielFehlerText names what stood there). A link at the name refuses it (AnlegenFehler tells
+    // why), as does a folder in which no file can be created.
     int ArchivAnlegen(const OffenerOrdner& ordner, const QString& name);
     // Why the last ArchivAnlegen refused the archive's name, in the user's words; empty when
     // it did not, or when only the medium refused it.

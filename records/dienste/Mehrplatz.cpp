@@ -239,14 +239,15 @@ QString nebenDatei(const QString& token, const QString& name)
 // Writes a file whole under the side name `neben` in the folder `ordner` opened for it, created
 // there as a new file only (a link planted at the name is not written through); false (and
 // nothing left) when that failed.
-bool nebenSchreiben(const OffenerOrdner& ordner, const QString& neben, const QByteArray& inhalt)
+bool nebenSchreiben(const OffenerOrdner& ordner, const QString& neben, const QByteArray& inhalt,
+                    struct stat* geschrieben = nullptr)
 {
     const int fd = NeueDateiOeffnen(ordner, neben);
     if (fd < 0)
         return false;
     // Read by every program on the data set, whoever started it and whatever its umask.
     SperrDateiRechteSetzenIn(fd, ordner.fd());
-    const bool ok = AllesSchreiben(fd, inhalt.constData(), inhalt.size());
+    const bool ok = AllesSchreiben(fd, inhalt.constData(), inhalt.size()) && (!geschrieben || ::fstat(fd, geschrieben) == 0);
     ::close(fd);
     if (!ok)
         EntfernenIn(ordner, neben);
@@ -280,9 +281,12 @@ bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& i
         return false;
     const JournalSperre schutz(ordner, token);
     const QString name = nebenDatei(token, QStringLiteral("anw"));
-    if (!nebenSchreiben(ordner, name, inhalt))
+    struct stat geschrieben {};
+    if (!nebenSchreiben(ordner, name, inhalt, &geschrieben))
         return false;
-    if (UmbenennenIn(ordner, name, QFileInfo(pfad).fileName()) != 0) {
+    // Its name then leads to the very file written.
+    if (GeschriebenesEinsetzen(Ordnerplatz(ordner, name), Ordnerplatz(ordner, QFileInfo(pfad).fileName()), geschrieben)
+        != 0) {
         EntfernenIn(ordner, name);
         return false;
     }

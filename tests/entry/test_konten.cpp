@@ -625,7 +625,9 @@ namespace {
 
 // Every file and folder below `daten` (itself left out) that account `k` owns, with its mode
 // and group, and those of them the staff's group cannot use: a folder not in the staff's group
-// or without rwx for it, a file not in the staff's group or without rw for it.
+// or without rwx for it, a file not in the staff's group or without rw for it. The run's own
+// folder, where what the program writes waits before it has its name, is its account's alone by
+// design (0700, named "...-lauf"; its account's next run removes it): listed, never unusable.
 struct KontoStand {
     QStringList zeilen;
     QStringList unbrauchbar;
@@ -646,7 +648,8 @@ KontoStand kontoStand(const QString& daten, const Konto& k)
                               .arg(st.st_gid);
         s.zeilen << z;
         const mode_t noetig = ordner ? 0770 : 0660;
-        if (st.st_gid != KontenGruppe || (st.st_mode & noetig) != noetig)
+        const bool laufOrdner = ordner && (st.st_mode & 07777) == 0700 && p.endsWith(QStringLiteral("-lauf"));
+        if (!laufOrdner && (st.st_gid != KontenGruppe || (st.st_mode & noetig) != noetig))
             s.unbrauchbar << z;
     }
     s.zeilen.sort();

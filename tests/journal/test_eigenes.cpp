@@ -475,15 +475,18 @@ TEST(Eigenes, DieZwischendateiAusgetauschtVorDemUmbenennen)
         datei(aussen, "fremd");
         const AusgabeOrdner o = AusgabeOrdner::oeffnen(ziel, QString(), false);
         ASSERT_TRUE(o);
+        // Written where the output folder's writers write, in the run's own folder beside it.
+        const QString arbeit = o.arbeitsOrdner().pfad();
+        ASSERT_FALSE(arbeit.isEmpty());
         const QString neben = u(".velto-tmp-teil-S.zip");
-        datei(ziel + u("/") + neben, "Archiv");
-        const struct stat geschrieben = stand(ziel + u("/") + neben);
+        datei(arbeit + u("/") + neben, "Archiv");
+        const struct stat geschrieben = stand(arbeit + u("/") + neben);
         if (t != Tausch::Keiner) {
-            ASSERT_TRUE(QFile::rename(ziel + u("/") + neben, ziel + u("/versteckt.zip")));
+            ASSERT_TRUE(QFile::rename(arbeit + u("/") + neben, arbeit + u("/versteckt.zip")));
             if (t == Tausch::LinkHinaus)
-                ASSERT_TRUE(QFile::link(aussen, ziel + u("/") + neben));
+                ASSERT_TRUE(QFile::link(aussen, arbeit + u("/") + neben));
             else
-                datei(ziel + u("/") + neben, "untergeschoben");
+                datei(arbeit + u("/") + neben, "untergeschoben");
         }
         QString fehler;
         const bool ok = o.einsetzenAls(neben, u("S.zip"), geschrieben, &fehler);

@@ -1188,7 +1188,13 @@ TEST_F(GetoeteteSpeicherung, ACopiedFolderWithAPendingJournalTakesItsChangeBackI
         EXPECT_EQ(b.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(JournalMeldung(b, kopie));
         const QString bisher = ordner;
         ordner = kopie;
-        EXPECT_EQ(abbild(), vorher);
+        // The copy of the run's own folder (where the new content waited) is no folder this
+        // account made: it is neither entered nor removed; every data file is as before.
+        Abbild jetzt = abbild();
+        for (const QString& n : jetzt.keys())
+            if (n.startsWith(AustauschNebenPraefix) && jetzt.value(n) == "<ordner>")
+                jetzt.remove(n);
+        EXPECT_EQ(jetzt, vorher);
         ordner = bisher;
     }
     EXPECT_GT(mitJournal, 3);
@@ -1637,9 +1643,19 @@ TEST_F(GetoeteteSpeicherung, SideFilesOfAKilledSaveWithoutItsJournalSayWhetherIt
         const QStringList neben = austauschDateien(ordner);
         if (!AlleJournale(ordner).isEmpty() || neben.isEmpty())
             continue;
+        // A side folder (the run's own, where the new content waited) is set aside as the files
+        // it holds.
         Abbild nebenInhalt;
-        for (const QString& n : neben)
-            nebenInhalt.insert(n, abbild().value(n));
+        for (const QString& n : neben) {
+            if (!QFileInfo(pfad(n)).isDir()) {
+                nebenInhalt.insert(n, abbild().value(n));
+                continue;
+            }
+            for (const QFileInfo& fi : QDir(pfad(n)).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+                QFile f(fi.filePath());
+                nebenInhalt.insert(n + QLatin1Char('/') + fi.fileName(), f.open(QIODevice::ReadOnly) ? f.readAll() : "?");
+            }
+        }
         const JournalBericht b = JournalWiederherstellen(ordner);
         ASSERT_EQ(b.ergebnis, JournalBericht::Verworfen) << qPrintable(JournalMeldung(b, ordner));
         EXPECT_EQ(daten(), b.abgeschlossen ? nachher : vorher);

@@ -217,7 +217,8 @@ TEST(NeueDatei, NamenSindNichtVorherzusagen)
     }
 }
 
-// The side files and the journal of a change: a link planted at the name of any of them refuses
+// The side files and the journal of a change, and the run's own folder its new content waits in:
+// a link planted at the name of any of them refuses
 // the change, reported with the link, and neither the file it leads to nor the data change.
 TEST(NeueDatei, EineVerknuepfungAmNamenEinerNebendateiHaeltDieAenderungAuf)
 {
@@ -237,7 +238,8 @@ TEST(NeueDatei, EineVerknuepfungAmNamenEinerNebendateiHaeltDieAenderungAuf)
         std::function<bool(QString*)> lauf;
     };
     const Fall faelle[] = {
-        {"neue Fassung einer Datei", neben("A.DAT.neu"),
+        // New content waits in the run's own folder: a link where that folder is made is refused.
+        {"neue Fassung einer Datei", neben("lauf"),
          [&](QString* f) {
              DateiAustausch a;
              a.ersetzen(ordner + "/A.DAT", "neu A");
@@ -257,7 +259,7 @@ TEST(NeueDatei, EineVerknuepfungAmNamenEinerNebendateiHaeltDieAenderungAuf)
              AenderungsKlammer klammer(ordner, "Test");
              return klammer.beginnen(QStringList{ordner + "/A.DAT"}, f) && klammer.abschliessen();
          }},
-        {"angelegte Datei", neben("NEU.DAT.neu"),
+        {"angelegte Datei", neben("lauf"),
          [&](QString* f) {
              AenderungsKlammer klammer(ordner, "Test");
              return klammer.beginnen(QStringList{ordner + "/NEU.DAT"}, f) && klammer.abschliessen();
@@ -858,17 +860,23 @@ TEST(NeueDatei, EinWeggeraeumterNebennameWirdNeuGemacht)
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     int weg = 0;
-    setNeuSchrittHaken([&weg](NeuSchritt s, const QString& neben) {
-        if (s == NeuSchritt::OrdnerAngelegt || s == NeuSchritt::DateiBenannt)
-            return;
-        EXPECT_TRUE(IstAustauschDatei(QFileInfo(neben).fileName())) << qPrintable(neben);
-        if (weg++ == 0)
-            EXPECT_TRUE(QFile::remove(neben) || QDir().rmdir(neben)) << qPrintable(neben);
-    });
+    // The side name of the step `nur` (a whole file's new content written; a folder given its
+    // rights) taken away the first time.
+    const auto wegraeumen = [&weg](NeuSchritt nur) {
+        setNeuSchrittHaken([&weg, nur](NeuSchritt s, const QString& neben) {
+            if (s != nur)
+                return;
+            EXPECT_TRUE(IstAustauschDatei(QFileInfo(neben).fileName())) << qPrintable(neben);
+            if (weg++ == 0)
+                EXPECT_TRUE(QFile::remove(neben) || QDir().rmdir(neben)) << qPrintable(neben);
+        });
+    };
     QString fehler;
+    wegraeumen(NeuSchritt::ErsatzGeschrieben);
     EXPECT_TRUE(test::GanzErsetzenAm(tmp.filePath("DZSN.PNT"), "neu", &fehler)) << qPrintable(fehler);
     EXPECT_EQ(weg, 2);
     weg = 0;
+    wegraeumen(NeuSchritt::OrdnerRechteGegeben);
     EXPECT_TRUE(bool(OrdnerOeffnenOderAnlegen(tmp.filePath("sicherungen"), &fehler))) << qPrintable(fehler);
     EXPECT_EQ(weg, 2);
     setNeuSchrittHaken({});

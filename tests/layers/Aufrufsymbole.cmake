@@ -6,6 +6,12 @@
 # Each kind of call below belongs to the layer that owns it (its libraries by name); an object of
 # any other library that asks for one is named, unless the allow-list names the object and the
 # call with why (an entry that allows nothing any more fails too):
+# - a file renamed (the C library's renames, Qt's, std::filesystem's, and the file layer's plain
+#   renames PlatzUmbenennen, PfadUmbenennen, UmbenennenIn): the one checked rename's home, the
+#   file layer's Datenordner.cpp alone (GeschriebenesEinsetzen: a written file goes to its name
+#   there); every other object of any library, the file layer's too, is named unless the
+#   allow-list says why its renames move files that stand rather than put a written one in place
+#   (an owner of the form "<library>/<object>" names one object of a library);
 # - a file by its path through the C library (open, rename, removal, a look at what stands at a
 #   name, a listing or a walk of a tree, links, pipes, times, rights, extended attributes, a
 #   watch, temporary files and names, the room of a medium, a name's limits, the working folder
@@ -35,6 +41,7 @@ endif()
 # kind|owning libraries (a regular expression; empty: none)|symbols (a regular expression on the
 # demangled name)
 set(arten
+  "a file renamed past the checked rename that names a written file (GeschriebenesEinsetzen)|^velto_journal/Datenordner[.]cpp[.]o$|^(rename|renameat|renameat2)$|^(QFile::rename|QDir::rename|QFileDevice::rename)\\(|^std::filesystem::(__cxx11::)?rename\\(|^velto::(PlatzUmbenennen|PfadUmbenennen|UmbenennenIn)\\("
   "a file by its path (C library)|^velto_journal$|^(open|open64|openat|openat64|openat2|creat|creat64|fopen|fopen64|freopen|freopen64|rename|renameat|renameat2|unlink|unlinkat|rmdir|remove|stat|stat64|lstat|lstat64|fstatat|fstatat64|statx|__xstat|__xstat64|__lxstat|__lxstat64|__fxstatat|__fxstatat64|access|faccessat|euidaccess|eaccess|readlink|readlinkat|realpath|canonicalize_file_name|opendir|scandir|scandir64|nftw|nftw64|ftw|glob|glob64|link|linkat|symlink|symlinkat|mkfifo|mkfifoat|mknod|mknodat|utimensat|utimes|utime|futimesat|lutimes|chmod|fchmodat|chown|lchown|fchownat|truncate|truncate64|chdir|pathconf|mkdir|mkdirat|mktemp|mkstemp|mkstemp64|mkostemp|mkostemp64|mkstemps|mkdtemp|tmpfile|tmpfile64|tmpnam|tmpnam_r|tempnam|statfs|statfs64|statvfs|statvfs64|syscall|inotify_add_watch|fanotify_mark|fts_open|getxattr|lgetxattr|setxattr|lsetxattr|listxattr|llistxattr|removexattr|lremovexattr)$"
   "a file by its path (std::filesystem)|^velto_journal$|^std::filesystem::(__cxx11::)?(exists|status|symlink_status|file_size|hard_link_count|last_write_time|permissions|canonical|weakly_canonical|read_symlink|equivalent|remove|remove_all|rename|resize_file|copy|copy_file|copy_symlink|create_symlink|create_directory_symlink|create_hard_link|create_directory|create_directories|temp_directory_path|current_path|space|is_empty|directory_iterator::|recursive_directory_iterator::)"
   "a file by its path (Qt)|^velto_journal$|^(QFile::QFile\\(QString const&|QFile::(setFileName|exists|remove|rename|copy|link|resize|setPermissions|permissions|symLinkTarget|moveToTrash)\\(|QFile::open\\(QFlags<|QFileDevice::setPermissions|QDir::(entryList|entryInfoList|exists|mkdir|mkpath|rmdir|rmpath|remove|rename|removeRecursively|count|isEmpty|canonicalPath|refresh|isReadable|cd|cdUp|setCurrent|makeAbsolute)\\(|QDirIterator::QDirIterator|QDirListing::QDirListing|QFileInfo::(exists|size|isFile|isDir|isSymLink|isSymbolicLink|isHidden|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permission|permissions|owner|ownerId|group|groupId|canonicalFilePath|canonicalPath|symLinkTarget|readSymLink|junctionTarget|isJunction|isShortcut|isAlias|isBundle|refresh|stat)\\(|QStandardPaths::(locate|locateAll)\\(|QTemporaryFile::|QTemporaryDir::|QLockFile::|QSaveFile::QSaveFile|QStorageInfo::|QFileSystemWatcher::|QImageReader::QImageReader\\(QString|QImageWriter::QImageWriter\\(QString|QResource::(registerResource|unregisterResource)\\(QString)"
@@ -48,6 +55,15 @@ set(arten
 # library|object (as the archive names it)|the symbol: a C function's whole name, or how a C++ name
 # begins|why
 set(erlaubt
+  "velto_journal|NeueDatei.cpp.o|renameat2|a new file made where the system makes none without a name, and a folder made under a side name, each put at its name only where nothing stands there (never replacing what stands)"
+  "velto_journal|NeueDatei.cpp.o|renameat|the same on a file system that cannot rename without replacing, once it was seen that nothing stands at the name"
+  "velto_journal|Journal.cpp.o|velto::PlatzUmbenennen(|the renames of a change's file access: a data file moved aside and back, a journal renamed, a kept copy made a backup (its new content goes to its name through einsetzenAm, GeschriebenesEinsetzen)"
+  "velto_journal|Journal.cpp.o|velto::PfadUmbenennen(|the same by path, for a test's file access that knows paths only"
+  "velto_journal|Journal.cpp.o|renameat|a file that stands moved into a folder opened for the action (umbenennenIn), never a written file put at its name"
+  "velto_journal|Ausgabe.cpp.o|renameat2|an output moved into another output folder under its name, never replacing what stands there"
+  "velto_journal|Kontoordner.cpp.o|renameat|the run's book of folders made, written anew in the account's own state folder, which no other account can write: nothing of the shared folders put at a name"
+  "velto_zip|ZipArchiv.cpp.o|velto::PlatzUmbenennen(|the unpack's folder of this account moved into its target as it stands, then entered and checked to be that folder by device and node, each file in it goes to its name through the change (einsetzenAm)"
+  "velto_reporttext|Bemerkungsdateien.cpp.o|velto::PfadUmbenennen(|a pupil's remark files renamed with his name: files that stand moved, nothing written put at a name"
   "velto_zip|ZipArchiv.cpp.o|QFile::QFile(QString const&|an unpacked file's device named for its messages and its time, opened on the descriptor NeueDateiOeffnen made"
   "velto_zip|ZipArchiv.cpp.o|QDir::entryList(|a packed file missing under its spelling found whatever its case, and the staging folder this unpack made listed"
   "velto_zip|ZipArchiv.cpp.o|unlinkat|the archive written under a name of its own removed where it fails, from the descriptor of the folder the packer was given opened (it is put at its name by the output layer, GeschriebenesEinsetzen)"
@@ -153,7 +169,7 @@ foreach(z IN LISTS zeilen)
       break()
     endif()
   endforeach()
-  if(NOT eigner STREQUAL "" AND bibliothek MATCHES "${eigner}")
+  if(NOT eigner STREQUAL "" AND (bibliothek MATCHES "${eigner}" OR "${bibliothek}/${objekt}" MATCHES "${eigner}"))
     continue()
   endif()
   math(EXPR n "${n} + 1")

@@ -47,13 +47,16 @@ set(erlaubt
   "transport/ui/Klassenfenster.cpp#QFileInfo(pfad).isFile()#whether the archive the user chose is a file"
   "transport/ui/OrdnerWahl.cpp#QFileInfo(pfad).isDir()#the nearest folder of the user's choice that is there"
   "transport/ui/OrdnerWahl.cpp#QFileInfo(wurzel).isReadable()#whether the medium the user chose can be read"
-  "platform/zip/ZipArchiv.cpp#ordner.fd()#the archive being written and its probe, renamed and removed in the folder the archive is written to, from that folder's descriptor as it was opened (the packer's write source)"
+  "platform/zip/ZipArchiv.cpp#ordner.fd()#the archive's probe removed in the folder the archive is written to, from that folder's descriptor as it was opened (the packer's write source)"
+  "platform/zip/ZipArchiv.cpp#lauf->offen().fd()#the archive being written removed where it fails, in the run's own folder it is written in, from that folder's descriptor (it takes its name through GeschriebenesEinsetzen)"
   "platform/volumes/Volumes.cpp#canonicalFilePath()#a device and its system folder, files of the system"
   "platform/volumes/Volumes.cpp#QFileInfo::exists(sysPath#the system's folder of a device"
   "platform/volumes/Volumes.cpp#isDir()#a medium's folder"
   "platform/volumes/Volumes.cpp#QFile::remove(probe)#the probe file made new on a medium to tell it writable"
   "platform/spell/Spell.cpp#isFile()#the installed dictionary"
   "platform/spell/Spell.cpp#exists()#the installed dictionary"
+  "platform/zip/ZipArchiv.cpp#PlatzUmbenennen(Ordnerplatz(d->entpackOben, name), Ordnerplatz(e.ziel, name))#the unpack's folder of this account moved into its target as it stands, from both folders' descriptors, then entered and checked to be that folder by device and node"
+  "reporttext/Bemerkungsdateien.cpp#PfadUmbenennen(von, nach)#a pupil's remark files renamed with his name: files that stand moved from their folder's descriptor, nothing written put at a name"
   "records/dienste/DruckEinst.cpp#datei.exists() && !datei.isWritable()#after a write of the print settings was refused: whether to name the file as read-only, nothing opened by it"
   "records/dienste/DruckEinst.cpp#!ordner.exists() || !ordner.isWritable()#after a write of the print settings was refused: whether to name the folder as read-only, nothing opened by it"
   "records/dienste/DruckEinst.cpp#prg.isDir() && prg.isWritable()#whether the program's folder may be written"
@@ -81,6 +84,10 @@ set(m_immer
   "(QFile|QDir|QFileDevice)::rename${nach}"
   "(QFile|QDir) *[({][^;]*[)}] *(\\.|->) *rename *[(]"
   "filesystem::rename${nach}"
+  # the file layer's plain renames and a file access's: a written file goes to its name through
+  # the one checked rename (GeschriebenesEinsetzen, Dateizugriff::einsetzenAm) alone
+  "${vor}(PlatzUmbenennen|PfadUmbenennen|UmbenennenIn) *[(]"
+  "(\\.|->) *(umbenennen|umbenennenAm|umbenennenIn) *[(]"
   # removals
   "${vor}(unlink|unlinkat|rmdir) *[(]"
   "${vor}remove *[(][^,]*[)]"
@@ -116,7 +123,7 @@ set(m_immer
   # once for the action (OrdnerOeffnenOderAnlegen) and what goes into it made from that
   "${vor}[A-Za-z]*OrdnerAnlegen *[(][^,;]*(, *(&[A-Za-z_][A-Za-z0-9_.>-]*|fehler|nullptr) *)?[)]"
 )
-set(grob "DatPfad|pfad|datOrdner|datPfad|NeueDatei|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner|open|creat|rename|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
+set(grob "DatPfad|pfad|datOrdner|datPfad|NeueDatei|DateiGanzErsetzen|OrdnerAnlegen|NeuerOrdner|open|creat|rename|mbenennen|unlink|rmdir|remove|stat|access|readlink|realpath|canonical|exists|SymLink|symLink|Symbolic|isFile|isDir|isReadable|isWritable|isExecutable|lastModified|lastRead|birthTime|metadataChangeTime|fileTime|permissions|ownerId|groupId|owner|group|Junction|Shortcut|Alias|QFileInfo|filesystem|SYS_")
 
 include("${CMAKE_CURRENT_LIST_DIR}/Produktcode.cmake")
 velto_anweisungen_pruefen(NAME namen AUSSER "^tools/|/testing/|^platform/journal/" GROB "${grob}"

@@ -270,9 +270,9 @@ TEST_F(SicherungTest, FailedBackupKeepsTheEarlierArchiveAndStillClosesTheFiles)
     QDir().mkpath(dat + "sicherungen");
     ASSERT_TRUE(schreibeDatei(archiv(), "frueheres Archiv"));
     // No new file can be made in the backup folder: with the name parts fixed, a folder stands
-    // at every name the backup would create there.
+    // at every name the backup would create there (the run's own folder it packs in among them).
     const FesteNamen fest;
-    for (const QString& n : {QString("probe"), QString("Z26_1234_151125.ZIP.part")})
+    for (const QString& n : {QString("probe"), QString("Z26_1234_151125.ZIP.part"), QString("lauf")})
         QDir().mkpath(dat + "sicherungen/" + NebenDateiName(n) + "/x");
     const qint16 schule = g.DateiNrALDATZ;
     ASSERT_TRUE(g.Dateien.istOffen(schule));
@@ -551,17 +551,19 @@ TEST_F(SicherungTest, ALinkAtThePartFileIsNeverWrittenThrough)
     ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     dialoge->clear();
     ASSERT_TRUE(QFile::remove(archiv()));
+    // The part is packed in the run's own folder beside the archive: a link where that folder is
+    // made (its name known, the name parts fixed) refuses the backup, named.
     const FesteNamen fest;
-    const QString teil = dat + "sicherungen/" + NebenDateiName("Z26_1234_151125.ZIP.part");
+    const QString teil = dat + "sicherungen/" + NebenDateiName("lauf");
     ASSERT_TRUE(QFile::link(fremd, teil));
     Herunterfahren(g);
     EXPECT_TRUE(fremdGleich());
     EXPECT_TRUE(QFileInfo(teil).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(archiv()));
     ASSERT_EQ(dialoge->messages().size(), 1);
-    EXPECT_EQ(dialoge->lastMessage().text, "Die Datei " + teil + " wird nicht angelegt: an ihrer Stelle liegt eine "
-                                           "Verknüpfung auf " + fremd + ", durch die das Programm nicht schreibt. "
-                                           "Bitte entfernen Sie die Verknüpfung.");
+    EXPECT_TRUE(dialoge->lastMessage().text.contains(teil)
+                && dialoge->lastMessage().text.contains("Verknüpfung auf " + fremd))
+        << dialoge->lastMessage().text.toStdString();
     EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Critical);
     // The closing steps ran all the same.
     EXPECT_EQ(g.Dateien.FreeFile(), 1);

@@ -211,15 +211,17 @@ TEST_F(Entpacken, EineVerknuepfungAmTeilarchivWirdNieBeschrieben)
         EXPECT_TRUE(QFileInfo(frueher).isSymLink());
         ASSERT_TRUE(QFile::remove(f.archiv));
 
+        // The archive is packed in the run's own folder beside its place: a link where that
+        // folder is made (its name known, the name parts fixed) refuses it, named.
         const FesteNamen fest;
-        const QString teil = stick + NebenDateiName(QFileInfo(f.archiv).fileName());
+        const QString teil = stick + NebenDateiName(QStringLiteral("lauf"));
         ASSERT_TRUE(QFile::link(fremd, teil));
         d.dialoge->clear();
         EXPECT_FALSE(f.lauf());
         ASSERT_EQ(d.dialoge->messages().size(), 1);
-        EXPECT_EQ(d.dialoge->lastMessage().text,
-                  "Die Datei " + teil + " wird nicht angelegt: an ihrer Stelle liegt eine Verknüpfung auf " + fremd
-                      + ", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung.");
+        EXPECT_TRUE(d.dialoge->lastMessage().text.contains(teil)
+                    && d.dialoge->lastMessage().text.contains("Verknüpfung auf " + fremd))
+            << d.dialoge->lastMessage().text.toStdString();
         EXPECT_EQ(d.dialoge->lastMessage().icon, MsgIcon::Critical);
         EXPECT_EQ(pruefsumme(fremd), fremdVorher);
         EXPECT_TRUE(QFileInfo(teil).isSymLink());

@@ -7,6 +7,7 @@
 #include "journal/Absturz.h"
 #include "journal/GeteilterOrdner.h"
 #include "journal/ToterLauf.h"
+#include "journal/Unterschieben.h"
 #include "common/Prozessausgabe.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
@@ -424,6 +425,47 @@ TEST_F(KlasseZurueck, TheReturnedClassReplacesItsPupilsAndRemarkFilesOnly)
     EXPECT_EQ(lesen(daten + sicherungen[0] + "/DZSN.DAT"), vorher["DZSN.DAT"]);
     EXPECT_EQ(lesen(daten + sicherungen[0] + "/J_5a_1_Zander_1.RTF"), "{\\rtf1 Zander alt}");
     EXPECT_FALSE(QFile::exists(daten + ".velto-journal"));
+}
+
+// The read-back's DZSN.DAT and remark file, each exchanged just before its last rename (for a link
+// out of the data folder, for another file): the read-back is refused naming what stood there, and
+// the data folder holds what it held, every file.
+TEST_F(KlasseZurueck, AnExchangedFileAtItsLastRenameTakesTheReadBackBack)
+{
+    using velto::test::Tausch;
+    const QString aussen = tmp.filePath("aussen.txt");
+    schreiben(aussen, "fremd");
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) {
+        QByteArray zd = s.bytes(SchuelerSatz::ZEUGNISDATEN);
+        zd[4] = '2';
+        s.setBytes(SchuelerSatz::ZEUGNISDATEN, zd);
+    });
+    schreiben(lehrer + "J_5a_1_Zander_1.RTF", "{\\rtf1 Zander neu}");
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    for (const QString& name : {QStringLiteral("DZSN.DAT"), QStringLiteral("J_5a_1_Zander_1.RTF")}) {
+        for (const Tausch t : {Tausch::LinkHinaus, Tausch::AndereDatei}) {
+            SCOPED_TRACE(name.toStdString() + ", " + velto::test::TauschName(t));
+            dlg->clear();
+            bool ok = false;
+            {
+                const velto::test::Unterschieber tauscher(t, aussen, velto::test::NameIst(name));
+                ok = KlasseEinlesen(g, lehrer);
+                EXPECT_EQ(tauscher.getauscht(), 1) << tauscher.namen().join(" ").toStdString();
+            }
+            EXPECT_FALSE(ok);
+            QStringList texte;
+            for (const MessageRequest& m : dlg->messages())
+                texte << m.text;
+            EXPECT_TRUE(texte.join(" ").contains("ausgetauscht")) << texte.join(" | ").toStdString();
+            const QMap<QString, QByteArray> nachher = stand(daten);
+            for (auto it = vorher.begin(); it != vorher.end(); ++it)
+                EXPECT_EQ(nachher.value(it.key()), it.value()) << it.key().toStdString();
+            EXPECT_EQ(lesen(aussen), "fremd");
+            if (!g.DatensatzGeladen)
+                ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        }
+    }
 }
 
 // --- Personal remark lines ---------------------------------------------------------------------

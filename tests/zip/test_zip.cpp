@@ -1,6 +1,7 @@
 #include "journal/Absturz.h"
 #include "common/RohArchiv.h"
 #include "journal/FesteNamen.h"
+#include "journal/Unterschieben.h"
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -1090,6 +1092,68 @@ TEST_F(ZipTest, TheArchiveIsWrittenInTheFolderOpenedWithItsRightsBeforeItsName)
     ZipArchiv pruef;
     ASSERT_EQ(pruef.ArchivOeffnen(link + "/J.ZIP"), ZipOk);
     EXPECT_EQ(pruef.Eintraege().size(), 2);
+}
+
+// The archive takes its name in one rename from the run's own folder beside it, checked
+// afterwards: its file exchanged for a link out of the folder or another file (just before that
+// rename, or as soon as it had its name there and before a byte was written) is refused and
+// named; the archive's name keeps what it held, and the file outside stays as it was.
+TEST_F(ZipTest, AnArchiveWhoseFileWasExchangedIsRefusedAndNamed)
+{
+    for (const char* n : {"A.DAT", "B.DAT"})
+        writeFile(src + "/" + n, QByteArray(7000, n[0]));
+    const QString aussen = tmp.filePath("aussen.txt");
+    writeFile(aussen, "fremd");
+    const auto tauschen = [&](const QByteArray& pfad, velto::test::Tausch t) {
+        ASSERT_EQ(::rename(pfad.constData(), (pfad + ".versteckt").constData()), 0);
+        if (t == velto::test::Tausch::LinkHinaus)
+            ASSERT_EQ(::symlink(QFile::encodeName(aussen).constData(), pfad.constData()), 0);
+        else
+            writeFile(QFile::decodeName(pfad), "untergeschoben");
+    };
+    for (const bool vorDemUmbenennen : {true, false}) {
+        for (const velto::test::Tausch t : {velto::test::Tausch::LinkHinaus, velto::test::Tausch::AndereDatei}) {
+            SCOPED_TRACE(std::string(vorDemUmbenennen ? "before its rename, " : "as it got its first name, ")
+                         + velto::test::TauschName(t));
+            const QString aus = tmp.filePath("aus");
+            QDir(aus).removeRecursively();
+            QDir().mkpath(aus);
+            writeFile(aus + "/J.ZIP", "das alte Archiv");
+            int getauscht = 0;
+            std::optional<velto::test::Unterschieber> tauscher;
+            if (vorDemUmbenennen) {
+                tauscher.emplace(t, aussen, velto::test::NameIst("J.ZIP"));
+            } else {
+                setNeuSchrittHaken([&](NeuSchritt s, const QString& pfad) {
+                    if (s == NeuSchritt::DateiBenannt && pfad.endsWith("J.ZIP") && getauscht++ == 0)
+                        tauschen(QFile::encodeName(pfad), t);
+                });
+            }
+            ZipArchiv z;
+            ASSERT_EQ(z.ArchivAnlegen(OffenerOrdner::oeffnen(aus), "J.ZIP"), ZipOk);
+            z.PackOption = 0;
+            z.ArchivOrdner = src;
+            for (const char* n : {"A.DAT", "B.DAT"})
+                ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
+            const int geschrieben = z.ArchivSchreiben();
+            z.ArchivSchliessen();
+            setNeuSchrittHaken({});
+            if (tauscher) {
+                EXPECT_EQ(tauscher->getauscht(), 1);
+                tauscher.reset();
+            } else {
+                EXPECT_EQ(getauscht, 1);
+            }
+            EXPECT_NE(geschrieben, ZipOk);
+            EXPECT_TRUE(z.ZielFehlerText().contains("ausgetauscht") && z.ZielFehlerText().contains("J.ZIP"))
+                << z.ZielFehlerText().toStdString();
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(aus + "/J.ZIP").constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(readFile(aus + "/J.ZIP"), QByteArray("das alte Archiv"));
+            EXPECT_EQ(readFile(aussen), QByteArray("fremd"));
+        }
+    }
 }
 
 TEST_F(ZipTest, CancelStopsPackingAndUnpacking)

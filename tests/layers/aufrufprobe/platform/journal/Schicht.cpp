@@ -11,7 +11,5 @@ int schicht(const char* pfad, const QString& name)
     struct stat st {};
     if (::stat(pfad, &st) != 0 || !QFile::exists(name) || QFileInfo(name).size() == 0)
         return -1;
-    if (std::rename(pfad, "x") != 0)
-        return -1;
     return ::open(pfad, O_RDONLY | O_CLOEXEC);
 }
