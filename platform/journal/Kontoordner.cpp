@@ -409,7 +409,7 @@ struct Ende {
 } // namespace
 
 void LaufOrdnerEintragen(const OrdnerKennung& k, dev_t obenGeraet, ino_t obenKnoten, const QByteArray& name,
-                         const QByteArray& seitenName)
+                         const QByteArray& seitenName, bool sichern)
 {
     Zustand& z = zustand();
     const std::lock_guard<std::mutex> g(z.schutz);
@@ -418,7 +418,7 @@ void LaufOrdnerEintragen(const OrdnerKennung& k, dev_t obenGeraet, ino_t obenKno
         return;
     Eintrag e{k, obenGeraet, obenKnoten, name, seitenName};
     // On the disk before the folder stands at its name: a run killed after that leaves it proven.
-    if (ganzSchreiben(b->fd, eintragText(e)))
+    if (ganzSchreiben(b->fd, eintragText(e)) && sichern)
         ::fdatasync(b->fd);
     b->eintraege.push_back(std::move(e));
 }

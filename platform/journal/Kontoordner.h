@@ -38,9 +38,11 @@ struct OrdnerKennung {
 };
 
 // The folder `k` this run made in the folder `oben` (device, node) as `name`, made first under
-// `seitenName` and put at its name afterwards: written into this run's book.
+// `seitenName` and put at its name afterwards: written into this run's book, and synced there
+// where `sichern` (a kill loses no line the system was given; a crash of the computer may lose
+// an unsynced one, whose folder is then named once instead of removed).
 void LaufOrdnerEintragen(const OrdnerKennung& k, dev_t obenGeraet, ino_t obenKnoten, const QByteArray& name,
-                         const QByteArray& seitenName);
+                         const QByteArray& seitenName, bool sichern = true);
 // The same into the book of the run `kennung`: a test stands in for a run of this account that
 // is gone. False where the book cannot be written.
 bool LaufOrdnerEintragenFuer(const QString& kennung, const OrdnerKennung& k, dev_t obenGeraet, ino_t obenKnoten,

@@ -594,8 +594,12 @@ int neuerOrdner(int ordnerFd, const QByteArray& name, bool nurDiesesKonto)
         // leaves a folder its account's next run knows for its own.
         OrdnerKennung k;
         const bool angelegt = OrdnerKennungVon(ordnerFd, eigen.constData(), k);
+        // A folder only this account enters (a run's own folder, an unpack's) lives for one action
+        // and holds nothing but what the action makes anew: its line is not waited for on the disk,
+        // so that a save or a card waits no longer for it (a kill loses no line; after a crash of
+        // the computer such a folder is named once instead of removed).
         if (angelegt)
-            EigenerOrdnerAngelegt(k, o, name, eigen);
+            EigenerOrdnerAngelegt(k, o, name, eigen, !nurDiesesKonto);
         schritt(NeuSchritt::OrdnerAngelegt, ordnerFd, eigen);
         struct stat neu {};
         if (eigenenOrdnerEinrichten(ordnerFd, eigen, o, neu, nurDiesesKonto)) {

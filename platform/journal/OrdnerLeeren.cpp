@@ -323,9 +323,9 @@ bool OrdnerKennungVon(int ordnerFd, const char* name, OrdnerKennung& k)
 }
 
 void EigenerOrdnerAngelegt(const OrdnerKennung& k, const struct ::stat& oben, const QByteArray& name,
-                           const QByteArray& seitenName)
+                           const QByteArray& seitenName, bool sichern)
 {
-    LaufOrdnerEintragen(k, oben.st_dev, oben.st_ino, name, seitenName);
+    LaufOrdnerEintragen(k, oben.st_dev, oben.st_ino, name, seitenName, sichern);
 }
 
 void EigenerOrdnerGemacht(const OrdnerKennung& k)

@@ -25,9 +25,9 @@ namespace velto {
 // following a link.
 bool OrdnerKennungVon(int ordnerFd, const char* name, OrdnerKennung& k);
 // The folder `k`, made in the folder `oben` under the side name `seitenName` and to be put at
-// `name` there: into this run's book, before it stands at its name.
+// `name` there: into this run's book, before it stands at its name (synced there where `sichern`).
 void EigenerOrdnerAngelegt(const OrdnerKennung& k, const struct ::stat& oben, const QByteArray& name,
-                           const QByteArray& seitenName);
+                           const QByteArray& seitenName, bool sichern = true);
 // ... and, once it stands at its name, known as this run's own.
 void EigenerOrdnerGemacht(const OrdnerKennung& k);
 bool EigenerOrdner(int ordnerFd, const char* name = "");

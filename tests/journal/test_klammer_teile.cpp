@@ -120,11 +120,10 @@ TEST_F(KlammerTeile, PartsKnownAtTheBeginningComeBackWhollyOldOrNewAfterAKillAtA
     // Written by the file system, the copies, the new file and the journal wait for the disk
     // together, and so do the new bytes: no write of one part rewrites what the journal knows of
     // another.
-    // One more: the line of the run's own folder, where the new file waits, on the run's book.
     zuruecksetzen(vorher);
     const Aufrufe davor = aufrufe();
     aendern(StandardDateizugriff());
-    EXPECT_LE((aufrufe() - davor).syncs, 5 + 1);
+    EXPECT_LE((aufrufe() - davor).syncs, 5);
     EXPECT_EQ(abbild(), nachher);
 }
 

@@ -290,8 +290,9 @@ TEST_F(OrdnerIndex, NamenOhneOrdner)
 // An output's content is synced as data; the rename that put it in place is made durable by
 // one sync of its folder, at the end of the operation, for all its outputs there, and at once
 // for an output outside an operation. The folder the outputs made is synced as data once more:
-// its line on the run's book in the account's state folder, before it stands at its name; so is
-// the run's own folder each output waits in before it takes its name (one per output).
+// its line on the run's book in the account's state folder, before it stands at its name. The
+// run's own folder each output waits in before it takes its name costs no sync: it lives for one
+// output and only this account enters it.
 TEST_F(OrdnerIndex, AusgabenAlsDatenGesichertIhrOrdnerEinmalJeVorgang)
 {
     zaehlung::syncsUnterscheiden();
@@ -304,18 +305,18 @@ TEST_F(OrdnerIndex, AusgabenAlsDatenGesichertIhrOrdnerEinmalJeVorgang)
             ASSERT_TRUE(o.schreiben(u("Karte%1.pdf").arg(i), "%PDF", &fehler)) << fehler.toStdString();
         }
         const zaehlung::Aufrufe im = zaehlung::aufrufe() - vorher;
-        EXPECT_EQ(im.datenSyncs, 3 + 1 + 3);
+        EXPECT_EQ(im.datenSyncs, 3 + 1);
         EXPECT_EQ(im.ordnerSyncs, 0);
-        EXPECT_EQ(im.syncs, 3 + 1 + 3);
+        EXPECT_EQ(im.syncs, 3 + 1);
     }
     const zaehlung::Aufrufe lauf = zaehlung::aufrufe() - vorher;
     EXPECT_EQ(lauf.ordnerSyncs, 1);
-    EXPECT_EQ(lauf.syncs, 4 + 1 + 3);
+    EXPECT_EQ(lauf.syncs, 4 + 1);
     ASSERT_TRUE(AusgabeSchreiben(ordner, u("Zeugnisdokument_5a/Einzeln.pdf"), "%PDF", &fehler)) << fehler.toStdString();
     const zaehlung::Aufrufe einzeln = zaehlung::aufrufe() - vorher - lauf;
-    EXPECT_EQ(einzeln.datenSyncs, 1 + 1);
+    EXPECT_EQ(einzeln.datenSyncs, 1);
     EXPECT_EQ(einzeln.ordnerSyncs, 1);
-    EXPECT_EQ(einzeln.syncs, 2 + 1);
+    EXPECT_EQ(einzeln.syncs, 2);
 }
 
 // The names that begin alike (a pupil's place among the remark files of a school), asked once
