@@ -784,7 +784,7 @@ bool ganzErsetzen(const Ordnerplatz& p, const QByteArray& inhalt, QString* fehle
         return ende(false);
     }
     // Written where no other account reaches it, in the run's own folder beside the name.
-    const std::shared_ptr<const LaufOrdner> lauf = LaufOrdnerNeben(ziel.ordner(), ziel.ordnerPfad(), fehler);
+    const std::shared_ptr<const LaufOrdner> lauf = LaufOrdnerNeben(ziel.ordner(), ziel.ordnerPfad(), fehler, false);
     if (!lauf)
         return ende(false);
     for (int versuch = 0; versuch < 4; ++versuch) {
@@ -1021,6 +1021,18 @@ LaufOrdner::~LaufOrdner()
 
 QString LaufOrdner::name() const { return QFile::decodeName(m_name); }
 
+namespace {
+
+LaufOrdnerSperre& laufOrdnerSperre()
+{
+    static LaufOrdnerSperre s;
+    return s;
+}
+
+} // namespace
+
+void setLaufOrdnerSperre(LaufOrdnerSperre sperre) { laufOrdnerSperre() = std::move(sperre); }
+
 std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(const OffenerOrdner& ordner, QString* fehler)
 {
     if (!ordner) {
@@ -1031,7 +1043,7 @@ std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(const OffenerOrdner& ordner, Q
     return LaufOrdnerNeben(ordner.fd(), ordner.pfad(), fehler);
 }
 
-std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int ordnerFd, const QString& ordner, QString* fehler)
+std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int ordnerFd, const QString& ordner, QString* fehler, bool sperren)
 {
     struct stat o {};
     if (ordnerFd < 0 || !OrdnerStand(ordnerFd, o)) {
@@ -1051,6 +1063,8 @@ std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int ordnerFd, const QString& o
     if (da)
         return da;
     std::shared_ptr<LaufOrdner> neu(new LaufOrdner);
+    if (const LaufOrdnerSperre& sperre = laufOrdnerSperre(); sperre && sperren)
+        neu->m_sperre = sperre(ordnerFd, ordner);
     neu->m_offen = std::make_unique<OffenerOrdner>(OffenerOrdner::neuIn(
         ordnerFd, ordner, AustauschNebenPraefix + JournalKennung() + QLatin1Char('-'),
         QLatin1Char('-') + LaufOrdnerRest, true));

@@ -167,20 +167,33 @@ public:
 
 private:
     LaufOrdner();
-    friend std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int, const QString&, QString*);
+    friend std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int, const QString&, QString*, bool);
     friend int LaufOrdnerOben(int, struct ::stat*);
     std::unique_ptr<OffenerOrdner> m_offen;
     int m_oben = -1;
     std::shared_ptr<struct ::stat> m_obenStand;
     QByteArray m_name;
+    // This program's lock in the folder above, held from before the folder is made until after
+    // it is gone: what others' sweeps find there lies under a lock they find held.
+    std::shared_ptr<void> m_sperre;
 };
+// What holds this program's lock of its changes in the open folder `ordnerFd` (path `ordner`)
+// while the returned object lives; nullptr where it cannot be held. The layer of locks gives it
+// (a run's own folder, made below that layer, lies under the lock as every file the program
+// makes in a shared folder does).
+using LaufOrdnerSperre = std::function<std::shared_ptr<void>(int ordnerFd, const QString& ordner)>;
+void setLaufOrdnerSperre(LaufOrdnerSperre sperre);
 // The run's own folder in the open folder `ordner`, made where none is held: shared with every
 // other action of the run that holds it there now. nullptr, with *fehler naming the folder and why,
 // where it cannot be made (a folder this account may not write). `ordner` being such a folder
 // itself, that folder is given: what is written there is named from there.
 std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(const OffenerOrdner& ordner, QString* fehler = nullptr);
 // The same in the open folder `ordnerFd` (not taken over), whose path is `ordner`.
-std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int ordnerFd, const QString& ordner, QString* fehler = nullptr);
+// `sperren`: under this program's lock in `ordnerFd` (LaufOrdnerSperre), for a folder others
+// look into; the whole-file writer, which writes where its caller's change or run already keeps
+// others out, makes it without.
+std::shared_ptr<const LaufOrdner> LaufOrdnerNeben(int ordnerFd, const QString& ordner, QString* fehler = nullptr,
+                                                  bool sperren = true);
 // The folder the open folder `ordnerFd` lies in where it is such a folder of this run (held by an
 // action now), else -1; *obenStand (when given) what that folder was as the run's folder was made
 // in it, not asked of the system again.

@@ -1,6 +1,7 @@
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Fehlertexte.h"
 #include "platform/journal/Datenordner.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
 
 #include <QDir>
@@ -245,6 +246,24 @@ JournalSperre::JournalSperre(const OffenerOrdner& ordner, const QString& kennung
     }
     nehmenIn(ordner.fd(), ordner.pfad(), kennung, art);
 }
+
+JournalSperre::JournalSperre(int ordnerFd, const QString& ordner, const QString& kennung, Art art)
+{
+    nehmenIn(ordnerFd, ordner, kennung, art);
+}
+
+namespace {
+
+// A run's own folder lies under this program's lock in the folder it is made in.
+const bool laufOrdnerGesperrt = [] {
+    setLaufOrdnerSperre([](int ordnerFd, const QString& ordner) -> std::shared_ptr<void> {
+        auto s = std::make_shared<JournalSperre>(ordnerFd, ordner);
+        return s->gehalten() ? std::shared_ptr<void>(std::move(s)) : nullptr;
+    });
+    return true;
+}();
+
+} // namespace
 
 void JournalSperre::nehmenIn(int ordnerFd, const QString& ordner, const QString& kennung, Art art)
 {

@@ -43,6 +43,8 @@ public:
     // The same in the folder opened (the lock file made and removed from it, whatever is put at
     // the folder's name meanwhile).
     explicit JournalSperre(const OffenerOrdner& ordner, const QString& kennung = JournalKennung(), Art art = Warten);
+    // The same in the open folder `ordnerFd` (not taken over), whose path is `ordner`.
+    JournalSperre(int ordnerFd, const QString& ordner, const QString& kennung = JournalKennung(), Art art = Warten);
     ~JournalSperre();
     JournalSperre(const JournalSperre&) = delete;
     JournalSperre& operator=(const JournalSperre&) = delete;
