@@ -533,4 +533,14 @@ QString JournalMeldung(const JournalBericht& bericht, const QString& ordner);
 constexpr int JournalDateienGezeigt = 20;
 QString JournalDateienText(const QStringList& dateien);
 
+// What the journal's files share among themselves (the text, the steps, the recovery): the
+// recording hook of a running program and the tokens its names carry.
+namespace journalintern {
+JournalAufnahme& aufnahme();
+// The token of a journal name; false for a name that is no journal's.
+bool journalName(const QString& name, bool& zurueck, QString& kennung);
+// The token of a side file ".velto-tmp-<token>-..."; empty for none.
+QString nebenKennung(const QString& name);
+} // namespace journalintern
+
 } // namespace velto

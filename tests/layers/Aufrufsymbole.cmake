@@ -57,9 +57,9 @@ set(arten
 set(erlaubt
   "velto_journal|NeueDatei.cpp.o|renameat2|a new file made where the system makes none without a name, and a folder made under a side name, each put at its name only where nothing stands there (never replacing what stands)"
   "velto_journal|NeueDatei.cpp.o|renameat|the same on a file system that cannot rename without replacing, once it was seen that nothing stands at the name"
-  "velto_journal|Journal.cpp.o|velto::PlatzUmbenennen(|the renames of a change's file access: a data file moved aside and back, a journal renamed, a kept copy made a backup (its new content goes to its name through einsetzenAm, GeschriebenesEinsetzen)"
-  "velto_journal|Journal.cpp.o|velto::PfadUmbenennen(|the same by path, for a test's file access that knows paths only"
-  "velto_journal|Journal.cpp.o|renameat|a file that stands moved into a folder opened for the action (umbenennenIn), never a written file put at its name"
+  "velto_journal|Dateizugriff.cpp.o|velto::PlatzUmbenennen(|the renames of a change's file access: a data file moved aside and back, a journal renamed, a kept copy made a backup (its new content goes to its name through einsetzenAm, GeschriebenesEinsetzen)"
+  "velto_journal|Dateizugriff.cpp.o|velto::PfadUmbenennen(|the same by path, for a test's file access that knows paths only"
+  "velto_journal|Dateizugriff.cpp.o|renameat|a file that stands moved into a folder opened for the action (umbenennenIn), never a written file put at its name"
   "velto_journal|Ausgabe.cpp.o|renameat2|an output moved into another output folder under its name, never replacing what stands there"
   "velto_journal|Kontoordner.cpp.o|renameat|the run's book of folders made, written anew in the account's own state folder, which no other account can write: nothing of the shared folders put at a name"
   "velto_zip|ZipArchiv.cpp.o|velto::PlatzUmbenennen(|the unpack's folder of this account moved into its target as it stands, then entered and checked to be that folder by device and node, each file in it goes to its name through the change (einsetzenAm)"

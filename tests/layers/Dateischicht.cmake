@@ -32,7 +32,7 @@ set(schichten
   "OrdnerNamen|3" "OrdnerLeeren|3" "Kontoordner|3"
   "DateiLesen|4" "NeueDatei|4"
   "Sperre|5"
-  "Journal|6" "Austausch|6"
+  "Dateizugriff|6" "JournalText|6" "Journal|6" "Wiederherstellung|6" "Austausch|6"
   "Ausgabe|7")
 
 get_filename_component(VELTO_SOURCE_DIR "${VELTO_SOURCE_DIR}" ABSOLUTE)
