@@ -11,9 +11,11 @@
 #include "platform/journal/Datenordner.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Sperre.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -394,4 +396,34 @@ TEST(Einsetzen, EineAenderungDerenNeuerStandNichtErreichbarIstWirdZurueckgenomme
             EXPECT_EQ(steht(pfad(i)), (erreichbar ? "neu " : "alt ") + QByteArray::number(i)) << i;
         EXPECT_TRUE(AlleJournale(ordner).isEmpty());
     }
+}
+
+// A run's own folder lies under this program's lock in the folder it is made in, from before it
+// is made until it is gone, so that another program's sweep finds the lock held and leaves it;
+// the whole-file writer's (made where its caller keeps others out) takes none. Whatever holds
+// the folder, the lock file goes with the last holder.
+TEST(Einsetzen, DerEigeneOrdnerDesLaufsLiegtUnterDerSperreDesProgramms)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString ordner = tmp.path();
+    const QString sperrDatei = ordner + u("/") + JournalSperrName(JournalKennung());
+    const OffenerOrdner offen = OffenerOrdner::oeffnen(ordner);
+    ASSERT_TRUE(offen);
+    {
+        const std::shared_ptr<const LaufOrdner> lauf = LaufOrdnerNeben(offen);
+        ASSERT_TRUE(lauf);
+        const std::shared_ptr<const LaufOrdner> auchLauf = LaufOrdnerNeben(offen); // shared, one lock
+        EXPECT_EQ(auchLauf, lauf);
+        EXPECT_EQ(JournalSperreZustand(ordner, JournalKennung()).art, JournalSperrZustand::Gehalten);
+        EXPECT_TRUE(QFileInfo::exists(sperrDatei));
+    }
+    EXPECT_EQ(JournalSperreZustand(ordner, JournalKennung()).art, JournalSperrZustand::Frei);
+    EXPECT_FALSE(QFileInfo::exists(sperrDatei));
+    {
+        const std::shared_ptr<const LaufOrdner> ohne = LaufOrdnerNeben(offen.fd(), offen.pfad(), nullptr, false);
+        ASSERT_TRUE(ohne);
+        EXPECT_FALSE(QFileInfo::exists(sperrDatei));
+    }
+    EXPECT_TRUE(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
