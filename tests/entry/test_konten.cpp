@@ -150,6 +150,28 @@ protected:
         ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QDir::cleanPath(vorlage), QDir::cleanPath(daten)}), 0);
     }
 
+    // Account B's loads leave the leftover `lauf` of a killed run of A as it stands (`reste` lists
+    // it, `getoetet` as the kill left it) and name it once with its owner; A's next load removes
+    // it without a box.
+    void vonBGenanntVonAEntfernt(const std::function<QStringList()>& reste, const QStringList& getoetet,
+                                 const QString& lauf)
+    {
+        for (int mal = 0; mal < 2; ++mal) {
+            const QString b = als(KontoB, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
+            EXPECT_TRUE(b.contains(QLatin1String("\nok 3"))) << qPrintable(b);
+            EXPECT_EQ(reste(), getoetet);
+            EXPECT_EQ(b.count(QLatin1String("\nbox ")), mal == 0 ? 1 : 0) << qPrintable(b);
+            if (mal == 0)
+                EXPECT_TRUE(b.contains(QStringLiteral("box Der Ordner %1 wurde nicht entfernt: er gehört %2 ")
+                                           .arg(QDir::toNativeSeparators(lauf), BenutzerName(KontoA.uid))))
+                    << qPrintable(b);
+        }
+        const QString a = als(KontoA, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
+        EXPECT_TRUE(a.contains(QLatin1String("\nok 3"))) << qPrintable(a);
+        EXPECT_FALSE(a.contains(QLatin1String("\nbox "))) << qPrintable(a);
+        EXPECT_FALSE(QFileInfo::exists(lauf));
+    }
+
     QString als(const Konto& k, const QStringList& argumente)
     {
         QProcess p;
@@ -514,20 +536,7 @@ TEST_F(Konten, AKilledReadBacksLeftoverGoesAtItsAccountsNextLoadAndIsNamedOnceTo
     QString lauf;
     for (const QString& n : QDir(tempaq).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         lauf = tempaq + QLatin1Char('/') + n;
-    for (int mal = 0; mal < 2; ++mal) {
-        const QString b = als(KontoB, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
-        EXPECT_TRUE(b.contains(QLatin1String("\nok 3"))) << qPrintable(b);
-        EXPECT_EQ(reste(), getoetet);
-        EXPECT_EQ(b.count(QLatin1String("\nbox ")), mal == 0 ? 1 : 0) << qPrintable(b);
-        if (mal == 0)
-            EXPECT_TRUE(b.contains(QStringLiteral("box Der Ordner %1 wurde nicht entfernt: er gehört %2 ")
-                                       .arg(QDir::toNativeSeparators(lauf), BenutzerName(KontoA.uid))))
-                << qPrintable(b);
-    }
-    const QString a = als(KontoA, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
-    EXPECT_TRUE(a.contains(QLatin1String("\nok 3"))) << qPrintable(a);
-    EXPECT_FALSE(a.contains(QLatin1String("\nbox "))) << qPrintable(a);
-    EXPECT_FALSE(QFileInfo::exists(lauf));
+    vonBGenanntVonAEntfernt(reste, getoetet, lauf);
 }
 
 // A restore of one account killed while it unpacks leaves the folder of its unpack beside the
@@ -566,20 +575,7 @@ TEST_F(Konten, AKilledRestoresLeftoverGoesAtItsAccountsNextLoadAndIsNamedOnceToT
     const QStringList getoetet = reste();
     ASSERT_FALSE(getoetet.filter(QStringLiteral("-entpacken/")).isEmpty()) << qPrintable(getoetet.join('\n'));
     const QString lauf = dir.path() + QLatin1Char('/') + getoetet.first().section(QLatin1Char('/'), 0, 0);
-    for (int mal = 0; mal < 2; ++mal) {
-        const QString b = als(KontoB, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
-        EXPECT_TRUE(b.contains(QLatin1String("\nok 3"))) << qPrintable(b);
-        EXPECT_EQ(reste(), getoetet);
-        EXPECT_EQ(b.count(QLatin1String("\nbox ")), mal == 0 ? 1 : 0) << qPrintable(b);
-        if (mal == 0)
-            EXPECT_TRUE(b.contains(QStringLiteral("box Der Ordner %1 wurde nicht entfernt: er gehört %2 ")
-                                       .arg(QDir::toNativeSeparators(lauf), BenutzerName(KontoA.uid))))
-                << qPrintable(b);
-    }
-    const QString a = als(KontoA, {QStringLiteral("laden"), QStringLiteral("3"), QStringLiteral("-")});
-    EXPECT_TRUE(a.contains(QLatin1String("\nok 3"))) << qPrintable(a);
-    EXPECT_FALSE(a.contains(QLatin1String("\nbox "))) << qPrintable(a);
-    EXPECT_FALSE(QFileInfo::exists(lauf));
+    vonBGenanntVonAEntfernt(reste, getoetet, lauf);
     ASSERT_EQ(::chmod(oben.constData(), 0755), 0);
 }
 

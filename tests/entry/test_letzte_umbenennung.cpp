@@ -39,17 +39,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// What stands at `pfad`, no link followed: a file's content, "<link>", "<fehlt>".
-QByteArray steht(const QString& pfad)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return "<fehlt>";
-    if (S_ISLNK(st.st_mode))
-        return "<link>";
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unlesbar>");
-}
 
 class LetzteUmbenennung : public ::testing::Test {
 protected:
@@ -162,7 +151,7 @@ TEST_F(LetzteUmbenennung, KeineArtMeldetErfolgWennAmNamenEtwasAnderesSteht)
             // An archive is made anew each time (none there asks whether to replace it).
             if (!a.datendatei)
                 QFile::remove(pfad);
-            const QByteArray vorher = a.datendatei && !pfad.isEmpty() ? steht(pfad) : QByteArray();
+            const QByteArray vorher = a.datendatei && !pfad.isEmpty() ? test::Steht(pfad) : QByteArray();
             QStringList gesehen;
             QString fehler;
             bool ok = false;
@@ -191,12 +180,12 @@ TEST_F(LetzteUmbenennung, KeineArtMeldetErfolgWennAmNamenEtwasAnderesSteht)
             }
             EXPECT_FALSE(ok) << text.toStdString();
             EXPECT_TRUE(text.contains(u("ausgetauscht"))) << text.toStdString();
-            const QByteArray jetzt = steht(pfad);
+            const QByteArray jetzt = test::Steht(pfad);
             EXPECT_NE(jetzt, QByteArray("<link>"));
             EXPECT_NE(jetzt, QByteArray("untergeschoben"));
             if (a.datendatei && !vorher.isEmpty() && vorher != "<fehlt>")
                 EXPECT_EQ(jetzt, vorher);
-            EXPECT_EQ(steht(aussen), QByteArray("fremd"));
+            EXPECT_EQ(test::Steht(aussen), QByteArray("fremd"));
         }
     }
 }

@@ -108,4 +108,16 @@ inline std::function<bool(const Ordnerplatz&)> NameIst(const QString& name)
     };
 }
 
+// What stands at `pfad`, no link followed: a file's content, "<link>", "<fehlt>".
+inline QByteArray Steht(const QString& pfad)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return "<fehlt>";
+    if (S_ISLNK(st.st_mode))
+        return "<link>";
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unlesbar>");
+}
+
 } // namespace velto::test

@@ -45,17 +45,6 @@ void datei(const QString& pfad, const QByteArray& inhalt)
     f.write(inhalt);
 }
 
-// What stands at `pfad`, no link followed: a file's content, "<link>", "<fehlt>".
-QByteArray steht(const QString& pfad)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
-        return "<fehlt>";
-    if (S_ISLNK(st.st_mode))
-        return "<link>";
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unlesbar>");
-}
 
 // Every name in `ordner` but the run's own folders a change may leave when it was cut short.
 QStringList namen(const QString& ordner)
@@ -216,7 +205,7 @@ TEST(Einsetzen, EineAusgetauschteZwischendateiLaesstJedenSchreiberScheitern)
                 EXPECT_TRUE(tauscher.namen().contains(s.name, Qt::CaseInsensitive)) << tauscher.namen().join(u(" ")).toStdString();
                 EXPECT_EQ(tauscher.getauscht(), t == Tausch::Keiner ? 0 : 1);
             }
-            const QByteArray jetzt = steht(ordner + u("/") + s.name);
+            const QByteArray jetzt = test::Steht(ordner + u("/") + s.name);
             if (t == Tausch::Keiner) {
                 EXPECT_TRUE(ok) << fehler.toStdString();
                 EXPECT_EQ(jetzt, QByteArray("neu"));
@@ -227,8 +216,8 @@ TEST(Einsetzen, EineAusgetauschteZwischendateiLaesstJedenSchreiberScheitern)
             EXPECT_EQ(fehler.contains(u("Verknüpfung")), t == Tausch::LinkHinaus) << fehler.toStdString();
             EXPECT_EQ(jetzt, s.alt.isEmpty() ? QByteArray("<fehlt>") : s.alt);
             // A change of several files is taken back whole.
-            EXPECT_EQ(steht(ordner + u("/A.DAT")), QByteArray("alt A"));
-            EXPECT_EQ(steht(aussen), QByteArray("fremd"));
+            EXPECT_EQ(test::Steht(ordner + u("/A.DAT")), QByteArray("alt A"));
+            EXPECT_EQ(test::Steht(aussen), QByteArray("fremd"));
             EXPECT_TRUE(VerwaisteJournale(ordner).isEmpty());
         }
     }
@@ -372,8 +361,8 @@ TEST(Einsetzen, EineAenderungDerenNeuerStandNichtErreichbarIstWirdZurueckgenomme
                 a.ersetzen(pfad(i), "neu " + QByteArray::number(i));
             ASSERT_FALSE(a.ausfuehren());
         }
-        ASSERT_EQ(steht(pfad(0)), QByteArray("neu 0"));
-        ASSERT_EQ(steht(pfad(1)), QByteArray("alt 1"));
+        ASSERT_EQ(test::Steht(pfad(0)), QByteArray("neu 0"));
+        ASSERT_EQ(test::Steht(pfad(1)), QByteArray("alt 1"));
         QString lauf;
         for (const QString& n : namen(ordner))
             if (n.startsWith(AustauschNebenPraefix) && n.endsWith(u("-lauf")))
@@ -393,7 +382,7 @@ TEST(Einsetzen, EineAenderungDerenNeuerStandNichtErreichbarIstWirdZurueckgenomme
         }));
         ::chmod(QFile::encodeName(lauf).constData(), 0700);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(steht(pfad(i)), (erreichbar ? "neu " : "alt ") + QByteArray::number(i)) << i;
+            EXPECT_EQ(test::Steht(pfad(i)), (erreichbar ? "neu " : "alt ") + QByteArray::number(i)) << i;
         EXPECT_TRUE(AlleJournale(ordner).isEmpty());
     }
 }
